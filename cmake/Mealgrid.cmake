@@ -1,0 +1,33 @@
+# Shared build rules: warnings, sanitizers and the one-library-per-folder helper.
+
+add_library(mealgrid_options INTERFACE)
+target_compile_options(mealgrid_options INTERFACE -Wall -Wextra)
+target_include_directories(mealgrid_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(MEALGRID_WERROR)
+  target_compile_options(mealgrid_options INTERFACE -Werror)
+endif()
+if(MEALGRID_SANITIZE)
+  add_compile_options(-fsanitize=${MEALGRID_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${MEALGRID_SANITIZE})
+endif()
+
+# mealgrid_library(NAME DIR [EXCLUDE file...]): a static library of every .cpp in DIR.
+function(mealgrid_library name)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(ex ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "${ex}")
+  endforeach()
+  if(NOT sources)
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${stub} "// ${name} has no sources yet\n")
+    set(sources ${stub})
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC mealgrid_options ${ARG_DEPS})
+endfunction()
+
+# The fuzz build instruments every library for coverage; the fuzz programs add the driver.
+if(MEALGRID_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -1,0 +1,45 @@
+// The headless backend as tests see it: scripted input, a clock the test advances,
+// the last presented frame and the mixed audio, all in memory.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace platform {
+
+class HeadlessPlatform : public Platform {
+ public:
+  // Queues a message as the SDL backend would deliver it.
+  virtual void pushMessage(const Message& message) = 0;
+  // Window-level input, translated exactly as the real backend translates its events:
+  // a key press gives KeyDown and, for Return, Backspace and printable keys, Char.
+  virtual void pushKey(std::uint32_t virtualKey, char character) = 0;
+  virtual void pushText(const std::string& text) = 0;
+  // Positions in window pixels; the backend maps them to frame coordinates as SDL does.
+  virtual void pushMouseMove(int windowX, int windowY) = 0;
+  virtual void pushMouseButton(bool left, bool down, int windowX, int windowY) = 0;
+  virtual void pushClose() = 0;
+  virtual void pushFocus(bool gained) = 0;
+  // The window's size in pixels (default 640 x 480); the frame is letterboxed into it.
+  virtual void setWindowSize(int width, int height) = 0;
+
+  virtual void advanceClock(double milliseconds) = 0;
+
+  // The last presented frame as 640 x 480 pixels of 0x00RRGGBB; empty before the first.
+  virtual const std::vector<std::uint32_t>& lastFrame() const = 0;
+  virtual int presentCount() const = 0;
+  // Writes the last frame to a PNG or PPM picture for a person to look at.
+  virtual bool dumpFrame(const std::filesystem::path& file) const = 0;
+
+  // Runs the audio callback for frames stereo frames and returns the samples; empty without audio.
+  virtual std::vector<std::int16_t> pullAudio(int frames) = 0;
+  virtual void setAudioAvailable(bool available) = 0;
+
+  // Addresses passed to openUrl and texts of message boxes, in order.
+  virtual const std::vector<std::string>& openedUrls() const = 0;
+  virtual const std::vector<std::string>& messageBoxes() const = 0;
+};
+
+// A headless platform with the settings store at its real place ($XDG_CONFIG_HOME).
+std::unique_ptr<HeadlessPlatform> createHeadlessPlatform();
+
+}  // namespace platform

@@ -1,0 +1,154 @@
+// The platform layer: the only interface between the program and the operating system.
+// Two backends implement it: SDL2 for the real program and a headless one for tests.
+// Nothing outside platform/ includes an SDL header.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The logical frame every window shows; the window scales it with its aspect kept.
+inline constexpr int kFrameWidth = 640;
+inline constexpr int kFrameHeight = 480;
+
+// The message set the toolkit's window procedure handles, with Windows-compatible meanings.
+enum class MessageType : std::uint8_t {
+  Close,        // the user asked to close the window
+  Destroy,      // the window is gone; a top-level destroy ends the main loop
+  Quit,         // the loop's quit message
+  Activate,     // wParam low 16 bits: 0 inactive, else active
+  ActivateApp,  // wParam: 0 or 1
+  SetFocus,
+  KillFocus,
+  Paint,
+  Size,
+  KeyDown,      // wParam: Windows virtual key code (Return 13, Backspace 8, Escape 27, ...)
+  KeyUp,
+  Char,         // wParam: the character (Backspace 8, Return 13, printable ASCII / Latin-1)
+  MouseMove,    // lParam: x in the low 16 bits, y in the high 16 bits, frame coordinates
+  LButtonDown,
+  LButtonUp,
+  RButtonDown,
+  RButtonUp,
+};
+
+struct Message {
+  MessageType type{};
+  std::uint32_t wParam = 0;
+  std::int32_t lParam = 0;
+};
+
+inline std::int32_t packMousePosition(int x, int y) {
+  return static_cast<std::int32_t>((static_cast<std::uint32_t>(y) << 16) |
+                                   (static_cast<std::uint32_t>(x) & 0xFFFFu));
+}
+
+// A pixel layout of a frame handed to present().
+struct PixelFormat {
+  int bitsPerPixel = 24;      // 15, 16, 24 or 32
+  std::uint32_t redMask = 0;  // masks for 15/16/32; for 24 bits the bytes are blue, green, red
+  std::uint32_t greenMask = 0;
+  std::uint32_t blueMask = 0;
+};
+
+// Modifier bits of modifierState().
+enum Modifier : std::uint32_t { kShift = 1, kControl = 2, kAlt = 4 };
+
+class Window {
+ public:
+  virtual ~Window() = default;
+  virtual void setTitle(const std::string& title) = 0;
+  // rgba: width * height * 4 bytes, red first.
+  virtual void setIcon(const std::uint8_t* rgba, int width, int height) = 0;
+  // Desktop full screen or a window; the 640 x 480 frame keeps its aspect either way.
+  virtual bool setFullScreen(bool on) = 0;
+  virtual bool isFullScreen() const = 0;
+  // Shows one kFrameWidth x kFrameHeight frame. Paced to the display's refresh.
+  virtual void present(const void* pixels, int pitch, const PixelFormat& format) = 0;
+  // Pointer position in frame coordinates (may lie outside 0..639 / 0..479).
+  virtual void cursorPosition(int& x, int& y) const = 0;
+  // Keep mouse events coming while the pointer is outside the window (a press in progress).
+  virtual void captureMouse(bool on) = 0;
+  virtual bool hasFocus() const = 0;
+};
+
+// Pulled from the audio thread: fill frames * 2 interleaved signed 16-bit stereo samples.
+// It must not block for long, allocate or do I/O.
+using AudioCallback = std::function<void(std::int16_t* samples, int frames)>;
+
+inline constexpr int kAudioRate = 44100;
+
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  virtual void pause(bool paused) = 0;  // starts paused
+  // Excludes the callback while held; hold it only briefly.
+  virtual void lock() = 0;
+  virtual void unlock() = 0;
+};
+
+// Per-user settings: a registry-like tree of keys holding binary values. Keys are folders,
+// values are files replaced atomically, so a crash leaves the old or the new value.
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  // Opens (and with create, makes) the key at a path such as {"Software", "Quillfox Studios"}.
+  virtual bool openKey(const std::vector<std::string>& path, bool create) = 0;
+  // Reads a value of the key; nullopt when missing, unreadable or damaged.
+  virtual std::optional<std::vector<std::uint8_t>> readValue(
+      const std::vector<std::string>& key, const std::string& name) = 0;
+  virtual bool writeValue(const std::vector<std::string>& key, const std::string& name,
+                          const std::vector<std::uint8_t>& bytes) = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // The one window; none when the display cannot be opened.
+  virtual std::unique_ptr<Window> createWindow(const std::string& title, bool fullScreen) = 0;
+  // Takes one pending message without waiting; false when the queue is empty.
+  virtual bool pollMessage(Message& out) = 0;
+  // Waits at most timeoutMs for a message (used only while the program is inactive).
+  virtual bool waitMessage(Message& out, int timeoutMs) = 0;
+
+  // Monotonic high-resolution counter and its ticks per second.
+  virtual std::int64_t counter() = 0;
+  virtual std::int64_t counterFrequency() = 0;
+  virtual std::uint32_t tickMilliseconds() = 0;
+  virtual void sleepMilliseconds(int ms) = 0;
+
+  virtual std::uint32_t modifierState() = 0;
+
+  // Shows a blocking message box and writes the same text to standard error.
+  virtual void messageBox(const std::string& title, const std::string& text) = 0;
+  // Opens a web address with the desktop's handler, never through a shell.
+  virtual bool openUrl(const std::string& url) = 0;
+
+  // 44100 Hz, 16-bit stereo; none when the system has no audio output.
+  virtual std::unique_ptr<AudioDevice> openAudio(AudioCallback callback) = 0;
+
+  virtual SettingsStore& settings() = 0;
+};
+
+enum class Backend { Sdl, Headless };
+
+// The one place that chooses a backend.
+std::unique_ptr<Platform> createPlatform(Backend backend);
+
+// The process-wide platform the toolkit uses; set by the program or a test.
+Platform* current();
+void setCurrent(Platform* platform);
+
+// Folder holding the data files: res/ beside the executable, else the installed share folder.
+std::filesystem::path dataFolder();
+// A path such as "res/images.dat" resolved against the folder that holds res/.
+std::filesystem::path resolveDataPath(const std::string& relative);
+
+}  // namespace platform

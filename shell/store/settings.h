@@ -1,0 +1,61 @@
+// The settings and records store: the options, the records table, the player name and the
+// saved game, each a binary value of the program key Software / Quillfox Studios / Mealgrid.
+// Nothing is cached: every operation opens the key path, reads or writes one value, closes it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace store {
+
+// Reads a value of the program key, creating missing keys of the path on the way.
+// Query semantics: fails when the value is missing, unreadable, or longer than capacity;
+// on success *size holds the stored length (at most capacity).
+bool queryValue(const char* name, void* buffer, std::size_t capacity, std::size_t* size = nullptr);
+// Sets a value of the program key (creating the path); false when it could not be written.
+bool setValue(const char* name, const void* data, std::size_t size);
+// Open-only form: the value's bytes when the program key and the value exist; creates nothing.
+std::optional<std::vector<std::uint8_t>> peekValue(const char* name);
+
+}  // namespace store
+
+#pragma pack(push, 1)
+// "Options", 12 bytes.
+struct COptions {
+  std::int32_t musicVolume = 50;
+  std::int32_t soundVolume = 50;
+  std::uint8_t showHelp = 1;
+  std::uint8_t fullScreen = 1;
+  std::uint8_t reserved[2] = {0, 0};
+};
+#pragma pack(pop)
+static_assert(sizeof(COptions) == 12);
+
+bool readOptions(COptions& record);
+void writeOptions(const COptions& record);
+
+#pragma pack(push, 1)
+struct CRecordEntry {
+  std::int32_t score = 0;
+  char name[64] = {};
+};
+
+// "Records Info", 824 bytes, stored whole.
+struct CRecordTable {
+  std::int32_t count = 0;
+  std::int32_t highlight = -1;
+  CRecordEntry entries[12];
+
+  void loadRecords();
+  bool addRecord(std::int32_t score, const char* name);
+  void saveRecords() const;
+};
+#pragma pack(pop)
+static_assert(sizeof(CRecordTable) == 824);
+
+// buffer: at least 65 bytes; receives the name or the empty name.
+void readPlayerName(char* buffer);
+void writePlayerName(const char* name);
