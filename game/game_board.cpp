@@ -214,10 +214,10 @@ void CGameBoard::stepSwap(float dt) {
     b.setKind(kind);
     std::swap(a.revealed, b.revealed);
   };
-  exchange();
   a.setState(kCellIdle);
   b.setState(kCellIdle);
   if (swapPending) {
+    exchange();
     if (!resolveMatches(false)) {
       // Refused: the items go back, carried by a second half turn.
       exchange();
@@ -231,7 +231,7 @@ void CGameBoard::stepSwap(float dt) {
     swapPending = 0;
     return;
   }
-  // The return half turn of a refused swap has ended.
+  // The return half turn of a refused swap has ended: the items are back where they started.
   selection1.clear();
   selection2.clear();
 }
@@ -637,6 +637,10 @@ void CGameBoard::restoreGame(const CSavedGame& saved) {
     host_.playEffect(kEffectLevelBegins);
     ready = 1;
   } else {
+    // The continued game starts with nothing selected, as a fresh level does.
+    selection2.clear();
+    selection1.clear();
+    swapPending = 0;
     std::set<int> present;
     for (int row = 0; row < kRows; ++row) {
       for (int col = 0; col < kCols; ++col) {
@@ -646,6 +650,7 @@ void CGameBoard::restoreGame(const CSavedGame& saved) {
         c.setPosition(c.targetX, c.targetY);
         c.velocity = 0;
         c.setHint(false);
+        c.setState(kCellIdle);
         c.setRevealed(from.revealed != 0);
         present.insert(from.kind - kFirstItemImage);
       }
