@@ -110,8 +110,11 @@ void CParticleSystem::step(float dt, CGameRandom& random, CBoardPainter* painter
   for (std::size_t i = 0; i < emitters.size(); ++i) {
     CEmitter& e = emitters[i];
     e.elapsed += dt;
-    while (e.count > 0 && e.elapsed > e.duration / e.count) {
-      e.elapsed -= e.duration / e.count;
+    // elapsed counts milliseconds and duration seconds: the interval between two particles is
+    // the time left over the particles left, in milliseconds, so they spread evenly over the
+    // emitter's life.
+    while (e.count > 0 && e.elapsed > e.duration * 1000 / e.count) {
+      e.elapsed -= e.duration * 1000 / e.count;
       particles.push_back(spawn(e, random));
       e.count -= 1;
     }
