@@ -166,8 +166,9 @@ TEST_F(DispatchTest, ACallbackMayDestroyTheComponentThatRaisedIt) {
   destroying.attach(*board);
   destroying.move(30, 25);
   EXPECT_EQ(button, nullptr);
-  for (const Event& e : destroying.events)
+  for (const Event& e : destroying.events) {
     if (e.handle) EXPECT_NE(e.event, 0) << "no move from a dead label";
+  }
   destroying.move(31, 25);
 }
 
