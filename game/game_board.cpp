@@ -54,11 +54,9 @@ int CGameBoard::placeCell(int row, int col, int kind) {
 }
 
 void CGameBoard::showLevelText() {
-  std::snprintf(levelText, sizeof levelText, "%d", level + 1);
+  std::snprintf(levelText, sizeof levelText, "%lld", static_cast<long long>(level) + 1);
   host_.setLabelText(CBoardLabel::Level, levelText);
 }
-
-// ---------------------------------------------------------------------------------------------
 
 void CGameBoard::setupLevel() {
   random.seed(static_cast<std::uint32_t>(host_.timeSeconds()));
@@ -103,8 +101,6 @@ void CGameBoard::setupLevel() {
   mascotTimer = 0;
   showLevelText();
 }
-
-// ---------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -409,8 +405,6 @@ void CGameBoard::clearHints() {
   hintCoolDown = 0;
 }
 
-// ---------------------------------------------------------------------------------------------
-
 void CGameBoard::update(float dt) {
   const bool dialogShown = host_.isDialogShown();
   if (dialogShown) dt = 0;
@@ -582,8 +576,6 @@ void CGameBoard::stepFlyOff(float dt) {
   }
 }
 
-// ---------------------------------------------------------------------------------------------
-
 CSavedGame CGameBoard::toSavedGame() const {
   CSavedGame saved;
   for (int i = 0; i < 64; ++i) {
@@ -672,8 +664,6 @@ void CGameBoard::clearSavedGame() const {
   const std::uint8_t cleared[kClearedSavedGameSize] = {};
   store::setValue(kSavedGameValue, cleared, sizeof cleared);
 }
-
-// ---------------------------------------------------------------------------------------------
 
 void CGameBoard::showBanner(int image, int slot, float milliseconds) {
   CBanner& b = banners[slot];
