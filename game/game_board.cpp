@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 
@@ -241,7 +242,7 @@ bool CGameBoard::resolveMatches(bool eat) {
     found.forEach([this](int row, int col) { eatCell(row, col); });
     if (!found.empty()) {
       host_.playEffect(kEffectEaten);
-      score = saturatingAdd(score, 5 * level);
+      score = saturatingAdd(score, static_cast<std::int32_t>(std::min<std::int64_t>(5LL * level, INT32_MAX)));
     }
     return !found.empty();
   }
