@@ -154,6 +154,14 @@ TEST_F(MusicPlayerTest, VolumeChangeIsHeardWithinOneHalf) {
   EXPECT_NEAR(quiet / loud, 0.501, 0.03);
 }
 
+TEST_F(MusicPlayerTest, TheNextTrackKeepsTheVolumeInUse) {
+  startMusic(track("short.ogg").c_str(), startToneB);
+  player_->setMusicVolume(-600);
+  const Samples out = pull(kHalfFrames + 8192);
+  // The full-volume rms of the 16000 tone is about 11300; half of that after the hand-over.
+  EXPECT_NEAR(sound_test::rms(out, kHalfFrames + 1000, kHalfFrames + 8000), 11300 * 0.501, 600);
+}
+
 TEST_F(MusicPlayerTest, TracksThatCannotPlayStartNoThread) {
   for (const char* name : {"missing.ogg", "garbage.ogg", "mono.ogg"}) {
     startMusic(track(name).c_str(), startToneB);
