@@ -127,7 +127,9 @@ void CMusicPlayer::switchTrack(TrackStarter next) {
   if (streamBuffer_) streamBuffer_->stop();
 }
 
-void CMusicPlayer::setMusicVolume(std::int32_t attenuation) { volume_ = attenuation; }
+void CMusicPlayer::setMusicVolume(std::int32_t attenuation) {
+  volume_ = std::clamp(attenuation, kSilentAttenuation, 0);
+}
 
 bool CMusicPlayer::musicStarted() const {
   std::lock_guard<std::recursive_mutex> hold(handover_);
@@ -148,8 +150,11 @@ void CMusicPlayer::start(const char* path, TrackStarter next) {
     logMusicProblem("a track is playing; use switchTrack");
     return;
   }
+  // A track started by the ending thread keeps the volume in use: the options record
+  // belongs to the main thread, which passes every change on through setMusicVolume.
+  const bool handingOver = playing_ == std::this_thread::get_id();
   if (!openTrack(path, next)) return;
-  setMusicVolume(percentToAttenuation(soundOptions().musicVolume));
+  if (!handingOver) setMusicVolume(percentToAttenuation(soundOptions().musicVolume));
   ++liveThreads_;
   try {
     threads_.emplace_back(musicThreadMain);
