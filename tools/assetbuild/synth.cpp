@@ -38,8 +38,27 @@ bool parseNumber(const std::string& word, double& v) {
     return !word.empty() && end && *end == 0;
 }
 
-// One line of a pattern: INSTRUMENT then tokens NOTE[+NOTE...]/BEATS[@VELOCITY] or r/BEATS.
-bool parseVoice(const std::vector<std::string>& words, Pattern& p, std::string& error) {
+// One line of a pattern: INSTRUMENT then tokens NOTE[+NOTE...]/BEATS[@VELOCITY] or r/BEATS;
+// a word xN plays the tokens since the previous xN (or the line's start) N times.
+bool parseVoice(const std::vector<std::string>& line, Pattern& p, std::string& error) {
+    std::vector<std::string> words = {line[0]};
+    std::size_t group = 1;
+    for (std::size_t k = 1; k < line.size(); ++k) {
+        const std::string& w = line[k];
+        if (w.size() > 1 && w[0] == 'x') {
+            char* end = nullptr;
+            const long times = std::strtol(w.c_str() + 1, &end, 10);
+            if (!end || *end != 0 || times < 1 || times > 64) {
+                error = "bad repeat " + w;
+                return false;
+            }
+            const std::vector<std::string> once(words.begin() + std::ptrdiff_t(group), words.end());
+            for (long t = 1; t < times; ++t) words.insert(words.end(), once.begin(), once.end());
+            group = words.size();
+        } else {
+            words.push_back(w);
+        }
+    }
     double at = 0;
     for (std::size_t k = 1; k < words.size(); ++k) {
         const std::string& t = words[k];
@@ -143,17 +162,60 @@ struct OnePole {
     double step(double x) { return y += a * (x - y); }
 };
 
-double envelope(const Instrument& ins, double t, double held) {
-    auto level = [&ins](double tt) {
-        if (tt < ins.attack) return tt / ins.attack;
-        const double d = tt - ins.attack;
-        return ins.sustain + (1 - ins.sustain) * std::exp(-d / std::max(ins.decay, 1e-4) * 3);
-    };
-    if (t < held) return level(t);
-    const double r = t - held;
-    if (r >= ins.release) return 0;
-    return level(held) * (1 - r / ins.release) * (1 - r / ins.release);
+// Sine of a phase in cycles from a table with linear interpolation: the synthesiser spends most
+// of its time here, and the table is exact enough (error below 1e-6) for 16-bit output.
+double sine(double cycles) {
+    constexpr int kSize = 4096;
+    static const std::vector<double> table = [] {
+        std::vector<double> t(kSize + 1);
+        for (int k = 0; k <= kSize; ++k) t[k] = std::sin(2 * M_PI * k / kSize);
+        return t;
+    }();
+    const double x = (cycles - std::floor(cycles)) * kSize;
+    const int k = int(x);
+    return table[k] + (table[k + 1] - table[k]) * (x - k);
 }
+
+enum class Wave { Sine, Triangle, Square, Saw, Fm, Pluck, Pad, Kick, Hat, Snare };
+
+Wave waveOf(const std::string& name) {
+    static const std::map<std::string, Wave> table = {
+        {"sine", Wave::Sine}, {"triangle", Wave::Triangle}, {"square", Wave::Square}, {"saw", Wave::Saw},
+        {"fm", Wave::Fm},     {"pluck", Wave::Pluck},       {"pad", Wave::Pad},       {"kick", Wave::Kick},
+        {"hat", Wave::Hat},   {"snare", Wave::Snare}};
+    return table.at(name);
+}
+
+// Attack rises in a line, decay falls by a constant factor a sample towards the sustain level,
+// release falls in a curve to silence. Stepped per sample rather than computed afresh.
+struct Envelope {
+    double attackStep, decayFactor, sustain, releaseSamples;
+    double level = 0, fall = 1, releaseFrom = 0;
+    std::size_t heldSamples, i = 0;
+    Envelope(const Instrument& ins, double held)
+        : attackStep(1.0 / (ins.attack * kSampleRate)),
+          decayFactor(std::exp(-3.0 / (std::max(ins.decay, 1e-4) * kSampleRate))),
+          sustain(ins.sustain), releaseSamples(ins.release * kSampleRate),
+          heldSamples(std::size_t(held * kSampleRate)) {}
+    double next() {
+        double out;
+        if (i < heldSamples) {
+            if (level < 1 && fall == 1) {
+                level = std::min(1.0, level + attackStep);
+                out = level;
+            } else {
+                fall *= decayFactor;
+                out = sustain + (1 - sustain) * fall;
+            }
+            releaseFrom = out;
+        } else {
+            const double r = double(i - heldSamples) / releaseSamples;
+            out = r >= 1 ? 0 : releaseFrom * (1 - r) * (1 - r);
+        }
+        ++i;
+        return out;
+    }
+};
 
 // Renders one note into a mono scratch buffer (the note's own samples from its start).
 void renderNote(const Instrument& ins, const NoteEvent& e, double secondsPerBeat, std::uint32_t seed,
@@ -162,74 +224,88 @@ void renderNote(const Instrument& ins, const NoteEvent& e, double secondsPerBeat
     const double total = held + ins.release;
     const std::size_t n = std::size_t(total * kSampleRate) + 1;
     out.assign(n, 0.f);
+    const Wave wave = waveOf(ins.wave);
     const double pitch = e.pitch + 12 * ins.octave;
     const double f0 = 440.0 * std::pow(2.0, (pitch - 69) / 12.0);
     Noise noise(seed);
     OnePole lp, lp2;
     lp.set(ins.cutoff);
     lp2.set(ins.cutoff);
-    double phase = 0, phase2 = 0, phase3 = 0, modPhase = 0, prevNoise = 0;
+    Envelope env(ins, held);
+    double phase = 0, phase2 = 0, phase3 = 0, modPhase = 0, prevNoise = 0, index = ins.index;
+    const double indexFactor = std::exp(-ins.indexDecay / kSampleRate);
+    const double padRatio = std::pow(2.0, ins.detune / 1200.0);
     std::vector<double> ks;  // pluck delay line
     std::size_t ksPos = 0;
-    if (ins.wave == "pluck") {
+    if (wave == Wave::Pluck) {
         ks.resize(std::max<std::size_t>(2, std::size_t(kSampleRate / f0)));
         OnePole shape;
         shape.set(ins.cutoff);
-        for (double& s : ks) s = shape.step(noise.next());
+        for (double& v : ks) v = shape.step(noise.next());
     }
+    const double gain = ins.gain * e.velocity;
     for (std::size_t i = 0; i < n; ++i) {
+        const double level = env.next();
         const double t = double(i) / kSampleRate;
-        const double env = envelope(ins, t, held);
-        if (env <= 0 && t > held) break;
-        double f = f0 * std::pow(2.0, ins.glide * std::min(t / std::max(held, 1e-3), 1.0) / 12.0);
-        if (ins.vibrato > 0) f *= std::pow(2.0, ins.vibrato / 1200.0 * std::sin(2 * M_PI * 5 * t) * std::min(t * 2, 1.0));
+        if (level < 1e-5 && i > 64) {
+            if (t > held || ins.sustain == 0) break;
+        }
+        double f = f0;
+        if (ins.glide != 0) f *= std::exp2(ins.glide * std::min(t / std::max(held, 1e-3), 1.0) / 12.0);
+        if (ins.vibrato > 0) f *= std::exp2(ins.vibrato / 1200.0 * sine(5 * t) * std::min(t * 2, 1.0));
         const double dt = f / kSampleRate;
         double s = 0;
-        if (ins.wave == "sine") {
-            s = std::sin(2 * M_PI * phase);
-        } else if (ins.wave == "triangle") {
-            s = 1 - 4 * std::abs(phase - 0.5);
-        } else if (ins.wave == "saw") {
-            s = lp.step(2 * phase - 1 - polyBlep(phase, dt));
-        } else if (ins.wave == "square") {
+        switch (wave) {
+        case Wave::Sine: s = sine(phase); break;
+        case Wave::Triangle: s = 1 - 4 * std::abs(phase - 0.5); break;
+        case Wave::Saw: s = lp.step(2 * phase - 1 - polyBlep(phase, dt)); break;
+        case Wave::Square: {
             double sq = phase < 0.5 ? 1 : -1;
             sq += polyBlep(phase, dt);
-            sq -= polyBlep(std::fmod(phase + 0.5, 1.0), dt);
+            sq -= polyBlep(phase < 0.5 ? phase + 0.5 : phase - 0.5, dt);
             s = lp.step(sq * 0.7);
-        } else if (ins.wave == "fm") {
-            const double index = ins.index * std::exp(-ins.indexDecay * t);
-            s = std::sin(2 * M_PI * phase + index * std::sin(2 * M_PI * modPhase));
+            break;
+        }
+        case Wave::Fm:
+            s = sine(phase + index * sine(modPhase) / (2 * M_PI));
+            index *= indexFactor;
             modPhase += dt * ins.ratio;
             modPhase -= std::floor(modPhase);
-        } else if (ins.wave == "pad") {
-            const double c = std::pow(2.0, ins.detune / 1200.0);
+            break;
+        case Wave::Pad: {
             auto saw = [](double ph, double d) { return 2 * ph - 1 - polyBlep(ph, d); };
-            s = lp2.step(lp.step((saw(phase, dt) + saw(phase2, dt * c) + saw(phase3, dt / c)) / 3));
-            phase2 += dt * c;
+            s = lp2.step(lp.step((saw(phase, dt) + saw(phase2, dt * padRatio) + saw(phase3, dt / padRatio)) / 3));
+            phase2 += dt * padRatio;
             phase2 -= std::floor(phase2);
-            phase3 += dt / c;
+            phase3 += dt / padRatio;
             phase3 -= std::floor(phase3);
-        } else if (ins.wave == "pluck") {
-            const std::size_t next = (ksPos + 1) % ks.size();
-            const double v = 0.5 * (ks[ksPos] + ks[next]) * 0.996;
+            break;
+        }
+        case Wave::Pluck: {
+            const std::size_t next = ksPos + 1 == ks.size() ? 0 : ksPos + 1;
             s = ks[ksPos];
-            ks[ksPos] = v;
+            ks[ksPos] = 0.5 * (ks[ksPos] + ks[next]) * 0.996;
             ksPos = next;
-        } else if (ins.wave == "kick") {
-            const double kf = 45 + (f0 * 2.5) * std::exp(-t * 35);
-            phase2 += kf / kSampleRate;
-            s = std::sin(2 * M_PI * phase2);
-        } else if (ins.wave == "hat") {
+            break;
+        }
+        case Wave::Kick:
+            phase2 += (45 + (f0 * 2.5) * std::exp(-t * 35)) / kSampleRate;
+            s = sine(phase2);
+            break;
+        case Wave::Hat: {
             const double w = noise.next();
             s = (w - prevNoise) * 0.5;  // a crude high-pass keeps only the hiss
             prevNoise = w;
-        } else if (ins.wave == "snare") {
-            s = lp.step(noise.next()) * 0.8 + 0.35 * std::sin(2 * M_PI * phase2) * std::exp(-t * 30);
+            break;
+        }
+        case Wave::Snare:
+            s = lp.step(noise.next()) * 0.8 + 0.35 * sine(phase2) * std::exp(-t * 30);
             phase2 += 185.0 / kSampleRate;
+            break;
         }
         phase += dt;
         phase -= std::floor(phase);
-        out[i] = float(s * env * ins.gain * e.velocity);
+        out[i] = float(s * level * gain);
     }
 }
 
