@@ -117,6 +117,8 @@ class Platform {
   virtual bool pollMessage(Message& out) = 0;
   // Waits at most timeoutMs for a message (used only while the program is inactive).
   virtual bool waitMessage(Message& out, int timeoutMs) = 0;
+  // Queues a message behind the pending ones (the toolkit posts Quit this way).
+  virtual void postMessage(const Message& message) = 0;
 
   // Monotonic high-resolution counter and its ticks per second.
   virtual std::int64_t counter() = 0;
@@ -128,7 +130,8 @@ class Platform {
 
   // Shows a blocking message box and writes the same text to standard error.
   virtual void messageBox(const std::string& title, const std::string& text) = 0;
-  // Opens a web address with the desktop's handler, never through a shell.
+  // Opens a web address with the desktop's handler, never through a shell. Only http, https
+  // and mailto addresses are handed on; false for any other.
   virtual bool openUrl(const std::string& url) = 0;
 
   // 44100 Hz, 16-bit stereo; none when the system has no audio output.
@@ -146,7 +149,8 @@ std::unique_ptr<Platform> createPlatform(Backend backend);
 Platform* current();
 void setCurrent(Platform* platform);
 
-// Folder holding the data files: res/ beside the executable, else the installed share folder.
+// Folder holding the data files: $MEALGRID_DATA_DIR when set, else the executable's folder when
+// it holds res/, else the installed share folder; the working directory plays no part.
 std::filesystem::path dataFolder();
 // A path such as "res/images.dat" resolved against the folder that holds res/.
 std::filesystem::path resolveDataPath(const std::string& relative);

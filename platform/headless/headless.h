@@ -10,11 +10,16 @@ class HeadlessPlatform : public Platform {
  public:
   // Queues a message as the SDL backend would deliver it.
   virtual void pushMessage(const Message& message) = 0;
-  // Window-level input, translated exactly as the real backend translates its events:
-  // a key press gives KeyDown and, for Return, Backspace and printable keys, Char.
+  // Window-level input, made into SDL events and translated exactly as the real backend
+  // translates them. pushKey is a whole keystroke: KeyDown, then for Return, Backspace and a
+  // printable character (character, 0 for none) a Char, then KeyUp.
   virtual void pushKey(std::uint32_t virtualKey, char character) = 0;
+  // One half of a keystroke, to hold Shift or Control around other input.
+  virtual void pushKeyEvent(std::uint32_t virtualKey, bool down) = 0;
+  // Typed text (UTF-8) without key presses: one Char per Latin-1 character.
   virtual void pushText(const std::string& text) = 0;
   // Positions in window pixels; the backend maps them to frame coordinates as SDL does.
+  // A button pushed elsewhere than the pointer's last position moves the pointer there first.
   virtual void pushMouseMove(int windowX, int windowY) = 0;
   virtual void pushMouseButton(bool left, bool down, int windowX, int windowY) = 0;
   virtual void pushClose() = 0;
@@ -22,7 +27,12 @@ class HeadlessPlatform : public Platform {
   // The window's size in pixels (default 640 x 480); the frame is letterboxed into it.
   virtual void setWindowSize(int width, int height) = 0;
 
+  // The clock moves only here and in sleepMilliseconds and an unanswered waitMessage.
   virtual void advanceClock(double milliseconds) = 0;
+
+  // The title and mode of the last window created, as the program last set them.
+  virtual std::string windowTitle() const = 0;
+  virtual bool windowFullScreen() const = 0;
 
   // The last presented frame as 640 x 480 pixels of 0x00RRGGBB; empty before the first.
   virtual const std::vector<std::uint32_t>& lastFrame() const = 0;
@@ -30,7 +40,8 @@ class HeadlessPlatform : public Platform {
   // Writes the last frame to a PNG or PPM picture for a person to look at.
   virtual bool dumpFrame(const std::filesystem::path& file) const = 0;
 
-  // Runs the audio callback for frames stereo frames and returns the samples; empty without audio.
+  // Runs the audio callback for frames stereo frames and returns the samples; empty without an
+  // open device, silence while it is paused.
   virtual std::vector<std::int16_t> pullAudio(int frames) = 0;
   virtual void setAudioAvailable(bool available) = 0;
 

@@ -1,6 +1,9 @@
 // The settings and records store: the options, the records table, the player name and the
 // saved game, each a binary value of the program key Software / Quillfox Studios / Mealgrid.
 // Nothing is cached: every operation opens the key path, reads or writes one value, closes it.
+// The store used is platform::current()->settings() while a platform is set; without one, a
+// process-wide file store at the same place ($XDG_CONFIG_HOME, looked up on every call), so the
+// puzzle core can be tested without creating a platform.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +37,8 @@ struct COptions {
 #pragma pack(pop)
 static_assert(sizeof(COptions) == 12);
 
+// False when "Options" is missing, unreadable, longer than 12 bytes, or the program key can be
+// neither opened nor created; the record then keeps what the caller put in it.
 bool readOptions(COptions& record);
 void writeOptions(const COptions& record);
 
@@ -49,7 +54,12 @@ struct CRecordTable {
   std::int32_t highlight = -1;
   CRecordEntry entries[12];
 
+  // Reads the stored table (count clamped to 0..12, a highlight outside the entries in use
+  // dropped, every name cut to 63 characters) and fills it up with the default entries.
   void loadRecords();
+  // loadRecords on stored bytes already read; stored is null when there is no usable value.
+  void loadRecordsFrom(const void* stored, std::size_t size);
+  // A name of 64 characters or more is cut to 63.
   bool addRecord(std::int32_t score, const char* name);
   void saveRecords() const;
 };

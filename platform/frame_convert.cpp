@@ -1,0 +1,178 @@
+#include "platform/frame_convert.h"
+
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "platform/value_file.h"
+
+namespace platform {
+namespace {
+
+struct Channel {
+  std::uint32_t mask;
+  int shift;
+  int bits;
+
+  explicit Channel(std::uint32_t m)
+      : mask(m), shift(m ? std::countr_zero(m) : 0), bits(std::popcount(m)) {}
+
+  // Widens the channel to 8 bits by repeating its top bits, so full intensity stays 255.
+  std::uint32_t expand(std::uint32_t pixel) const {
+    if (bits == 0) return 0;
+    std::uint32_t v = (pixel & mask) >> shift;
+    if (bits >= 8) return v >> (bits - 8);
+    v <<= 8 - bits;
+    for (int s = bits; s < 8; s *= 2) v |= v >> s;
+    return v & 0xFF;
+  }
+};
+
+void put32be(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
+}
+
+void chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data) {
+  put32be(png, static_cast<std::uint32_t>(data.size()));
+  const std::size_t start = png.size();
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), data.begin(), data.end());
+  put32be(png, crc32(png.data() + start, png.size() - start));
+}
+
+// A PNG with the image data in uncompressed deflate blocks: small to write, any viewer reads it.
+std::vector<std::uint8_t> encodePng(const std::uint32_t* pixels, int width, int height) {
+  std::vector<std::uint8_t> raw;
+  raw.reserve(static_cast<std::size_t>(height) * (1 + 3 * static_cast<std::size_t>(width)));
+  for (int y = 0; y < height; ++y) {
+    raw.push_back(0);  // no filter
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
+      raw.push_back(static_cast<std::uint8_t>(p >> 16));
+      raw.push_back(static_cast<std::uint8_t>(p >> 8));
+      raw.push_back(static_cast<std::uint8_t>(p));
+    }
+  }
+  std::vector<std::uint8_t> z = {0x78, 0x01};
+  std::uint32_t a = 1, b = 0;
+  for (std::uint8_t byte : raw) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  std::size_t at = 0;
+  do {
+    const std::size_t n = std::min<std::size_t>(raw.size() - at, 65535);
+    z.push_back(at + n == raw.size() ? 1 : 0);
+    z.push_back(static_cast<std::uint8_t>(n));
+    z.push_back(static_cast<std::uint8_t>(n >> 8));
+    z.push_back(static_cast<std::uint8_t>(~n));
+    z.push_back(static_cast<std::uint8_t>(~n >> 8));
+    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+             raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+    at += n;
+  } while (at < raw.size());
+  put32be(z, (b << 16) | a);
+
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<std::uint8_t> header;
+  put32be(header, static_cast<std::uint32_t>(width));
+  put32be(header, static_cast<std::uint32_t>(height));
+  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, no interlace
+  chunk(png, "IHDR", header);
+  chunk(png, "IDAT", z);
+  chunk(png, "IEND", {});
+  return png;
+}
+
+}  // namespace
+
+bool effectiveMasks(const PixelFormat& format, std::uint32_t& red, std::uint32_t& green,
+                    std::uint32_t& blue) {
+  red = format.redMask;
+  green = format.greenMask;
+  blue = format.blueMask;
+  const bool given = red || green || blue;
+  switch (format.bitsPerPixel) {
+    case 15:
+      if (!given) red = 0x7C00, green = 0x03E0, blue = 0x001F;
+      return true;
+    case 16:
+      if (!given) red = 0xF800, green = 0x07E0, blue = 0x001F;
+      return true;
+    case 24:
+      // Always blue, green, red bytes.
+      red = 0xFF0000, green = 0xFF00, blue = 0xFF;
+      return true;
+    case 32:
+      if (!given) red = 0xFF0000, green = 0xFF00, blue = 0xFF;
+      return true;
+    default:
+      return false;
+  }
+}
+
+int bytesPerPixel(const PixelFormat& format) {
+  switch (format.bitsPerPixel) {
+    case 15:
+    case 16:
+      return 2;
+    case 24:
+      return 3;
+    case 32:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+bool convertToRgb(const void* pixels, int pitch, const PixelFormat& format, int width, int height,
+                  std::uint32_t* out) {
+  std::uint32_t rm = 0, gm = 0, bm = 0;
+  if (!pixels || !effectiveMasks(format, rm, gm, bm)) return false;
+  const Channel r(rm), g(gm), b(bm);
+  const int bpp = bytesPerPixel(format);
+  for (int y = 0; y < height; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
+    std::uint32_t* target = out + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t* p = row + x * bpp;
+      std::uint32_t v = 0;
+      if (bpp == 2) {
+        std::uint16_t s;
+        std::memcpy(&s, p, 2);
+        v = s;
+      } else if (bpp == 3) {
+        v = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+            static_cast<std::uint32_t>(p[2]) << 16;
+      } else {
+        std::memcpy(&v, p, 4);
+      }
+      target[x] = r.expand(v) << 16 | g.expand(v) << 8 | b.expand(v);
+    }
+  }
+  return true;
+}
+
+bool writePicture(const std::filesystem::path& file, const std::uint32_t* pixels, int width,
+                  int height) {
+  if (!pixels || width <= 0 || height <= 0) return false;
+  std::vector<std::uint8_t> bytes;
+  if (file.extension() == ".ppm") {
+    const std::string header = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    bytes.assign(header.begin(), header.end());
+    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
+      bytes.push_back(static_cast<std::uint8_t>(pixels[i] >> 16));
+      bytes.push_back(static_cast<std::uint8_t>(pixels[i] >> 8));
+      bytes.push_back(static_cast<std::uint8_t>(pixels[i]));
+    }
+  } else {
+    bytes = encodePng(pixels, width, height);
+  }
+  std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(file.c_str(), "wb"), std::fclose);
+  if (!out) return false;
+  return std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size() &&
+         std::fflush(out.get()) == 0;
+}
+
+}  // namespace platform

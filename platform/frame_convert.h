@@ -1,0 +1,27 @@
+// Reading back presented frames: any of the display formats to 0x00RRGGBB, and a picture file
+// of the result for a person to look at.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+// The masks a format really uses: the given ones, or the usual ones where they are zero
+// (5-5-5, 5-6-5, 8-8-8). False for an unknown depth.
+bool effectiveMasks(const PixelFormat& format, std::uint32_t& red, std::uint32_t& green,
+                    std::uint32_t& blue);
+int bytesPerPixel(const PixelFormat& format);
+
+// Converts width x height pixels, rows pitch bytes apart, into out (width * height entries).
+bool convertToRgb(const void* pixels, int pitch, const PixelFormat& format, int width, int height,
+                  std::uint32_t* out);
+
+// Writes 0x00RRGGBB pixels as a PPM picture for a ".ppm" name, else as a PNG.
+bool writePicture(const std::filesystem::path& file, const std::uint32_t* pixels, int width,
+                  int height);
+
+}  // namespace platform

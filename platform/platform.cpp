@@ -1,0 +1,24 @@
+#include "platform/platform.h"
+
+#include "platform/headless/headless.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace platform {
+namespace {
+Platform* g_current = nullptr;
+}  // namespace
+
+std::unique_ptr<Platform> createPlatform(Backend backend) {
+  switch (backend) {
+    case Backend::Sdl:
+      return createSdlPlatform();
+    case Backend::Headless:
+      return createHeadlessPlatform();
+  }
+  return nullptr;
+}
+
+Platform* current() { return g_current; }
+void setCurrent(Platform* platform) { g_current = platform; }
+
+}  // namespace platform

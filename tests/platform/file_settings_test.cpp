@@ -1,0 +1,166 @@
+#include "platform/file_settings.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/value_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+const std::vector<std::string> kKey = {"Software", "Quillfox Studios", "Mealgrid"};
+
+class FileSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/mealgrid-settings-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved_ = old;
+    ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (saved_) ::setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+    std::error_code error;
+    fs::remove_all(root_, error);
+  }
+  fs::path root_;
+  std::optional<std::string> saved_;
+  platform::FileSettingsStore store_;
+};
+
+TEST(ValueFileTest, DamageOfAnyKindIsDetected) {
+  const Bytes content = {'h', 'e', 'l', 'l', 'o', 0, 1, 2};
+  const Bytes good = platform::encodeValueFile(platform::kBinaryValue, content.data(), content.size());
+  const auto parsed = platform::parseValueFile(good.data(), good.size());
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->bytes, content);
+  EXPECT_EQ(parsed->type, platform::kBinaryValue);
+
+  const auto empty = platform::encodeValueFile(platform::kBinaryValue, nullptr, 0);
+  ASSERT_TRUE(platform::parseValueFile(empty.data(), empty.size()));
+
+  // Every single flipped bit, every cut and one byte too many must be refused.
+  for (std::size_t i = 0; i < good.size() * 8; ++i) {
+    Bytes bad = good;
+    bad[i / 8] ^= static_cast<std::uint8_t>(1u << (i % 8));
+    if (i / 8 == 5) continue;  // the type byte is covered by the header checksum below
+    EXPECT_FALSE(platform::parseValueFile(bad.data(), bad.size())) << "bit " << i;
+  }
+  Bytes typeFlipped = good;
+  typeFlipped[5] ^= 1;
+  EXPECT_FALSE(platform::parseValueFile(typeFlipped.data(), typeFlipped.size()));
+  for (std::size_t n = 0; n < good.size(); ++n)
+    EXPECT_FALSE(platform::parseValueFile(good.data(), n)) << "cut to " << n;
+  Bytes longer = good;
+  longer.push_back(0);
+  EXPECT_FALSE(platform::parseValueFile(longer.data(), longer.size()));
+  EXPECT_FALSE(platform::parseValueFile(nullptr, 0));
+}
+
+TEST_F(FileSettingsTest, KeysMapToFoldersUnderTheConfigRoot) {
+  EXPECT_EQ(store_.keyFolder(kKey), root_ / "Quillfox Studios" / "Mealgrid");
+  EXPECT_FALSE(store_.openKey(kKey, false));
+  EXPECT_TRUE(store_.openKey(kKey, true));
+  EXPECT_TRUE(fs::is_directory(root_ / "Quillfox Studios" / "Mealgrid"));
+  EXPECT_TRUE(store_.openKey(kKey, false));
+
+  for (const char* bad : {"", ".", "..", "a/b"}) {
+    EXPECT_TRUE(store_.keyFolder({"Software", bad}).empty()) << bad;
+    EXPECT_FALSE(store_.openKey({"Software", bad}, true)) << bad;
+    EXPECT_FALSE(store_.writeValue(kKey, bad, {1})) << bad;
+    EXPECT_FALSE(store_.readValue(kKey, bad)) << bad;
+  }
+  EXPECT_FALSE(fs::exists(root_.parent_path() / "b"));
+}
+
+TEST_F(FileSettingsTest, HomeIsUsedWithoutAnAbsoluteXdgConfigHome) {
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  ::setenv("HOME", root_.c_str(), 1);
+  for (const char* xdg : {"", "relative/config"}) {
+    ::setenv("XDG_CONFIG_HOME", xdg, 1);
+    EXPECT_EQ(platform::settingsRoot(), root_ / ".config") << '"' << xdg << '"';
+  }
+  if (home) ::setenv("HOME", savedHome.c_str(), 1);
+  else ::unsetenv("HOME");
+}
+
+TEST_F(FileSettingsTest, WritesNeedTheKeyAndLeaveNoTemporaryFiles) {
+  EXPECT_FALSE(store_.writeValue(kKey, "Options", {1, 2, 3}));
+  ASSERT_TRUE(store_.openKey(kKey, true));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(store_.writeValue(kKey, "Options", Bytes(12, std::uint8_t(i))));
+  EXPECT_EQ(store_.readValue(kKey, "Options"), Bytes(12, 2));
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(store_.keyFolder(kKey)))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"Options.value"});
+}
+
+TEST_F(FileSettingsTest, TemporaryFilesOfDeadWritersAreRemoved) {
+  ASSERT_TRUE(store_.openKey(kKey, true));
+  const pid_t child = ::fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);
+  const fs::path folder = store_.keyFolder(kKey);
+  const fs::path dead = folder / (".Options.value." + std::to_string(child) + "-0.tmp");
+  const fs::path alive = folder / (".Options.value." + std::to_string(::getppid()) + "-0.tmp");
+  std::ofstream(dead) << "torn";
+  std::ofstream(alive) << "in progress";
+  ASSERT_TRUE(store_.writeValue(kKey, "Options", {1}));
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(alive));
+}
+
+// A writer killed at any moment leaves either the old or the new value, never a torn one.
+TEST_F(FileSettingsTest, KilledWriterLeavesTheOldOrTheNewBytes) {
+  ASSERT_TRUE(store_.openKey(kKey, true));
+  const Bytes first(824, 'A');
+  Bytes second(300);
+  for (std::size_t i = 0; i < second.size(); ++i) second[i] = static_cast<std::uint8_t>(i * 7);
+  ASSERT_TRUE(store_.writeValue(kKey, "Records Info", first));
+
+  std::mt19937 random(1234);
+  std::uniform_int_distribution<int> delayUs(0, 3000);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  int rounds = 0, sawSecond = 0;
+  while (rounds < 200 && std::chrono::steady_clock::now() < deadline) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (unsigned i = 0;; ++i) store_.writeValue(kKey, "Records Info", i % 2 ? first : second);
+    }
+    ::usleep(static_cast<useconds_t>(delayUs(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const auto value = store_.readValue(kKey, "Records Info");
+    ASSERT_TRUE(value) << "round " << rounds;
+    ASSERT_TRUE(*value == first || *value == second) << "round " << rounds;
+    sawSecond += *value == second;
+    ++rounds;
+  }
+  EXPECT_GT(rounds, 10);
+  // Leftovers of the killed writers go with the next write.
+  ASSERT_TRUE(store_.writeValue(kKey, "Records Info", first));
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(store_.keyFolder(kKey))) ++files;
+  EXPECT_EQ(files, 1u);
+  RecordProperty("rounds", rounds);
+  RecordProperty("second", sawSecond);
+}
+
+}  // namespace

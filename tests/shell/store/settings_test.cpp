@@ -1,0 +1,312 @@
+#include "shell/store/settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/value_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test gets a fresh, empty configuration folder.
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/mealgrid-store-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved_ = old;
+    ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (saved_) ::setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+    std::error_code error;
+    fs::remove_all(root_, error);
+  }
+
+  fs::path programKey() const { return root_ / "Quillfox Studios" / "Mealgrid"; }
+  fs::path valuePath(const std::string& name) const { return programKey() / (name + ".value"); }
+
+  // Stores raw bytes as a value, bypassing the helpers under test.
+  void storeRaw(const std::string& name, const void* data, std::size_t size) {
+    fs::create_directories(programKey());
+    const auto file = platform::encodeValueFile(platform::kBinaryValue,
+                                                static_cast<const std::uint8_t*>(data), size);
+    std::ofstream(valuePath(name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  }
+
+  static CRecordTable loaded() {
+    CRecordTable table;
+    table.loadRecords();
+    return table;
+  }
+
+  fs::path root_;
+  std::optional<std::string> saved_;
+};
+
+void expectDefaultTable(const CRecordTable& table) {
+  ASSERT_EQ(table.count, 12);
+  EXPECT_EQ(table.highlight, -1);
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(table.entries[i].score, 1200 - 100 * i) << "entry " << i;
+    EXPECT_STREQ(table.entries[i].name, "Player") << "entry " << i;
+  }
+}
+
+TEST_F(SettingsTest, NoKeyAtAllGivesDefaultsAndCreatesTheKey) {
+  COptions options;
+  EXPECT_FALSE(readOptions(options));
+  EXPECT_EQ(options.musicVolume, 50);
+  EXPECT_EQ(options.soundVolume, 50);
+  EXPECT_EQ(options.showHelp, 1);
+  EXPECT_EQ(options.fullScreen, 1);
+  EXPECT_TRUE(fs::is_directory(programKey()));
+
+  expectDefaultTable(loaded());
+
+  char name[256];
+  std::memset(name, 'x', sizeof name);
+  readPlayerName(name);
+  EXPECT_EQ(name[0], 0);
+}
+
+TEST_F(SettingsTest, PeekCreatesNothing) {
+  EXPECT_FALSE(store::peekValue("Data"));
+  EXPECT_FALSE(fs::exists(root_ / "Quillfox Studios"));
+  const std::uint8_t saved[4] = {1, 2, 3, 4};
+  ASSERT_TRUE(store::setValue("Data", saved, sizeof saved));
+  EXPECT_EQ(store::peekValue("Data"), std::vector<std::uint8_t>(saved, saved + 4));
+}
+
+TEST_F(SettingsTest, OptionsSurviveARun) {
+  COptions written;
+  written.musicVolume = 0;
+  written.soundVolume = 100;
+  written.showHelp = 0;
+  written.fullScreen = 0;
+  writeOptions(written);
+  COptions read;
+  EXPECT_TRUE(readOptions(read));
+  EXPECT_EQ(std::memcmp(&read, &written, sizeof read), 0);
+}
+
+TEST_F(SettingsTest, QueryRespectsCapacityAndFillsOnlyTheStoredLength) {
+  const std::uint8_t thirteen[13] = {9};
+  storeRaw("Options", thirteen, sizeof thirteen);
+  COptions options;
+  EXPECT_FALSE(readOptions(options));
+  EXPECT_EQ(options.musicVolume, 50);
+
+  const std::int32_t music = 7;
+  storeRaw("Options", &music, sizeof music);
+  EXPECT_TRUE(readOptions(options));
+  EXPECT_EQ(options.musicVolume, 7);
+  EXPECT_EQ(options.soundVolume, 50);
+
+  std::size_t size = 99;
+  std::uint8_t buffer[16];
+  EXPECT_TRUE(store::queryValue("Options", buffer, sizeof buffer, &size));
+  EXPECT_EQ(size, 4u);
+}
+
+struct AddCase {
+  const char* name;
+  std::int32_t score;
+  bool entered;
+  std::int32_t index;  // where the new entry lands, or -1
+};
+void PrintTo(const AddCase& c, std::ostream* os) { *os << c.name; }
+
+class AddRecordTest : public SettingsTest, public ::testing::WithParamInterface<AddCase> {};
+
+TEST_P(AddRecordTest, OnTheDefaultTable) {
+  const AddCase& c = GetParam();
+  CRecordTable table = loaded();
+  const CRecordTable before = table;
+  EXPECT_EQ(table.addRecord(c.score, "New"), c.entered);
+  EXPECT_EQ(table.highlight, c.index);
+  EXPECT_EQ(table.count, 12);
+  if (!c.entered) {
+    EXPECT_EQ(std::memcmp(table.entries, before.entries, sizeof table.entries), 0);
+    return;
+  }
+  EXPECT_EQ(table.entries[c.index].score, c.score);
+  EXPECT_STREQ(table.entries[c.index].name, "New");
+  // Everything before stays, everything after moved one place down, the last fell out.
+  for (int i = 0; i < 12; ++i) {
+    if (i == c.index) continue;
+    const CRecordEntry& expected = before.entries[i < c.index ? i : i - 1];
+    EXPECT_EQ(table.entries[i].score, expected.score) << "entry " << i;
+    EXPECT_STREQ(table.entries[i].name, expected.name) << "entry " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddRecordTest,
+    ::testing::Values(AddCase{"EqualTopGoesBehindIt", 1200, true, 1},
+                      AddCase{"BestGoesFirst", 5000, true, 0},
+                      AddCase{"EqualToLastDoesNotEnter", 100, false, -1},
+                      AddCase{"LowerThanAllDoesNotEnter", -5, false, -1},
+                      AddCase{"JustAboveLastTakesTheLastPlace", 101, true, 11}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, AddRecordOnAPartTableKeepsEqualScoresInArrivalOrder) {
+  CRecordTable table;
+  EXPECT_TRUE(table.addRecord(500, "a"));
+  EXPECT_TRUE(table.addRecord(700, "b"));
+  EXPECT_TRUE(table.addRecord(500, "c"));
+  EXPECT_EQ(table.count, 3);
+  EXPECT_EQ(table.highlight, 2);
+  EXPECT_STREQ(table.entries[0].name, "b");
+  EXPECT_STREQ(table.entries[1].name, "a");
+  EXPECT_STREQ(table.entries[2].name, "c");
+}
+
+TEST_F(SettingsTest, FullStoredTableKeepsItsHighlight) {
+  CRecordTable stored = loaded();
+  stored.highlight = 4;
+  stored.saveRecords();
+  EXPECT_EQ(loaded().highlight, 4);
+}
+
+TEST_F(SettingsTest, PartStoredTableIsFilledUpWithDefaults) {
+  CRecordTable stored;
+  const std::int32_t scores[5] = {5000, 1000, 1000, 650, 50};
+  const char* names[5] = {"ann", "bob", "cy", "dee", "eve"};
+  for (int i = 0; i < 5; ++i) stored.addRecord(scores[i], names[i]);
+  stored.saveRecords();
+
+  const CRecordTable table = loaded();
+  EXPECT_EQ(table.count, 12);
+  EXPECT_EQ(table.highlight, -1);
+  // The seven defaults 1200..600 join by score, each behind stored entries of equal score.
+  const std::pair<std::int32_t, const char*> expected[12] = {
+      {5000, "ann"},    {1200, "Player"}, {1100, "Player"}, {1000, "bob"},
+      {1000, "cy"},     {1000, "Player"}, {900, "Player"},  {800, "Player"},
+      {700, "Player"},  {650, "dee"},     {600, "Player"},  {50, "eve"}};
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(table.entries[i].score, expected[i].first) << "entry " << i;
+    EXPECT_STREQ(table.entries[i].name, expected[i].second) << "entry " << i;
+  }
+}
+
+TEST_F(SettingsTest, NamesOf63CharactersSurviveAndLongerOnesAreCut) {
+  const std::string name63(63, 'n');
+  const std::string name80(80, 'L');
+
+  CRecordTable table = loaded();
+  ASSERT_TRUE(table.addRecord(9000, name63.c_str()));
+  ASSERT_TRUE(table.addRecord(8000, name80.c_str()));
+  table.saveRecords();
+  const CRecordTable back = loaded();
+  EXPECT_EQ(std::string(back.entries[0].name), name63);
+  EXPECT_EQ(back.entries[0].name[63], 0);
+  EXPECT_EQ(std::string(back.entries[1].name), name80.substr(0, 63));
+
+  writePlayerName(name63.c_str());
+  EXPECT_EQ(fs::file_size(valuePath("Player Name")), platform::kValueHeaderSize + 64);
+  char buffer[256] = {};
+  readPlayerName(buffer);
+  EXPECT_EQ(std::string(buffer), name63);
+
+  writePlayerName(name80.c_str());
+  std::memset(buffer, 'x', sizeof buffer);
+  readPlayerName(buffer);
+  EXPECT_EQ(std::string(buffer), name80.substr(0, 63));
+}
+
+TEST_F(SettingsTest, StoredTableIsRepaired) {
+  struct Case {
+    const char* what;
+    std::int32_t count;
+    std::int32_t highlight;
+    std::int32_t expectedCount;
+    std::int32_t expectedHighlight;
+  };
+  const Case cases[] = {
+      {"count above 12", 40, 3, 12, 3},
+      {"negative count", -3, 2, 12, -1},
+      {"highlight beyond the entries", 12, 12, 12, -1},
+      {"highlight below -1", 12, -7, 12, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRecordTable raw = loaded();
+    raw.count = c.count;
+    raw.highlight = c.highlight;
+    // Names without their terminating zero.
+    for (CRecordEntry& entry : raw.entries) std::memset(entry.name, 'z', sizeof entry.name);
+    storeRaw("Records Info", &raw, sizeof raw);
+
+    const CRecordTable table = loaded();
+    EXPECT_EQ(table.count, c.expectedCount);
+    EXPECT_EQ(table.highlight, c.expectedHighlight);
+    for (const CRecordEntry& entry : table.entries) EXPECT_LE(strnlen(entry.name, 64), 63u);
+  }
+
+  const std::uint8_t tooLong[900] = {};
+  storeRaw("Records Info", tooLong, sizeof tooLong);
+  expectDefaultTable(loaded());
+}
+
+TEST_F(SettingsTest, UnusableProgramKeyFailsWithoutTouchingTheRecord) {
+  // A plain file where the studio's folder should be: the key can be neither opened nor made.
+  std::ofstream(root_ / "Quillfox Studios") << "not a folder";
+  COptions options;
+  options.musicVolume = 33;
+  EXPECT_FALSE(readOptions(options));
+  EXPECT_EQ(options.musicVolume, 33);
+  writeOptions(options);
+  EXPECT_FALSE(store::setValue("Data", "abcd", 4));
+  expectDefaultTable(loaded());
+  char name[256] = {'q'};
+  readPlayerName(name);
+  EXPECT_EQ(name[0], 0);
+}
+
+TEST_F(SettingsTest, DamagedOrUnreadableValuesReadAsMissingAndAreReportedOnce) {
+  const COptions good{10, 20, 0, 0, {0, 0}};
+  writeOptions(good);
+  // Flip one bit of the header's length.
+  {
+    std::fstream file(valuePath("Options"), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(8);
+    file.put(13);
+  }
+  // Records Info is a folder, which cannot be read as a file.
+  fs::create_directories(valuePath("Records Info"));
+
+  ::testing::internal::CaptureStderr();
+  COptions options;
+  EXPECT_FALSE(readOptions(options));
+  EXPECT_FALSE(readOptions(options));
+  EXPECT_EQ(options.musicVolume, 50);
+  expectDefaultTable(loaded());
+  expectDefaultTable(loaded());
+  const std::string said = ::testing::internal::GetCapturedStderr();
+
+  const auto mentions = [&](const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = said.find(what); at != std::string::npos; at = said.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(mentions("Options.value"), 1u) << said;
+  EXPECT_EQ(mentions("Records Info.value"), 1u) << said;
+
+  // A fresh write replaces the damaged value.
+  writeOptions(good);
+  EXPECT_TRUE(readOptions(options));
+  EXPECT_EQ(options.soundVolume, 20);
+}
+
+}  // namespace

@@ -1,0 +1,584 @@
+#include "toolkit/display/surface.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/display/display_device.h"
+#include "toolkit/display/display_device_p.h"
+
+namespace {
+
+struct FormatCase {
+  const char* name;
+  VX_PixelFormat format;
+};
+
+const FormatCase kFormats[] = {
+    {"Indexed8", VX_PixelFormat::indexed8()},
+    {"Rgb555", VX_PixelFormat::rgb555()},
+    {"Rgb565", VX_PixelFormat::rgb565()},
+    {"Bgr24", VX_PixelFormat::bgr24()},
+    {"Rgb24", {24, 0x0000FF, 0x00FF00, 0xFF0000}},
+    {"Xrgb32", VX_PixelFormat::xrgb32()},
+    {"Xbgr32", {32, 0x0000FF, 0x00FF00, 0xFF0000}},
+};
+
+constexpr VX_ColorTriple kRed{0, 0, 255};
+constexpr VX_ColorTriple kGreen{0, 255, 0};
+constexpr VX_ColorTriple kBlue{255, 0, 0};
+constexpr VX_ColorTriple kGrey{128, 128, 128};
+
+class SurfaceTest : public ::testing::TestWithParam<FormatCase> {
+ protected:
+  void SetUp() override {
+    device_ = createEmptyDisplayDevice(nullptr, &GetParam().format);
+    ASSERT_TRUE(device_);
+  }
+
+  _VX_DisplayDeviceI* device() { return bodyOf<_VX_DisplayDeviceI>(device_); }
+
+  std::unique_ptr<VX_ddSurface> make(int w, int h, bool keyed = false, std::uint32_t key = 0) {
+    auto s = VX_ddSurface::createOffscreen(device(), w, h, nullptr, keyed, {key, key}, "test",
+                                           device()->primary());
+    EXPECT_TRUE(s);
+    return s;
+  }
+
+  std::uint32_t native(VX_ColorTriple c) { return device()->mapColor(c); }
+
+  // The native values of a whole surface, row by row.
+  static std::vector<std::uint32_t> pixels(const VX_ddSurface& s) {
+    std::vector<std::uint32_t> out;
+    std::vector<std::uint32_t> row(s.width());
+    for (int y = 0; y < s.height(); ++y) {
+      s.readRow(y, row.data());
+      out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+  }
+
+  VX_DisplayDevice device_;
+};
+
+TEST_P(SurfaceTest, SurfacesTakeTheDisplayFormat) {
+  auto s = make(5, 3);
+  EXPECT_EQ(s->format(), GetParam().format);
+  EXPECT_EQ(s->width(), 5);
+  EXPECT_EQ(s->height(), 3);
+  EXPECT_GE(s->pitch(), 5 * s->bytesPerPixel());
+  EXPECT_EQ(s->pitch() % 4, 0);
+}
+
+TEST_P(SurfaceTest, KeyedAndPlainBlits) {
+  const std::uint32_t key = native(kVX_Magenta);
+  const std::uint32_t a = native(kRed), b = native(kGreen), back = native(kBlue);
+  struct Case {
+    const char* name;
+    int keyed;
+    std::vector<std::uint32_t> expected;
+  };
+  const Case cases[] = {
+      {"plain copies every pixel", 0, {key, a, key, b}},
+      {"keyed skips key pixels", 1, {back, a, back, b}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto src = make(4, 1, true, key);
+    src->setPixelRaw(0, 0, key);
+    src->setPixelRaw(1, 0, a);
+    src->setPixelRaw(2, 0, key);
+    src->setPixelRaw(3, 0, b);
+    auto dst = make(6, 2);
+    VX_Rect all{0, 0, 6, 2};
+    dst->fillRect(&all, back);
+    EXPECT_EQ(dst->blt(src.get(), 1, 1, 0, 0, 4, 1, c.keyed), 0);
+    std::vector<std::uint32_t> row(6);
+    dst->readRow(1, row.data());
+    EXPECT_EQ(row[0], back);
+    EXPECT_EQ(std::vector<std::uint32_t>(row.begin() + 1, row.begin() + 5), c.expected);
+    EXPECT_EQ(row[5], back);
+    dst->readRow(0, row.data());
+    EXPECT_EQ(row, std::vector<std::uint32_t>(6, back));
+  }
+}
+
+TEST_P(SurfaceTest, KeyedCopyOfTheWindowColourLeavesTheDestinationVisible) {
+  auto src = VX_ddSurface::createKeyedCopy(device()->primary(), kVX_Magenta, 2, 1);
+  ASSERT_TRUE(src);
+  src->setPixelColor(0, 0, kVX_Magenta);
+  src->setPixelColor(1, 0, kRed);
+  auto dst = make(2, 1);
+  VX_Rect all{0, 0, 2, 1};
+  dst->fillRect(&all, native(kGreen));
+  dst->blt(src.get(), 0, 0, 0, 0, 2, 1, 1);
+  EXPECT_EQ(dst->getPixelRaw(0, 0), native(kGreen));
+  EXPECT_EQ(dst->getPixelRaw(1, 0), native(kRed));
+}
+
+TEST_P(SurfaceTest, RefusedBlitsDrawNothing) {
+  auto src = make(4, 4);
+  VX_Rect srcAll{0, 0, 4, 4};
+  src->fillRect(&srcAll, native(kRed));
+  auto dst = make(4, 4);
+  struct Case {
+    const char* name;
+    int dx, dy, sx, sy, w, h, keyed;
+    bool fails;
+  };
+  const Case cases[] = {
+      {"zero width succeeds and draws nothing", 0, 0, 0, 0, 0, 3, 0, false},
+      {"zero height succeeds and draws nothing", 0, 0, 0, 0, 3, 0, 0, false},
+      {"destination past the right edge", 2, 0, 0, 0, 3, 1, 0, true},
+      {"source past the bottom", 0, 0, 0, 2, 1, 3, 0, true},
+      {"negative origin", -1, 0, 0, 0, 2, 1, 0, true},
+      {"inverted size", 2, 2, 2, 2, -1, -1, 0, true},
+      {"keyed from a surface without a key", 0, 0, 0, 0, 2, 2, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VX_Rect all{0, 0, 4, 4};
+    dst->fillRect(&all, native(kBlue));
+    const int result = dst->blt(src.get(), c.dx, c.dy, c.sx, c.sy, c.w, c.h, c.keyed);
+    EXPECT_EQ(result != 0, c.fails);
+    EXPECT_EQ(pixels(*dst), std::vector<std::uint32_t>(16, native(kBlue)));
+  }
+}
+
+TEST_P(SurfaceTest, OverlappingCopyWithinOneSurface) {
+  auto s = make(5, 1);
+  for (int x = 0; x < 5; ++x) s->setPixelRaw(x, 0, native({static_cast<std::uint8_t>(x * 60), 0, 0}));
+  const auto before = pixels(*s);
+  s->blt(s.get(), 1, 0, 0, 0, 4, 1, 0);
+  const auto after = pixels(*s);
+  EXPECT_EQ(after[0], before[0]);
+  for (int x = 1; x < 5; ++x) EXPECT_EQ(after[x], before[x - 1]) << x;
+}
+
+TEST_P(SurfaceTest, TiledCoverCutsTheLastColumnAndRow) {
+  auto tile = make(64, 64);
+  const std::uint32_t colors[] = {native(kRed), native(kGreen), native(kBlue), native(kGrey)};
+  // Each tile pixel tells where in the tile it lies: quadrant colours plus one marked pixel.
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) tile->setPixelRaw(x, y, colors[(x >= 32) + 2 * (y >= 32)]);
+  }
+  tile->setPixelRaw(35, 0, native(kVX_Magenta));
+  auto dst = make(120, 70);
+  const std::uint32_t back = native({10, 200, 30});
+  VX_Rect all{0, 0, 120, 70};
+  dst->fillRect(&all, back);
+  EXPECT_EQ(dst->bltTiled(tile.get(), 10, 5, 100, 50, 0, 0, 64, 64, 0), 0);
+  std::vector<std::uint32_t> row(120);
+  for (int y = 0; y < 70; ++y) {
+    dst->readRow(y, row.data());
+    for (int x = 0; x < 120; ++x) {
+      const bool inside = x >= 10 && x < 110 && y >= 5 && y < 55;
+      const std::uint32_t want = inside ? tile->getPixelRaw((x - 10) % 64, (y - 5) % 64) : back;
+      ASSERT_EQ(row[x], want) << "at " << x << "," << y;
+    }
+  }
+  // The second column is 36 wide: its copy of the marked pixel at 35 is its last one.
+  EXPECT_EQ(dst->getPixelRaw(10 + 64 + 35, 5), native(kVX_Magenta));
+}
+
+TEST_P(SurfaceTest, TiledWithZeroTileDoesNothing) {
+  auto tile = make(4, 4);
+  auto dst = make(8, 8);
+  VX_Rect all{0, 0, 8, 8};
+  dst->fillRect(&all, native(kBlue));
+  EXPECT_EQ(dst->bltTiled(tile.get(), 0, 0, 8, 8, 0, 0, 0, 4, 0), 0);
+  EXPECT_EQ(pixels(*dst), std::vector<std::uint32_t>(64, native(kBlue)));
+}
+
+TEST_P(SurfaceTest, ScaledBlitsPickTheNearestSourcePixel) {
+  const std::uint32_t r = native(kRed), g = native(kGreen), b = native(kBlue),
+                      k = native(kGrey);
+  struct Case {
+    const char* name;
+    int sw, sh, dw, dh;
+    std::vector<std::uint32_t> source, expected;
+  };
+  const Case cases[] = {
+      {"double", 2, 2, 4, 4, {r, g, b, k},
+       {r, r, g, g, r, r, g, g, b, b, k, k, b, b, k, k}},
+      {"halve", 4, 2, 2, 1, {r, g, b, k, g, g, g, g}, {r, b}},
+      {"stretch one axis", 2, 1, 4, 2, {r, g}, {r, r, g, g, r, r, g, g}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto src = make(c.sw, c.sh);
+    for (int i = 0; i < c.sw * c.sh; ++i) src->setPixelRaw(i % c.sw, i / c.sw, c.source[i]);
+    auto dst = make(c.dw, c.dh);
+    EXPECT_EQ(dst->bltScaled(src.get(), 0, 0, c.dw, c.dh, 0, 0, c.sw, c.sh), 0);
+    EXPECT_EQ(pixels(*dst), c.expected);
+  }
+}
+
+TEST_P(SurfaceTest, FillsCoverExactlyTheirRectangle) {
+  auto s = make(6, 4);
+  struct Case {
+    const char* name;
+    VX_Rect rect;
+    bool fails;
+    int filled;
+  };
+  const Case cases[] = {
+      {"inner rectangle", {1, 1, 4, 3}, false, 6},
+      {"whole surface", {0, 0, 6, 4}, false, 24},
+      {"past the edge", {4, 0, 7, 2}, true, 0},
+      {"inverted", {3, 3, 1, 1}, true, 0},
+      {"empty", {2, 2, 2, 3}, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VX_Rect all{0, 0, 6, 4};
+    s->fillRect(&all, native(kBlue));
+    EXPECT_EQ(s->fillRect(&c.rect, native(kRed)) != 0, c.fails);
+    int filled = 0;
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 6; ++x) {
+        const bool inRect = x >= c.rect.left && x < c.rect.right && y >= c.rect.top &&
+                            y < c.rect.bottom;
+        const std::uint32_t v = s->getPixelRaw(x, y);
+        if (v == native(kRed)) ++filled;
+        if (!inRect) {
+          EXPECT_EQ(v, native(kBlue)) << x << "," << y;
+        }
+      }
+    }
+    EXPECT_EQ(filled, c.filled);
+  }
+  EXPECT_EQ(s->fillRect(nullptr, native(kRed)), 0);  // aborted, not a failure
+}
+
+TEST_P(SurfaceTest, FillSurfaceUsesTheDeviceMapping) {
+  auto s = make(3, 2);
+  EXPECT_EQ(s->fillSurface(kGrey), 0);
+  EXPECT_EQ(pixels(*s), std::vector<std::uint32_t>(6, native(kGrey)));
+}
+
+TEST_P(SurfaceTest, ReadRowWidensEveryPixelToFourBytes) {
+  auto s = make(3, 2);
+  const int bytes = s->bytesPerPixel();
+  const std::uint8_t raw[] = {0x81, 0x42, 0x23, 0x14, 0x95, 0x36, 0x57, 0x68, 0x79, 0x8A,
+                              0x9B, 0xAC};
+  std::memcpy(s->row(1), raw, 3 * bytes);
+  std::vector<std::uint32_t> row(3, 0xDEADBEEF);
+  s->readRow(1, row.data());
+  for (int x = 0; x < 3; ++x) {
+    std::uint32_t want = 0;
+    for (int i = 0; i < bytes; ++i) want |= static_cast<std::uint32_t>(raw[x * bytes + i]) << (8 * i);
+    EXPECT_EQ(row[x], want) << x;
+  }
+}
+
+TEST_P(SurfaceTest, ColourKeyAccessorAnswersZeroWithoutKey) {
+  auto keyed = make(1, 1, true, native(kGreen));
+  auto plain = make(1, 1);
+  EXPECT_EQ(keyed->getColorKey(), native(kGreen));
+  EXPECT_EQ(plain->getColorKey(), 0u);
+}
+
+TEST_P(SurfaceTest, DrawTextHandsTheWorkToTheFont) {
+  struct Recorder : VX_SurfaceFont {
+    void drawAligned(VX_ddSurface* s, int x, int y, int w, int h, const char* t, int ha,
+                     int va, int palette, int cursor) override {
+      surface = s;
+      args = {x, y, w, h, ha, va, palette, cursor};
+      text = t;
+    }
+    VX_ddSurface* surface = nullptr;
+    std::vector<int> args;
+    std::string text;
+  } font;
+  auto s = make(20, 10);
+  VX_Rect all{0, 0, 20, 10};
+  s->fillRect(&all, native(kBlue));
+  s->drawText(1, 2, 30, 40, "Hi", &font, kRed, native(kRed), 1, 4, 3, 1);
+  EXPECT_EQ(font.surface, s.get());
+  EXPECT_EQ(font.args, (std::vector<int>{1, 2, 30, 40, 1, 4, 3, 1}));
+  EXPECT_EQ(font.text, "Hi");
+  // The colours are the font's business: nothing was drawn by the surface itself.
+  EXPECT_EQ(pixels(*s), std::vector<std::uint32_t>(200, native(kBlue)));
+}
+
+TEST_P(SurfaceTest, FallbackTextDrawsInTheColourWhereAligned) {
+  auto s = make(40, 20);
+  VX_Rect all{0, 0, 40, 20};
+  struct Case {
+    const char* name;
+    int hAlign, vAlign;
+    int firstColumn, firstRow;  // of the drawn box of the single character
+  };
+  // One character cell is 6 x 8; its box starts one pixel in.
+  const Case cases[] = {
+      {"left top", 0, 3, 1, 1},
+      {"right bottom", 2, 5, 40 - 6 + 1, 20 - 8 + 1},
+      {"centre", 1, 4, 17 + 1, 6 + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s->fillRect(&all, native(kBlue));
+    s->drawText(0, 0, 40, 20, "A", nullptr, kRed, 0, c.hAlign, c.vAlign, 0, 0);
+    EXPECT_EQ(s->getPixelRaw(c.firstColumn, c.firstRow), native(kRed));
+    EXPECT_EQ(s->getPixelRaw(c.firstColumn - 1, c.firstRow), native(kBlue));
+    EXPECT_EQ(s->getPixelRaw(c.firstColumn, c.firstRow - 1), native(kBlue));
+  }
+}
+
+TEST_P(SurfaceTest, ADisplayFormatChangeRecreatesSurfacesAtTheirNextBlit) {
+  auto src = make(2, 2);
+  auto dst = make(2, 2);
+  VX_Rect all{0, 0, 2, 2};
+  src->fillRect(&all, native(kRed));
+  dst->fillRect(&all, native(kRed));
+  const VX_PixelFormat other =
+      GetParam().format.bitCount == 16 ? VX_PixelFormat::xrgb32() : VX_PixelFormat::rgb565();
+  device()->setDisplayFormat(other);
+  EXPECT_EQ(device()->primary()->format(), other);  // the primary follows at once
+  EXPECT_EQ(dst->format(), GetParam().format);     // the others at their next blit
+  dst->blt(src.get(), 0, 0, 0, 0, 1, 1, 0);
+  EXPECT_EQ(dst->format(), other);
+  EXPECT_EQ(src->format(), other);
+  // Both came back empty: the copied pixel is the cleared source's.
+  EXPECT_EQ(pixels(*dst), std::vector<std::uint32_t>(4, 0));
+}
+
+TEST_P(SurfaceTest, SurfacesWithAFormatOfTheirOwnKeepIt) {
+  const VX_PixelFormat own = GetParam().format.bitCount == 8 ? VX_PixelFormat::bgr24()
+                                                             : VX_PixelFormat::indexed8();
+  auto s = VX_ddSurface::createOffscreen(device(), 2, 2, &own, false, {}, "own", nullptr);
+  ASSERT_TRUE(s);
+  device()->setDisplayFormat(VX_PixelFormat::rgb555());
+  auto other = VX_ddSurface::createOffscreen(device(), 2, 2, &own, false, {}, "own2", nullptr);
+  s->blt(other.get(), 0, 0, 0, 0, 1, 1, 0);
+  EXPECT_EQ(s->format(), own);
+}
+
+TEST_P(SurfaceTest, BlitsBetweenDifferentPixelSizesAreRefused) {
+  const VX_PixelFormat own = GetParam().format.bitCount == 32 ? VX_PixelFormat::rgb565()
+                                                              : VX_PixelFormat::xrgb32();
+  auto other = VX_ddSurface::createOffscreen(device(), 2, 2, &own, false, {}, "own", nullptr);
+  auto dst = make(2, 2);
+  VX_Rect all{0, 0, 2, 2};
+  dst->fillRect(&all, native(kRed));
+  EXPECT_NE(dst->blt(other.get(), 0, 0, 0, 0, 2, 2, 0), 0);
+  EXPECT_EQ(pixels(*dst), std::vector<std::uint32_t>(4, native(kRed)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SurfaceTest, ::testing::ValuesIn(kFormats),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Channel values of one pixel, in the format's own channel widths.
+struct Channels {
+  unsigned red, green, blue;
+};
+
+Channels channelsOf(const VX_ddSurface& s, int x, int y) {
+  const std::uint32_t v = s.getPixelRaw(x, y);
+  auto take = [v](std::uint32_t mask) {
+    return static_cast<unsigned>((v & mask) >> __builtin_ctz(mask));
+  };
+  return {take(s.format().redMask), take(s.format().greenMask), take(s.format().blueMask)};
+}
+
+std::uint32_t packChannels(const VX_PixelFormat& f, Channels c) {
+  return (c.red << __builtin_ctz(f.redMask)) | (c.green << __builtin_ctz(f.greenMask)) |
+         (c.blue << __builtin_ctz(f.blueMask));
+}
+
+class EffectsTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<VX_ddSurface> frame(const VX_PixelFormat& format, Channels fill) {
+    device_ = createEmptyDisplayDevice(nullptr, &format);
+    auto* d = bodyOf<_VX_DisplayDeviceI>(device_);
+    auto s = VX_ddSurface::createOffscreen(d, 640, 480, nullptr, false, {}, "frame",
+                                           d->primary());
+    VX_Rect all{0, 0, 640, 480};
+    s->fillRect(&all, packChannels(format, fill));
+    return s;
+  }
+  VX_DisplayDevice device_;
+};
+
+TEST_F(EffectsTest, ShadeRectByFormat) {
+  struct Case {
+    const char* name;
+    VX_PixelFormat format;
+    Channels before;
+    int level, mode;
+    Channels after;
+  };
+  const Case cases[] = {
+      {"24 darken level 80", VX_PixelFormat::bgr24(), {200, 100, 31}, 80, 2, {125, 62, 19}},
+      {"24 darken level 120", VX_PixelFormat::bgr24(), {255, 12, 1}, 120, 2, {106, 5, 0}},
+      {"24 brighten level 50", VX_PixelFormat::bgr24(), {200, 100, 31}, 50, 1, {255, 150, 46}},
+      {"24 red-first order", {24, 0xFF, 0xFF00, 0xFF0000}, {200, 100, 31}, 80, 2, {125, 62, 19}},
+      {"565 darken level 80", VX_PixelFormat::rgb565(), {31, 63, 10}, 80, 2, {19, 39, 6}},
+      {"565 brighten level 30", VX_PixelFormat::rgb565(), {20, 50, 3}, 30, 1, {26, 63, 3}},
+      {"565 darken below step 5 stays within the channel", VX_PixelFormat::rgb565(),
+       {20, 50, 3}, 20, 2, {31, 63, 7}},
+      {"24 darken below step 5 saturates", VX_PixelFormat::bgr24(), {100, 40, 0}, 20, 2,
+       {250, 100, 0}},
+      {"level 5 is step 0", VX_PixelFormat::bgr24(), {200, 100, 31}, 5, 2, {200, 100, 31}},
+      {"unknown mode", VX_PixelFormat::bgr24(), {200, 100, 31}, 80, 3, {200, 100, 31}},
+      {"555 unchanged", VX_PixelFormat::rgb555(), {31, 20, 10}, 80, 2, {31, 20, 10}},
+      {"32 unchanged", VX_PixelFormat::xrgb32(), {200, 100, 31}, 80, 2, {200, 100, 31}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = frame(c.format, c.before);
+    s->shadeRect(10, 20, 30, 5, c.level, c.mode);
+    const Channels got = channelsOf(*s, 10, 20), last = channelsOf(*s, 39, 24);
+    EXPECT_EQ(got.red, c.after.red);
+    EXPECT_EQ(got.green, c.after.green);
+    EXPECT_EQ(got.blue, c.after.blue);
+    EXPECT_EQ(last.red, c.after.red);
+    const Channels outside = channelsOf(*s, 40, 20), below = channelsOf(*s, 10, 25);
+    EXPECT_EQ(outside.red, c.before.red);
+    EXPECT_EQ(below.green, c.before.green);
+  }
+}
+
+TEST_F(EffectsTest, ShadeLevelsAboveTheLimitActAsStep99) {
+  for (const VX_PixelFormat& format : {VX_PixelFormat::bgr24(), VX_PixelFormat::rgb565()}) {
+    SCOPED_TRACE(format.bitCount);
+    auto a = frame(format, {30, 40, 28});
+    auto b = frame(format, {30, 40, 28});
+    a->shadeRect(0, 0, 640, 480, 1200, 1);
+    b->shadeRect(0, 0, 640, 480, 990, 1);
+    EXPECT_EQ(a->getPixelRaw(5, 5), b->getPixelRaw(5, 5));
+    EXPECT_NE(a->getPixelRaw(5, 5), packChannels(format, {30, 40, 28}));
+  }
+}
+
+TEST_F(EffectsTest, DarkeningMatchesTheTableForEveryByteAndStep) {
+  auto s = frame(VX_PixelFormat::bgr24(), {0, 0, 0});
+  for (int step = 5; step <= 99; step += 7) {
+    for (int mode = 1; mode <= 2; ++mode) {
+      for (int v = 0; v < 256; ++v) s->row(0)[v] = static_cast<std::uint8_t>(v);
+      s->shadeRect(0, 0, 86, 1, step * 10 + 9, mode);
+      for (int v = 0; v < 256; ++v) {
+        const int want = mode == 1 ? std::min(v + v * step / 10, 255) : 5 * v / step;
+        ASSERT_EQ(s->row(0)[v], want) << "step " << step << " mode " << mode << " v " << v;
+      }
+    }
+  }
+}
+
+TEST_F(EffectsTest, BlendSquareLimitsAndAlpha) {
+  struct Case {
+    const char* name;
+    VX_PixelFormat format;
+    int x, y, size;
+    float alpha;
+    std::uint32_t color;  // 0x00BBGGRR
+    Channels before, after;
+  };
+  const Case cases[] = {
+      {"24 alpha 1 paints", VX_PixelFormat::bgr24(), 100, 100, 4, 1.0f, 0x0030A0FF,
+       {0, 0, 0}, {255, 160, 48}},
+      {"24 alpha 0 keeps", VX_PixelFormat::bgr24(), 100, 100, 4, 0.0f, 0x0030A0FF,
+       {10, 20, 30}, {10, 20, 30}},
+      {"24 half", VX_PixelFormat::bgr24(), 100, 100, 4, 0.5f, 0x00000064, {0, 200, 50},
+       {50, 100, 25}},
+      {"32 alpha 1 paints", VX_PixelFormat::xrgb32(), 0, 0, 2, 1.0f, 0x00112233,
+       {0, 0, 0}, {0x33, 0x22, 0x11}},
+      {"565 alpha 1 reduces the colour", VX_PixelFormat::rgb565(), 5, 5, 3, 1.0f,
+       0x00F8FCF8, {0, 0, 0}, {31, 63, 31}},
+      {"565 half", VX_PixelFormat::rgb565(), 5, 5, 3, 0.5f, 0x00000000, {30, 60, 20},
+       {15, 30, 10}},
+      {"555 alpha 1", VX_PixelFormat::rgb555(), 5, 5, 3, 1.0f, 0x00FFFFFF, {0, 0, 0},
+       {31, 31, 31}},
+      {"right limit 630 + 10", VX_PixelFormat::bgr24(), 630, 10, 10, 1.0f, 0x00FFFFFF,
+       {1, 2, 3}, {1, 2, 3}},
+      {"bottom limit 470 + 10", VX_PixelFormat::bgr24(), 10, 470, 10, 1.0f, 0x00FFFFFF,
+       {1, 2, 3}, {1, 2, 3}},
+      {"negative x", VX_PixelFormat::bgr24(), -1, 10, 4, 1.0f, 0x00FFFFFF, {1, 2, 3},
+       {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = frame(c.format, c.before);
+    s->blendSquare(c.x, c.y, c.color, c.size, c.alpha);
+    const int px = std::max(c.x, 0), py = c.y;
+    const Channels first = channelsOf(*s, px, py);
+    const Channels last = channelsOf(*s, std::min(px + c.size - 1, 639), std::min(py + c.size - 1, 479));
+    for (const Channels& got : {first, last}) {
+      EXPECT_EQ(got.red, c.after.red);
+      EXPECT_EQ(got.green, c.after.green);
+      EXPECT_EQ(got.blue, c.after.blue);
+    }
+    if (c.x >= 0 && c.x + c.size < 640) {
+      EXPECT_EQ(channelsOf(*s, c.x + c.size, c.y).red, c.before.red);  // just right of it
+    }
+  }
+}
+
+TEST_F(EffectsTest, BlendSquareJustInsideTheLimitDraws) {
+  auto s = frame(VX_PixelFormat::bgr24(), {0, 0, 0});
+  s->blendSquare(629, 469, 0x00FFFFFF, 10, 1.0f);
+  EXPECT_EQ(channelsOf(*s, 638, 478).red, 255u);
+}
+
+TEST_F(EffectsTest, BlendSquareKeepsTheFourthByte) {
+  auto s = frame(VX_PixelFormat::xrgb32(), {0, 0, 0});
+  s->setPixelRaw(3, 3, 0xAB000000);
+  s->blendSquare(3, 3, 0x00FFFFFF, 1, 1.0f);
+  EXPECT_EQ(s->getPixelRaw(3, 3), 0xABFFFFFFu);
+}
+
+TEST(ColorMappingTest, NativeValuesKeepTheTopBitsOfEachChannel) {
+  struct Case {
+    const char* name;
+    VX_PixelFormat format;
+    VX_ColorTriple color;
+    std::uint32_t expected;
+  };
+  const Case cases[] = {
+      {"565 red", VX_PixelFormat::rgb565(), {0, 0, 255}, 0xF800},
+      {"565 green", VX_PixelFormat::rgb565(), {0, 255, 0}, 0x07E0},
+      {"565 blue", VX_PixelFormat::rgb565(), {255, 0, 0}, 0x001F},
+      {"565 low bits dropped", VX_PixelFormat::rgb565(), {7, 3, 7}, 0x0000},
+      {"565 mixed", VX_PixelFormat::rgb565(), {0x10, 0x84, 0x42}, 0x4422},
+      {"555 white", VX_PixelFormat::rgb555(), {255, 255, 255}, 0x7FFF},
+      {"32 red", VX_PixelFormat::xrgb32(), {0, 0, 255}, 0xFF0000},
+      {"32 mixed", VX_PixelFormat::xrgb32(), {0x56, 0x34, 0x12}, 0x123456},
+      {"24 magenta", VX_PixelFormat::bgr24(), {255, 0, 255}, 0xFF00FF},
+      {"24 red-first order", {24, 0xFF, 0xFF00, 0xFF0000}, {0x56, 0x34, 0x12}, 0x563412},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VX_DisplayDevice device = createEmptyDisplayDevice(nullptr, &c.format);
+    EXPECT_EQ(device.mapColor(c.color), c.expected);
+  }
+}
+
+TEST(ColorMappingTest, PaletteAndColourTable) {
+  const VX_PixelFormat f565 = VX_PixelFormat::rgb565();
+  VX_DisplayDevice device = createEmptyDisplayDevice(nullptr, &f565);
+  std::vector<std::uint8_t> entries(1024, 0);
+  entries[4 * 1 + 2] = 255;    // entry 1 red
+  entries[4 * 255 + 0] = 255;  // entry 255 blue
+  entries[4 * 255 + 3] = 77;   // the fourth byte is ignored
+  std::vector<std::uint32_t> out(256, 1);
+  device.mapPalette(entries.data(), out.data());
+  EXPECT_EQ(out[0], 0u);
+  EXPECT_EQ(out[1], 0xF800u);
+  EXPECT_EQ(out[255], 0x001Fu);
+
+  // Colour tables are mapped only on an 8-bit display.
+  std::vector<std::uint32_t> untouched(256, 7);
+  device.mapDibColorTable(entries.data(), 256, untouched.data());
+  EXPECT_EQ(untouched, std::vector<std::uint32_t>(256, 7));
+  const VX_PixelFormat f8 = VX_PixelFormat::indexed8();
+  VX_DisplayDevice eight = createEmptyDisplayDevice(nullptr, &f8);
+  eight.mapDibColorTable(entries.data(), 2, untouched.data());
+  EXPECT_EQ(untouched[1], 0xE0u);
+  EXPECT_EQ(untouched[2], 7u);
+}
+
+}  // namespace

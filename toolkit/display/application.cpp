@@ -1,0 +1,277 @@
+#include "toolkit/display/application.h"
+
+#include "toolkit/display/application_p.h"
+#include "toolkit/display/debug_log.h"
+#include "toolkit/display/display_device.h"
+#include "toolkit/display/display_device_p.h"
+#include "toolkit/display/screen_p.h"
+#include "toolkit/display/surface.h"
+
+namespace {
+
+_VX_ApplicationI* currentApplication = nullptr;
+
+// Longest wait for the next event while the program is inactive; short enough that a
+// returning player sees the game at once.
+constexpr int kInactiveWaitMs = 10;
+
+bool isMouseMessage(platform::MessageType message) {
+  using T = platform::MessageType;
+  return message == T::MouseMove || message == T::LButtonDown || message == T::LButtonUp ||
+         message == T::RButtonDown || message == T::RButtonUp;
+}
+
+}  // namespace
+
+_VX_ApplicationI::_VX_ApplicationI(void* instance) : instance_(instance) {
+  currentApplication = this;
+  name_ = "Application";
+  // The platform has no window classes; the lines keep the start-up log's shape.
+  VX_LogStartup("Registering window class: Vexel Window\n");
+  VX_LogStartup("Registering window class: ZN FullScreen\n");
+}
+
+_VX_ApplicationI::~_VX_ApplicationI() {
+  destroying_ = 1;
+  if (currentApplication == this) currentApplication = nullptr;
+}
+
+_VX_ApplicationI* _VX_ApplicationI::current() { return currentApplication; }
+
+void _VX_ApplicationI::run() {
+  platform::Platform* platform = platform::current();
+  if (!platform) return;
+  lastCounter_ = platform->counter();
+  counterFrequency_ = platform->counterFrequency();
+  for (;;) {
+    pump();
+    if (quitRequested_) {
+      quitRequested_ = 0;
+      quitPosted_ = false;
+      return;
+    }
+    if (active_) {
+      loopStep();
+      prLoopStep();
+      presentFrame();
+    } else {
+      lastCounter_ = platform->counter();
+    }
+  }
+}
+
+void _VX_ApplicationI::pump() {
+  platform::Platform* platform = platform::current();
+  if (!platform) return;
+  bool waited = false;
+  for (;;) {
+    platform::Message message;
+    if (!platform->pollMessage(message)) {
+      // The quit message comes after every message already queued, as on Windows.
+      if (quitPosted_) {
+        quitPosted_ = false;
+        quitRequested_ = 1;
+        return;
+      }
+      // While inactive the loop would only spin; one short wait per pass keeps it idle.
+      if (active_ || waited || quitRequested_) return;
+      waited = true;
+      if (!platform->waitMessage(message, kInactiveWaitMs)) return;
+    }
+    if (message.type == platform::MessageType::Quit) {
+      quitPosted_ = false;
+      quitRequested_ = 1;
+      return;
+    }
+    platform::Window* window = nullptr;
+    if (displayDevice_) {
+      _VX_WindowI* current = displayDevice_->getCurrentWindow();
+      window = current ? current->getWindowHandle() : displayDevice_->osWindow();
+    }
+    windowProc(window, message.type, message.wParam, message.lParam);
+  }
+}
+
+void _VX_ApplicationI::loopStep() {
+  if (!loopCallback_) return;
+  platform::Platform* platform = platform::current();
+  const std::int64_t previous = lastCounter_;
+  lastCounter_ = platform ? platform->counter() : lastCounter_;
+  const std::int64_t delta = lastCounter_ - previous;
+  float elapsed = 0.0f;
+  if (counterFrequency_ > 0) {
+    elapsed = static_cast<float>(static_cast<long double>(delta) * 1000.0L /
+                                 static_cast<long double>(counterFrequency_));
+  }
+  if (!active_) elapsed = 0.0f;
+  loopCallback_->execute(elapsed, active_ != 0);
+}
+
+void _VX_ApplicationI::prLoopStep() {
+  if (prLoopCallback_) prLoopCallback_->execute(0.0f, active_ != 0);
+}
+
+void _VX_ApplicationI::presentFrame() {
+  if (!displayDevice_) return;
+  VX_WinSurfaceI* primary = displayDevice_->primary();
+  if (primary && primary->isLost()) displayDevice_->restoreSurfaces();
+  primary = displayDevice_->primary();
+  _VX_WindowI* window = displayDevice_->getCurrentWindow();
+  if (!primary || !window) return;
+  // Always the 640 x 480 frame, whatever size the device was made with.
+  primary->blt(window->getMixingSurface(), 0, 0, 0, 0, 640, 480, 0);
+}
+
+void _VX_ApplicationI::recordMouse(std::int32_t lParam) {
+  // Signed 16-bit halves: a captured drag past the left or top edge stays negative instead of
+  // jumping to the far side of the frame.
+  mouseX_ = static_cast<std::int16_t>(lParam & 0xFFFF);
+  mouseY_ = static_cast<std::int16_t>((static_cast<std::uint32_t>(lParam) >> 16) & 0xFFFF);
+  if (mouseMirrorX_ && mouseMirrorY_) {
+    *mouseMirrorX_ = mouseX_;
+    *mouseMirrorY_ = mouseY_;
+  }
+}
+
+std::int32_t _VX_ApplicationI::defaultProc(platform::Window* window,
+                                           platform::MessageType message) {
+  // Closing destroys the window, which the window procedure hears about at once.
+  if (message == platform::MessageType::Close) {
+    windowProc(window, platform::MessageType::Destroy, 0, 0);
+  }
+  return 0;
+}
+
+std::int32_t _VX_ApplicationI::windowProc(platform::Window* window,
+                                          platform::MessageType message, std::uint32_t wParam,
+                                          std::int32_t lParam) {
+  using T = platform::MessageType;
+  lastWindow_ = window;
+  _VX_WindowI* toolkitWindow = _VX_WindowI::fromOsWindow(window);
+  if (!toolkitWindow) return defaultProc(window, message);
+  VX_ScreenI* target = inputScreen_ ? inputScreen_ : toolkitWindow->screen();
+
+  if (messageFilter_) {
+    if (isMouseMessage(message)) {
+      recordMouse(lParam);
+      if (mouseX_ >= 0 && mouseY_ >= 0 && mouseX_ < toolkitWindow->clientWidth() &&
+          mouseY_ < toolkitWindow->clientHeight() &&
+          messageFilter_->filter(window, message, wParam, lParam) == 0) {
+        return 0;
+      }
+    } else if (messageFilter_->filter(window, message, wParam, lParam) == 0) {
+      return 0;
+    }
+  }
+
+  switch (message) {
+    case T::Destroy:
+      if (!toolkitWindow->isChild()) {
+        quitRequested_ = 1;
+        quitPosted_ = true;
+      }
+      break;
+    case T::Size:
+      if (target && isBltEngineLogOpen()) {
+        VX_LogBltEngine("WM_SIZE: window=(%d,%d - %d,%d)\n", 0, 0, toolkitWindow->clientWidth(),
+                        toolkitWindow->clientHeight());
+      }
+      break;
+    case T::Activate:
+      active_ = (wParam & 0xFFFF) != 0 ? 1 : 0;
+      return 0;
+    case T::SetFocus:
+      active_ = 1;
+      break;
+    case T::KillFocus:
+      active_ = 0;
+      if (loopCallback_) {
+        loopCallback_->execute(0.0f, false);
+        presentFrame();
+      }
+      break;
+    case T::Paint:
+      if (target) {
+        VX_LogBltEngine("  _VX_ApplicationI::WindowProc: WM_PAINT\n");
+        presentFrame();
+      }
+      break;
+    case T::Close:
+      if (closeCallback_) closeCallback_->execute(0.0f, active_ != 0);
+      break;
+    case T::ActivateApp:
+      active_ = wParam ? 1 : 0;
+      break;
+    case T::KeyDown:
+      if (target) target->keyDown(wParam, lParam);
+      break;
+    case T::KeyUp:
+      if (target) target->keyUp(wParam, lParam);
+      break;
+    case T::Char:
+      if (target) target->charInput(wParam, lParam);
+      break;
+    case T::MouseMove:
+      recordMouse(lParam);
+      if (target) target->mouseMove(mouseX_, mouseY_);
+      break;
+    case T::LButtonDown:
+      recordMouse(lParam);
+      if (target) target->leftButtonDown(mouseX_, mouseY_);
+      break;
+    case T::LButtonUp:
+      recordMouse(lParam);
+      if (target) target->leftButtonUp(mouseX_, mouseY_);
+      break;
+    case T::RButtonDown:
+      recordMouse(lParam);
+      if (target) target->rightButtonDown(mouseX_, mouseY_);
+      break;
+    case T::RButtonUp:
+      recordMouse(lParam);
+      if (target) target->rightButtonUp(mouseX_, mouseY_);
+      break;
+    case T::Quit:
+      break;
+  }
+  return defaultProc(window, message);
+}
+
+VX_Application::VX_Application(_VX_ApplicationI* body) : VX_Object(body) {}
+
+VX_Application createApplication(void* instance) {
+  return VX_Application(new _VX_ApplicationI(instance));
+}
+
+void VX_Application::setDisplayDevice(VX_DisplayDevice& device) {
+  auto* b = bodyOf<_VX_ApplicationI>(this);
+  auto* d = bodyOf<_VX_DisplayDeviceI>(device);
+  if (b && d) b->setDisplayDevice(d);
+}
+
+void VX_Application::removeDisplayDevice(VX_DisplayDevice& device) {
+  auto* b = bodyOf<_VX_ApplicationI>(this);
+  if (b && device.body()) b->setDisplayDevice(nullptr);
+}
+
+void VX_Application::run() {
+  if (auto* b = bodyOf<_VX_ApplicationI>(this)) b->run();
+}
+void VX_Application::quit() {
+  if (auto* b = bodyOf<_VX_ApplicationI>(this)) b->quit();
+}
+void VX_Application::setLoopCallback(VX_Callback* callback) {
+  if (auto* b = bodyOf<_VX_ApplicationI>(this)) b->setLoopCallback(callback);
+}
+void VX_Application::setPRLoopCallback(VX_Callback* callback) {
+  if (auto* b = bodyOf<_VX_ApplicationI>(this)) b->setPRLoopCallback(callback);
+}
+void VX_Application::setCloseCallback(VX_Callback* callback) {
+  if (auto* b = bodyOf<_VX_ApplicationI>(this)) b->setCloseCallback(callback);
+}
+void VX_Application::setName(const char* name) {
+  if (auto* b = bodyOf<_VX_ApplicationI>(this)) b->setName(name);
+}
+void VX_Application::setMessageFilter(VX_MessageFilter* filter) {
+  if (auto* b = bodyOf<_VX_ApplicationI>(this)) b->setMessageFilter(filter);
+}

@@ -1,0 +1,80 @@
+// The application body: the main loop, the window procedure and the input target.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+#include "toolkit/display/object.h"
+
+class _VX_DisplayDeviceI;
+class VX_Callback;
+class VX_MessageFilter;
+class VX_ScreenI;
+
+class _VX_ApplicationI : public VX_Implementation {
+ public:
+  explicit _VX_ApplicationI(void* instance);
+  ~_VX_ApplicationI() override;
+
+  // The current application body, or none.
+  static _VX_ApplicationI* current();
+
+  void setDisplayDevice(_VX_DisplayDeviceI* device) { displayDevice_ = device; }
+  _VX_DisplayDeviceI* displayDevice() const { return displayDevice_; }
+  void run();
+  void quit() { quitRequested_ = 1; }
+  void setLoopCallback(VX_Callback* callback) { loopCallback_ = callback; }
+  void setPRLoopCallback(VX_Callback* callback) { prLoopCallback_ = callback; }
+  void setCloseCallback(VX_Callback* callback) { closeCallback_ = callback; }
+  void setName(const char* name) { name_ = name ? name : ""; }
+  const std::string& name() const { return name_; }
+  void setMessageFilter(VX_MessageFilter* filter) { messageFilter_ = filter; }
+
+  // The screen that takes keyboard and mouse input instead of the window's own.
+  void setInputScreen(VX_ScreenI* screen) { inputScreen_ = screen; }
+  VX_ScreenI* inputScreen() const { return inputScreen_; }
+  // Every recorded mouse position is also written to these cells when both are set.
+  void setMousePositionMirror(int* cellX, int* cellY) {
+    mouseMirrorX_ = cellX;
+    mouseMirrorY_ = cellY;
+  }
+  std::int32_t windowProc(platform::Window* window, platform::MessageType message,
+                          std::uint32_t wParam, std::int32_t lParam);
+
+  // One frame's work, as run does it while active.
+  void loopStep();
+  void prLoopStep();
+  void presentFrame();
+
+  bool isActive() const { return active_ != 0; }
+  int mouseX() const { return mouseX_; }
+  int mouseY() const { return mouseY_; }
+  platform::Window* lastWindow() const { return lastWindow_; }
+
+ private:
+  // Takes and handles every pending message, stopping at the quit message.
+  void pump();
+  std::int32_t defaultProc(platform::Window* window, platform::MessageType message);
+  void recordMouse(std::int32_t lParam);
+
+  void* instance_ = nullptr;
+  _VX_DisplayDeviceI* displayDevice_ = nullptr;
+  std::string name_;
+  VX_Callback* loopCallback_ = nullptr;
+  VX_Callback* prLoopCallback_ = nullptr;
+  VX_Callback* closeCallback_ = nullptr;
+  VX_MessageFilter* messageFilter_ = nullptr;
+  VX_ScreenI* inputScreen_ = nullptr;
+  int destroying_ = 0;
+  int mouseX_ = 0, mouseY_ = 0;
+  int* mouseMirrorX_ = nullptr;
+  int* mouseMirrorY_ = nullptr;
+  std::int64_t lastCounter_ = 0;
+  std::int64_t counterFrequency_ = 0;
+  platform::Window* lastWindow_ = nullptr;
+  int active_ = 1;
+  int quitRequested_ = 0;
+  // A quit message is posted: the pump takes it once the queue is empty.
+  bool quitPosted_ = false;
+};
