@@ -3,10 +3,9 @@
 // score into a WAV effect or an Ogg Vorbis track, chosen by the output's extension.
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
-#include "tools/archive/image_archive.h"
+#include "tools/archive/picture_io.h"
 #include "tools/assetbuild/pictures.h"
 #include "tools/assetbuild/synth.h"
 
@@ -21,12 +20,6 @@ int usage() {
     return 2;
 }
 
-bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
-}
-
 int buildPictureData(const std::string& assetDir, const std::string& resDir) {
     PictureSet set;
     std::string error;
@@ -34,8 +27,8 @@ int buildPictureData(const std::string& assetDir, const std::string& resDir) {
         std::fprintf(stderr, "assetbuild: %s\n", error.c_str());
         return 1;
     }
-    const std::vector<std::uint8_t> archive = mealgrid::archive::writeArchive(set.pictures);
-    if (!writeFile(resDir + "/images.dat", archive)) {
+    const std::string archivePath = resDir + "/images.dat";
+    if (!mealgrid::archive::writeArchive(set.pictures, archivePath)) {
         std::fprintf(stderr, "assetbuild: cannot write %s/images.dat\n", resDir.c_str());
         return 1;
     }
@@ -44,13 +37,12 @@ int buildPictureData(const std::string& assetDir, const std::string& resDir) {
         return 1;
     }
     // The sheet is drawn from the archive as written, so it shows what the game will read.
-    const mealgrid::archive::Archive back = mealgrid::archive::readArchive(archive);
-    if (!back.error.empty()) {
-        std::fprintf(stderr, "assetbuild: the archive does not read back: %s\n", back.error.c_str());
+    std::vector<mealgrid::archive::Picture> pictures;
+    std::vector<mealgrid::archive::EntryInfo> info;
+    if (!mealgrid::archive::readArchive(archivePath, pictures, info)) {
+        std::fprintf(stderr, "assetbuild: the archive does not read back\n");
         return 1;
     }
-    std::vector<mealgrid::archive::Picture> pictures;
-    for (const auto& e : back.entries) pictures.push_back(e.picture ? *e.picture : mealgrid::archive::Picture{});
     if (!writeContactSheet(pictures, resDir + "/contact-sheet.png")) {
         std::fprintf(stderr, "assetbuild: cannot write the contact sheet\n");
         return 1;

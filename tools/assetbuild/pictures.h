@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/archive/image_archive.h"
+#include "tools/archive/picture_io.h"
 
 namespace mealgrid::assets {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/archive/image_archive.h"
+#include "tools/archive/picture_io.h"
 
 namespace mealgrid::assets {
 
