@@ -167,9 +167,12 @@ TEST_F(DispatchTest, ACallbackMayDestroyTheComponentThatRaisedIt) {
   destroying.move(30, 25);
   EXPECT_EQ(button, nullptr);
   for (const Event& e : destroying.events) {
-    if (e.handle) EXPECT_NE(e.event, 0) << "no move from a dead label";
+    if (e.handle) {
+      EXPECT_NE(e.event, 0) << "no move from a dead label";
+    }
   }
   destroying.move(31, 25);
+  board.reset();  // while the stand-in it knows as its screen is still installed
 }
 
 TEST(DispatchKeyboardTest, LineEditTakesFocusAndTypedCharacters) {
