@@ -1,0 +1,144 @@
+// Component trees on the toolkit's own screens and layers, drawing into a real mixing surface.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "toolkit/display/display_device.h"
+#include "toolkit/display/display_device_p.h"
+#include "toolkit/display/screen_p.h"
+#include "toolkit/display/surface.h"
+#include "toolkit/widgets/component_p.h"
+#include "toolkit/widgets/label.h"
+#include "toolkit/widgets/managers.h"
+
+namespace {
+
+struct Event {
+  VX_Object* handle;
+  int event, a, b;
+  bool operator==(const Event&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Event& e) {
+  return os << "{" << e.handle << ", event " << e.event << ", " << e.a << ", " << e.b << "}";
+}
+
+template <class Handle = VX_Component, class... Words>
+std::unique_ptr<Handle> make(int type, VX_Component* parent, Words... words) {
+  return std::unique_ptr<Handle>(VX_Create<Handle>(type, static_cast<VX_Manager*>(parent), words...));
+}
+
+constexpr std::uint32_t kGrey = 0x808080;
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+// A 640 x 480 window of a 24-bit device showing a screen of two layers, the tree in layer 0.
+class OnScreenTest : public ::testing::Test {
+ protected:
+  void show(VX_Component& root) {
+    device = createEmptyDisplayDevice(nullptr);
+    ASSERT_TRUE(device);
+    window = bodyOf<_VX_DisplayDeviceI>(device)->addWindow(640, 480, 640, 480, nullptr, false);
+    screen = std::make_unique<VX_ScreenI>(nullptr, window, root.componentBody());
+    screen->addLayer(1);
+    screen->setComponentCallback([this](VX_Object* handle, int event, int a, int b) {
+      if (handle) events.push_back({handle, event, a, b});
+    });
+    window->setScreen(screen.get());
+    surface = window->getMixingSurface();
+    ASSERT_TRUE(surface);
+    const VX_Rect all{0, 0, 640, 480};
+    surface->fillRect(&all, 0);
+  }
+  std::uint32_t pixel(int x, int y) const {
+    std::vector<std::uint32_t> row(surface->width());
+    surface->readRow(y, row.data());
+    return row[x];
+  }
+  std::uint32_t native(std::uint32_t rgb) const {
+    return bodyOf<_VX_DisplayDeviceI>(device)->mapColor(
+        {static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8),
+         static_cast<std::uint8_t>(rgb >> 16)});
+  }
+
+  VX_DisplayDevice device{nullptr};
+  _VX_WindowI* window = nullptr;
+  std::unique_ptr<VX_ScreenI> screen;
+  VX_ddSurface* surface = nullptr;
+  std::vector<Event> events;
+};
+
+TEST_F(OnScreenTest, InputThroughTheScreen) {
+  auto board = make(VX_TYPE_BBOARD, nullptr, VXR_WIDTH, 300, VXR_HEIGHT, 200, VXR_EVENT_ARG_1, 8);
+  auto label = make(VX_TYPE_LABEL, board.get(), VXR_REL_X, 10, VXR_REL_Y, 10, VXR_WIDTH, 50,
+                    VXR_HEIGHT, 20, VXR_EVENT_ARG_1, 4);
+  show(*board);
+  screen->mouseMove(20, 15);
+  EXPECT_EQ(events, (std::vector<Event>{{board.get(), 5, 8, 0}, {label.get(), 5, 4, 0},
+                                        {label.get(), 0, 4, 0}}));
+  EXPECT_EQ(screen->getHoverCount(), 2);
+  events.clear();
+  screen->leftButtonDown(20, 15);
+  screen->mouseMove(250, 150);
+  screen->leftButtonUp(250, 150);
+  EXPECT_EQ(events, (std::vector<Event>{{label.get(), 1, 4, 0},
+                                        {label.get(), 6, 4, 0},
+                                        {label.get(), 2, 250, 150}}));
+  EXPECT_EQ(screen->getHover(0), board->componentBody());
+
+  label.reset();
+  EXPECT_EQ(screen->getLeftCapture(), nullptr);
+  screen->leftButtonDown(20, 15);
+  EXPECT_EQ(events.back(), (Event{board.get(), 1, 8, 0})) << "the destroyed label is gone";
+}
+
+TEST_F(OnScreenTest, ColoursAreRealizedWhenTheScreenEntersTheWindow) {
+  auto board = make(VX_TYPE_BBOARD, nullptr, VXR_X, 10, VXR_Y, 20, VXR_WIDTH, 100, VXR_HEIGHT, 50,
+                    VXR_BACKGROUND, &kRed);
+  auto label = make(VX_TYPE_LABEL, board.get(), VXR_REL_X, 5, VXR_REL_Y, 5, VXR_WIDTH, 10,
+                    VXR_HEIGHT, 10, VXR_BACKGROUND, &kGrey);
+  show(*board);
+  board->componentBody()->draw();
+  EXPECT_EQ(pixel(10, 20), native(kRed));
+  EXPECT_EQ(pixel(109, 69), native(kRed));
+  EXPECT_EQ(pixel(110, 20), 0u) << "the fill stops at the board's edge";
+  EXPECT_EQ(pixel(9, 20), 0u);
+  EXPECT_EQ(pixel(15, 25), native(kGrey)) << "children draw over their parent";
+  EXPECT_EQ(pixel(25, 35), native(kRed));
+}
+
+TEST_F(OnScreenTest, AdjustmentLayerDarkensItsVisiblePart) {
+  auto root = make(VX_TYPE_BBOARD, nullptr, VXR_WIDTH, 640, VXR_HEIGHT, 480, VXR_BACKGROUND, &kGrey);
+  auto shade = make(VX_TYPE_ADJUSTMENT_LAYER, root.get(), VXR_WIDTH, 50, VXR_HEIGHT, 50,
+                    VXR_SHADE_MODE, 2, VXR_SHADE_LEVEL, 100);
+  shade->setValue(VXR_X, -10);
+  shade->setValue(VXR_Y, -10);
+  show(*root);
+  root->componentBody()->draw();
+  const std::uint32_t grey = native(kGrey);
+  EXPECT_NE(pixel(0, 0), grey);
+  EXPECT_NE(pixel(39, 39), grey);
+  EXPECT_EQ(pixel(40, 39), grey);
+  EXPECT_EQ(pixel(39, 40), grey);
+  EXPECT_LT(pixel(0, 0) & 0xFF, grey & 0xFF) << "darker";
+}
+
+TEST_F(OnScreenTest, LabelTextStaysInsideItsBox) {
+  auto root = make(VX_TYPE_BBOARD, nullptr, VXR_WIDTH, 640, VXR_HEIGHT, 480);
+  auto label = make(VX_TYPE_LABEL, root.get(), VXR_REL_X, 100, VXR_REL_Y, 100, VXR_WIDTH, 200,
+                    VXR_HEIGHT, 40, VXR_MARGIN_X, 10, VXR_FOREGROUND, &kWhite, VXR_TEXT, "Xj",
+                    VXR_H_ALIGN, 0, VXR_V_ALIGN, 3);
+  show(*root);
+  root->componentBody()->draw();
+  int inked = 0, outside = 0;
+  for (int y = 80; y < 160; ++y)
+    for (int x = 80; x < 320; ++x) {
+      if (pixel(x, y) == 0) continue;
+      ++inked;
+      if (x < 110 || x >= 290 || y < 100 || y >= 140) ++outside;
+    }
+  EXPECT_GT(inked, 0) << "the fallback face drew the text";
+  EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
