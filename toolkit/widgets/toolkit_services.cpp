@@ -1,10 +1,12 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "toolkit/display/bitmap_p.h"
 #include "toolkit/display/debug_log.h"
 #include "toolkit/display/display_device_p.h"
 #include "toolkit/display/screen_p.h"
 #include "toolkit/display/surface.h"
+#include "toolkit/graphics/bitmap_font_p.h"
 #include "toolkit/widgets/widget_services.h"
 
 namespace {
@@ -60,6 +62,44 @@ class ToolkitServices : public VX_WidgetServices {
                 int vAlign, int palette, int trimLast) override {
     s->drawText(x, y, width, height, text, dynamic_cast<VX_SurfaceFont*>(font), tripleOf(rgb),
                 pixel, hAlign, vAlign, palette, trimLast);
+  }
+
+  // Bitmaps and fonts arrive as the bodies of whatever handle the caller gave; anything that
+  // is not one draws and measures as nothing.
+  int bitmapWidth(VX_Implementation* b) override {
+    auto* bitmap = dynamic_cast<VX_BitmapI*>(b);
+    return bitmap ? bitmap->getWidth() : 0;
+  }
+  int bitmapHeight(VX_Implementation* b) override {
+    auto* bitmap = dynamic_cast<VX_BitmapI*>(b);
+    return bitmap ? bitmap->getHeight() : 0;
+  }
+  bool bitmapTransparent(VX_Implementation* b) override {
+    auto* bitmap = dynamic_cast<VX_BitmapI*>(b);
+    return bitmap && bitmap->isTransparent();
+  }
+  void drawBitmap(VX_Implementation* b, VX_ddSurface* s, int dx, int dy, int sx, int sy, int width,
+                  int height, int palette) override {
+    if (auto* bitmap = dynamic_cast<VX_BitmapI*>(b))
+      bitmap->draw(s, dx, dy, sx, sy, width, height, palette);
+  }
+  void drawBitmapTiled(VX_Implementation* b, VX_ddSurface* s, int x, int y, int width, int height,
+                       int sx, int sy, int tileWidth, int tileHeight, int palette) override {
+    if (auto* bitmap = dynamic_cast<VX_BitmapI*>(b))
+      bitmap->drawTiled(s, x, y, width, height, sx, sy, tileWidth, tileHeight, palette);
+  }
+  void drawBitmapScaled(VX_Implementation* b, VX_ddSurface* s, int dx, int dy, int dw, int dh,
+                        int sx, int sy, int sw, int sh, int palette) override {
+    if (auto* bitmap = dynamic_cast<VX_BitmapI*>(b))
+      bitmap->drawScaled(s, dx, dy, dw, dh, sx, sy, sw, sh, palette);
+  }
+  int measureText(VX_Implementation* f, const char* text, int n) override {
+    auto* font = dynamic_cast<VX_BitmapFontI*>(f);
+    return font ? font->measure(text, n) : 0;
+  }
+  int fontHeight(VX_Implementation* f) override {
+    auto* font = dynamic_cast<VX_BitmapFontI*>(f);
+    return font ? font->height() : 0;
   }
 
   void logBlit(const char* line) override { VX_LogBltEngine("%s", line); }
