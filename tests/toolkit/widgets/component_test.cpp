@@ -16,7 +16,7 @@ namespace {
 
 using Words = std::vector<VX_ResourceWord>;
 
-std::unique_ptr<VX_Component> create(int type, VX_Manager* parent, Words words) {
+std::unique_ptr<VX_Component> create(int type, VX_Component* parent, Words words) {
   words.push_back(0);
   return std::unique_ptr<VX_Component>(VX_CreateComponentList(type, parent, words.data()));
 }
@@ -26,7 +26,7 @@ class ComponentTest : public ::testing::Test {
   FakeServices services;
 };
 
-enum class Parent { None, At100_50, WithoutBody };
+enum class Parent { None, At100_50, WithoutBody, Primitive };
 
 struct PositionCase {
   const char* name;
@@ -49,14 +49,18 @@ TEST_F(ComponentTest, CreationPlacesByParentAndKeys) {
        0, 0, 12, 6, 0},
       {"parent handle without body still skips absolute keys", Parent::WithoutBody,
        {VXR_X, 40, VXR_REL_X, 5}, 0, 0, 5, 0, 0},
+      {"a primitive parent holds nothing", Parent::Primitive, {VXR_X, 40, VXR_REL_X, 5}, 0, 0, 5,
+       0, 0},
   };
   for (const PositionCase& c : cases) {
     SCOPED_TRACE(c.name);
     auto board = create(VX_TYPE_BBOARD, nullptr, {VXR_X, 100, VXR_Y, 50, VXR_WIDTH, 200});
     VX_BBoard bodiless(nullptr);
-    VX_Manager* parent = c.parent == Parent::At100_50 ? static_cast<VX_BBoard*>(board.get())
-                         : c.parent == Parent::WithoutBody ? &bodiless
-                                                           : nullptr;
+    auto primitive = create(VX_TYPE_LABEL, nullptr, {VXR_X, 100, VXR_Y, 50});
+    VX_Component* parent = c.parent == Parent::At100_50      ? board.get()
+                           : c.parent == Parent::WithoutBody ? &bodiless
+                           : c.parent == Parent::Primitive   ? primitive.get()
+                                                             : nullptr;
     auto label = create(VX_TYPE_LABEL, parent, c.list);
     ASSERT_TRUE(label);
     EXPECT_EQ(valueOf(*label, VXR_X), c.x);

@@ -15,7 +15,7 @@ namespace {
 
 template <class Handle = VX_Component, class... Words>
 std::unique_ptr<Handle> make(int type, VX_Component* parent, Words... words) {
-  return std::unique_ptr<Handle>(VX_Create<Handle>(type, static_cast<VX_Manager*>(parent), words...));
+  return std::unique_ptr<Handle>(VX_Create<Handle>(type, parent, words...));
 }
 
 // A board at (0, 0) of 200 by 100 with a button label at (20, 20) of 40 by 20.

@@ -31,7 +31,7 @@ std::ostream& operator<<(std::ostream& os, const Event& e) {
 
 template <class Handle = VX_Component, class... Words>
 std::unique_ptr<Handle> make(int type, VX_Component* parent, Words... words) {
-  return std::unique_ptr<Handle>(VX_Create<Handle>(type, static_cast<VX_Manager*>(parent), words...));
+  return std::unique_ptr<Handle>(VX_Create<Handle>(type, parent, words...));
 }
 
 constexpr std::uint32_t kGrey = 0x808080;
