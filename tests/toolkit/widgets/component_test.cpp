@@ -75,7 +75,7 @@ TEST_F(ComponentTest, CreationPlacesByParentAndKeys) {
 
 TEST_F(ComponentTest, PositionsFollowTheParentOnlyWhenAskedTo) {
   auto board = create(VX_TYPE_BBOARD, nullptr, {VXR_X, 100, VXR_Y, 50});
-  auto label = create(VX_TYPE_LABEL, static_cast<VX_Manager*>(board.get()), {VXR_REL_X, 10});
+  auto label = create(VX_TYPE_LABEL, board.get(), {VXR_REL_X, 10});
   board->setValue(VXR_X, 300);
   EXPECT_EQ(valueOf(*label, VXR_X), 110) << "key 1 moves only the component itself";
   label->setValue(VXR_REL_X, 20);
@@ -248,7 +248,7 @@ TEST_F(ComponentTest, ColoursBecomePixelsOfTheOwnLayer) {
 
 TEST_F(ComponentTest, AssignLayerReachesOnlyTheComponent) {
   auto board = create(VX_TYPE_BBOARD, nullptr, {});
-  auto label = create(VX_TYPE_LABEL, static_cast<VX_Manager*>(board.get()), {});
+  auto label = create(VX_TYPE_LABEL, board.get(), {});
   body(board.get())->assignLayer(services.layer(0));
   EXPECT_EQ(body(board.get())->layer, services.layer(0));
   EXPECT_EQ(body(label.get())->layer, nullptr);
@@ -311,7 +311,7 @@ TEST_F(ComponentTest, DestroyedChildLeavesItsParentAndScreen) {
 
 TEST_F(ComponentTest, DestroyedManagerReleasesItsChildren) {
   auto board = create(VX_TYPE_BBOARD, nullptr, {});
-  auto label = create(VX_TYPE_LABEL, static_cast<VX_Manager*>(board.get()), {});
+  auto label = create(VX_TYPE_LABEL, board.get(), {});
   board.reset();
   EXPECT_EQ(body(label.get())->parent, nullptr);
   EXPECT_EQ(body(label.get())->rootBody(), body(label.get()));
@@ -324,7 +324,7 @@ TEST_F(ComponentTest, NativeWindowComponentJoinsItsParentWithoutAWindow) {
 
   auto board = create(VX_TYPE_BBOARD, nullptr, {VXR_X, 30, VXR_Y, 40});
   std::unique_ptr<VX_Win32> native(
-      VX_CreateWin32(static_cast<VX_Manager*>(board.get()), 0, "EDIT", "title", 0, 120, 20));
+      VX_CreateWin32(board.get(), 0, "EDIT", "title", 0, 120, 20));
   ASSERT_TRUE(native);
   EXPECT_EQ(valueOf(*native, VXR_X), 0);
   EXPECT_EQ(valueOf(*native, VXR_WIDTH), 120);
