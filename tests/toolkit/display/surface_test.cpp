@@ -106,6 +106,37 @@ TEST_P(SurfaceTest, KeyedAndPlainBlits) {
   }
 }
 
+TEST_P(SurfaceTest, KeyedBlitOfWideRowsMatchesAPixelByPixelCopy) {
+  // Wide enough for the vector paths, with key pixels alone, in runs and across their groups.
+  const int w = 77, h = 3;
+  const std::uint32_t key = native(kVX_Magenta);
+  const std::uint32_t mask =
+      GetParam().format.bitCount == 32 ? 0xFFFFFFFFu : (1u << (8 * make(1, 1)->bytesPerPixel())) - 1;
+  auto src = make(w, h, true, key);
+  auto dst = make(w + 5, h);
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  std::vector<std::uint32_t> expected(static_cast<std::size_t>(w + 5) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w + 5; ++x) {
+      const std::uint32_t back = next() & mask;
+      dst->setPixelRaw(x, y, back);
+      expected[y * (w + 5) + x] = back;
+    }
+    for (int x = 0; x < w; ++x) {
+      const bool isKey = (next() % 3 == 0) || (x >= 20 && x < 37) || x == 47 || x == 48;
+      const std::uint32_t v = isKey ? key : next() & mask;
+      src->setPixelRaw(x, y, v);
+      if (v != key) expected[y * (w + 5) + x + 3] = v;
+    }
+  }
+  ASSERT_EQ(dst->blt(src.get(), 3, 0, 0, 0, w, h, 1), 0);
+  EXPECT_EQ(pixels(*dst), expected);
+}
+
 TEST_P(SurfaceTest, KeyedCopyOfTheWindowColourLeavesTheDestinationVisible) {
   auto src = VX_ddSurface::createKeyedCopy(device()->primary(), kVX_Magenta, 2, 1);
   ASSERT_TRUE(src);
