@@ -258,12 +258,12 @@ void renderNote(const Instrument& ins, const NoteEvent& e, double secondsPerBeat
         switch (wave) {
         case Wave::Sine: s = sine(phase); break;
         case Wave::Triangle: s = 1 - 4 * std::abs(phase - 0.5); break;
-        case Wave::Saw: s = lp.step(2 * phase - 1 - polyBlep(phase, dt)); break;
+        case Wave::Saw: s = lp2.step(lp.step(2 * phase - 1 - polyBlep(phase, dt))); break;
         case Wave::Square: {
             double sq = phase < 0.5 ? 1 : -1;
             sq += polyBlep(phase, dt);
             sq -= polyBlep(phase < 0.5 ? phase + 0.5 : phase - 0.5, dt);
-            s = lp.step(sq * 0.7);
+            s = lp2.step(lp.step(sq * 0.7));
             break;
         }
         case Wave::Fm:
