@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "toolkit/display/object.h"
@@ -23,6 +24,7 @@ class VX_PaletteSetI;
 class VX_Image : public VX_Object {
  public:
   VX_Image(VX_ImageI* body, bool ownsBody);
+  VX_Image(VX_Image&& other) noexcept : VX_Object(std::move(other)), ownsBody_(other.ownsBody_) {}
   ~VX_Image() override;
 
   void write(VX_Stream& stream) const;
@@ -64,6 +66,7 @@ class VX_Image : public VX_Object {
 class VX_StaticImage : public VX_Image {
  public:
   explicit VX_StaticImage(VX_StaticImageI* body);
+  VX_StaticImage(VX_StaticImage&&) noexcept = default;
 };
 
 // A frame handle: a view of a frame body held by an animated image, or the owner of a frame
