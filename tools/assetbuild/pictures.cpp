@@ -196,9 +196,10 @@ Picture drawCheckBox(bool checked, bool hover) {
     Canvas c(28, 28);
     cairo_t* cr = c.cr();
     if (hover) {
-        roundedRect(cr, 0.5, 0.5, 27, 27, 8);
+        roundedRect(cr, 1, 1, 26, 26, 8);
         setColour(cr, 0xf6a04d);
-        cairo_fill(cr);
+        cairo_fill_preserve(cr);
+        strokeOutline(cr, 2);
     }
     roundedRect(cr, 3, 3, 22, 22, 5);
     verticalGradient(cr, 3, 25, hover ? 0xffffff : 0xfff8ea, hover ? 0xfbeacb : 0xefdcb4);
