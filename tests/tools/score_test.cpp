@@ -105,12 +105,18 @@ TEST(Synthesiser, ALoopingScoreRingsOnAtItsStartAndHitsItsLevel) {
                               error))
             << error;
         const std::vector<float> samples = render(score);
-        ASSERT_EQ(samples.size(), std::size_t(2 * kSampleRate));  // 4 beats at 120 a minute
         const double head = peakOf(samples, 0, kSampleRate / 100);
-        if (loop)
+        if (loop) {
+            // exactly 4 beats at 120 a minute, the release wrapped round to the start
+            ASSERT_EQ(samples.size(), std::size_t(2 * kSampleRate));
             EXPECT_GT(head, 0.01) << "the tail was lost at the join";
-        else
+        } else {
+            // the 4 beats and the last note's release of 50 ms, ending in silence
+            ASSERT_NEAR(double(samples.size()), 2.05 * kSampleRate, 2.0);
             EXPECT_EQ(head, 0.0);
+            EXPECT_EQ(samples.back(), 0.f);
+            EXPECT_GT(peakOf(samples, samples.size() - kSampleRate / 20, samples.size() - kSampleRate / 25), 0.0);
+        }
         EXPECT_NEAR(peakOf(samples, 0, samples.size()), std::pow(10.0, -6.0 / 20), 1e-3);
     }
 }
