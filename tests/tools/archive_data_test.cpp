@@ -222,6 +222,42 @@ TEST_F(BuiltArchive, ColourKeyedPicturesHaveNoKeyColouredFringe) {
     }
 }
 
+TEST_F(BuiltArchive, KeyedPicturesMeetTheKeyWithADarkOutline) {
+    // Cut at one half, an edge shows whatever colour it was drawn with: only a dark outline reads
+    // cleanly on every ground. (Captions are left out: they sit on the card, rimmed in its colour.)
+    struct Case {
+        const char* name;
+        int first, last;
+    };
+    const Case cases[] = {
+        {"dialog corners", 0, 3},  {"menu and dialog buttons", 9, 62}, {"check boxes and slider", 65, 72},
+        {"banners", 90, 91},       {"slates and bar", 111, 112},       {"name field", 116, 116},
+        {"foods and cover", 119, 131}, {"overlays", 132, 139},         {"help animations", 140, 147},
+        {"level frame", 150, 150}, {"mascot", 151, 151},
+    };
+    for (const Case& c : cases)
+        for (int id = c.first; id <= c.last; ++id) {
+            const Picture& p = at(id);
+            if (p.empty() || p.bits != 24 || !p.transparent) continue;
+            SCOPED_TRACE(std::string(c.name) + ", id " + std::to_string(id));
+            int edge = 0, dark = 0;
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x) {
+                    if (isKey(p, x, y)) continue;
+                    const bool touches = (x > 0 && isKey(p, x - 1, y)) || (y > 0 && isKey(p, x, y - 1)) ||
+                                         (x + 1 < p.width && isKey(p, x + 1, y)) ||
+                                         (y + 1 < p.height && isKey(p, x, y + 1));
+                    if (!touches) continue;
+                    const std::uint8_t* s = &p.pixels[(std::size_t(y) * p.width + x) * 3];
+                    ++edge;
+                    dark += 0.2126 * s[2] + 0.7152 * s[1] + 0.0722 * s[0] < 90;
+                }
+            if (edge > 0) {
+                EXPECT_GE(dark, edge * 85 / 100) << dark << " of " << edge << " edge pixels are dark";
+            }
+        }
+}
+
 // Mean colour of a food's drawn pixels, as seen with full colour vision or by a deuteranope.
 struct Colour {
     double r, g, b;

@@ -177,6 +177,13 @@ TEST(BuiltSounds, MusicIsStereoVorbisOfTheIntendedLengthWithoutClipping) {
         const double rms = activeRmsDb(a);
         EXPECT_GT(rms, -28.0);
         EXPECT_LT(rms, -14.0);
+        if (std::string(t.file) != "menumusic.ogg") {
+            // a game track hands over to the other one: it rings out rather than stopping short
+            int tail = 0;
+            for (std::size_t i = a.samples.size() - 4410; i < a.samples.size(); ++i)
+                tail = std::max(tail, std::abs(int(a.samples[i])));
+            EXPECT_LT(tail, 330) << "the last 50 ms are louder than -40 dBFS";
+        }
     }
 }
 
