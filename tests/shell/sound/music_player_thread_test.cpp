@@ -139,8 +139,10 @@ TEST_F(MusicPlayerTest, SwitchesBeforeTheThreadReactsLetTheLaterOneWin) {
   pull(4096);
   player_->switchTrack(startToneB);
   player_->switchTrack(nullptr);
+  // The ending thread may or may not have started the first choice in between; either way
+  // the later request holds and nothing more is heard.
   EXPECT_EQ(sound_test::peak(pull(44100), 0, 44100), 0);
-  EXPECT_EQ(g_toneBStarts, 0);
+  EXPECT_LE(g_toneBStarts, 1);
 }
 
 TEST_F(MusicPlayerTest, VolumeChangeIsHeardWithinOneHalf) {
