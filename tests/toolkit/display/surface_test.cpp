@@ -381,6 +381,21 @@ TEST_P(SurfaceTest, ADisplayFormatChangeRecreatesSurfacesAtTheirNextBlit) {
   EXPECT_EQ(pixels(*dst), std::vector<std::uint32_t>(4, 0));
 }
 
+TEST_P(SurfaceTest, RecreatedSurfacesTakeTheirNewKey) {
+  auto keyedCopy = VX_ddSurface::createKeyedCopy(device()->primary(), kVX_Magenta, 2, 2);
+  auto stored = make(2, 2, true, native(kRed));
+  const VX_PixelFormat other =
+      GetParam().format.bitCount == 16 ? VX_PixelFormat::xrgb32() : VX_PixelFormat::rgb565();
+  device()->setDisplayFormat(other);
+  stored->setCreationColorKey({VX_MapColorToFormat(other, kGreen), VX_MapColorToFormat(other, kGreen)});
+  EXPECT_EQ(stored->getColorKey(), VX_MapColorToFormat(GetParam().format, kRed));
+  keyedCopy->recreate();
+  stored->recreate();
+  // A key made from a colour is mapped again in the new format; a stored key is taken as given.
+  EXPECT_EQ(keyedCopy->getColorKey(), VX_MapColorToFormat(other, kVX_Magenta));
+  EXPECT_EQ(stored->getColorKey(), VX_MapColorToFormat(other, kGreen));
+}
+
 TEST_P(SurfaceTest, SurfacesWithAFormatOfTheirOwnKeepIt) {
   const VX_PixelFormat own = GetParam().format.bitCount == 8 ? VX_PixelFormat::bgr24()
                                                              : VX_PixelFormat::indexed8();
@@ -550,6 +565,22 @@ TEST_F(EffectsTest, BlendSquareLimitsAndAlpha) {
       EXPECT_EQ(channelsOf(*s, c.x + c.size, c.y).red, c.before.red);  // just right of it
     }
   }
+}
+
+TEST_F(EffectsTest, EffectsNeverWritePastTheSurface) {
+  auto s = frame(VX_PixelFormat::bgr24(), {100, 100, 100});
+  s->shadeRect(630, 470, 20, 20, 80, 2);  // reaches past the corner: cut to the surface
+  EXPECT_EQ(channelsOf(*s, 639, 479).red, 62u);
+  EXPECT_EQ(channelsOf(*s, 629, 479).red, 100u);
+  auto* d = bodyOf<_VX_DisplayDeviceI>(device_);
+  auto small = VX_ddSurface::createOffscreen(d, 100, 100, nullptr, false, {}, "small",
+                                             d->primary());
+  VX_Rect all{0, 0, 100, 100};
+  small->fillRect(&all, 0);
+  small->blendSquare(90, 90, 0x00FFFFFF, 20, 1.0f);  // inside the frame limits, not the surface
+  EXPECT_EQ(small->getPixelRaw(95, 95), 0u);
+  small->blendSquare(80, 80, 0x00FFFFFF, 20, 1.0f);
+  EXPECT_EQ(small->getPixelRaw(99, 99), 0xFFFFFFu);
 }
 
 TEST_F(EffectsTest, BlendSquareJustInsideTheLimitDraws) {
