@@ -1,0 +1,89 @@
+#include "game/board_cell.h"
+
+#include <cmath>
+
+#include "game/board_host.h"
+#include "game/numeric.h"
+
+void CBoardCell::setPosition(int px, int py) {
+  if (static_cast<float>(px) != x || static_cast<float>(py) != y) {
+    x = static_cast<float>(px);
+    y = static_cast<float>(py);
+    dirty = 1;
+  }
+}
+
+void CBoardCell::setState(int s) {
+  if (s != state) {
+    state = s;
+    dirty = 1;
+    hoverFrame = 0;
+    hoverStep = 1;
+    hoverTimer = 0;
+  }
+}
+
+void CBoardCell::setHint(bool on) {
+  hintOn = on ? 1 : 0;
+  hintStep = 1;
+  hintFrame = 0;
+  hintTimer = 0;
+  hintAge = 0;
+}
+
+float CBoardCell::distanceToRest() const { return std::fabs(y - static_cast<float>(targetY)); }
+
+void CBoardCell::integrate(float dt) {
+  // previousY is -100000 after a refill, so a new item never passes the first test at once.
+  if (dt * 0.05 > std::fabs(previousY - y) && distanceToRest() < 1.5f) {
+    y = previousY = static_cast<float>(targetY);
+    velocity = 0;
+    dirty = 1;
+    return;
+  }
+  velocity += static_cast<float>(dt * acceleration * 0.001);
+  if (velocity > 400.0f) velocity = 400.0f;
+  previousY = y;
+  y += static_cast<float>(dt * velocity * 0.001);
+  if (state == kCellHover) state = kCellIdle;
+  dirty = 1;
+}
+
+void CBoardCell::draw(float dt, bool dialogShown) {
+  if (dirty) {
+    if (layer) {
+      const int px = truncToInt(x);
+      const int py = truncToInt(y);
+      // A swapping cell draws nothing: the swap animation draws its item.
+      if (state != kCellSwapping && (revealed || state != kCellIdle)) {
+        layer->drawImage(kind, px, py);
+      } else if (!revealed && state == kCellIdle) {
+        layer->drawImage(kCoverImage, px, py);
+      }
+      if (!dialogShown) {
+        if (state == kCellHover) layer->drawImage(kHoverImage + hoverFrame, px, py);
+        if (state == kCellSelected) layer->drawImage(kSelectionImage, px, py);
+        if (hintOn) layer->drawImage(kHintImage + hintFrame, px, py);
+      }
+    }
+    dirty = 0;
+  }
+  hoverTimer += dt;
+  if (hoverTimer > 120.0f) {
+    hoverFrame += hoverStep;
+    if (hoverFrame >= 2) hoverStep = -1;
+    if (hoverFrame <= 0) hoverStep = 1;
+    hoverTimer = 0;
+  }
+  if (hintOn) {
+    hintTimer += dt;
+    if (hintTimer > 100.0f) {
+      hintFrame += hintStep;
+      if (hintFrame >= 3) hintStep = -1;
+      if (hintFrame <= 0) hintStep = 1;
+      hintTimer = 0;
+    }
+    hintAge += dt;
+    if (hintAge > 10000.0f) hintOn = 0;
+  }
+}

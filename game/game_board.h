@@ -1,0 +1,207 @@
+// The whole state of a game on the 8 x 8 board, and the rules that drive it frame by frame:
+// selecting and swapping, finding and eating runs, the falling items, the moves left, hints,
+// levels, the clock, game over with the records table, and the saved game.
+// The state is public so that the drawing code and the play screen can read it.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "game/board_cell.h"
+#include "game/game_random.h"
+#include "game/particles.h"
+#include "game/saved_game.h"
+
+class CBoardHost;
+class CBoardPainter;
+
+enum CBoardState : std::int32_t {
+  kPlaying = 0,
+  kIntro = 1,
+  kLevelComplete = 2,
+  kGameOverFlyOff = 3,
+  kEnded = 4,
+};
+
+enum CGameMode : std::int32_t { kClassic = 0, kTimed = 1, kCovered = 2 };
+
+// Board geometry in frame pixels.
+inline constexpr int kRows = 8;
+inline constexpr int kCols = 8;
+inline constexpr int kBoardLeft = 184;
+inline constexpr int kBoardTop = 7;
+inline constexpr int kCellPitch = 54;
+inline constexpr int kBottomRowY = kBoardTop + 7 * kCellPitch;  // 385
+inline constexpr int kBoardBackgroundImage = 118;
+inline constexpr int kBarImage = 112;
+inline constexpr int kPanelImage = 150;
+inline constexpr int kLevelStartBanner = 90;
+inline constexpr int kLevelCompleteBanner = 91;
+
+// A set of board cells ordered by row x 8 + col, ascending; each cell at most once.
+class CCellSet {
+ public:
+  void insert(int row, int col) { bits_ |= bit(row, col); }
+  bool contains(int row, int col) const { return (bits_ & bit(row, col)) != 0; }
+  bool empty() const { return bits_ == 0; }
+  int size() const { return std::popcount(bits_); }
+  void clear() { bits_ = 0; }
+  // The index (row x 8 + col) of the n-th cell in ascending order, n < size().
+  int nth(int n) const {
+    std::uint64_t rest = bits_;
+    for (int i = 0; i < n; ++i) rest &= rest - 1;
+    return std::countr_zero(rest);
+  }
+  std::uint64_t bits() const { return bits_; }
+  bool operator==(const CCellSet&) const = default;
+
+  // Visits the cells in ascending order as f(row, col).
+  template <class F>
+  void forEach(F&& f) const {
+    for (std::uint64_t rest = bits_; rest; rest &= rest - 1) {
+      const int index = std::countr_zero(rest);
+      f(index / 8, index % 8);
+    }
+  }
+
+ private:
+  static std::uint64_t bit(int row, int col) { return std::uint64_t{1} << (row * 8 + col); }
+  std::uint64_t bits_ = 0;
+};
+
+// A selected cell and, while it swaps, the motion of its item about the pair's midpoint.
+struct CSelection {
+  std::int32_t row = -1, col = -1;
+  float x = 0, y = 0;
+  float centreX = 0, centreY = 0;
+  float angle = 0;
+  float turned = 0;
+
+  bool holdsCell() const { return row != -1 && col != -1; }
+  void clear() { row = col = -1; }
+};
+
+// A banner that drops in, bounces to rest, stays for its timer, then falls away.
+struct CBanner {
+  float x = 0;
+  float restY = 0;
+  float y = 0;
+  float acceleration = 0;
+  float fallVelocity = 0;
+  float dropVelocity = 0;
+  float drift = 0;
+  float previousY = 0;
+  std::int32_t image = -1;
+};
+
+// An eaten item that jumps off the board and falls off the screen.
+struct CFlyingItem {
+  float x = 0, y = 0;
+  float acceleration = 0;
+  float velocity = 0;
+  float drift = 0;
+  std::int32_t kind = 0;
+};
+
+class CGameBoard {
+ public:
+  // layer: where the board draws; may be none, then nothing is drawn.
+  CGameBoard(CBoardHost& host, CBoardPainter* layer);
+  CGameBoard(const CGameBoard&) = delete;
+  CGameBoard& operator=(const CGameBoard&) = delete;
+
+  // One frame of dt milliseconds.
+  void update(float dt);
+
+  // Pointer and clicks.
+  void trackHover(int x, int y);
+  void onClick(int x, int y);
+
+  // Moves and matches.
+  void stepSwap(float dt);
+  bool resolveMatches(bool eat);
+  void findRuns(int kind, CCellSet& found) const;
+  void eatCell(int row, int col);
+  void stepPhysics(float dt);
+  void collideCell(int row, int col);
+  bool recomputeMoves();
+  void addMovesForKind(int kind);
+  void showHint();
+  bool isHintAvailable() const;
+  void clearHints();
+
+  // Levels and games.
+  void setupLevel();
+  void newGame(int gameMode);
+  void restartGame();
+  void completeLevel();
+  bool beginGameOverFlyOff();
+  void stepFlyOff(float dt);
+  bool isGameInProgress() const { return ready && state != kEnded; }
+  std::int32_t getScore() const { return score; }
+  std::int32_t levelGoal() const { return levelGoalFor(level); }
+  bool goalReached() const { return bar >= levelGoal() && flying.empty(); }
+
+  // The saved game.
+  void saveGame() const;
+  void loadGame();
+  bool hasSavedGame() const;
+  void clearSavedGame() const;
+  CSavedGame toSavedGame() const;
+  // Continues a decoded saved game (what loadGame does once the value has been read).
+  void restoreGame(const CSavedGame& saved);
+
+  // Effects.
+  void showBanner(int image, int slot, float milliseconds);
+  void stepBanner(float dt, int slot);
+  void launchEatenItem(int row, int col);
+  void stepMascot(float dt);
+  void stepFlyingItems(float dt);
+
+  bool swapRunning() const { return selection2.holdsCell(); }
+  CBoardCell& cell(int row, int col) { return cells[row * kCols + col]; }
+  const CBoardCell& cell(int row, int col) const { return cells[row * kCols + col]; }
+
+  CBoardPainter* layer;  // not owned
+  std::array<CBoardCell, 64> cells{};
+  std::array<float, 64> velocitySnapshot{};
+  CSelection selection1;
+  CSelection selection2;
+  float swapDirection = 0;
+  std::int32_t score = 0;
+  std::uint8_t swapPending = 0;
+  CCellSet moves;
+  std::vector<CFlyingItem> flying;
+  std::int32_t bar = 0;
+  std::array<CBanner, 2> banners{};
+  std::int32_t state = kIntro;
+  std::array<float, 2> bannerTimer{};
+  float hintCoolDown = 0;
+  std::int32_t mode = kClassic;
+  std::int32_t level = 0;
+  std::uint8_t active = 0;
+  std::uint8_t ready = 0;
+  std::uint8_t newRecord = 0;
+  std::uint8_t mascotTrigger = 0;
+  float mascotTimer = 0;
+  std::int32_t mascotFrame = 0;
+  std::vector<std::int32_t> kinds = std::vector<std::int32_t>(7, 0);
+  CParticleSystem particles;
+  CEmitter landingEmitter;
+  CEmitter eatingEmitter;
+  char levelText[128] = "1";
+  char movesText[128] = "0";
+  CGameRandom random;
+
+ private:
+  // Sets the kind and the resting place from the item's picture; returns the picture's height.
+  int placeCell(int row, int col, int kind);
+  void showLevelText();
+  void endGame(int dialog);
+  void emitAt(CEmitter emitter, const CBoardCell& at);
+  int randomKind();
+
+  CBoardHost& host_;
+};

@@ -1,0 +1,60 @@
+#include "shell/sound/effects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/platform.h"
+#include "shell/store/settings.h"
+#include "toolkit/sound/buffer_manager.h"
+#include "toolkit/sound/engine.h"
+#include "toolkit/sound/sound_file.h"
+
+namespace {
+
+const COptions g_defaultOptions;
+const COptions* g_options = nullptr;
+std::int32_t g_effectIds[kEffectCount] = {0, 0, 0, 0};
+
+const char* const kEffectFiles[kEffectCount] = {
+    "res/sound/adjustsound.wav",
+    "res/sound/eat.wav",
+    "res/sound/levelcomplete.wav",
+    "res/sound/levelbegin.wav",
+};
+
+}  // namespace
+
+void setSoundOptions(const COptions* options) { g_options = options; }
+
+const COptions& soundOptions() { return g_options ? *g_options : g_defaultOptions; }
+
+void loadEffects() {
+  if (!currentSoundEngine()) return;
+  VX_BufferManager manager;
+  for (int n = 0; n < kEffectCount; ++n) {
+    const VX_SoundFile file(platform::resolveDataPath(kEffectFiles[n]).c_str());
+    g_effectIds[n] = manager.loadSound(file, false);
+  }
+}
+
+std::int32_t effectSoundId(int n) { return n >= 0 && n < kEffectCount ? g_effectIds[n] : 0; }
+
+void playEffect(int n) {
+  if (n < 0 || n >= kEffectCount || !currentSoundEngine()) return;
+  VX_BufferManager manager;
+  VX_SoundHandle handle;
+  manager.acquire(g_effectIds[n], handle);
+  if (!manager.isPlaying(handle)) {
+    manager.setVolume(handle, percentToAttenuation(soundOptions().soundVolume));
+    manager.play(handle);
+  }
+  manager.release(handle);
+}
+
+std::int32_t percentToAttenuation(int percent) {
+  // Stored options may hold anything; outside 0..100 the curve leaves the attenuation range.
+  const int p = std::clamp(percent, 0, 100);
+  const int n = (2500 * p) / 1000;
+  const double z = 1.0 + (9.0 * std::log(n + 1.0)) / (8.0 * std::log(2.0));
+  return -10000 - static_cast<std::int32_t>(std::trunc(-10000.0 * std::log10(z)));
+}

@@ -1,0 +1,108 @@
+#include "toolkit/graphics/stream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+std::uint32_t VX_Stream::readU32() {
+  std::uint8_t b[4];
+  read(b, 4);
+  return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+         (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+}
+
+void VX_Stream::writeU32(std::uint32_t value) {
+  const std::uint8_t b[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                             static_cast<std::uint8_t>(value >> 16),
+                             static_cast<std::uint8_t>(value >> 24)};
+  write(b, 4);
+}
+
+void VX_Stream::skip(std::uint64_t n) {
+  const std::uint64_t target = static_cast<std::uint64_t>(tell()) + n;
+  seek(static_cast<std::uint32_t>(std::min<std::uint64_t>(target, std::numeric_limits<std::uint32_t>::max())));
+}
+
+bool VX_FileStream::open(const std::string& path, const char* mode) {
+  close();
+  file_ = std::fopen(path.c_str(), mode);
+  return file_ != nullptr;
+}
+
+void VX_FileStream::close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+std::size_t VX_FileStream::read(void* out, std::size_t n) {
+  std::size_t got = file_ ? std::fread(out, 1, n, file_) : 0;
+  if (got < n) std::memset(static_cast<std::uint8_t*>(out) + got, 0, n - got);
+  return got;
+}
+
+std::size_t VX_FileStream::write(const void* in, std::size_t n) {
+  return file_ ? std::fwrite(in, 1, n, file_) : 0;
+}
+
+bool VX_FileStream::seek(std::uint32_t position) {
+  return file_ && std::fseek(file_, static_cast<long>(position), SEEK_SET) == 0;
+}
+
+std::uint32_t VX_FileStream::tell() const {
+  if (!file_) return 0;
+  const long pos = std::ftell(file_);
+  return pos < 0 ? 0 : static_cast<std::uint32_t>(pos);
+}
+
+std::uint32_t VX_FileStream::size() const {
+  if (!file_) return 0;
+  const long pos = std::ftell(file_);
+  std::fseek(file_, 0, SEEK_END);
+  const long end = std::ftell(file_);
+  std::fseek(file_, pos, SEEK_SET);
+  return end < 0 ? 0 : static_cast<std::uint32_t>(end);
+}
+
+VX_MemoryStream::VX_MemoryStream(const std::uint8_t* data, std::size_t size)
+    : view_(data), viewSize_(size), isView_(true) {}
+
+VX_MemoryStream::VX_MemoryStream(std::vector<std::uint8_t> bytes) : owned_(std::move(bytes)) {}
+
+std::uint32_t VX_MemoryStream::size() const {
+  const std::size_t n = isView_ ? viewSize_ : owned_.size();
+  return static_cast<std::uint32_t>(std::min<std::size_t>(n, std::numeric_limits<std::uint32_t>::max()));
+}
+
+std::size_t VX_MemoryStream::read(void* out, std::size_t n) {
+  const std::uint8_t* data = isView_ ? view_ : owned_.data();
+  const std::size_t total = size();
+  std::size_t got = 0;
+  if (position_ < total) got = std::min<std::size_t>(n, total - position_);
+  if (got) std::memcpy(out, data + position_, got);
+  if (got < n) std::memset(static_cast<std::uint8_t*>(out) + got, 0, n - got);
+  position_ += static_cast<std::uint32_t>(got);
+  return got;
+}
+
+std::size_t VX_MemoryStream::write(const void* in, std::size_t n) {
+  if (isView_ || n == 0) return 0;
+  const std::size_t end = static_cast<std::size_t>(position_) + n;
+  if (end > std::numeric_limits<std::uint32_t>::max()) return 0;
+  if (owned_.size() < end) owned_.resize(end);
+  std::memcpy(owned_.data() + position_, in, n);
+  position_ = static_cast<std::uint32_t>(end);
+  return n;
+}
+
+bool VX_MemoryStream::seek(std::uint32_t position) {
+  position_ = position;
+  return true;
+}
+
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
+  VX_FileStream file(path, "rb");
+  if (!file.isOpen()) return false;
+  out.resize(file.size());
+  if (!out.empty()) file.read(out.data(), out.size());
+  return true;
+}

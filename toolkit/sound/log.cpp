@@ -1,0 +1,5 @@
+#include <cstdio>
+
+#include "toolkit/sound/log_p.h"
+
+void logSoundProblem(const std::string& text) { std::fprintf(stderr, "sound: %s\n", text.c_str()); }

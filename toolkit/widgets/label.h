@@ -1,0 +1,30 @@
+// Labels: a bitmap, a line of text, or both, over an optional background colour; the line edit
+// that edits its text; the label that stretches its bitmap over its whole rectangle.
+#pragma once
+
+#include "toolkit/widgets/component.h"
+
+class VX_LayerI;
+
+class VX_Label : public VX_Primitive {
+ public:
+  using VX_Primitive::VX_Primitive;
+  // Draws the label into that layer's surface now (none: its own layer).
+  void drawInto(VX_LayerI* layer);
+};
+
+class VX_LineEdit : public VX_Label {
+ public:
+  using VX_Label::VX_Label;
+  // -1: no limit.
+  void setMaxLength(int maxLength);
+  // The owner times the blink: each call shows or hides the cursor of a focused line edit.
+  void toggleCursor();
+  bool isFocused() const;
+  void setFocused(bool focused);
+};
+
+class VX_ScaledLabel : public VX_Primitive {
+ public:
+  using VX_Primitive::VX_Primitive;
+};
