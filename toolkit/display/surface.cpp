@@ -574,8 +574,9 @@ int VX_ddSurface::fillSurface(VX_ColorTriple color) {
 int VX_ddSurface::flip() {
   VX_LogBltEngine("  VX_ddSurface(%s): flip\n", name_);
   if (!backBuffer_ || !pixels_ || !backBuffer_->pixels_) return kVX_Failed;
-  std::swap(memory_, backBuffer_->memory_);
-  std::swap(pixels_, backBuffer_->pixels_);
+  // The back buffer is shown by copying it: its memory stays where back-surface wrappers
+  // point, and what it holds afterwards is the caller's to redraw either way.
+  std::memcpy(pixels_, backBuffer_->pixels_, static_cast<std::size_t>(pitch_) * height_);
   return kVX_Ok;
 }
 

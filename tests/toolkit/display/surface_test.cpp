@@ -418,6 +418,33 @@ TEST_P(SurfaceTest, BlitsBetweenDifferentPixelSizesAreRefused) {
   EXPECT_EQ(pixels(*dst), std::vector<std::uint32_t>(4, native(kRed)));
 }
 
+TEST_P(SurfaceTest, AFlippingPrimaryShowsWhatWasDrawnIntoItsBackSurface) {
+  VX_SurfaceDescription description;
+  description.kind = VX_SurfaceDescription::Kind::ComplexPrimary;
+  description.backBufferCount = 1;
+  auto primary = VX_ddSurface::create(device(), description, "complexPrimary");
+  ASSERT_TRUE(primary);
+  EXPECT_NE(primary->hasBackBuffer(), 0);
+  EXPECT_EQ(primary->width(), device()->width());
+  auto back = VX_ddSurface::getBackSurface(primary.get());
+  ASSERT_TRUE(back);
+  EXPECT_STREQ(back->name(), "backSurface");
+  VX_Rect spot{3, 4, 5, 6};
+  back->fillRect(&spot, native(kGreen));
+  EXPECT_EQ(primary->getPixelRaw(3, 4), 0u);
+  EXPECT_EQ(primary->flip(), 0);
+  EXPECT_EQ(primary->getPixelRaw(3, 4), native(kGreen));
+  back->fillRect(&spot, native(kRed));  // the wrapper still reaches the back buffer
+  primary->flip();
+  EXPECT_EQ(primary->getPixelRaw(4, 5), native(kRed));
+  back.reset();  // borrowed memory: the primary's stays valid
+  EXPECT_EQ(primary->getPixelRaw(4, 5), native(kRed));
+
+  auto single = make(2, 2);
+  EXPECT_NE(single->flip(), 0);
+  EXPECT_EQ(VX_ddSurface::getBackSurface(single.get()), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, SurfaceTest, ::testing::ValuesIn(kFormats),
                          [](const auto& info) { return std::string(info.param.name); });
 
