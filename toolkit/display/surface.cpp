@@ -96,8 +96,7 @@ int keyedRowVector(std::uint8_t* dst, const std::uint8_t* src, int count, std::u
   if constexpr (Bytes == 2) k = _mm_set1_epi16(static_cast<short>(key));
   if constexpr (Bytes == 4) k = _mm_set1_epi32(static_cast<int>(key));
   constexpr int perVector = 16 / Bytes;
-  int i = 0;
-  for (; i + perVector <= count; i += perVector) {
+  auto group = [&](int i) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * Bytes));
     __m128i* out = reinterpret_cast<__m128i*>(dst + i * Bytes);
     __m128i equal;
@@ -106,8 +105,13 @@ int keyedRowVector(std::uint8_t* dst, const std::uint8_t* src, int count, std::u
     if constexpr (Bytes == 4) equal = _mm_cmpeq_epi32(s, k);
     const __m128i d = _mm_loadu_si128(out);
     _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(equal, d), _mm_andnot_si128(equal, s)));
-  }
-  return i;
+  };
+  if (count < perVector) return 0;
+  for (int i = 0; i + perVector <= count; i += perVector) group(i);
+  // The rest as one more group ending at the last pixel: copying a pixel twice gives the same
+  // result, since source and destination never overlap here.
+  if (count % perVector) group(count - perVector);
+  return count;
 }
 #endif
 
@@ -142,8 +146,7 @@ int keyedRow24Vector(std::uint8_t* dst, const std::uint8_t* src, int count,
   const __m128i* k = pattern.k;
   constexpr std::uint64_t kAll = (std::uint64_t{1} << 48) - 1;
   constexpr std::uint64_t kPixelStarts = 0x249249249249ull;  // every third bit of 48
-  int i = 0;
-  for (; i + 16 <= count; i += 16) {
+  auto group = [&](int i) {
     const std::uint8_t* s = src + i * 3;
     std::uint8_t* d = dst + i * 3;
     __m128i sv[3];
@@ -156,7 +159,7 @@ int keyedRow24Vector(std::uint8_t* dst, const std::uint8_t* src, int count,
     }
     const std::uint64_t pixels = equal & (equal >> 1) & (equal >> 2) & kPixelStarts;
     const std::uint64_t keep = pixels | (pixels << 1) | (pixels << 2);
-    if (keep == kAll) continue;
+    if (keep == kAll) return;
     for (int v = 0; v < 3; ++v) {
       __m128i* out = reinterpret_cast<__m128i*>(d + 16 * v);
       const auto bits = static_cast<unsigned>((keep >> (16 * v)) & 0xFFFF);
@@ -168,8 +171,11 @@ int keyedRow24Vector(std::uint8_t* dst, const std::uint8_t* src, int count,
         _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(mask, old), _mm_andnot_si128(mask, sv[v])));
       }
     }
-  }
-  return i;
+  };
+  if (count < 16) return 0;
+  for (int i = 0; i + 16 <= count; i += 16) group(i);
+  if (count % 16) group(count - 16);  // overlapping the last group, as above
+  return count;
 }
 #endif
 
