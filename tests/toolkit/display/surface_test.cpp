@@ -111,7 +111,8 @@ TEST_P(SurfaceTest, KeyedAndPlainBlits) {
 
 TEST_P(SurfaceTest, KeyedBlitOfWideRowsMatchesAPixelByPixelCopy) {
   // Wide enough for the vector paths, with key pixels alone, in runs and across their groups.
-  const int w = 77, h = 3;
+  // Rows: scattered keys and runs; no key at all; only keys; scattered again.
+  const int w = 77, h = 4;
   const std::uint32_t key = native(kVX_Magenta);
   const std::uint32_t mask =
       GetParam().format.bitCount == 32 ? 0xFFFFFFFFu : (1u << (8 * make(1, 1)->bytesPerPixel())) - 1;
@@ -130,7 +131,8 @@ TEST_P(SurfaceTest, KeyedBlitOfWideRowsMatchesAPixelByPixelCopy) {
       expected[y * (w + 5) + x] = back;
     }
     for (int x = 0; x < w; ++x) {
-      const bool isKey = (next() % 3 == 0) || (x >= 20 && x < 37) || x == 47 || x == 48;
+      const bool scattered = (next() % 3 == 0) || (x >= 20 && x < 37) || x == 47 || x == 48;
+      const bool isKey = y == 1 ? false : y == 2 ? true : scattered;
       const std::uint32_t v = isKey ? key : next() & mask;
       src->setPixelRaw(x, y, v);
       if (v != key) expected[y * (w + 5) + x + 3] = v;
