@@ -96,8 +96,7 @@ int keyedRowVector(std::uint8_t* dst, const std::uint8_t* src, int count, std::u
   if constexpr (Bytes == 2) k = _mm_set1_epi16(static_cast<short>(key));
   if constexpr (Bytes == 4) k = _mm_set1_epi32(static_cast<int>(key));
   constexpr int perVector = 16 / Bytes;
-  int i = 0;
-  for (; i + perVector <= count; i += perVector) {
+  auto group = [&](int i) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * Bytes));
     __m128i* out = reinterpret_cast<__m128i*>(dst + i * Bytes);
     __m128i equal;
@@ -106,22 +105,17 @@ int keyedRowVector(std::uint8_t* dst, const std::uint8_t* src, int count, std::u
     if constexpr (Bytes == 4) equal = _mm_cmpeq_epi32(s, k);
     const __m128i d = _mm_loadu_si128(out);
     _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(equal, d), _mm_andnot_si128(equal, s)));
-  }
-  return i;
+  };
+  if (count < perVector) return 0;
+  for (int i = 0; i + perVector <= count; i += perVector) group(i);
+  // The rest as one more group ending at the last pixel: copying a pixel twice gives the same
+  // result, since source and destination never overlap here.
+  if (count % perVector) group(count - perVector);
+  return count;
 }
 #endif
 
 #if defined(__SSE2__)
-// Sixteen 3-byte pixels (three vectors) at a time. Byte equality with the key pattern is
-// folded into whole pixels on the 48-bit movemask; groups without key pixels are stored
-// straight, groups of key pixels only are skipped, the rest select byte by byte.
-inline __m128i byteMaskFromBits(unsigned bits) {
-  const __m128i selector = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
-  const __m128i spread = _mm_unpacklo_epi64(_mm_set1_epi8(static_cast<char>(bits & 0xFF)),
-                                            _mm_set1_epi8(static_cast<char>((bits >> 8) & 0xFF)));
-  return _mm_cmpeq_epi8(_mm_and_si128(spread, selector), selector);
-}
-
 struct KeyPattern24 {
   __m128i k[3];
   explicit KeyPattern24(std::uint32_t key) {
@@ -137,39 +131,48 @@ struct KeyPattern24 {
   }
 };
 
+// A row of 3-byte pixels, classified sixteen pixels (three vectors) at a time: byte equality
+// with the key pattern, folded into whole pixels on the 48-bit movemask, marks the key bytes;
+// the runs of visible bytes between them are copied whole. Pictures are mostly solid shapes on
+// a keyed ground, so a row is a few long runs.
 int keyedRow24Vector(std::uint8_t* dst, const std::uint8_t* src, int count,
                      const KeyPattern24& pattern) {
+  if (count < 16) return 0;
   const __m128i* k = pattern.k;
-  constexpr std::uint64_t kAll = (std::uint64_t{1} << 48) - 1;
   constexpr std::uint64_t kPixelStarts = 0x249249249249ull;  // every third bit of 48
-  int i = 0;
-  for (; i + 16 <= count; i += 16) {
-    const std::uint8_t* s = src + i * 3;
-    std::uint8_t* d = dst + i * 3;
-    __m128i sv[3];
+  constexpr std::uint64_t kGroupBytes = (std::uint64_t{1} << 48) - 1;
+  int runStart = -1;  // byte where the visible run under way began
+  int classified = 0;  // bytes of the row already looked at
+  // The last group overlaps the one before it when the row is not a whole number of groups.
+  for (int i = 0; i < count; i += 16) {
+    const int base = std::min(i, count - 16) * 3;
     std::uint64_t equal = 0;
     for (int v = 0; v < 3; ++v) {
-      sv[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * v));
-      const auto bits = static_cast<std::uint64_t>(
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sv[v], k[v]))));
-      equal |= bits << (16 * v);
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base + 16 * v));
+      const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, k[v])));
+      equal |= static_cast<std::uint64_t>(bits) << (16 * v);
     }
     const std::uint64_t pixels = equal & (equal >> 1) & (equal >> 2) & kPixelStarts;
-    const std::uint64_t keep = pixels | (pixels << 1) | (pixels << 2);
-    if (keep == kAll) continue;
-    for (int v = 0; v < 3; ++v) {
-      __m128i* out = reinterpret_cast<__m128i*>(d + 16 * v);
-      const auto bits = static_cast<unsigned>((keep >> (16 * v)) & 0xFFFF);
-      if (bits == 0) {
-        _mm_storeu_si128(out, sv[v]);
-      } else if (bits != 0xFFFF) {
-        const __m128i mask = byteMaskFromBits(bits);
-        const __m128i old = _mm_loadu_si128(out);
-        _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(mask, old), _mm_andnot_si128(mask, sv[v])));
+    const std::uint64_t keyBytes = pixels | (pixels << 1) | (pixels << 2);
+    int at = classified - base;
+    while (at < 48) {
+      const std::uint64_t ahead = kGroupBytes >> at;  // the bytes from at to the group's end
+      const std::uint64_t wanted = (runStart < 0 ? ~keyBytes >> at : keyBytes >> at) & ahead;
+      if (!wanted) break;
+      at += std::countr_zero(wanted);
+      if (runStart < 0) {
+        runStart = base + at;
+      } else {
+        std::memcpy(dst + runStart, src + runStart, static_cast<std::size_t>(base + at - runStart));
+        runStart = -1;
       }
     }
+    classified = base + 48;
   }
-  return i;
+  if (runStart >= 0) {
+    std::memcpy(dst + runStart, src + runStart, static_cast<std::size_t>(count * 3 - runStart));
+  }
+  return count;
 }
 #endif
 
@@ -574,8 +577,9 @@ int VX_ddSurface::fillSurface(VX_ColorTriple color) {
 int VX_ddSurface::flip() {
   VX_LogBltEngine("  VX_ddSurface(%s): flip\n", name_);
   if (!backBuffer_ || !pixels_ || !backBuffer_->pixels_) return kVX_Failed;
-  std::swap(memory_, backBuffer_->memory_);
-  std::swap(pixels_, backBuffer_->pixels_);
+  // The back buffer is shown by copying it: its memory stays where back-surface wrappers
+  // point, and what it holds afterwards is the caller's to redraw either way.
+  std::memcpy(pixels_, backBuffer_->pixels_, static_cast<std::size_t>(pitch_) * height_);
   return kVX_Ok;
 }
 

@@ -61,6 +61,15 @@ void shadeBytes(std::uint8_t* p, int count, const ChannelShade& shade) {
   const __m128i m = _mm_set1_epi16(static_cast<short>(shade.m));
   const __m128i max = _mm_set1_epi16(static_cast<short>(shade.max));
   const __m128i zero = _mm_setzero_si128();
+  if (shade.q == 0) {
+    // Darkening from step 5 up: a fraction below one, never above the value or the maximum.
+    for (; i + 16 <= count; i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i lo = _mm_mulhi_epu16(_mm_unpacklo_epi8(bytes, zero), m);
+      const __m128i hi = _mm_mulhi_epu16(_mm_unpackhi_epi8(bytes, zero), m);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(lo, hi));
+    }
+  }
   for (; i + 16 <= count; i += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     const __m128i lo = shadeLanes(_mm_unpacklo_epi8(bytes, zero), q, m, max);
@@ -99,6 +108,18 @@ void shadePixels16(std::uint16_t* p, int count, const PixelShade& s) {
                 bmask = _mm_set1_epi16(static_cast<short>(s.bm));
   const __m128i rs = _mm_cvtsi32_si128(s.rs), gs = _mm_cvtsi32_si128(s.gs),
                 bs = _mm_cvtsi32_si128(s.bs);
+  if (s.r.q == 0 && s.g.q == 0 && s.b.q == 0) {
+    // Darkening from step 5 up: no channel can grow, so no clamping either.
+    for (; i + 8 <= count; i += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i r = _mm_mulhi_epu16(_mm_and_si128(_mm_srl_epi16(v, rs), rmask), rmul);
+      const __m128i g = _mm_mulhi_epu16(_mm_and_si128(_mm_srl_epi16(v, gs), gmask), gmul);
+      const __m128i b = _mm_mulhi_epu16(_mm_and_si128(_mm_srl_epi16(v, bs), bmask), bmul);
+      const __m128i out = _mm_or_si128(
+          _mm_or_si128(_mm_sll_epi16(r, rs), _mm_sll_epi16(g, gs)), _mm_sll_epi16(b, bs));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), out);
+    }
+  }
   for (; i + 8 <= count; i += 8) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     const __m128i r = shadeLanes(_mm_and_si128(_mm_srl_epi16(v, rs), rmask), rq, rmul, rmax);
