@@ -270,6 +270,8 @@ void VX_ScreenI::setHover(int depth, VX_ScreenComponentI* component) {
   if (old == component) return;
   hoverList_[depth] = component;
   if (old) old->pointerLeave();
+  // The leave may have destroyed the newcomer; a destroyed component has forgotten itself.
+  if (std::find(std::begin(hoverList_), std::end(hoverList_), component) == std::end(hoverList_)) return;
   component->pointerEnter();
 }
 

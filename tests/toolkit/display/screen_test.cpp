@@ -459,3 +459,25 @@ TEST_F(ScreenWindowTest, TheWindowPoolHasTenSlots) {
 }
 
 }  // namespace
+
+// A leave that destroys the component about to be entered: the screen must not touch it.
+class DestroyingOnLeave : public FakeComponent {
+ public:
+  using FakeComponent::FakeComponent;
+  void pointerLeave() override {
+    FakeComponent::pointerLeave();
+    victim.reset();
+  }
+  std::unique_ptr<FakeComponent> victim;
+};
+
+TEST_F(ScreenTest, ALeaveThatDestroysTheNewcomerRaisesNoEnterOnIt) {
+  DestroyingOnLeave first("first", 0, 0, 10, 10, log);
+  first.victim = std::make_unique<FakeComponent>("second", 0, 0, 10, 10, log);
+  FakeComponent* second = first.victim.get();
+  screen->setHover(0, &first);
+  log.clear();
+  screen->setHover(0, second);
+  EXPECT_EQ(log, (Log{"first.leave"}));
+  EXPECT_EQ(screen->getHover(0), nullptr);
+}
