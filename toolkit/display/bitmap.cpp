@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "toolkit/display/bitmap_p.h"
 #include "toolkit/display/debug_log.h"
@@ -226,9 +227,13 @@ VX_AnimatedBitmapI::VX_AnimatedBitmapI(_VX_DisplayDeviceI* device, VX_AnimatedIm
     frameWidth_ = image->getWidth();
     frameHeight_ = image->getHeight();
     transparent_ = image->isTransparent();
+    const auto clampInt = [](std::int64_t v) {
+      return static_cast<int>(std::clamp<std::int64_t>(v, 0, std::numeric_limits<int>::max()));
+    };
     int column = 0, row = 0;
     for (int i = 0; i < frameCount_; ++i) {
-      frames_.push_back(std::make_unique<VX_BitmapFrameI>(column * frameWidth_, row * frameHeight_, frameWidth_,
+      frames_.push_back(std::make_unique<VX_BitmapFrameI>(clampInt(std::int64_t{column} * frameWidth_),
+                                                          clampInt(std::int64_t{row} * frameHeight_), frameWidth_,
                                                           frameHeight_, composite_.get(), 0));
       if (++column == image->columns()) {
         column = 0;
