@@ -230,9 +230,10 @@ void DIB_Section::readPixels(VX_Stream& stream, VX_Compression* compression, std
     // Byte k goes to p + k x planes, for as many k as both the plane and the memory hold.
     std::uint64_t n = static_cast<std::uint64_t>(std::max<std::int32_t>(0, std::min<std::int32_t>(count, static_cast<std::int32_t>(plane.size()))));
     n = std::min<std::uint64_t>(n, p < memory ? (memory - p - 1) / planes + 1 : 0);
-    std::uint8_t* out = pixels_.data() + p;
+    if (n == 0) continue;
+    std::uint8_t* out = pixels_.data();
     const std::uint8_t* in = plane.data();
-    for (std::uint64_t k = 0; k < n; ++k, out += planes) *out = in[k];
+    for (std::size_t k = 0, at = p; k < n; ++k, at += planes) out[at] = in[k];
   }
 }
 
