@@ -130,7 +130,8 @@ class FakeShell : public CShellLink {
 // table, the fonts and the mascot, installed as the game's resources and shell.
 class PlayWorld {
  public:
-  PlayWorld() {
+  // sizes may change the size of any plain picture (not fonts, overlays or the mascot).
+  explicit PlayWorld(std::function<PictureSize(int)> sizes = sizeOf) {
     headless = platform::createHeadlessPlatform();
     platform::setCurrent(headless.get());
     app = createApplication();
@@ -149,7 +150,7 @@ class PlayWorld {
           const bool rim = x < 4 || y < 4 || x >= 50 || y >= 50;
           return rim ? colourOf(i) : kMagenta;
         }, true));
-      } else if (const PictureSize s = sizeOf(i); s.width > 0) {
+      } else if (const PictureSize s = sizes(i); s.width > 0) {
         images->setImage(i, makePicture(s.width, s.height, [i](int, int) { return colourOf(i); }, false));
       }
     }
@@ -220,6 +221,11 @@ class PlayWorld {
   void moveTo(int x, int y) const { send(platform::MessageType::MouseMove, x, y); }
   void press(int x, int y) const { send(platform::MessageType::LButtonDown, x, y); }
   void release(int x, int y) const { send(platform::MessageType::LButtonUp, x, y); }
+  // Characters as the window delivers typed text.
+  void type(const std::string& text) const {
+    for (char ch : text)
+      appBody()->windowProc(window.getWindowHandle(), platform::MessageType::Char, static_cast<unsigned char>(ch), 0);
+  }
   void click(int x, int y) const {
     moveTo(x, y);
     press(x, y);
