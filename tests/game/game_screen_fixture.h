@@ -4,7 +4,6 @@
 // middle, so the item under them still shows.
 #pragma once
 
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
