@@ -132,23 +132,33 @@ bool convertToRgb(const void* pixels, int pitch, const PixelFormat& format, int 
   if (!pixels || !effectiveMasks(format, rm, gm, bm)) return false;
   const Channel r(rm), g(gm), b(bm);
   const int bpp = bytesPerPixel(format);
+  const auto rowOf = [&](int y) {
+    return static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
+  };
+  if (bpp == 2) {
+    // Every 16-bit value once, then one look-up per pixel.
+    std::vector<std::uint32_t> table(65536);
+    for (std::uint32_t v = 0; v < table.size(); ++v) table[v] = r.expand(v) << 16 | g.expand(v) << 8 | b.expand(v);
+    for (int y = 0; y < height; ++y) {
+      const std::uint8_t* row = rowOf(y);
+      std::uint32_t* target = out + static_cast<std::size_t>(y) * width;
+      for (int x = 0; x < width; ++x) target[x] = table[row[2 * x] | row[2 * x + 1] << 8];
+    }
+    return true;
+  }
+  const bool plain32 = bpp == 4 && rm == 0xFF0000 && gm == 0xFF00 && bm == 0xFF;
   for (int y = 0; y < height; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
+    const std::uint8_t* row = rowOf(y);
     std::uint32_t* target = out + static_cast<std::size_t>(y) * width;
     for (int x = 0; x < width; ++x) {
-      const std::uint8_t* p = row + x * bpp;
-      std::uint32_t v = 0;
-      if (bpp == 2) {
-        std::uint16_t s;
-        std::memcpy(&s, p, 2);
-        v = s;
-      } else if (bpp == 3) {
-        v = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-            static_cast<std::uint32_t>(p[2]) << 16;
-      } else {
-        std::memcpy(&v, p, 4);
+      if (bpp == 3) {
+        const std::uint8_t* p = row + 3 * x;
+        target[x] = static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+        continue;
       }
-      target[x] = r.expand(v) << 16 | g.expand(v) << 8 | b.expand(v);
+      std::uint32_t v;
+      std::memcpy(&v, row + 4 * x, 4);
+      target[x] = plain32 ? v & 0xFFFFFF : r.expand(v) << 16 | g.expand(v) << 8 | b.expand(v);
     }
   }
   return true;

@@ -107,6 +107,7 @@ class SettingsStore {
                           const std::vector<std::uint8_t>& bytes) = 0;
 };
 
+// Windows and audio devices a platform made must be destroyed before the platform itself.
 class Platform {
  public:
   virtual ~Platform() = default;

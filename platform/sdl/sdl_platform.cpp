@@ -14,6 +14,7 @@
 #include "platform/event_translation.h"
 #include "platform/file_settings.h"
 #include "platform/frame_convert.h"
+#include "platform/sdl/window_manager.h"
 #include "platform/url_check.h"
 
 extern char** environ;
@@ -58,13 +59,24 @@ class SdlWindow : public Window {
   }
 
   bool setFullScreen(bool on) override {
-    const bool ok = SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    bool ok = true;
+    if (on && !coversDisplay_ && !isFullScreen() && !windowManagerHandlesFullScreen(window_)) {
+      ok = coverDisplay();
+    } else if (!on && coversDisplay_) {
+      SDL_SetWindowBordered(window_, SDL_TRUE);
+      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+      coversDisplay_ = false;
+    } else if (!coversDisplay_) {
+      ok = SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    }
     readRefreshRate();
+    sizeChanged();
     return ok;
   }
 
   bool isFullScreen() const override {
-    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return coversDisplay_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   }
 
   void present(const void* pixels, int pitch, const PixelFormat& format) override {
@@ -147,6 +159,22 @@ class SdlWindow : public Window {
     shownFormat_ = format;
   }
 
+  // Full screen by hand: a borderless window over the whole display.
+  bool coverDisplay() {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &bounds) != 0) return false;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    SDL_RaiseWindow(window_);
+    coversDisplay_ = true;
+    return true;
+  }
+
+  void sizeChanged();
+
   void readRefreshRate() {
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_);
@@ -178,6 +206,8 @@ class SdlWindow : public Window {
   SdlPlatform& owner_;
   SDL_Window* window_;
   SDL_Renderer* renderer_;
+  bool coversDisplay_ = false;
+  SDL_Rect windowed_{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameWidth, kFrameHeight};
   SDL_Texture* texture_ = nullptr;
   std::uint32_t textureFormat_ = SDL_PIXELFORMAT_UNKNOWN;
   std::vector<std::uint8_t> shown_;
@@ -245,7 +275,8 @@ class SdlPlatform : public Platform {
       std::fprintf(stderr, "mealgrid: no display: %s\n", SDL_GetError());
       return nullptr;
     }
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Made hidden and switched to full screen before it shows, so it never flashes as a window.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           kFrameWidth, kFrameHeight, flags);
     if (!window) {
@@ -263,12 +294,12 @@ class SdlPlatform : public Platform {
       SDL_DestroyWindow(window);
       return nullptr;
     }
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    translator_.setWindowSize(w, h);
-    SDL_StartTextInput();
     auto result = std::make_unique<SdlWindow>(*this, window, renderer);
     window_ = result.get();
+    if (fullScreen) result->setFullScreen(true);
+    SDL_ShowWindow(window);
+    SDL_StartTextInput();
+    windowResized(window);
     return result;
   }
 
@@ -341,6 +372,11 @@ class SdlPlatform : public Platform {
   SettingsStore& settings() override { return settings_; }
 
   const EventTranslator& translator() const { return translator_; }
+  void windowResized(SDL_Window* window) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    translator_.setWindowSize(w, h);
+  }
   void windowGone(SdlWindow* window) {
     if (window_ == window) window_ = nullptr;
   }
@@ -367,6 +403,8 @@ SdlWindow::~SdlWindow() {
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
 }
+
+void SdlWindow::sizeChanged() { owner_.windowResized(window_); }
 
 void SdlWindow::cursorPosition(int& x, int& y) const {
   int wx = 0, wy = 0;
