@@ -255,6 +255,17 @@ TEST_F(BoardDrawing, ParticlesTouchingTheFrameEdgeAreNotDrawnButStillMove) {
   }
 }
 
+TEST_F(BoardDrawing, AnEatenHiddenItemFliesOffShowingItsItem) {
+  start(playable({{4, 4, 'B'}}));
+  frame();
+  ASSERT_EQ(inside(4, 4), colourOf(131));
+  board().launchEatenItem(4, 4);
+  board().flying.back().velocity = 0;  // hangs where it was launched for the frame
+  board().flying.back().acceleration = 0;
+  frame(0);
+  EXPECT_EQ(inside(4, 4), colourOf(120)) << "the sprite over the cell shows the true kind";
+}
+
 TEST_F(BoardDrawing, TheFrameIsDrawnBottomToTop) {
   start(playable());
   board().level = 4;
