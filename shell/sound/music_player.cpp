@@ -148,8 +148,11 @@ void CMusicPlayer::start(const char* path, TrackStarter next) {
     logMusicProblem("a track is playing; use switchTrack");
     return;
   }
+  // A track started by the ending thread keeps the volume in use: the options record
+  // belongs to the main thread, which passes every change on through setMusicVolume.
+  const bool handingOver = playing_ == std::this_thread::get_id();
   if (!openTrack(path, next)) return;
-  setMusicVolume(percentToAttenuation(soundOptions().musicVolume));
+  if (!handingOver) setMusicVolume(percentToAttenuation(soundOptions().musicVolume));
   ++liveThreads_;
   try {
     threads_.emplace_back(musicThreadMain);

@@ -133,12 +133,9 @@ void _VX_ApplicationI::recordMouse(std::int32_t lParam) {
   }
 }
 
-std::int32_t _VX_ApplicationI::defaultProc(platform::Window* window,
-                                           platform::MessageType message) {
-  // Closing destroys the window, which the window procedure hears about at once.
-  if (message == platform::MessageType::Close) {
-    windowProc(window, platform::MessageType::Destroy, 0, 0);
-  }
+// Nothing is left to the platform: it follows every close request with the window's Destroy
+// message itself, and painting needs no validation.
+std::int32_t _VX_ApplicationI::defaultProc(platform::Window*, platform::MessageType) {
   return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "toolkit/display/object.h"
@@ -23,6 +24,7 @@ class VX_PaletteSetI;
 class VX_Image : public VX_Object {
  public:
   VX_Image(VX_ImageI* body, bool ownsBody);
+  VX_Image(VX_Image&& other) noexcept : VX_Object(std::move(other)), ownsBody_(other.ownsBody_) {}
   ~VX_Image() override;
 
   void write(VX_Stream& stream) const;
@@ -50,7 +52,7 @@ class VX_Image : public VX_Object {
   int removePalette(int index);
   int setPalette(int index, const VX_PaletteI* palette);
 
-  VX_ImageI* imageBody() const { return bodyOf<VX_ImageI>(*this); }
+  VX_ImageI* imageBody() const;
   bool ownsBody() const { return ownsBody_; }
   // The body now belongs elsewhere; the handle only refers to it.
   void disown() { ownsBody_ = false; }
@@ -64,6 +66,7 @@ class VX_Image : public VX_Object {
 class VX_StaticImage : public VX_Image {
  public:
   explicit VX_StaticImage(VX_StaticImageI* body);
+  VX_StaticImage(VX_StaticImage&&) noexcept = default;
 };
 
 // A frame handle: a view of a frame body held by an animated image, or the owner of a frame
@@ -72,7 +75,7 @@ class VX_ImageFrame : public VX_Object {
  public:
   VX_ImageFrame(VX_ImageFrameI* body, bool ownsBody);
   ~VX_ImageFrame() override;
-  VX_ImageFrameI* frameBody() const { return bodyOf<VX_ImageFrameI>(*this); }
+  VX_ImageFrameI* frameBody() const;
   bool ownsBody() const { return ownsBody_; }
   void setOwnsBody(bool owns) { ownsBody_ = owns; }
 
@@ -107,7 +110,7 @@ class VX_ImageTable : public VX_Object {
   explicit VX_ImageTable(VX_ImageTableI* body);
   ~VX_ImageTable() override;
 
-  VX_ImageTableI* tableBody() const { return bodyOf<VX_ImageTableI>(*this); }
+  VX_ImageTableI* tableBody() const;
   int getCount() const;
   // The table keeps the handle; none outside the table or for an entry that cannot load.
   VX_Image* getImage(int index);

@@ -333,3 +333,7 @@ std::unique_ptr<VX_AnimatedImage> createAnimatedImage(const VX_Image& image, int
 std::unique_ptr<VX_AnimatedImage> createAnimatedImage() {
   return std::make_unique<VX_AnimatedImage>(new VX_AnimatedImageI());
 }
+
+VX_ImageI* VX_Image::imageBody() const { return bodyOf<VX_ImageI>(*this); }
+VX_ImageFrameI* VX_ImageFrame::frameBody() const { return bodyOf<VX_ImageFrameI>(*this); }
+VX_ImageTableI* VX_ImageTable::tableBody() const { return bodyOf<VX_ImageTableI>(*this); }

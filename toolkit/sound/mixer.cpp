@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -92,6 +93,11 @@ void VX_SoundEvent::wait() {
   wake_.wait(hold, [this] { return signalled_; });
   --waiters_;
   signalled_ = false;
+}
+
+bool VX_SoundEvent::tryWait() {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return std::exchange(signalled_, false);
 }
 
 void VX_SoundEvent::reset() {
@@ -190,12 +196,21 @@ std::int32_t VX_MixBuffer::lock(std::uint32_t offset, std::uint32_t bytes, void*
   } catch (const std::bad_alloc&) {
     return VX_SOUND_OUTOFMEMORY;
   }
-  {
-    std::lock_guard<std::mutex> hold(mixer_->mutex_);
-    const std::uint8_t* data = voice_->store->bytes.data();
-    std::memcpy(voice_->scratch.data(), data + offset, first);
-    if (second > 0) std::memcpy(voice_->scratch.data() + first, data, second);
-  }
+  // The parts start as what the buffer holds, copied in pieces like unlock() copies back.
+  auto fetch = [this](std::uint8_t* to, std::uint32_t from, std::uint32_t count) {
+    while (count > 0) {
+      const std::uint32_t piece = std::min(count, kCommitPiece);
+      {
+        std::lock_guard<std::mutex> hold(mixer_->mutex_);
+        std::memcpy(to, voice_->store->bytes.data() + from, piece);
+      }
+      to += piece;
+      from += piece;
+      count -= piece;
+    }
+  };
+  fetch(voice_->scratch.data(), offset, first);
+  fetch(voice_->scratch.data() + first, 0, second);
   voice_->locked = true;
   voice_->lockOffset = offset;
   *part1 = voice_->scratch.data();

@@ -45,6 +45,8 @@ class VX_SoundEvent {
   // Safe from the audio callback: a short lock, no allocation.
   void signal();
   void wait();
+  // Takes a pending signal without waiting; false when there is none.
+  bool tryWait();
   // Forgets a pending signal.
   void reset();
   // True while a thread is blocked in wait() and no signal is pending.

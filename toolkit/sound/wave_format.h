@@ -15,14 +15,15 @@ struct VX_WaveFormat {
   std::uint16_t extraSize = 0;  // the extra bytes themselves follow in the sound file's body
 };
 
-// A PCM format with its block alignment and byte rate derived from the other three fields.
+// A PCM format with its block alignment and byte rate derived from the other three fields
+// (in unsigned arithmetic: the fields may come from a damaged file).
 inline VX_WaveFormat pcmFormat(int channels, int samplesPerSec, int bitsPerSample) {
   VX_WaveFormat format;
   format.formatTag = kWaveFormatPcm;
   format.channels = static_cast<std::uint16_t>(channels);
   format.samplesPerSec = static_cast<std::uint32_t>(samplesPerSec);
   format.bitsPerSample = static_cast<std::uint16_t>(bitsPerSample);
-  format.blockAlign = static_cast<std::uint16_t>(channels * bitsPerSample / 8);
+  format.blockAlign = static_cast<std::uint16_t>(std::uint32_t{format.channels} * format.bitsPerSample / 8);
   format.avgBytesPerSec = format.samplesPerSec * format.blockAlign;
   format.extraSize = 0;
   return format;

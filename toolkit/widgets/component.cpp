@@ -9,7 +9,6 @@
 
 namespace {
 
-VX_ComponentSoundPlayer* g_soundPlayer = nullptr;
 VX_WidgetServices* g_services = nullptr;
 
 bool isObjectKey(int key) { return key == VXR_BITMAP || (key >= 36 && key <= 38); }
@@ -22,8 +21,6 @@ VX_WidgetServices& defaultWidgetServices();
 VX_WidgetServices& widgetServices() { return g_services ? *g_services : defaultWidgetServices(); }
 void VX_SetWidgetServices(VX_WidgetServices* services) { g_services = services; }
 
-void VX_SetComponentSoundPlayer(VX_ComponentSoundPlayer* player) { g_soundPlayer = player; }
-VX_ComponentSoundPlayer* VX_GetComponentSoundPlayer() { return g_soundPlayer; }
 
 void clampSourceRect(std::int32_t rect[4], int bitmapWidth, int bitmapHeight) {
   if (rect[0] < 0) rect[0] = 0;
@@ -202,7 +199,7 @@ VX_ddSurface* VX_ComponentI::drawingSurface(VX_LayerI* layerUsed) const {
 
 void VX_ComponentI::playSound(Sound which) const {
   const int id = sounds[which];
-  if (id != 0 && g_soundPlayer) g_soundPlayer->playSound(id);
+  if (id != 0) VX_GetComponentSoundPlayer()->playSound(id);
 }
 
 void VX_ComponentI::raise(int event, int a, int b) {

@@ -155,12 +155,13 @@ class VX_Manager : public VX_Component {
 };
 
 // Builds a component of the given type in parent (or without parent) from a resource list of
-// key/value words ended by key 0. Returns none for an unknown type. The caller owns the handle,
+// key/value words ended by key 0. A parent that is not a manager holds nothing: the component
+// is then made as under a parent handle without body. Returns none for an unknown type. The caller owns the handle,
 // which has the kind's handle class (VX_Label for type 1 and so on).
-VX_Component* VX_CreateComponentList(int type, VX_Manager* parent, const VX_ResourceWord* list);
+VX_Component* VX_CreateComponentList(int type, VX_Component* parent, const VX_ResourceWord* list);
 
 template <class... Words>
-VX_Component* VX_CreateComponent(int type, VX_Manager* parent, Words... words) {
+VX_Component* VX_CreateComponent(int type, VX_Component* parent, Words... words) {
   // The trailing 0 keeps the reader inside the array when the caller forgot the end key.
   const VX_ResourceWord list[] = {VX_ResourceWord(words)..., VX_ResourceWord(0)};
   return VX_CreateComponentList(type, parent, list);
@@ -169,7 +170,7 @@ VX_Component* VX_CreateComponent(int type, VX_Manager* parent, Words... words) {
 // Typed form: VX_Create<VX_Label>(VX_TYPE_LABEL, parent, ...). None, and nothing left behind,
 // when the type code does not make that kind.
 template <class Handle, class... Words>
-Handle* VX_Create(int type, VX_Manager* parent, Words... words) {
+Handle* VX_Create(int type, VX_Component* parent, Words... words) {
   VX_Component* made = VX_CreateComponent(type, parent, words...);
   Handle* typed = dynamic_cast<Handle*>(made);
   if (!typed) delete made;

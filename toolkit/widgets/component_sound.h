@@ -1,5 +1,6 @@
 // How components play their key-bound sounds (keys 43 to 48). A component hands the sound
-// identifier to the installed player; with no player installed, or identifier 0, nothing plays.
+// identifier to the installed player, by default the sound engine's buffer manager; identifier
+// 0, or no sound engine, plays nothing.
 #pragma once
 
 class VX_ComponentSoundPlayer {
@@ -9,6 +10,6 @@ class VX_ComponentSoundPlayer {
   virtual void playSound(int soundId) = 0;
 };
 
-// Installs the player (none: silence). The player is borrowed and must outlive its use.
+// Installs another player (none: the buffer manager again). The player is borrowed.
 void VX_SetComponentSoundPlayer(VX_ComponentSoundPlayer* player);
 VX_ComponentSoundPlayer* VX_GetComponentSoundPlayer();

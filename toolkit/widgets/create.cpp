@@ -66,11 +66,12 @@ void readList(VX_ComponentI* body, const VX_ResourceWord* list, bool hasParentHa
 
 }  // namespace
 
-VX_Component* VX_CreateComponentList(int type, VX_Manager* parent, const VX_ResourceWord* list) {
+VX_Component* VX_CreateComponentList(int type, VX_Component* parent, const VX_ResourceWord* list) {
   VX_Component* handle = makeKind(type);
   if (!handle) return nullptr;
   VX_ComponentI* body = handle->componentBody();
-  VX_ManagerI* parentBody = parent ? bodyOf<VX_ManagerI>(parent) : nullptr;
+  // Only a manager can hold the new component; any other parent counts as one without body.
+  VX_ManagerI* parentBody = parent ? dynamic_cast<VX_ManagerI*>(parent->componentBody()) : nullptr;
   if (parentBody) {
     body->layer = parentBody->effectiveLayer();
     body->setDepth(parentBody->depth + 1);

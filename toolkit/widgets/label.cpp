@@ -45,7 +45,7 @@ void VX_LabelI::setFont(int key, VX_Implementation* newFont) {
 }
 
 void VX_LabelI::setString(int key, const char* newText) {
-  if (key == VXR_TEXT) text.assign(newText ? newText : "");
+  if (key == VXR_TEXT) text.assign(newText);
 }
 
 void VX_LabelI::setValue(int key, std::intptr_t value) {
@@ -108,7 +108,7 @@ void VX_LabelI::drawInto(VX_LayerI* layerUsed) {
       services.drawBitmap(bitmap, surface, x, y, 0, 0, width, height, palette);
   }
   if (marginX >= floorHalf(width) || marginY >= floorHalf(height)) return;
-  if (text.empty() && !cursorShown) return;
+  if (text.length() == 0 && !cursorShown) return;
   services.drawText(surface, x + marginX, y + marginY, width - 2 * marginX, height - 2 * marginY,
                     text.c_str(), font, foregroundRGB, foregroundPixel, hAlign, vAlign,
                     textPalette, cursorShown);
@@ -137,17 +137,16 @@ void VX_LineEditI::focusLost() {
 int VX_LineEditI::charInput(unsigned code, long) {
   cursorPhase = focused;
   if (code == 8) {
-    if (!text.empty()) text.pop_back();
+    text.removeLast();
     return 1;
   }
   if (code < 32 || code > 126) return 0;
-  if (maxLength == -1 || static_cast<int>(text.size()) < maxLength)
-    text.push_back(static_cast<char>(code));
+  if (maxLength == -1 || text.length() < maxLength) text.appendChar(static_cast<char>(code));
   // With a maximum length the character also goes on to the screen's character callback.
   if (maxLength != -1) return 0;
   if (font) {
-    const int used = widgetServices().measureText(font, text.c_str(), static_cast<int>(text.size()));
-    if (width - (2 * marginX + 4) < used) text.pop_back();
+    const int used = widgetServices().measureText(font, text.c_str(), text.length());
+    if (width - (2 * marginX + 4) < used) text.removeLast();
   }
   return 1;
 }

@@ -1,8 +1,7 @@
 // Label, line edit and scaled label bodies.
 #pragma once
 
-#include <string>
-
+#include "toolkit/graphics/vx_string.h"
 #include "toolkit/widgets/component_p.h"
 
 class VX_LabelI : public VX_PrimitiveI {
@@ -30,7 +29,7 @@ class VX_LabelI : public VX_PrimitiveI {
   int palette = 0;
   int textPalette = 0;
   VX_Implementation* font = nullptr;
-  std::string text;
+  VX_String text;
   int hAlign = VX_ALIGN_CENTER;
   int vAlign = VX_ALIGN_MIDDLE;
   int marginX = 0, marginY = 0;

@@ -282,6 +282,12 @@ void VX_BBoardI::drawInto(VX_LayerI* layerUsed) {
   drawChildren(layerUsed, true);
 }
 
+void VX_BBoardI::removeAllChildren() {
+  for (VX_ComponentI* c : children)
+    if (c->parent == this) c->parent = nullptr;
+  children.clear();
+}
+
 void VX_RowColumnI::draw() {
   VX_ddSurface* surface = drawingSurface();
   if (!surface) return;

@@ -103,7 +103,8 @@ class VX_BBoardI : public VX_WithBackground<VX_ManagerI> {
   int followsParentDrag() override { return 0; }
   // Only the board's own depth: its children keep the depth they were added with.
   void setDepth(int depth) override { this->depth = depth; }
-  void removeAllChildren() override { children.clear(); }
+  // Tells no child, but none is left pointing at this board either.
+  void removeAllChildren() override;
 };
 
 class VX_RowColumnI : public VX_WithBackground<VX_ManagerI> {

@@ -26,9 +26,9 @@ void VX_Win32::setMessageFilter(VX_MessageFilter filter) {
   if (VX_Win32I* b = bodyOf<VX_Win32I>(this)) b->messageFilter = filter;
 }
 
-VX_Win32* VX_CreateWin32(VX_Manager* parent, std::uint32_t exStyle, const char* className,
+VX_Win32* VX_CreateWin32(VX_Component* parent, std::uint32_t exStyle, const char* className,
                          const char* title, std::uint32_t style, int width, int height) {
-  VX_ManagerI* parentBody = parent ? bodyOf<VX_ManagerI>(parent) : nullptr;
+  VX_ManagerI* parentBody = parent ? dynamic_cast<VX_ManagerI*>(parent->componentBody()) : nullptr;
   if (!parentBody) return nullptr;
   auto* body = new VX_Win32I;
   auto* handle = new VX_Win32(body);

@@ -19,5 +19,5 @@ class VX_Win32 : public VX_Primitive {
 
 // Makes the component in parent (none when the parent handle is none or has no body). The class
 // name and title are copied.
-VX_Win32* VX_CreateWin32(VX_Manager* parent, std::uint32_t exStyle, const char* className,
+VX_Win32* VX_CreateWin32(VX_Component* parent, std::uint32_t exStyle, const char* className,
                          const char* title, std::uint32_t style, int width, int height);

@@ -16,7 +16,7 @@ namespace {
 
 using Words = std::vector<VX_ResourceWord>;
 
-std::unique_ptr<VX_Component> create(int type, VX_Manager* parent, Words words) {
+std::unique_ptr<VX_Component> create(int type, VX_Component* parent, Words words) {
   words.push_back(0);
   return std::unique_ptr<VX_Component>(VX_CreateComponentList(type, parent, words.data()));
 }
@@ -26,7 +26,7 @@ class ComponentTest : public ::testing::Test {
   FakeServices services;
 };
 
-enum class Parent { None, At100_50, WithoutBody };
+enum class Parent { None, At100_50, WithoutBody, Primitive };
 
 struct PositionCase {
   const char* name;
@@ -49,14 +49,18 @@ TEST_F(ComponentTest, CreationPlacesByParentAndKeys) {
        0, 0, 12, 6, 0},
       {"parent handle without body still skips absolute keys", Parent::WithoutBody,
        {VXR_X, 40, VXR_REL_X, 5}, 0, 0, 5, 0, 0},
+      {"a primitive parent holds nothing", Parent::Primitive, {VXR_X, 40, VXR_REL_X, 5}, 0, 0, 5,
+       0, 0},
   };
   for (const PositionCase& c : cases) {
     SCOPED_TRACE(c.name);
     auto board = create(VX_TYPE_BBOARD, nullptr, {VXR_X, 100, VXR_Y, 50, VXR_WIDTH, 200});
     VX_BBoard bodiless(nullptr);
-    VX_Manager* parent = c.parent == Parent::At100_50 ? static_cast<VX_BBoard*>(board.get())
-                         : c.parent == Parent::WithoutBody ? &bodiless
-                                                           : nullptr;
+    auto primitive = create(VX_TYPE_LABEL, nullptr, {VXR_X, 100, VXR_Y, 50});
+    VX_Component* parent = c.parent == Parent::At100_50      ? board.get()
+                           : c.parent == Parent::WithoutBody ? &bodiless
+                           : c.parent == Parent::Primitive   ? primitive.get()
+                                                             : nullptr;
     auto label = create(VX_TYPE_LABEL, parent, c.list);
     ASSERT_TRUE(label);
     EXPECT_EQ(valueOf(*label, VXR_X), c.x);
@@ -71,7 +75,7 @@ TEST_F(ComponentTest, CreationPlacesByParentAndKeys) {
 
 TEST_F(ComponentTest, PositionsFollowTheParentOnlyWhenAskedTo) {
   auto board = create(VX_TYPE_BBOARD, nullptr, {VXR_X, 100, VXR_Y, 50});
-  auto label = create(VX_TYPE_LABEL, static_cast<VX_Manager*>(board.get()), {VXR_REL_X, 10});
+  auto label = create(VX_TYPE_LABEL, board.get(), {VXR_REL_X, 10});
   board->setValue(VXR_X, 300);
   EXPECT_EQ(valueOf(*label, VXR_X), 110) << "key 1 moves only the component itself";
   label->setValue(VXR_REL_X, 20);
@@ -244,7 +248,7 @@ TEST_F(ComponentTest, ColoursBecomePixelsOfTheOwnLayer) {
 
 TEST_F(ComponentTest, AssignLayerReachesOnlyTheComponent) {
   auto board = create(VX_TYPE_BBOARD, nullptr, {});
-  auto label = create(VX_TYPE_LABEL, static_cast<VX_Manager*>(board.get()), {});
+  auto label = create(VX_TYPE_LABEL, board.get(), {});
   body(board.get())->assignLayer(services.layer(0));
   EXPECT_EQ(body(board.get())->layer, services.layer(0));
   EXPECT_EQ(body(label.get())->layer, nullptr);
@@ -307,7 +311,7 @@ TEST_F(ComponentTest, DestroyedChildLeavesItsParentAndScreen) {
 
 TEST_F(ComponentTest, DestroyedManagerReleasesItsChildren) {
   auto board = create(VX_TYPE_BBOARD, nullptr, {});
-  auto label = create(VX_TYPE_LABEL, static_cast<VX_Manager*>(board.get()), {});
+  auto label = create(VX_TYPE_LABEL, board.get(), {});
   board.reset();
   EXPECT_EQ(body(label.get())->parent, nullptr);
   EXPECT_EQ(body(label.get())->rootBody(), body(label.get()));
@@ -320,7 +324,7 @@ TEST_F(ComponentTest, NativeWindowComponentJoinsItsParentWithoutAWindow) {
 
   auto board = create(VX_TYPE_BBOARD, nullptr, {VXR_X, 30, VXR_Y, 40});
   std::unique_ptr<VX_Win32> native(
-      VX_CreateWin32(static_cast<VX_Manager*>(board.get()), 0, "EDIT", "title", 0, 120, 20));
+      VX_CreateWin32(board.get(), 0, "EDIT", "title", 0, 120, 20));
   ASSERT_TRUE(native);
   EXPECT_EQ(valueOf(*native, VXR_X), 0);
   EXPECT_EQ(valueOf(*native, VXR_WIDTH), 120);

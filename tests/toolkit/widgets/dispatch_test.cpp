@@ -15,7 +15,7 @@ namespace {
 
 template <class Handle = VX_Component, class... Words>
 std::unique_ptr<Handle> make(int type, VX_Component* parent, Words... words) {
-  return std::unique_ptr<Handle>(VX_Create<Handle>(type, static_cast<VX_Manager*>(parent), words...));
+  return std::unique_ptr<Handle>(VX_Create<Handle>(type, parent, words...));
 }
 
 // A board at (0, 0) of 200 by 100 with a button label at (20, 20) of 40 by 20.
@@ -167,9 +167,12 @@ TEST_F(DispatchTest, ACallbackMayDestroyTheComponentThatRaisedIt) {
   destroying.move(30, 25);
   EXPECT_EQ(button, nullptr);
   for (const Event& e : destroying.events) {
-    if (e.handle) EXPECT_NE(e.event, 0) << "no move from a dead label";
+    if (e.handle) {
+      EXPECT_NE(e.event, 0) << "no move from a dead label";
+    }
   }
   destroying.move(31, 25);
+  board.reset();  // while the stand-in it knows as its screen is still installed
 }
 
 TEST(DispatchKeyboardTest, LineEditTakesFocusAndTypedCharacters) {

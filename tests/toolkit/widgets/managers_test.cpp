@@ -15,7 +15,7 @@ namespace {
 
 template <class Handle = VX_Component, class... Words>
 std::unique_ptr<Handle> make(int type, VX_Component* parent, Words... words) {
-  return std::unique_ptr<Handle>(VX_Create<Handle>(type, static_cast<VX_Manager*>(parent), words...));
+  return std::unique_ptr<Handle>(VX_Create<Handle>(type, parent, words...));
 }
 
 VX_ManagerI* manager(const std::unique_ptr<VX_Component>& c) {

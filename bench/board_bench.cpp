@@ -1,0 +1,98 @@
+// One frame of the board's update in the middle of a cascade (items eaten, columns falling,
+// sprites and particles in the air), against a copy of one 640 x 480 x 3 frame in the same run.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <vector>
+
+#include "game/board_host.h"
+#include "game/game_board.h"
+#include "game/saved_game.h"
+
+namespace {
+
+class BenchHost : public CBoardHost {
+ public:
+  void playEffect(int) override {}
+  void showScreen(int) override {}
+  bool isDialogShown() const override { return false; }
+  void pointerPosition(int& x, int& y) const override {
+    x = 320;
+    y = 200;
+  }
+  bool imageSize(int image, int& width, int& height) const override {
+    width = image == 112 ? 432 : 54;
+    height = 54;
+    return true;
+  }
+  void setLabelText(CBoardLabel, const char*) override {}
+  void showMascotFrame(int) override {}
+  std::int64_t timeSeconds() const override { return 1700000000; }
+};
+
+// Draws nothing; it only keeps the calls from being optimised away.
+class NullPainter : public CBoardPainter {
+ public:
+  void drawImage(int image, int, int) override { sum += image; }
+  void drawImagePart(int, int, int, int, int, int width, int) override { sum += width; }
+  void blendSquare(int x, int, int, std::uint32_t, float) override { sum += x; }
+  void drawLabelText(CBoardLabel, const char*) override {}
+  long sum = 0;
+};
+
+// Three runs of three in different columns and rows: eating them drops whole columns.
+CSavedGame cascadeBoard() {
+  const char* rows[8] = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aaaegceg", "fbdfbhhh", "gcegcegc", "bdfbdfbd", "iiicegce"};
+  CSavedGame game;
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) game.cells[r * 8 + c].kind = 119 + rows[r][c] - 'a';
+  game.level = 3;
+  game.score = 100;
+  return game;
+}
+
+void BM_UpdateFrameDuringCascade(benchmark::State& state) {
+  BenchHost host;
+  NullPainter painter;
+  CGameBoard board(host, &painter);
+  const CSavedGame start = cascadeBoard();
+  std::size_t particles = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    board.restoreGame(start);
+    board.flying.clear();
+    board.particles.clear();
+    for (int i = 0; i < 12; ++i) board.update(16);
+    particles = board.particles.particles.size();
+    state.ResumeTiming();
+    board.update(16);
+    benchmark::DoNotOptimize(board.cells);
+  }
+  benchmark::DoNotOptimize(painter.sum);
+  state.counters["particles"] = static_cast<double>(particles);
+}
+BENCHMARK(BM_UpdateFrameDuringCascade);
+
+void BM_BaselineFrameCopy(benchmark::State& state) {
+  std::vector<unsigned char> from(640 * 480 * 3, 7), to(640 * 480 * 3);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(from.size()));
+}
+BENCHMARK(BM_BaselineFrameCopy);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Game over may write the records table: keep it away from the real settings.
+  char folder[] = "/tmp/mealgrid-bench-XXXXXX";
+  if (::mkdtemp(folder)) ::setenv("XDG_CONFIG_HOME", folder, 1);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

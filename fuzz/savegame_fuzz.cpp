@@ -1,0 +1,81 @@
+// The saved game's bytes from the settings store are outside input: any value must either be
+// refused or continue as a game that plays on without fault.
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "game/board_host.h"
+#include "game/game_board.h"
+#include "game/saved_game.h"
+
+namespace {
+
+class QuietHost : public CBoardHost {
+ public:
+  void playEffect(int) override {}
+  void showScreen(int) override {}
+  bool isDialogShown() const override { return false; }
+  void pointerPosition(int& x, int& y) const override {
+    x = 300;
+    y = 200;
+  }
+  bool imageSize(int image, int& width, int& height) const override {
+    if (image < 90 || image > 151) return false;
+    width = image == 112 ? 432 : 54;
+    height = 54;
+    return true;
+  }
+  void setLabelText(CBoardLabel, const char*) override {}
+  void showMascotFrame(int) override {}
+  std::int64_t timeSeconds() const override { return 1700000000; }
+};
+
+class CountingPainter : public CBoardPainter {
+ public:
+  void drawImage(int, int, int) override { ++calls; }
+  void drawImagePart(int, int, int, int, int, int width, int) override {
+    if (width < 0 || width > 432) std::abort();
+    ++calls;
+  }
+  void blendSquare(int x, int y, int side, std::uint32_t, float) override {
+    if (x < 0 || y < 0 || x + side > 640 || y + side > 480) std::abort();
+  }
+  void drawLabelText(CBoardLabel, const char*) override {}
+  long calls = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Game over writes the records table: keep it away from the real settings.
+  static char folder[] = "/tmp/mealgrid-fuzz-XXXXXX";
+  if (::mkdtemp(folder)) ::setenv("XDG_CONFIG_HOME", folder, 1);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto game = decodeSavedGame(data, size);
+  if (!game) return 0;
+
+  // What was accepted writes back as the same bytes, but for the three unused bytes of a cell.
+  auto again = encodeSavedGame(*game);
+  for (std::size_t i = 0; i < kSavedGameSize; ++i) {
+    const bool padding = i < 512 && i % 8 >= 5;
+    if (!padding && again[i] != data[i]) std::abort();
+  }
+
+  QuietHost host;
+  CountingPainter painter;
+  CGameBoard board(host, &painter);
+  board.restoreGame(*game);
+  if (board.levelGoal() <= 0) std::abort();
+  for (int frame = 0; frame < 12 && board.state != kEnded; ++frame) {
+    board.onClick(184 + 54 * (frame % 8) + 27, 7 + 54 * ((frame * 3) % 8) + 27);
+    board.update(static_cast<float>(1 + data[frame] % 50));
+    if (board.score < 0 || board.bar > board.levelGoal()) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,218 @@
+#include "shell/sound/music_player.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "shell/sound/effects.h"
+#include "shell/store/settings.h"
+#include "tests/toolkit/sound/sound_test_support.h"
+#include "toolkit/sound/testing/sound_writers.h"
+
+namespace {
+
+using sound_test::Samples;
+
+constexpr int kHalfFrames = CMusicPlayer::kHalfBytes / 4;
+constexpr int kStep = 512;  // frames pulled at a time, as an audio device would
+
+std::filesystem::path g_folder;
+std::atomic<int> g_toneBStarts{0};
+
+std::string track(const char* name) { return (g_folder / name).string(); }
+
+void startToneB() {
+  ++g_toneBStarts;
+  startMusic(track("b.ogg").c_str(), nullptr);
+}
+void startShortLooping() { startMusic(track("short.ogg").c_str(), startShortLooping); }
+void startEmptyLooping() { startMusic(track("empty.ogg").c_str(), startEmptyLooping); }
+
+class MusicPlayerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    g_folder = sound_test::makeTempFolder("mealgrid-music");
+    ASSERT_FALSE(g_folder.empty());
+    using sound_testing::sine;
+    using sound_testing::writeOggVorbis;
+    // 0.1 s at 440 Hz, well inside one half of the stream.
+    ASSERT_TRUE(writeOggVorbis(g_folder / "short.ogg", sine(4410, 2, 44100, 440.0, 16000.0), 2, 44100));
+    ASSERT_TRUE(writeOggVorbis(g_folder / "long.ogg", sine(3 * 44100, 2, 44100, 440.0, 16000.0), 2, 44100));
+    ASSERT_TRUE(writeOggVorbis(g_folder / "b.ogg", sine(44100, 2, 44100, 1320.0, 16000.0), 2, 44100));
+    ASSERT_TRUE(writeOggVorbis(g_folder / "mono.ogg", sine(44100, 1, 44100, 440.0, 16000.0), 1, 44100));
+    ASSERT_TRUE(writeOggVorbis(g_folder / "empty.ogg", {}, 2, 44100));
+    ASSERT_TRUE(sound_testing::writeFile(g_folder / "garbage.ogg", std::vector<std::uint8_t>(5000, 'g')));
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(g_folder); }
+
+  void SetUp() override {
+    ASSERT_NE(sound_->engine(), nullptr);
+    options_.musicVolume = 100;
+    setSoundOptions(&options_);
+    g_toneBStarts = 0;
+    player_ = std::make_unique<CMusicPlayer>(sound_->engine()->engine(), 44100);
+  }
+  void TearDown() override {
+    player_.reset();
+    setSoundOptions(nullptr);
+  }
+
+  // Waits until the music thread has caught up with what was pulled.
+  void waitIdle() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!player_->isIdle()) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "the music thread never settled";
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  Samples pull(int frames, int step = kStep) {
+    Samples out;
+    for (int done = 0; done < frames; done += step) {
+      waitIdle();
+      const Samples part = sound_->pull(std::min(step, frames - done));
+      out.insert(out.end(), part.begin(), part.end());
+    }
+    waitIdle();
+    return out;
+  }
+
+  std::unique_ptr<sound_test::HeadlessSound> sound_ = std::make_unique<sound_test::HeadlessSound>();
+  COptions options_;
+  std::unique_ptr<CMusicPlayer> player_;
+};
+
+TEST_F(MusicPlayerTest, ShortTrackPlaysOncePaddedWithSilenceThenTheNextStarts) {
+  startMusic(track("short.ogg").c_str(), startToneB);
+  EXPECT_TRUE(player_->musicStarted());
+  const Samples out = pull(kHalfFrames + 44100 + 4096);
+  // The track, 440 Hz ...
+  EXPECT_GT(sound_test::rms(out, 0, 4000), 5000);
+  EXPECT_NEAR(sound_test::risingCrossings(out, 0, 4400), 44, 2);
+  // ... then silence to the end of the half ...
+  EXPECT_LT(sound_test::peak(out, 5000, kHalfFrames), 200);
+  // ... then the next track from the start of the next half, at 1320 Hz, once.
+  EXPECT_GT(sound_test::rms(out, kHalfFrames, kHalfFrames + 2000), 5000);
+  EXPECT_NEAR(sound_test::risingCrossings(out, kHalfFrames, kHalfFrames + 22050), 660, 3);
+  EXPECT_LT(sound_test::peak(out, kHalfFrames + 44100 + 600, kHalfFrames + 44100 + 4096), 200);
+  EXPECT_EQ(g_toneBStarts, 1);
+  EXPECT_EQ(player_->threadsStarted(), 2);
+}
+
+TEST_F(MusicPlayerTest, NoHalfIsHeardBeforeItIsWritten) {
+  // A device that takes large pieces crosses into a half in the middle of a piece; that half
+  // must already hold the music, not silence or what was there before.
+  startMusic(track("long.ogg").c_str(), nullptr);
+  const Samples out = pull(2 * 44100, 3000);
+  for (std::size_t at = 0; at + 441 <= 2 * 44100; at += 441) {
+    EXPECT_GT(sound_test::rms(out, at, at + 441), 5000) << "at frame " << at;
+  }
+}
+
+TEST_F(MusicPlayerTest, SwitchTrackStopsThePlayingTrackAndRunsTheNext) {
+  startMusic(track("long.ogg").c_str(), nullptr);
+  const Samples before = pull(8192);
+  EXPECT_NEAR(sound_test::risingCrossings(before, 0, 8192), 82, 2);
+  player_->switchTrack(startToneB);
+  const Samples after = pull(22050);
+  EXPECT_GT(sound_test::rms(after, 0, 2000), 5000);
+  EXPECT_NEAR(sound_test::risingCrossings(after, 0, 22050), 660, 3);
+  EXPECT_EQ(player_->threadsStarted(), 2);
+}
+
+TEST_F(MusicPlayerTest, SwitchTrackToNoneStopsTheMusicAndStartsNoThread) {
+  startMusic(track("long.ogg").c_str(), startToneB);
+  pull(8192);
+  player_->switchTrack(nullptr);
+  const Samples after = pull(3 * 44100);
+  EXPECT_EQ(sound_test::peak(after, 0, 3 * 44100), 0);
+  EXPECT_EQ(g_toneBStarts, 0);
+  EXPECT_EQ(player_->threadsStarted(), 1);
+}
+
+TEST_F(MusicPlayerTest, SwitchesBeforeTheThreadReactsLetTheLaterOneWin) {
+  startMusic(track("long.ogg").c_str(), nullptr);
+  pull(4096);
+  player_->switchTrack(startToneB);
+  player_->switchTrack(nullptr);
+  EXPECT_EQ(sound_test::peak(pull(44100), 0, 44100), 0);
+  EXPECT_EQ(g_toneBStarts, 0);
+}
+
+TEST_F(MusicPlayerTest, VolumeChangeIsHeardWithinOneHalf) {
+  startMusic(track("long.ogg").c_str(), nullptr);
+  const Samples before = pull(20000);
+  const double loud = sound_test::rms(before, 20000 - 4096, 20000);
+  ASSERT_GT(loud, 5000);
+  player_->setMusicVolume(-600);  // half the amplitude
+  const Samples after = pull(kHalfFrames + 2 * kStep);
+  const double quiet = sound_test::rms(after, kHalfFrames - 1024, kHalfFrames + 2 * kStep);
+  EXPECT_NEAR(quiet / loud, 0.501, 0.03);
+}
+
+TEST_F(MusicPlayerTest, TheNextTrackKeepsTheVolumeInUse) {
+  startMusic(track("short.ogg").c_str(), startToneB);
+  player_->setMusicVolume(-600);
+  const Samples out = pull(kHalfFrames + 8192);
+  // The full-volume rms of the 16000 tone is about 11300; half of that after the hand-over.
+  EXPECT_NEAR(sound_test::rms(out, kHalfFrames + 1000, kHalfFrames + 8000), 11300 * 0.501, 600);
+}
+
+TEST_F(MusicPlayerTest, TracksThatCannotPlayStartNoThread) {
+  for (const char* name : {"missing.ogg", "garbage.ogg", "mono.ogg"}) {
+    startMusic(track(name).c_str(), startToneB);
+    EXPECT_EQ(player_->threadsStarted(), 0) << name;
+  }
+  EXPECT_FALSE(player_->musicStarted());
+  EXPECT_EQ(sound_test::peak(pull(8192), 0, 8192), 0);
+}
+
+TEST_F(MusicPlayerTest, ATrackThatFollowsItselfLoopsWithoutLimit) {
+  startMusic(track("short.ogg").c_str(), startShortLooping);
+  const int plays = 7;  // more threads than the handle queue keeps
+  const Samples out = pull(plays * kHalfFrames);
+  for (int i = 0; i < plays; ++i) {
+    const std::size_t at = static_cast<std::size_t>(i) * kHalfFrames;
+    EXPECT_GT(sound_test::rms(out, at, at + 4000), 5000) << i;
+    EXPECT_LT(sound_test::peak(out, at + 5000, at + kHalfFrames), 200) << i;
+  }
+  EXPECT_GE(player_->threadsStarted(), plays);
+}
+
+TEST_F(MusicPlayerTest, AnEmptyTrackEndsTheMusicInsteadOfStartingItselfForEver) {
+  startMusic(track("empty.ogg").c_str(), startEmptyLooping);
+  waitIdle();
+  EXPECT_EQ(player_->threadsStarted(), 1);
+}
+
+TEST_F(MusicPlayerTest, ShutdownInTheUsualOrderWaitsForTheThread) {
+  startMusic(track("short.ogg").c_str(), startShortLooping);
+  pull(kHalfFrames + 1000);
+  // As at program end: stop, delete the engine, then the player; the thread may still be
+  // finishing while the engine goes.
+  player_->switchTrack(nullptr);
+  sound_.reset();
+  player_.reset();
+  EXPECT_EQ(CMusicPlayer::instance(), nullptr);
+}
+
+TEST_F(MusicPlayerTest, DestroyingThePlayerWhileATrackPlaysStopsAndJoinsIt) {
+  startMusic(track("long.ogg").c_str(), startToneB);
+  pull(4096);
+  player_.reset();
+  EXPECT_EQ(CMusicPlayer::instance(), nullptr);
+  EXPECT_EQ(g_toneBStarts, 0);
+}
+
+TEST(MusicPlayerWithoutEngine, PlaysNothing) {
+  CMusicPlayer player(nullptr, 44100);
+  startMusic("/nonexistent.ogg", nullptr);
+  EXPECT_EQ(player.threadsStarted(), 0);
+  EXPECT_TRUE(player.isIdle());
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include "toolkit/display/display_device.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/headless/headless.h"
+#include "toolkit/display/application.h"
+#include "toolkit/display/application_p.h"
+#include "toolkit/display/display_device_p.h"
+#include "toolkit/display/screen.h"
+#include "toolkit/display/screen_p.h"
+#include "toolkit/display/surface.h"
+
+namespace {
+
+class DisplayDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless = platform::createHeadlessPlatform();
+    platform::setCurrent(headless.get());
+    app = createApplication();
+    app.setName("Mealgrid v1.03");
+  }
+  void TearDown() override {
+    app = VX_Application();
+    platform::setCurrent(nullptr);
+  }
+  std::unique_ptr<platform::HeadlessPlatform> headless;
+  VX_Application app;
+};
+
+TEST_F(DisplayDeviceTest, CreationNeedsAnApplicationAndAPlatform) {
+  VX_Application none;
+  VX_Window window;
+  EXPECT_FALSE(createDisplayDevice(none, 640, 480, window));
+  EXPECT_FALSE(window);
+  platform::setCurrent(nullptr);
+  EXPECT_FALSE(createDisplayDevice(app, 640, 480, window));
+  platform::setCurrent(headless.get());
+  VX_DisplayDevice device = createDisplayDevice(app, 640, 480, window);
+  ASSERT_TRUE(device);
+  ASSERT_TRUE(window);
+  EXPECT_EQ(headless->windowTitle(), "Mealgrid v1.03");
+  EXPECT_FALSE(device.isFullScreen());
+  EXPECT_EQ(device.getBitCount(), VX_DefaultDisplayFormat().bitCount);
+  auto* body = bodyOf<_VX_DisplayDeviceI>(device);
+  EXPECT_EQ(body->getCurrentWindow(), bodyOf<_VX_WindowI>(window));
+  EXPECT_EQ(body->windows().size(), 1u);
+  EXPECT_EQ(_VX_WindowI::fromOsWindow(window.getWindowHandle()), bodyOf<_VX_WindowI>(window));
+  EXPECT_EQ(window.getTransparentColor().red, 255);
+  EXPECT_EQ(window.getTransparentColor().green, 0);
+  EXPECT_EQ(window.getTransparentColor().blue, 255);
+}
+
+TEST_F(DisplayDeviceTest, FullScreenAndBackKeepsWindowScreenAndMixingSurface) {
+  VX_Window window;
+  VX_DisplayDevice device = createDisplayDevice(app, 640, 480, window);
+  VX_Screen screen(window);
+  screen.addLayer(1);
+  window.setScreen(&screen);
+  auto* body = bodyOf<_VX_DisplayDeviceI>(device);
+  VX_ddSurface* mixing = window.getMixingSurface();
+  ASSERT_NE(mixing, nullptr);
+  VX_Rect all{0, 0, 640, 480};
+  body->primary()->fillRect(&all, device.mapColor({9, 9, 9}));
+
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "to full screen" : "back to a window");
+    device.setFullScreen(on);
+    EXPECT_EQ(device.isFullScreen(), on);
+    EXPECT_EQ(headless->windowFullScreen(), on);
+    EXPECT_EQ(window.getMixingSurface(), mixing);
+    EXPECT_EQ(bodyOf<_VX_WindowI>(window)->screen(), screen.screenBody());
+    EXPECT_EQ(body->getCurrentWindow(), bodyOf<_VX_WindowI>(window));
+    // The primary was made again: its pixels start empty.
+    EXPECT_EQ(body->primary()->getPixelRaw(10, 10), 0u);
+    body->primary()->fillRect(&all, device.mapColor({9, 9, 9}));
+  }
+}
+
+TEST_F(DisplayDeviceTest, TheMixingSurfaceStaysForLaterOneLayerScreens) {
+  VX_Window window;
+  VX_DisplayDevice device = createDisplayDevice(app, 640, 480, window);
+  VX_Screen single(window);
+  window.setScreen(&single);
+  EXPECT_EQ(window.getMixingSurface(), nullptr);
+  VX_Screen layered(window);
+  layered.addLayer(1);
+  window.setScreen(&layered);
+  VX_ddSurface* mixing = window.getMixingSurface();
+  ASSERT_NE(mixing, nullptr);
+  EXPECT_EQ(mixing->width(), 640);
+  EXPECT_EQ(mixing->height(), 480);
+  EXPECT_STREQ(mixing->name(), "mixingSurface");
+  window.setScreen(&single);
+  EXPECT_EQ(window.getMixingSurface(), mixing);
+}
+
+TEST_F(DisplayDeviceTest, WithoutAMixingSurfaceTheFrameCopyShowsNothing) {
+  VX_Window window;
+  VX_DisplayDevice device = createDisplayDevice(app, 640, 480, window);
+  app.setDisplayDevice(device);
+  VX_Screen single(window);
+  window.setScreen(&single);
+  bodyOf<_VX_ApplicationI>(app)->presentFrame();
+  EXPECT_EQ(headless->presentCount(), 0);
+}
+
+TEST_F(DisplayDeviceTest, ReleasingOneOfTwoWindowsKeepsTheOther) {
+  VX_Window window;
+  VX_DisplayDevice device = createDisplayDevice(app, 640, 480, window);
+  auto* body = bodyOf<_VX_DisplayDeviceI>(device);
+  VX_Window child = createWindow(device, 0, 0, 0, 0, 100, 50, 100, 50, "child", &window);
+  ASSERT_TRUE(child);
+  EXPECT_TRUE(bodyOf<_VX_WindowI>(child)->isChild());
+  EXPECT_EQ(body->windows().size(), 2u);
+  window = VX_Window();  // destroys the first window
+  ASSERT_EQ(body->windows().size(), 1u);
+  EXPECT_EQ(body->windows()[0], bodyOf<_VX_WindowI>(child));
+  EXPECT_EQ(body->getCurrentWindow(), nullptr);
+}
+
+TEST_F(DisplayDeviceTest, AWindowHandleOutlivingItsDeviceIsLeftWithoutBody) {
+  VX_Window window;
+  {
+    VX_DisplayDevice device = createDisplayDevice(app, 640, 480, window);
+    ASSERT_TRUE(window);
+  }
+  EXPECT_FALSE(window);
+  window.show();  // does nothing, and does not crash
+  EXPECT_EQ(window.getMixingSurface(), nullptr);
+}
+
+TEST_F(DisplayDeviceTest, DeviceBlitsGoToThePrimaryAndWindowBlitsToTheMixingSurface) {
+  VX_Window window;
+  VX_DisplayDevice device = createDisplayDevice(app, 640, 480, window);
+  auto* body = bodyOf<_VX_DisplayDeviceI>(device);
+  auto* win = bodyOf<_VX_WindowI>(window);
+  auto src = VX_ddSurface::createCopiedSurface(body->primary(), 2, 2, false, {});
+  VX_Rect all{0, 0, 2, 2};
+  src->fillRect(&all, device.mapColor({1, 2, 3}));
+
+  // No mixing surface yet: the window passes the blit on to the device and its primary.
+  EXPECT_EQ(win->hasBackBuffer(), 0);
+  EXPECT_EQ(win->bltRectangle(src.get(), all, {4, 4, 6, 6}, 0), 0);
+  EXPECT_EQ(body->primary()->getPixelRaw(5, 5), device.mapColor({1, 2, 3}));
+
+  VX_Screen layered(window);
+  layered.addLayer(1);
+  window.setScreen(&layered);
+  EXPECT_EQ(win->bltRectangle(src.get(), all, {0, 0, 2, 2}, 0), 0);
+  EXPECT_EQ(window.getMixingSurface()->getPixelRaw(1, 1), device.mapColor({1, 2, 3}));
+  EXPECT_EQ(win->bltRectangle(src.get(), all, {639, 0, 641, 2}, 0), -1);
+}
+
+TEST_F(DisplayDeviceTest, AnEmptyDeviceHasAPrimaryButNoWindows) {
+  VX_DisplayDevice device = createEmptyDisplayDevice(&app);
+  auto* body = bodyOf<_VX_DisplayDeviceI>(device);
+  ASSERT_NE(body->primary(), nullptr);
+  EXPECT_TRUE(body->windows().empty());
+  EXPECT_EQ(body->osWindow(), nullptr);
+  EXPECT_EQ(body->application(), bodyOf<_VX_ApplicationI>(app));
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "toolkit/display/object.h"
+#include "toolkit/display/surface.h"
+
+class VX_BitmapI;
+
+class VX_FontI : public VX_Implementation {};
+
+class VX_BitmapFontI : public VX_FontI, public VX_SurfaceFont {
+ public:
+  struct Glyph {
+    std::int32_t x = 0;
+    std::int32_t width = 0;
+  };
+  static constexpr int kGlyphs = 256;
+  // The underscore, which is also the text cursor.
+  static constexpr int kCursorGlyph = 63;
+
+  // Cuts the glyphs from the strip's top row. The strip is not owned.
+  explicit VX_BitmapFontI(VX_BitmapI* strip);
+
+  static int glyphIndex(unsigned char code) { return (code + 224) & 0xFF; }
+  const Glyph& glyph(int k) const { return glyphs_[k & 0xFF]; }
+  int height() const { return height_; }
+  int spacing() const { return spacing_; }
+  void setSpacing(int spacing) { spacing_ = spacing; }
+
+  int charWidth(int code) const;
+  int measure(const char* text, int n) const;
+  void drawClipped(VX_ddSurface* surface, int x, int y, const VX_Rect& clip, const char* text, int palette,
+                   int cursor) const;
+  void drawAligned(VX_ddSurface* surface, int x, int y, int width, int height, const char* text, int hAlign,
+                   int vAlign, int palette, int cursor) override;
+
+ private:
+  void drawGlyphPart(VX_ddSurface* surface, int dx, int y, int sx, int width, int palette) const;
+
+  VX_BitmapI* strip_;
+  int spacing_ = 0;
+  Glyph glyphs_[kGlyphs];
+  int height_ = 0;
+};
