@@ -1,0 +1,23 @@
+#pragma once
+// The picture list in assets/pictures.txt: one statement a line, words split at blanks, "quoted
+// text" kept whole, '#' starting a comment outside quotes.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace mealgrid::assets {
+
+struct Statement {
+    int line = 0;
+    std::vector<std::string> words;
+    std::vector<Statement> body;  // the lines between a "picture" statement and its "end"
+};
+
+// Returns false and sets `error` for an unreadable file or an unterminated block or quote.
+bool readStatements(const std::string& path, std::vector<Statement>& out, std::string& error);
+std::vector<std::string> splitWords(const std::string& line, bool& ok);
+// "#rrggbb" to 0x00RRGGBB; false when the word is not a colour.
+bool parseColour(const std::string& word, unsigned& rgb);
+
+}  // namespace mealgrid::assets

@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+
+#include "tools/assetbuild/raster.h"
+
+namespace mealgrid::assets {
+// Renders an SVG file scaled into the box (x, y, w, h) of the canvas. False when it cannot be read.
+bool renderSvg(const std::string& path, Canvas& canvas, double x, double y, double w, double h);
+}  // namespace mealgrid::assets
