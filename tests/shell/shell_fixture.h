@@ -19,6 +19,10 @@ class ShellTest : public ::testing::Test {
     folder_ = mkdtemp(pattern);
     setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
     if (const char* data = std::getenv("MEALGRID_DATA_DIR")) dataDir_ = data;
+    // The tests run in the build folder, which holds the built res/.
+    if (dataDir_.empty() && std::filesystem::exists("res/images.dat")) {
+      setenv("MEALGRID_DATA_DIR", std::filesystem::current_path().c_str(), 1);
+    }
     headless = platform::createHeadlessPlatform();
   }
   void TearDown() override {
