@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "dialogs/dialog_box.h"
 #include "platform/platform.h"
 #include "shell/sound/music_player.h"
 
@@ -37,6 +38,15 @@ CScreenSwitch* currentSwitch = nullptr;
 bool isGameOverDialog(int index) { return index == 10 || index == 11; }
 
 }  // namespace
+
+CDialogSlot::CDialogSlot(std::unique_ptr<CDialogBox> dialog) : dialog_(std::move(dialog)) {}
+CDialogSlot::~CDialogSlot() = default;
+
+void CDialogSlot::show(VX_LayerI* layer) {
+  if (dialog_) dialog_->show(layer);
+}
+
+VX_ScreenI* CDialogSlot::inputScreen() { return dialog_ ? dialog_->screenBody() : nullptr; }
 
 CDialogRect dialogRect(int index) {
   if (index < 0 || index >= kDialogSlots) return {0, 0, 0, 0};

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+class CDialogBox;
 class VX_LayerI;
 class VX_ScreenI;
 
@@ -16,6 +17,21 @@ class CScreenDialog {
   virtual void show(VX_LayerI* layer) = 0;
   // The screen that takes mouse and keyboard while the dialog is shown.
   virtual VX_ScreenI* inputScreen() = 0;
+  // The game's dialog behind the slot, none for stand-ins.
+  virtual CDialogBox* dialogBox() { return nullptr; }
+};
+
+// A slot holding one of the game's dialogs.
+class CDialogSlot : public CScreenDialog {
+ public:
+  explicit CDialogSlot(std::unique_ptr<CDialogBox> dialog);
+  ~CDialogSlot() override;
+  void show(VX_LayerI* layer) override;
+  VX_ScreenI* inputScreen() override;
+  CDialogBox* dialogBox() override { return dialog_.get(); }
+
+ private:
+  std::unique_ptr<CDialogBox> dialog_;
 };
 
 // 0 main menu, 1 options, 2 help, 3 records, 4 name entry, 6 exit, 7 credits, 10 no moves,

@@ -1,16 +1,13 @@
 #include "shell/shell_services.h"
 
-#include "game/game_board.h"
+#include "game/game_screen.h"
 #include "shell/navigation.h"
 #include "shell/sound/effects.h"
 #include "shell/sound/music_player.h"
 #include "shell/startup.h"
 
 namespace {
-CGameBoard* board() {
-  CShellObjects* o = shellObjects();
-  return o ? o->board : nullptr;
-}
+CGameScreen* board() { return gameScreen(); }
 // Used only when no program runs, so that options() always has a record to give.
 COptions spareOptions;
 }  // namespace
@@ -48,7 +45,13 @@ void CShellServices::clearSavedGame() {
 }
 bool CShellServices::beginGameOverFlyOff() { return board() && board()->beginGameOverFlyOff(); }
 void CShellServices::saveIfInProgress() {
-  if (board() && board()->isGameInProgress()) board()->saveGame();
+  if (board()) board()->saveIfInProgress();
+}
+
+CDialogBox* CShellServices::currentDialog() const {
+  CScreenSwitch* screens = screenSwitch();
+  CScreenDialog* shown = screens ? screens->currentDialog() : nullptr;
+  return shown ? shown->dialogBox() : nullptr;
 }
 
 COptions& CShellServices::options() {

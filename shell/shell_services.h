@@ -2,9 +2,11 @@
 #pragma once
 
 #include "dialogs/shell_host.h"
+#include "dialogs/shell_link.h"
 
-class CShellServices : public CShellHost {
+class CShellServices : public CShellHost, public CShellLink {
  public:
+  CDialogBox* currentDialog() const override;
   void showScreen(int index) override;
   int previousScreen() const override;
   bool openUrl(const char* address) override;

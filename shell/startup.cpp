@@ -4,7 +4,15 @@
 #include <string>
 
 #include "dialogs/shell_host.h"
-#include "game/game_board.h"
+#include "dialogs/in_game_dialogs.h"
+#include "dialogs/main_menu_dialog.h"
+#include "dialogs/main_menu_sequence.h"
+#include "dialogs/input_name_dialog.h"
+#include "dialogs/records_dialog.h"
+#include "dialogs/shell_link.h"
+#include "game/game_resources.h"
+#include "game/game_screen.h"
+#include "shell/loops.h"
 #include "platform/platform.h"
 #include "shell/navigation.h"
 #include "shell/shell_services.h"
@@ -43,12 +51,29 @@ class CHookedLoop : public VX_Callback {
 };
 
 VX_LayerI* playScreenTopLayer() {
-  if (!objects || !objects->windowScreen) return nullptr;
-  VX_ScreenI* body = objects->windowScreen->screenBody();
+  CGameScreen* screen = gameScreen();
+  VX_ScreenI* body = screen ? screen->screenBody() : nullptr;
   return body ? body->getTopLayer() : nullptr;
 }
 
-bool boardGameInProgress() { return objects && objects->board && objects->board->isGameInProgress(); }
+bool boardGameInProgress() { return gameScreen() && gameScreen()->isGameInProgress(); }
+
+// Step 11: the dialogs of the table in index order.
+void makeDialogs(CScreenSwitch& screens) {
+  auto put = [&](int index, std::unique_ptr<CDialogBox> dialog) {
+    screens.setDialog(index, std::make_unique<CDialogSlot>(std::move(dialog)));
+  };
+  put(0, std::make_unique<CMainMenuDialog>());
+  put(1, std::make_unique<COptionsDialog>());
+  put(2, std::make_unique<CHelpDialog>());
+  put(3, std::make_unique<CRecordsDialog>());
+  put(4, std::make_unique<CInputNameDialog>());
+  put(6, std::make_unique<CExitDialog>());
+  put(7, std::make_unique<CCreditsDialog>());
+  put(10, std::make_unique<CNoMovesDialog>());
+  put(11, std::make_unique<CTimeOverDialog>());
+  put(12, std::make_unique<CRestartDialog>());
+}
 
 void setApplicationInputScreen(VX_ScreenI* screen) {
   if (objects) {
@@ -101,7 +126,6 @@ void shutDown(CShellObjects& o) {
   if (o.screens) o.screens->clearDialogs();
   setScreenSwitch(nullptr);
   o.screens.reset();
-  o.board = nullptr;
   if (auto* body = bodyOf<_VX_ApplicationI>(o.application)) {
     body->setInputScreen(nullptr);
     body->setLoopCallback(nullptr);
@@ -109,7 +133,13 @@ void shutDown(CShellObjects& o) {
     body->setCloseCallback(nullptr);
   }
   o.window.setScreen(nullptr);
-  o.windowScreen.reset();
+  o.gameScreen.reset();
+  setShellLink(nullptr);
+  setGameResources(nullptr);
+  o.resources.reset();
+  o.loop.reset();
+  o.prLoop.reset();
+  o.closeLoop.reset();
   for (auto& font : o.fonts) font.reset();
   o.mascotAnimation.reset();
   o.mascotBitmap.reset();
@@ -141,6 +171,8 @@ int runGame(platform::Platform& system, const CRunHooks* hooks) {
   objects = &o;
   CShellServices services;
   setShellHost(&services);
+  setShellLink(&services);
+  resetNewGameState();
   auto finish = [&](int status) {
     shutDown(o);
     setShellHost(nullptr);
@@ -198,22 +230,31 @@ int runGame(platform::Platform& system, const CRunHooks* hooks) {
   makeFonts(o);
 
   // 11, 12. The play screen, the dialogs, and the window's screen.
-  o.windowScreen = std::make_unique<VX_Screen>(o.window);
-  o.windowScreen->addLayer(1);
-  o.window.setScreen(o.windowScreen.get());
+  o.resources = std::make_unique<CGameResources>();
+  o.resources->window = &o.window;
+  o.resources->bitmaps = o.bitmaps.get();
+  for (int i = 0; i < 3; ++i) o.resources->fonts[i] = o.fonts[i].get();
+  o.resources->mascot = o.mascotAnimation.get();
+  setGameResources(o.resources.get());
+  o.gameScreen = std::make_unique<CGameScreen>();
   CScreenSwitch::Services switchServices;
   switchServices.topLayer = playScreenTopLayer;
   switchServices.gameInProgress = boardGameInProgress;
   switchServices.setInputScreen = setApplicationInputScreen;
   o.screens = std::make_unique<CScreenSwitch>(switchServices);
   setScreenSwitch(o.screens.get());
+  makeDialogs(*o.screens);
+  o.window.setScreen(o.gameScreen.get());
 
   // 13. The frame callbacks.
+  o.loop = std::make_unique<CLoop>();
+  o.prLoop = std::make_unique<CPRLoop>();
+  o.closeLoop = std::make_unique<CCloseLoop>();
   std::unique_ptr<CHookedLoop> hooked;
-  if (hooks) {
-    hooked = std::make_unique<CHookedLoop>(nullptr, *hooks);
-    o.application.setLoopCallback(hooked.get());
-  }
+  if (hooks) hooked = std::make_unique<CHookedLoop>(o.prLoop.get(), *hooks);
+  o.application.setLoopCallback(o.loop.get());
+  o.application.setPRLoopCallback(hooked ? static_cast<VX_Callback*>(hooked.get()) : o.prLoop.get());
+  o.application.setCloseCallback(o.closeLoop.get());
 
   // 14, 15. The main menu, then the main loop until the program is to end.
   showScreen(0);

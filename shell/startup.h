@@ -15,7 +15,8 @@ class Platform;
 class Window;
 }  // namespace platform
 
-class CGameBoard;
+class CGameScreen;
+struct CGameResources;
 class CMusicPlayer;
 class CScreenSwitch;
 class VX_AnimatedBitmap;
@@ -50,11 +51,10 @@ struct CShellObjects {
   std::unique_ptr<VX_AnimatedBitmap> mascotBitmap;
   std::unique_ptr<VX_Animation> mascotAnimation;
   std::array<std::unique_ptr<VX_BitmapFont>, 3> fonts;
-  // Until the play screen is built the window shows this screen of one layer.
-  std::unique_ptr<VX_Screen> windowScreen;
-  std::unique_ptr<CScreenSwitch> screens;
-  // The board of the play screen; none until the play screen exists.
-  CGameBoard* board = nullptr;
+  std::unique_ptr<CGameResources> resources;
+  std::unique_ptr<CGameScreen> gameScreen;
+  std::unique_ptr<CScreenSwitch> screens;  // holds the dialog table
+  std::unique_ptr<VX_Callback> loop, prLoop, closeLoop;
   COptions options;
 };
 

@@ -61,3 +61,63 @@ class ShellTest : public ::testing::Test {
   std::string folder_;
   std::string dataDir_;
 };
+
+#include "game/game_resources.h"
+#include "game/game_screen.h"
+#include "game/game_board.h"
+#include "shell/navigation.h"
+
+// What a player does, in frame pixels (the headless window is 640 x 480).
+class Player {
+ public:
+  explicit Player(platform::HeadlessPlatform& headless) : headless_(headless) {}
+
+  void click(int x, int y) {
+    headless_.pushMouseMove(x, y);
+    headless_.pushMouseButton(true, true, x, y);
+    headless_.pushMouseButton(true, false, x, y);
+  }
+  // Clicks the middle of a button with this image whose corner is at (dialog + relative).
+  void clickButton(int dialog, int relX, int relY, int image) {
+    const CDialogRect r = dialog >= 0 ? dialogRect(dialog) : CDialogRect{0, 0, 0, 0};
+    int w = 0, h = 0;
+    gameBitmapSize(image, w, h);
+    click(r.x + relX + w / 2, r.y + relY + h / 2);
+  }
+  void type(const std::string& text) {
+    for (char c : text) {
+      const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+      headless_.pushKey(static_cast<std::uint8_t>(upper), c);
+    }
+  }
+  void press(std::uint32_t virtualKey) { headless_.pushKey(virtualKey, 0); }
+
+  // The main menu's buttons.
+  void newGame() { clickButton(0, 75, 73, 11); }
+  void continueGame() { clickButton(0, 75, 33, 49); }
+  void options() { clickButton(0, 75, 113, 13); }
+  void records() { clickButton(0, 75, 153, 15); }
+  void exitGame() { clickButton(0, 75, 193, 20); }
+  // The play screen's menu button.
+  void menu() { clickButton(-1, 14, 442, 54); }
+
+ private:
+  platform::HeadlessPlatform& headless_;
+};
+
+inline int currentScreen() { return screenSwitch() ? screenSwitch()->currentScreen() : -2; }
+inline CGameBoard& board() { return gameScreen()->board(); }
+
+// The board with no move left, in the rows of kinds 119 and up.
+inline CSavedGame stuckGame(int mode, int score) {
+  const char* rows[8] = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "egcegceg",
+                         "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
+  CSavedGame saved;
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) saved.cells[r * 8 + c].kind = 119 + (rows[r][c] - 'a');
+  saved.mode = mode;
+  saved.state = kPlaying;
+  saved.score = score;
+  saved.bar = 0;  // an empty clock in the timed mode
+  return saved;
+}
