@@ -60,6 +60,7 @@ void acceptOptions(CShellHost& host, const COptionsView& edits, int range) {
 }
 
 void cancelOptions(CShellHost& host) {
-  readOptions(host.options());
+  // With nothing stored the edits still go: the defaults stand for the stored options.
+  host.options() = storedOptionsOrDefaults();
   host.showScreen(kMainMenu);
 }

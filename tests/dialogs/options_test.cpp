@@ -76,6 +76,14 @@ TEST_F(DialogTest, OkWritesAppliesTheModeReturnsToTheMenuThenSetsTheVolume) {
   EXPECT_EQ(host.musicVolumes, std::vector<int>{75});
 }
 
+TEST_F(DialogTest, CancelWithNothingStoredDropsTheEditsForTheDefaults) {
+  host.opts.musicVolume = 3;
+  host.opts.fullScreen = 0;
+  cancelOptions(host);
+  EXPECT_EQ(host.opts.musicVolume, 50);
+  EXPECT_EQ(host.opts.fullScreen, 1);
+}
+
 TEST_F(DialogTest, ViewFallsBackToDefaultsWhenNothingIsStored) {
   const COptionsView view = optionsViewFor(storedOptionsOrDefaults(), 200);
   EXPECT_EQ(view.musicSlider, 100);

@@ -12,11 +12,6 @@ std::vector<std::uint8_t> storedGame() {
   return store::peekValue("Data").value_or(std::vector<std::uint8_t>{});
 }
 
-void shoot(platform::HeadlessPlatform& headless, const char* name) {
-  std::filesystem::create_directories("shots");
-  headless.dumpFrame(std::string("shots/") + name + ".png");
-}
-
 class GameFlow : public ShellTest {
  protected:
   void SetUp() override {
@@ -38,12 +33,12 @@ TEST_F(GameFlow, FirstRunAsksTheNameThenShowsHelpThenPlaysModeTwo) {
   int mode = -1;
   bool inProgress = false;
   const int status = run({
-      {2, [&] { shoot(*headless, "main_menu"); player.newGame(); }},
+      {2, [&] { shoot("main_menu"); player.newGame(); }},
       {4, [&] { screens.push_back(currentScreen()); player.type("Ann"); }},
 
-      {5, [&] { shoot(*headless, "name_entry"); player.clickButton(4, 70, 110, 30); }},
+      {5, [&] { shoot("name_entry"); player.clickButton(4, 70, 110, 30); }},
       {7, [&] { screens.push_back(currentScreen()); }},
-      {20, [&] { shoot(*headless, "help"); player.clickButton(2, 184, 370, 30); }},
+      {20, [&] { shoot("help"); player.clickButton(2, 184, 370, 30); }},
       {22, [&] {
          screens.push_back(currentScreen());
          mode = board().mode;
@@ -99,7 +94,7 @@ TEST_F(GameFlow, LeavingThroughTheExitDialogSavesAndTheNextRunContinues) {
          auto* menu = static_cast<CMainMenuDialog*>(screenSwitch()->dialog(0)->dialogBox());
          enabled = menu->continueButton()->isEnabled();
          resumeLook = menu->gameInProgressLook();
-         shoot(*headless, "main_menu_continue");
+         shoot("main_menu_continue");
          player.continueGame();
        }},
       {3, [&] {
@@ -161,14 +156,14 @@ TEST_P(GameOver, WritesTheRecordsAndAfterTheFlyOffShowsThemOrTheMenu) {
       {3, [&] { board().restoreGame(stuckGame(c.mode, c.score)); }},
       {6, [&] {
          dialog = currentScreen();
-         shoot(*headless, c.mode == kTimed ? "time_over" : "no_moves");
+         shoot(c.mode == kTimed ? "time_over" : "no_moves");
          stored.loadRecords();
          player.clickButton(c.dialog, 74, 90, 30);
        }},
       {400, [&] {
          after = currentScreen();
          if (after == 3) {
-           shoot(*headless, "records_highlight");
+           shoot("records_highlight");
            auto* records = static_cast<CRecordsDialog*>(screenSwitch()->dialog(3)->dialogBox());
            rowSet = records->row(2).colourSet();
            rowName = records->row(2).name();

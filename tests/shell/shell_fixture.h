@@ -54,6 +54,13 @@ class ShellTest : public ::testing::Test {
 
   std::string folder() const { return folder_; }
 
+  // The last presented frame, for a person to look at, in shots/ of the build folder.
+  void shoot(const std::string& name) {
+    std::error_code ignored;
+    std::filesystem::create_directories("shots", ignored);
+    headless->dumpFrame("shots/" + name + ".png");
+  }
+
   std::unique_ptr<platform::HeadlessPlatform> headless;
   int frames = 0;
 
