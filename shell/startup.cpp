@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "shell/navigation.h"
 #include "shell/shell_services.h"
+#include "shell/window_icon.h"
 #include "shell/sound/effects.h"
 #include "shell/sound/music_player.h"
 #include "toolkit/display/application_p.h"
@@ -208,7 +209,14 @@ int runGame(platform::Platform& system, const CRunHooks* hooks) {
     return finish(0);
   }
 
-  // 7. Show the window.
+  // 7. The icon, then show the window. Without its picture the window keeps the desktop's icon.
+  const CIconPixels icon = loadIconPixels(platform::resolveDataPath("res/icon.png").string());
+  if (!icon.rgba.empty()) {
+    o.windowHandle->setIcon(icon.rgba.data(), icon.width, icon.height);
+  } else {
+    std::fprintf(stderr, "mealgrid: no window icon at %s\n",
+                 platform::resolveDataPath("res/icon.png").string().c_str());
+  }
   o.window.show();
 
   // 8. Sound, or silence when the engine cannot start.

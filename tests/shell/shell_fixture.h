@@ -115,9 +115,9 @@ class Player {
 inline int currentScreen() { return screenSwitch() ? screenSwitch()->currentScreen() : -2; }
 inline CGameBoard& board() { return gameScreen()->board(); }
 
-// The board with no move left, in the rows of kinds 119 and up.
-inline CSavedGame stuckGame(int mode, int score) {
-  const char* rows[8] = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "egcegceg",
+// The board with no move left (or with one), in the rows of kinds 119 and up.
+inline CSavedGame stuckGame(int mode, int score, bool oneMove = false) {
+  const char* rows[8] = {"bdfbdfbd", "cegcegce", "dfbdfbdf", oneMove ? "aagagceg" : "egcegceg",
                          "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
   CSavedGame saved;
   for (int r = 0; r < 8; ++r)
