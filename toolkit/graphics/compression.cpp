@@ -141,6 +141,34 @@ int VX_RLE::decompress(const std::uint8_t* packed, std::int32_t packedLength, st
   const std::int32_t capacity = *count;
   std::int32_t produced = 0;
   std::int32_t i = 0;
+  // Far from both ends, packets are written in whole 16-byte blocks: a block may run up to 15
+  // bytes past its packet, and the next packet's first block covers exactly those bytes. The
+  // last packets, and any that could reach the capacity, take the exact path below; bytes the
+  // blocks wrote past the final count are zeroed again at the end.
+  constexpr std::int32_t kBlock = 16, kInputMargin = 160, kOutputMargin = 129 + kBlock;
+  std::int32_t written = 0;  // the furthest byte the blocks reached
+  while (packedLength - i >= kInputMargin && capacity - produced >= kOutputMargin) {
+    const std::uint8_t c = packed[i++];
+    std::uint8_t* out = output + produced;
+    if (c < 0x80) {
+      const std::int32_t len = c + 1;
+      const std::uint8_t* in = packed + i;
+      for (std::int32_t k = 0; k < len; k += kBlock) std::memcpy(out + k, in + k, kBlock);
+      produced += len;
+      written = produced + (kBlock - 1 - (len - 1) % kBlock);
+      i += len;
+    } else {
+      const std::int32_t len = (c & 0x7F) + 2;
+      std::uint8_t block[kBlock];
+      std::memset(block, packed[i++], kBlock);
+      for (std::int32_t k = 0; k < len; k += kBlock) std::memcpy(out + k, block, kBlock);
+      produced += len;
+      written = produced + (kBlock - 1 - (len - 1) % kBlock);
+    }
+  }
+  const auto tidy = [&](std::int32_t end) {
+    if (written > end) std::memset(output + end, 0, static_cast<std::size_t>(written - end));
+  };
   // Whole packets are copied at once; a packet that would pass the capacity fills the output
   // up to it and fails, exactly as a byte-by-byte check would.
   while (i < packedLength) {
@@ -152,6 +180,7 @@ int VX_RLE::decompress(const std::uint8_t* packed, std::int32_t packedLength, st
         const std::int32_t room = capacity - produced;
         const std::int32_t copy = avail < room ? avail : room;
         if (copy > 0) std::memcpy(output + produced, packed + i, static_cast<std::size_t>(copy));
+        tidy(produced + copy);
         return -1;
       }
       if (len > capacity - produced) {
@@ -163,7 +192,10 @@ int VX_RLE::decompress(const std::uint8_t* packed, std::int32_t packedLength, st
       produced += len;
       i += len;
     } else {
-      if (i >= packedLength) return -1;
+      if (i >= packedLength) {
+        tidy(produced);
+        return -1;
+      }
       const std::uint8_t v = packed[i++];
       const std::int32_t len = (c & 0x7F) + 2;
       if (len > capacity - produced) {
@@ -175,6 +207,7 @@ int VX_RLE::decompress(const std::uint8_t* packed, std::int32_t packedLength, st
       produced += len;
     }
   }
+  tidy(produced);
   *count = produced;
   return 0;
 }

@@ -1,6 +1,7 @@
-// The data builder: `assetbuild pictures ASSET-DIR RES-DIR` draws every picture into images.dat
-// (with the window icon and a contact sheet beside it); `assetbuild sound SCORE OUTPUT` plays one
-// score into a WAV effect or an Ogg Vorbis track, chosen by the output's extension.
+// The data builder: `assetbuild pictures ASSET-DIR RES-DIR [SHEET-DIR]` draws every picture into
+// images.dat and the window icon, and contact sheets for a person to look at (into SHEET-DIR, or
+// beside the data); `assetbuild sound SCORE OUTPUT` plays one score into a WAV effect or an Ogg
+// Vorbis track, chosen by the output's extension.
 
 #include <cstdio>
 #include <string>
@@ -15,12 +16,12 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: assetbuild pictures ASSET-DIR RES-DIR\n"
+                 "usage: assetbuild pictures ASSET-DIR RES-DIR [SHEET-DIR]\n"
                  "       assetbuild sound SCORE OUTPUT.wav|OUTPUT.ogg\n");
     return 2;
 }
 
-int buildPictureData(const std::string& assetDir, const std::string& resDir) {
+int buildPictureData(const std::string& assetDir, const std::string& resDir, const std::string& sheetDir) {
     PictureSet set;
     std::string error;
     if (!buildPictures(assetDir, set, error)) {
@@ -43,7 +44,7 @@ int buildPictureData(const std::string& assetDir, const std::string& resDir) {
         std::fprintf(stderr, "assetbuild: the archive does not read back\n");
         return 1;
     }
-    if (!writeContactSheet(pictures, resDir + "/contact-sheet.png")) {
+    if (!writeContactSheet(pictures, sheetDir + "/contact-sheet.png")) {
         std::fprintf(stderr, "assetbuild: cannot write the contact sheet\n");
         return 1;
     }
@@ -75,9 +76,9 @@ int buildSound(const std::string& scorePath, const std::string& output) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) return usage();
+    if (argc < 4) return usage();
     const std::string mode = argv[1];
-    if (mode == "pictures") return buildPictureData(argv[2], argv[3]);
-    if (mode == "sound") return buildSound(argv[2], argv[3]);
+    if (mode == "pictures" && argc <= 5) return buildPictureData(argv[2], argv[3], argc == 5 ? argv[4] : argv[3]);
+    if (mode == "sound" && argc == 4) return buildSound(argv[2], argv[3]);
     return usage();
 }

@@ -196,9 +196,10 @@ Picture drawCheckBox(bool checked, bool hover) {
     Canvas c(28, 28);
     cairo_t* cr = c.cr();
     if (hover) {
-        roundedRect(cr, 0.5, 0.5, 27, 27, 8);
+        roundedRect(cr, 1, 1, 26, 26, 8);
         setColour(cr, 0xf6a04d);
-        cairo_fill(cr);
+        cairo_fill_preserve(cr);
+        strokeOutline(cr, 2);
     }
     roundedRect(cr, 3, 3, 22, 22, 5);
     verticalGradient(cr, 3, 25, hover ? 0xffffff : 0xfff8ea, hover ? 0xfbeacb : 0xefdcb4);
@@ -257,20 +258,11 @@ Picture drawKnob(bool hover) {
     return keyedPicture(c);
 }
 
+void slate(cairo_t* cr, double w, double h, double radius);
+
 Picture drawScoreBox() {
     Canvas c(146, 44);
-    cairo_t* cr = c.cr();
-    roundedRect(cr, 1, 1, 144, 42, 10);
-    verticalGradient(cr, 0, 44, kWoodLight, kWood);
-    cairo_fill(cr);
-    roundedRect(cr, 5, 5, 136, 34, 7);
-    verticalGradient(cr, 5, 39, 0x2a1a10, 0x4a2e1c);
-    cairo_fill_preserve(cr);
-    setColour(cr, kWoodDark);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
-    roundedRect(cr, 1, 1, 144, 42, 10);
-    strokeOutline(cr, 2);
+    slate(c.cr(), 146, 44, 10);
     return keyedPicture(c);
 }
 
@@ -354,38 +346,38 @@ Picture drawBoard() {
     return opaquePicture(c);
 }
 
-Picture drawLevelFrame(const TextStyle& caption) {
-    Canvas c(104, 58);
-    cairo_t* cr = c.cr();
-    roundedRect(cr, 1, 1, 102, 56, 8);
-    setColour(cr, 0xefdcb4);
+// A dark slate in a wooden rim, behind the score, the level and moves numbers and the name.
+void slate(cairo_t* cr, double w, double h, double radius) {
+    roundedRect(cr, 1, 1, w - 2, h - 2, radius);
+    verticalGradient(cr, 0, h, kWoodLight, kWood);
+    cairo_fill(cr);
+    roundedRect(cr, 4.5, 4.5, w - 9, h - 9, radius - 3);
+    verticalGradient(cr, 4, h - 4, 0x2a1a10, 0x4a2e1c);
     cairo_fill_preserve(cr);
     setColour(cr, kWoodDark);
-    cairo_set_line_width(cr, 2);
+    cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    cairo_move_to(cr, 6, 29);
-    cairo_line_to(cr, 98, 29);
-    setColour(cr, 0xc9a874);
+    roundedRect(cr, 1, 1, w - 2, h - 2, radius);
+    strokeOutline(cr, 2);
+}
+
+Picture drawLevelFrame(const TextStyle& caption) {
+    Canvas c(106, 60);
+    cairo_t* cr = c.cr();
+    slate(cr, 106, 60, 9);
+    cairo_move_to(cr, 8, 30);
+    cairo_line_to(cr, 98, 30);
+    setColour(cr, 0x6e4a30);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
-    drawTextBox(cr, caption, "Level", 7, 1, 50, 28, 0);
-    drawTextBox(cr, caption, "Moves", 7, 29, 50, 28, 0);
+    drawTextBox(cr, caption, "Level", 9, 2, 50, 28, 0);
+    drawTextBox(cr, caption, "Moves", 9, 30, 50, 28, 0);
     return keyedPicture(c);
 }
 
 Picture drawNameField() {
-    Canvas c(254, 36);
-    cairo_t* cr = c.cr();
-    roundedRect(cr, 1, 1, 252, 34, 8);
-    setColour(cr, kCream);
-    cairo_fill(cr);
-    roundedRect(cr, 3, 3, 248, 8, 4);
-    setColour(cr, 0xe2cda4, 0.8);
-    cairo_fill(cr);
-    roundedRect(cr, 1, 1, 252, 34, 8);
-    setColour(cr, kWoodDark);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    Canvas c(254, 38);
+    slate(c.cr(), 254, 38, 9);
     return keyedPicture(c);
 }
 
@@ -1006,53 +998,108 @@ void drawPlayScreen(Canvas& c, const std::vector<Picture>& p) {
 
 }  // namespace
 
+namespace {
+
+void fillBox(Canvas& c, int x, int y, int w, int h, std::uint32_t rgb) {
+    cairo_rectangle(c.cr(), x, y, w, h);
+    setColour(c.cr(), rgb);
+    cairo_fill(c.cr());
+    cairo_surface_flush(c.surface());
+}
+
+}  // namespace
+
 bool writeMockScreens(const std::vector<Picture>& p, const std::string& pngPath) {
-    Canvas c(1280, 960);
-    Canvas one(640, 480);
-    drawPlayScreen(one, p);
-    blitPicture(one, p[90], 184 + (432 - p[90].width) / 2, 223 - 2 * p[90].height);
-    blitPicture(c, opaquePicture(one), 0, 0);
-    Canvas menu(640, 480);
-    drawPlayScreen(menu, p);
-    drawDialog(menu, p, 170, 110, 300, 260);
-    const int menuIds[] = {49, 12, 13, 15, 20};
-    for (int k = 0; k < 5; ++k) blitPicture(menu, p[menuIds[k]], 170 + 75, 110 + 33 + 40 * k);
-    blitPicture(c, opaquePicture(menu), 640, 0);
-    Canvas options(640, 480);
-    drawPlayScreen(options, p);
-    drawDialog(options, p, 120, 45, 400, 390);
-    const int ox = 120, oy = 45;
-    blitPicture(options, p[75], ox + 38, oy + 29);
-    blitPicture(options, p[76], ox + 38, oy + 64);
-    blitPicture(options, p[71], ox + 120, oy + 30);
-    blitPart(options, p[72], ox + 120, oy + 30, 0, 0, 12 + 100, p[72].height);
-    blitPicture(options, p[69], ox + 120 + 100, oy + 30);
-    blitPicture(options, p[71], ox + 120, oy + 65);
-    blitPart(options, p[72], ox + 120, oy + 65, 0, 0, 12 + 150, p[72].height);
-    blitPicture(options, p[70], ox + 120 + 150, oy + 65);
-    blitPicture(options, p[68], ox + 40, oy + 100);
-    blitPicture(options, p[66], ox + 40, oy + 140);
-    blitPicture(options, p[77], ox + 74, oy + 104);
-    blitPicture(options, p[78], ox + 75, oy + 145);
-    blitPicture(options, p[36], ox + 40, oy + 185);
-    blitPicture(options, p[61], ox + 40, oy + 260);
-    blitPicture(options, p[44], ox + 208, oy + 260);
-    blitPicture(options, p[28], ox + 40, oy + 300);
-    blitPicture(options, p[22], ox + 40, oy + 340);
-    blitPicture(options, p[24], ox + 208, oy + 340);
-    blitPicture(c, opaquePicture(options), 0, 480);
-    Canvas help(640, 480);
-    drawPlayScreen(help, p);
-    drawDialog(help, p, 60, 30, 520, 420);
-    blitPicture(help, p[109], 60 + 28, 30 + 28);
-    blitPicture(help, p[110], 60 + 274, 30 + 28);
-    blitPicture(help, p[80], 60 + 60, 30 + 267);
-    blitPicture(help, p[67], 60 + 28, 30 + 320);
-    blitPicture(help, p[79], 60 + 64, 30 + 325);
-    blitPicture(help, p[30], 60 + 184, 30 + 370);
-    blitPicture(help, p[141], 185, 165);
-    blitPicture(help, p[145], 441, 120);
-    blitPicture(c, opaquePicture(help), 640, 480);
+    Canvas c(1920, 1440);
+    auto scene = [&](int slot, const std::function<void(Canvas&)>& draw) {
+        Canvas one(640, 480);
+        drawPlayScreen(one, p);
+        draw(one);
+        blitPicture(c, opaquePicture(one), (slot % 3) * 640, (slot / 3) * 480);
+    };
+    scene(0, [&](Canvas& s) { blitPicture(s, p[90], 184 + (432 - p[90].width) / 2, 223 - 2 * p[90].height); });
+    scene(1, [&](Canvas& s) {
+        drawDialog(s, p, 170, 110, 300, 260);
+        const int ids[] = {49, 12, 13, 15, 20};
+        for (int k = 0; k < 5; ++k) blitPicture(s, p[ids[k]], 170 + 75, 110 + 33 + 40 * k);
+    });
+    scene(2, [&](Canvas& s) {
+        const int ox = 120, oy = 45;
+        drawDialog(s, p, ox, oy, 400, 390);
+        blitPicture(s, p[75], ox + 38, oy + 29);
+        blitPicture(s, p[76], ox + 38, oy + 64);
+        blitPicture(s, p[71], ox + 120, oy + 30);
+        blitPart(s, p[72], ox + 120, oy + 30, 0, 0, 12 + 100, p[72].height);
+        blitPicture(s, p[69], ox + 120 + 100, oy + 30);
+        blitPicture(s, p[71], ox + 120, oy + 65);
+        blitPart(s, p[72], ox + 120, oy + 65, 0, 0, 12 + 150, p[72].height);
+        blitPicture(s, p[70], ox + 120 + 150, oy + 65);
+        blitPicture(s, p[68], ox + 40, oy + 100);
+        blitPicture(s, p[66], ox + 40, oy + 140);
+        blitPicture(s, p[77], ox + 74, oy + 104);
+        blitPicture(s, p[78], ox + 75, oy + 145);
+        blitPicture(s, p[36], ox + 40, oy + 185);
+        blitPicture(s, p[61], ox + 40, oy + 260);
+        blitPicture(s, p[44], ox + 208, oy + 260);
+        blitPicture(s, p[28], ox + 40, oy + 300);
+        blitPicture(s, p[22], ox + 40, oy + 340);
+        blitPicture(s, p[24], ox + 208, oy + 340);
+    });
+    scene(3, [&](Canvas& s) {
+        drawDialog(s, p, 60, 30, 520, 420);
+        blitPicture(s, p[109], 60 + 28, 30 + 28);
+        blitPicture(s, p[110], 60 + 274, 30 + 28);
+        blitPicture(s, p[80], 60 + 60, 30 + 267);
+        blitPicture(s, p[67], 60 + 28, 30 + 320);
+        blitPicture(s, p[79], 60 + 64, 30 + 325);
+        blitPicture(s, p[30], 60 + 184, 30 + 370);
+        blitPicture(s, p[141], 185, 165);
+        blitPicture(s, p[145], 441, 120);
+    });
+    scene(4, [&](Canvas& s) {
+        // the records: rows of place, name and score on the row colours the dialog uses
+        const int ox = 80, oy = 30;
+        drawDialog(s, p, ox, oy, 480, 420);
+        fillBox(s, ox + 40, oy + 30, 402, 314, 0x373737);
+        const char* names[] = {"Chef Anna", "Big Bob", "Mia", "Grandpa Joe", "Quick Sam", "Lou"};
+        const int scores[] = {48210, 39755, 31020, 22480, 15005, 9870};
+        for (int r = 0; r < 6; ++r) {
+            const int set = r == 2 ? 2 : r % 2;
+            const std::uint32_t side[] = {0x2a8026, 0x14a00e, 0x9a7d0b}, middle[] = {0x266f80, 0x0e839f, 0x0c9c1d};
+            const int y = oy + 31 + 26 * r, x = ox + 41;
+            fillBox(s, x, y, 42, 26, side[set]);
+            fillBox(s, x + 42, y, 248, 26, middle[set]);
+            fillBox(s, x + 290, y, 110, 26, side[set]);
+            stripText(s, p[113], -4, x + 5, y, 32, 26, std::to_string(r + 1) + ".", 2);
+            stripText(s, p[113], -4, x + 47, y, 238, 26, names[r], 0);
+            stripText(s, p[113], -4, x + 295, y, 100, 26, std::to_string(scores[r]), 1);
+        }
+        blitPicture(s, p[30], ox + 164, oy + 370);
+    });
+    scene(5, [&](Canvas& s) {
+        const int ox = 173, oy = 160;
+        drawDialog(s, p, ox, oy, 294, 160);
+        blitPicture(s, p[81], ox + 47, oy + 20);
+        blitPicture(s, p[116], ox + 20, oy + 60);
+        stripText(s, p[113], -4, ox + 26, oy + 60, p[116].width - 12, p[116].height, "Chef Anna_", 1);
+        blitPicture(s, p[30], ox + 70, oy + 110);
+    });
+    scene(6, [&](Canvas& s) {
+        drawDialog(s, p, 130, 165, 380, 150);
+        blitPicture(s, p[84], 130 + 40, 165 + 40);
+        blitPicture(s, p[45], 130 + 60, 165 + 100);
+        blitPicture(s, p[47], 130 + 200, 165 + 100);
+    });
+    scene(7, [&](Canvas& s) {
+        drawDialog(s, p, 170, 170, 300, 140);
+        blitPicture(s, p[88], 170 + 65, 170 + 40);
+        blitPicture(s, p[30], 170 + 74, 170 + 90);
+    });
+    scene(8, [&](Canvas& s) {
+        drawDialog(s, p, 150, 65, 340, 350);
+        blitPicture(s, p[85], 150 + 20, 65 + 20);
+        blitPicture(s, p[30], 150 + 94, 65 + 300);
+    });
     return c.savePng(pngPath);
 }
 

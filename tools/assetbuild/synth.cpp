@@ -258,12 +258,12 @@ void renderNote(const Instrument& ins, const NoteEvent& e, double secondsPerBeat
         switch (wave) {
         case Wave::Sine: s = sine(phase); break;
         case Wave::Triangle: s = 1 - 4 * std::abs(phase - 0.5); break;
-        case Wave::Saw: s = lp.step(2 * phase - 1 - polyBlep(phase, dt)); break;
+        case Wave::Saw: s = lp2.step(lp.step(2 * phase - 1 - polyBlep(phase, dt))); break;
         case Wave::Square: {
             double sq = phase < 0.5 ? 1 : -1;
             sq += polyBlep(phase, dt);
             sq -= polyBlep(phase < 0.5 ? phase + 0.5 : phase - 0.5, dt);
-            s = lp.step(sq * 0.7);
+            s = lp2.step(lp.step(sq * 0.7));
             break;
         }
         case Wave::Fm:
@@ -396,7 +396,16 @@ bool readScore(const std::string& path, Score& score, std::string& error) {
 
 std::vector<float> render(const Score& score) {
     const double spb = 60.0 / score.tempo;
-    const std::size_t frames = std::size_t(std::llround(score.lengthBeats * spb * kSampleRate));
+    std::size_t frames = std::size_t(std::llround(score.lengthBeats * spb * kSampleRate));
+    if (!score.loop) {
+        // A score that does not loop lasts until its last note and echo have died away.
+        double end = score.lengthBeats * spb;
+        for (const NoteEvent& e : score.notes)
+            end = std::max(end, (e.start + e.length) * spb + score.instruments.at(e.instrument).release);
+        if (score.echoMix > 0 && score.echoFeedback > 0)
+            end += std::min(3.0, score.echoBeats * spb * std::log(0.01) / std::log(score.echoFeedback));
+        frames = std::max(frames, std::size_t(std::ceil(end * kSampleRate)));
+    }
     const int ch = score.channels;
     std::vector<double> mix(frames * ch, 0.0);
     std::vector<float> note;
@@ -453,6 +462,12 @@ std::vector<float> render(const Score& score) {
     }
     std::vector<float> out(mix.size());
     for (std::size_t i = 0; i < mix.size(); ++i) out[i] = float(mix[i] * gain);
+    if (!score.loop) {
+        // The last 20 ms fade to silence, so nothing stops on a step.
+        const std::size_t fade = std::min<std::size_t>(frames, kSampleRate / 50);
+        for (std::size_t i = 0; i < fade; ++i)
+            for (int c = 0; c < ch; ++c) out[(frames - 1 - i) * ch + c] *= float(double(i) / double(fade));
+    }
     return out;
 }
 

@@ -20,7 +20,7 @@ struct Instrument {
     double index = 1.5;      // fm: modulation depth at the note's start
     double indexDecay = 3;   // fm: how fast the depth falls, per second
     double detune = 8;       // pad: cents between the three voices
-    double cutoff = 4000;    // low-pass corner in Hz (pad, saw, square, pluck brightness)
+    double cutoff = 4000;    // low-pass corner in Hz (pad, saw, square: two poles; pluck brightness)
     double vibrato = 0;      // cents of vibrato at 5 Hz
     double octave = 0;       // shifts every note by whole octaves
 };
