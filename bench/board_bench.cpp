@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "game/board_host.h"
@@ -90,9 +92,12 @@ BENCHMARK(BM_BaselineFrameCopy);
 int main(int argc, char** argv) {
   // Game over may write the records table: keep it away from the real settings.
   char folder[] = "/tmp/mealgrid-bench-XXXXXX";
-  if (::mkdtemp(folder)) ::setenv("XDG_CONFIG_HOME", folder, 1);
+  const bool own = ::mkdtemp(folder) != nullptr;
+  if (own) ::setenv("XDG_CONFIG_HOME", folder, 1);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::error_code error;
+  if (own) std::filesystem::remove_all(folder, error);
   return 0;
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "game/board_host.h"
 #include "game/game_board.h"
@@ -47,12 +49,21 @@ class CountingPainter : public CBoardPainter {
   long calls = 0;
 };
 
+char g_folder[] = "/tmp/mealgrid-fuzz-XXXXXX";
+
+void removeFolder() {
+  std::error_code error;
+  std::filesystem::remove_all(g_folder, error);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Game over writes the records table: keep it away from the real settings.
-  static char folder[] = "/tmp/mealgrid-fuzz-XXXXXX";
-  if (::mkdtemp(folder)) ::setenv("XDG_CONFIG_HOME", folder, 1);
+  if (::mkdtemp(g_folder)) {
+    ::setenv("XDG_CONFIG_HOME", g_folder, 1);
+    std::atexit(removeFolder);
+  }
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 
@@ -54,11 +55,9 @@ int CGameBoard::placeCell(int row, int col, int kind) {
 }
 
 void CGameBoard::showLevelText() {
-  std::snprintf(levelText, sizeof levelText, "%d", level + 1);
+  std::snprintf(levelText, sizeof levelText, "%lld", static_cast<long long>(level) + 1);
   host_.setLabelText(CBoardLabel::Level, levelText);
 }
-
-// ---------------------------------------------------------------------------------------------
 
 void CGameBoard::setupLevel() {
   random.seed(static_cast<std::uint32_t>(host_.timeSeconds()));
@@ -103,8 +102,6 @@ void CGameBoard::setupLevel() {
   mascotTimer = 0;
   showLevelText();
 }
-
-// ---------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -245,7 +242,7 @@ bool CGameBoard::resolveMatches(bool eat) {
     found.forEach([this](int row, int col) { eatCell(row, col); });
     if (!found.empty()) {
       host_.playEffect(kEffectEaten);
-      score = saturatingAdd(score, 5 * level);
+      score = saturatingAdd(score, static_cast<std::int32_t>(std::min<std::int64_t>(5LL * level, INT32_MAX)));
     }
     return !found.empty();
   }
@@ -408,8 +405,6 @@ void CGameBoard::clearHints() {
   if (bar < 0) bar = 0;
   hintCoolDown = 0;
 }
-
-// ---------------------------------------------------------------------------------------------
 
 void CGameBoard::update(float dt) {
   const bool dialogShown = host_.isDialogShown();
@@ -582,8 +577,6 @@ void CGameBoard::stepFlyOff(float dt) {
   }
 }
 
-// ---------------------------------------------------------------------------------------------
-
 CSavedGame CGameBoard::toSavedGame() const {
   CSavedGame saved;
   for (int i = 0; i < 64; ++i) {
@@ -672,8 +665,6 @@ void CGameBoard::clearSavedGame() const {
   const std::uint8_t cleared[kClearedSavedGameSize] = {};
   store::setValue(kSavedGameValue, cleared, sizeof cleared);
 }
-
-// ---------------------------------------------------------------------------------------------
 
 void CGameBoard::showBanner(int image, int slot, float milliseconds) {
   CBanner& b = banners[slot];

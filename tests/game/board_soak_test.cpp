@@ -193,8 +193,6 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, Soak, ::testing::Values(kClassic, kTimed, kC
                            return std::string(info.param == kClassic ? "Classic" : info.param == kTimed ? "Timed" : "Covered");
                          });
 
-// ---- determinism ----------------------------------------------------------------------------
-
 struct Snapshot {
   Rows rows;
   std::vector<float> ys;

@@ -16,8 +16,6 @@ class BoardRules : public BoardTest {};
 // The base rows with a single move: (3, 3) slides left into the gap of "a a g a".
 const Rows kOneMove = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aagagceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
 
-// ---- filling a level ------------------------------------------------------------------------
-
 TEST_F(BoardRules, SetupLevelFillsTheGridAboveTheFrame) {
   for (std::int64_t seed : {0, 1, 12345, 1700000000}) {
     host.time = seed;
@@ -79,8 +77,6 @@ TEST_F(BoardRules, MissingItemPicturesKeepTheGrid) {
   EXPECT_EQ(board.cell(7, 7).targetX, 184 + 7 * 54);
   EXPECT_EQ(board.cell(7, 7).targetY, 385);
 }
-
-// ---- runs -----------------------------------------------------------------------------------
 
 // marks: 'm' the item is still moving (5 px above its place), 's' the cell is swapping.
 struct RunCase {
@@ -233,8 +229,6 @@ TEST_F(BoardRules, RefilledItemsInCoveredModeAreSometimesHidden) {
   (void)refills;
 }
 
-// ---- physics --------------------------------------------------------------------------------
-
 TEST_F(BoardRules, FallingItemsBounceAndComeToRest) {
   start(kOneMove);
   board.update(16);  // first step: accelerations are set
@@ -283,8 +277,6 @@ TEST_F(BoardRules, AFreshBoardStartsFallingInItsSecondFrame) {
   board.update(20);
   for (int i = 0; i < 64; ++i) EXPECT_GT(board.cells[i].y, start[i]);
 }
-
-// ---- selecting and swapping -----------------------------------------------------------------
 
 struct ClickCase {
   const char* name;
@@ -415,8 +407,6 @@ TEST_F(BoardRules, ARunElsewhereDoesNotValidateASwap) {
   EXPECT_EQ(board.state, kIntro);
 }
 
-// ---- moves ----------------------------------------------------------------------------------
-
 TEST_F(BoardRules, MovesCountTheCellsThatCanCompleteARun) {
   struct Case {
     const char* name;
@@ -447,9 +437,6 @@ TEST_F(BoardRules, MovesCountTheCellsThatCanCompleteARun) {
     EXPECT_EQ(host.labels[CBoardLabel::Moves], std::to_string(expected.size()));
   }
 }
-
-// ---- hints ----------------------------------------------------------------------------------
-
 
 TEST_F(BoardRules, AHintCostsProgressAndPointsButNeverBelowZero) {
   struct Case {
@@ -520,8 +507,6 @@ TEST_F(BoardRules, NoHintWhileTheBoardIsNotActive) {
   EXPECT_EQ(board.score, 500);
   EXPECT_FALSE(board.cell(3, 3).hintOn);
 }
-
-// ---- pointer --------------------------------------------------------------------------------
 
 TEST_F(BoardRules, ThePointerHighlightsOnlySettledItems) {
   start(kOneMove);

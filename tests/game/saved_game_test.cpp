@@ -200,6 +200,28 @@ TEST_F(SavedGame, ANegativeLevelIsRefusedRatherThanDividingByZero) {
   board.update(16);
 }
 
+TEST_F(SavedGame, ExtremeButValidValuesPlayOn) {
+  struct Case {
+    const char* name;
+    int mode, level, score, bar;
+  } cases[] = {
+      {"score at the 32-bit limit", kClassic, 5, std::numeric_limits<std::int32_t>::max() - 3, 0},
+      {"the highest level kept", kClassic, kMaxSavedLevel, 100, 0},
+      {"timed with the bar far below zero", kTimed, 2, 100, std::numeric_limits<std::int32_t>::min()},
+  };
+  const Rows rowOfThree = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aaaegceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto bytes = encodeSavedGame(savedFromRows(rowOfThree, c.mode, c.level, c.score, c.bar));
+    store::setValue("Data", bytes.data(), bytes.size());
+    ASSERT_TRUE(board.hasSavedGame());
+    board.loadGame();
+    runUntil([&] { return board.state != kPlaying; }, 16, 3000);
+    EXPECT_GE(board.score, c.score);
+    EXPECT_LE(board.bar, board.levelGoal());
+  }
+}
+
 TEST_F(SavedGame, ClearingWritesFourZeroBytes) {
   start(kOneMove, kClassic, 0, 100, 0);
   board.saveGame();
