@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "toolkit/display/bitmap_p.h"
 #include "toolkit/display/debug_log.h"
@@ -21,6 +22,19 @@ const std::uint32_t* mappedTable(_VX_DisplayDeviceI* device, const std::uint32_t
   std::uint32_t out[256];
   device->mapPalette(reinterpret_cast<const std::uint8_t*>(colours), out);
   return PaletteMgr::intern(out);
+}
+
+// Origins and sizes can come from damaged archive records: sums saturate at the int range.
+int satAdd(int a, int b) {
+  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{a} + b, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
+bool fitsInt(std::int64_t v) { return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max(); }
+
+// Whether [start, start + size) lies within [0, limit).
+bool spanInside(std::int64_t start, std::int64_t size, std::int64_t limit) {
+  return start >= 0 && size >= 0 && start + size <= limit;
 }
 
 VX_ColorTriple tripleOf(std::uint32_t colourKey) {
@@ -135,29 +149,41 @@ void VX_StaticBitmapI::draw(VX_ddSurface* target, int dx, int dy, int sx, int sy
   }
   if (!surface_) return;
   rebuildSurface(target);
-  // Clipped against the target's size, compared as unsigned numbers.
-  const int W = target->width(), H = target->height();
-  if (static_cast<unsigned>(dx + width) > static_cast<unsigned>(W)) {
-    width = W - dx;
-  } else if (dx < 0) {
-    width += dx;
-    sx -= dx;
-    dx = 0;
+  // Clipped against the target's size, compared as unsigned numbers (the sums are taken
+  // without overflow).
+  const std::int64_t W = target->width(), H = target->height();
+  std::int64_t x = dx, y = dy, w = width, h = height, fromX = sx, fromY = sy;
+  if (static_cast<std::uint32_t>(x + w) > static_cast<std::uint32_t>(W)) {
+    w = W - x;
+  } else if (x < 0) {
+    w += x;
+    fromX -= x;
+    x = 0;
   }
-  if (static_cast<unsigned>(dy + height) > static_cast<unsigned>(H)) {
-    height = H - dy;
-  } else if (dy < 0) {
-    height += dy;
-    sy -= dy;
-    dy = 0;
+  if (static_cast<std::uint32_t>(y + h) > static_cast<std::uint32_t>(H)) {
+    h = H - y;
+  } else if (y < 0) {
+    h += y;
+    fromY -= y;
+    y = 0;
   }
-  target->blt(surface_.get(), dx, dy, sx, sy, width, height, transparent_);
+  // A block still reaching outside either surface would be refused by the copy; it is
+  // dropped here, before its corners are computed in int.
+  if (w == 0 || h == 0) return;
+  if (!spanInside(x, w, W) || !spanInside(y, h, H) || !spanInside(fromX, w, surface_->width()) ||
+      !spanInside(fromY, h, surface_->height()))
+    return;
+  target->blt(surface_.get(), static_cast<int>(x), static_cast<int>(y), static_cast<int>(fromX),
+              static_cast<int>(fromY), static_cast<int>(w), static_cast<int>(h), transparent_);
 }
 
 void VX_StaticBitmapI::drawScaled(VX_ddSurface* target, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
                                   int sh, int) {
   VX_LogBltEngine("VX_StaticBitmapI::drawScaled\n");
   if (!surface_ || !target || !dw || !dh || !sw || !sh) return;
+  if (!fitsInt(std::int64_t{dx} + dw) || !fitsInt(std::int64_t{dy} + dh) || !fitsInt(std::int64_t{sx} + sw) ||
+      !fitsInt(std::int64_t{sy} + sh))
+    return;
   target->bltScaled(surface_.get(), dx, dy, dw, dh, sx, sy, sw, sh);
 }
 
@@ -174,6 +200,9 @@ void VX_StaticBitmapI::drawTiled(VX_ddSurface* target, int x, int y, int width, 
   }
   if (!surface_) return;
   rebuildSurface(target);
+  if (!fitsInt(std::int64_t{x} + width) || !fitsInt(std::int64_t{y} + height) ||
+      !fitsInt(std::int64_t{sx} + tileWidth) || !fitsInt(std::int64_t{sy} + tileHeight))
+    return;
   target->bltTiled(surface_.get(), x, y, width, height, sx, sy, tileWidth, tileHeight, transparent_);
 }
 
@@ -194,27 +223,27 @@ VX_BitmapFrameI::~VX_BitmapFrameI() {
 }
 
 void VX_BitmapFrameI::draw(VX_ddSurface* target, int dx, int dy, int sx, int sy, int w, int h, int palette) {
-  if (bitmap) bitmap->draw(target, dx, dy, originX + sx, originY + sy, std::min(width, w), std::min(height, h), palette);
+  if (bitmap) bitmap->draw(target, dx, dy, satAdd(originX, sx), satAdd(originY, sy), std::min(width, w), std::min(height, h), palette);
 }
 
 void VX_BitmapFrameI::drawScaled(VX_ddSurface* target, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
                                  int palette) {
-  if (bitmap) bitmap->drawScaled(target, dx, dy, dw, dh, originX + sx, originY + sy, sw, sh, palette);
+  if (bitmap) bitmap->drawScaled(target, dx, dy, dw, dh, satAdd(originX, sx), satAdd(originY, sy), sw, sh, palette);
 }
 
 void VX_BitmapFrameI::drawTiled(VX_ddSurface* target, int x, int y, int w, int h, int sx, int sy, int tileWidth,
                                 int tileHeight, int palette) {
   if (bitmap)
-    bitmap->drawTiled(target, x, y, w, h, originX + sx, originY + sy, std::min(width, tileWidth),
+    bitmap->drawTiled(target, x, y, w, h, satAdd(originX, sx), satAdd(originY, sy), std::min(width, tileWidth),
                       std::min(height, tileHeight), palette);
 }
 
 void VX_BitmapFrameI::readRow(int row, std::uint32_t* out) const {
-  if (bitmap) bitmap->readRow(originY + row, out);
+  if (bitmap) bitmap->readRow(satAdd(originY, row), out);
 }
 
 void VX_BitmapFrameI::getPixelIndex(int x, int y, std::uint8_t* out) const {
-  if (bitmap) bitmap->getPixelIndex(originX + x, originY + y, out);
+  if (bitmap) bitmap->getPixelIndex(satAdd(originX, x), satAdd(originY, y), out);
 }
 
 VX_AnimatedBitmapI::VX_AnimatedBitmapI(_VX_DisplayDeviceI* device, VX_AnimatedImageI* image) {
@@ -226,9 +255,13 @@ VX_AnimatedBitmapI::VX_AnimatedBitmapI(_VX_DisplayDeviceI* device, VX_AnimatedIm
     frameWidth_ = image->getWidth();
     frameHeight_ = image->getHeight();
     transparent_ = image->isTransparent();
+    const auto clampInt = [](std::int64_t v) {
+      return static_cast<int>(std::clamp<std::int64_t>(v, 0, std::numeric_limits<int>::max()));
+    };
     int column = 0, row = 0;
     for (int i = 0; i < frameCount_; ++i) {
-      frames_.push_back(std::make_unique<VX_BitmapFrameI>(column * frameWidth_, row * frameHeight_, frameWidth_,
+      frames_.push_back(std::make_unique<VX_BitmapFrameI>(clampInt(std::int64_t{column} * frameWidth_),
+                                                          clampInt(std::int64_t{row} * frameHeight_), frameWidth_,
                                                           frameHeight_, composite_.get(), 0));
       if (++column == image->columns()) {
         column = 0;

@@ -227,12 +227,13 @@ void DIB_Section::readPixels(VX_Stream& stream, VX_Compression* compression, std
     std::fill(plane.begin(), plane.end(), 0);
     if (count > 0 && !plane.empty())
       compression->decompress(packed.data(), static_cast<std::int32_t>(packed.size()), plane.data(), &count);
-    const std::int32_t n = std::min<std::int32_t>(count, static_cast<std::int32_t>(plane.size()));
-    for (std::int32_t k = 0; k < n; ++k) {
-      const std::uint64_t pos = p + static_cast<std::uint64_t>(k) * planes;
-      if (pos >= memory) break;
-      pixels_[static_cast<std::size_t>(pos)] = plane[static_cast<std::size_t>(k)];
-    }
+    // Byte k goes to p + k x planes, for as many k as both the plane and the memory hold.
+    std::uint64_t n = static_cast<std::uint64_t>(std::max<std::int32_t>(0, std::min<std::int32_t>(count, static_cast<std::int32_t>(plane.size()))));
+    n = std::min<std::uint64_t>(n, p < memory ? (memory - p - 1) / planes + 1 : 0);
+    if (n == 0) continue;
+    std::uint8_t* out = pixels_.data();
+    const std::uint8_t* in = plane.data();
+    for (std::size_t k = 0, at = p; k < n; ++k, at += planes) out[at] = in[k];
   }
 }
 

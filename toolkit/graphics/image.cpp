@@ -1,6 +1,7 @@
 #include "toolkit/graphics/image.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "toolkit/graphics/compression.h"
 #include "toolkit/graphics/image_p.h"
@@ -104,14 +105,23 @@ VX_ImageFrameI::~VX_ImageFrameI() {
   if (ownsImage_) delete image_;
 }
 
+namespace {
+// right - left + 1 of an inclusive span; a span read from a damaged record may be inverted or
+// wider than an int holds, and gives 0 or the largest int instead.
+int spanLength(std::int32_t first, std::int32_t last) {
+  const std::int64_t n = static_cast<std::int64_t>(last) - first + 1;
+  return static_cast<int>(std::clamp<std::int64_t>(n, 0, std::numeric_limits<int>::max()));
+}
+}  // namespace
+
 int VX_ImageFrameI::getWidth() const {
   if (wholeImage_) return image_ ? image_->getWidth() : 0;
-  return rect_.right - rect_.left + 1;
+  return spanLength(rect_.left, rect_.right);
 }
 
 int VX_ImageFrameI::getHeight() const {
   if (wholeImage_) return image_ ? image_->getHeight() : 0;
-  return rect_.bottom - rect_.top + 1;
+  return spanLength(rect_.top, rect_.bottom);
 }
 
 VX_PaletteSetI* VX_ImageFrameI::setPaletteSet(VX_PaletteSetI* set) {
@@ -168,9 +178,15 @@ VX_AnimatedImageI::VX_AnimatedImageI(VX_ImageI* base, int columns, int frameWidt
     transparentIndex_ = base->getTransparentIndex();
     transparent_ = base->isTransparent();
   }
-  int x = 0, y = 0, column = 0;
+  // Positions saturate at the int range, so absurd sizes give absurd frames, never overflow.
+  const auto clampInt = [](std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+  };
+  std::int64_t x = 0, y = 0;
+  int column = 0;
   for (int i = 0; i < frameCount; ++i) {
-    const VX_FrameRect rect{x, y, x + frameWidth - 1, y + frameHeight - 1};
+    const VX_FrameRect rect{clampInt(x), clampInt(y), clampInt(x + frameWidth - 1), clampInt(y + frameHeight - 1)};
     auto frame = std::make_unique<VX_ImageFrameI>(&rect, base, 0, 0);
     frame->setParent(this);
     frames_.push_back(std::move(frame));

@@ -26,12 +26,19 @@ void VX_Stream::skip(std::uint64_t n) {
 bool VX_FileStream::open(const std::string& path, const char* mode) {
   close();
   file_ = std::fopen(path.c_str(), mode);
+  size_ = 0;
+  if (file_ && std::fseek(file_, 0, SEEK_END) == 0) {
+    const long end = std::ftell(file_);
+    size_ = end < 0 ? 0 : static_cast<std::uint32_t>(end);
+    std::fseek(file_, 0, SEEK_SET);
+  }
   return file_ != nullptr;
 }
 
 void VX_FileStream::close() {
   if (file_) std::fclose(file_);
   file_ = nullptr;
+  size_ = 0;
 }
 
 std::size_t VX_FileStream::read(void* out, std::size_t n) {
@@ -41,7 +48,11 @@ std::size_t VX_FileStream::read(void* out, std::size_t n) {
 }
 
 std::size_t VX_FileStream::write(const void* in, std::size_t n) {
-  return file_ ? std::fwrite(in, 1, n, file_) : 0;
+  if (!file_) return 0;
+  const std::size_t written = std::fwrite(in, 1, n, file_);
+  const std::uint32_t end = tell();
+  if (end > size_) size_ = end;
+  return written;
 }
 
 bool VX_FileStream::seek(std::uint32_t position) {
@@ -54,14 +65,7 @@ std::uint32_t VX_FileStream::tell() const {
   return pos < 0 ? 0 : static_cast<std::uint32_t>(pos);
 }
 
-std::uint32_t VX_FileStream::size() const {
-  if (!file_) return 0;
-  const long pos = std::ftell(file_);
-  std::fseek(file_, 0, SEEK_END);
-  const long end = std::ftell(file_);
-  std::fseek(file_, pos, SEEK_SET);
-  return end < 0 ? 0 : static_cast<std::uint32_t>(end);
-}
+std::uint32_t VX_FileStream::size() const { return file_ ? size_ : 0; }
 
 VX_MemoryStream::VX_MemoryStream(const std::uint8_t* data, std::size_t size)
     : view_(data), viewSize_(size), isView_(true) {}

@@ -57,6 +57,8 @@ class VX_FileStream : public VX_Stream {
 
  private:
   std::FILE* file_ = nullptr;
+  // Kept here: asking the file would move its position and drop its read buffer.
+  std::uint32_t size_ = 0;
 };
 
 // Bytes in memory: either a read-only view of the caller's bytes, or an owned buffer that

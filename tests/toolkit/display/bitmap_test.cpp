@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -189,6 +190,17 @@ TEST_P(StaticBitmapDraw, MissingPiecesGiveAnEmptyBitmap) {
   VX_StaticBitmapI empty(body(), noPixels.get(), "");
   empty.draw(target_.get(), 0, 0, 0, 0, 0, 0, 0);
   EXPECT_EQ(at(0, 0), background());
+  // Source blocks outside the picture, as damaged frame rectangles give, draw nothing.
+  std::unique_ptr<VX_StaticImageI> small(trueColour(8, 8));
+  VX_StaticBitmapI bitmap(body(), small.get(), "");
+  const int big = std::numeric_limits<int>::max();
+  bitmap.draw(target_.get(), 0, 0, big - 2, 0, 8, 8, 0);
+  bitmap.draw(target_.get(), 0, 0, 4, 4, 8, 8, 0);
+  bitmap.drawTiled(target_.get(), 0, 0, 20, 20, big - 1, 0, 8, 8, 0);
+  bitmap.drawScaled(target_.get(), big - 1, 0, 8, 8, 0, 0, 8, 8, 0);
+  VX_BitmapFrameI frame(big - 4, 0, 8, 8, &bitmap, 0);
+  frame.draw(target_.get(), 0, 0, 10, 0, 8, 8, 0);
+  for (int x = 0; x < 20; ++x) EXPECT_EQ(at(x, 1), background()) << x;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, StaticBitmapDraw,

@@ -26,8 +26,13 @@ VX_StaticImageI* stripImage(const std::vector<int>& widths) {
   int w = 1;
   for (int g : widths) w += g + 1;
   auto* dib = new DIB_Section(w, kHeight, 8);
+  // The glyphs the drawing tests look for get colours every surface format tells apart.
   std::uint32_t table[256];
-  for (int i = 0; i < 256; ++i) table[i] = (static_cast<std::uint32_t>(i) << 16) | (static_cast<std::uint32_t>(255 - i) << 8) | 0x55;
+  for (int i = 0; i < 256; ++i) table[i] = 0x808080;
+  table[kMarker] = 0xFFFFFF;
+  table['A' - 32 + 20] = 0xFF0000;
+  table['B' - 32 + 20] = 0x00FF00;
+  table['_' - 32 + 20] = 0x0000FF;
   dib->setColourTable(table);
   int x = 0;
   for (std::size_t k = 0; k <= widths.size(); ++k) {
@@ -53,9 +58,17 @@ std::vector<int> gameWidths() {
   return widths;
 }
 
-class FontTest : public testing::Test {
+struct Format {
+  const char* name;
+  VX_PixelFormat format;
+};
+
+void PrintTo(const Format& f, std::ostream* os) { *os << f.name; }
+
+class FontTest : public testing::TestWithParam<Format> {
  protected:
   void SetUp() override {
+    format_ = GetParam().format;
     device_ = createEmptyDisplayDevice(nullptr, &format_);
     target_ = VX_ddSurface::createOffscreen(body(), 640, 480, &format_, false, {}, "target", nullptr);
     image_.reset(stripImage(gameWidths()));
@@ -68,18 +81,26 @@ class FontTest : public testing::Test {
     VX_Rect all{0, 0, 640, 480};
     target_->fillRect(&all, 0);
   }
-  // The glyph whose colour is at (x, y), or -1 for the background.
+  // The glyph whose colour is at (x, y): 'A', 'B' or '_' as glyph numbers, -1 for the
+  // background, -2 for any other glyph.
   int glyphAt(int x, int y) const {
     const std::uint32_t v = target_->getPixelRaw(x, y);
     if (v == 0) return -1;
-    return static_cast<int>(v >> 16) - 20;
+    const auto is = [&](std::uint32_t c) {
+      return v == VX_MapColorToFormat(format_, {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8),
+                                                static_cast<std::uint8_t>(c >> 16)});
+    };
+    if (is(0xFF0000)) return 'A' - 32;
+    if (is(0x00FF00)) return 'B' - 32;
+    if (is(0x0000FF)) return '_' - 32;
+    return -2;
   }
   // Columns [from, to) of row y show glyph k; the columns around them do not.
   void expectRun(int from, int to, int y, int k) const {
     for (int x = from; x < to; ++x) EXPECT_EQ(glyphAt(x, y), k) << "column " << x;
   }
 
-  VX_PixelFormat format_ = VX_PixelFormat::bgr24();
+  VX_PixelFormat format_;
   VX_DisplayDevice device_;
   std::unique_ptr<VX_ddSurface> target_;
   std::unique_ptr<VX_StaticImageI> image_;
@@ -139,7 +160,7 @@ TEST(BitmapFontCut, TrueColourStripsReadTheirTopRow) {
   EXPECT_EQ(noFont.measure("abc", 3), 0);
 }
 
-TEST_F(FontTest, MeasureAddsSpacingAfterEveryGlyph) {
+TEST_P(FontTest, MeasureAddsSpacingAfterEveryGlyph) {
   font_->setSpacing(-2);
   const struct {
     const char* text;
@@ -155,7 +176,7 @@ TEST_F(FontTest, MeasureAddsSpacingAfterEveryGlyph) {
   EXPECT_EQ(font_->measure(VX_String("AB"), 2), 14);
 }
 
-TEST_F(FontTest, WorkedExampleOverlapsByTheSpacing) {
+TEST_P(FontTest, WorkedExampleOverlapsByTheSpacing) {
   font_->setSpacing(-2);
   font_->drawClipped(target_.get(), 100, 50, VX_Rect{0, 0, 640, 480}, "AB", 0, 0);
   // B is drawn first at 108..115, then A at 100..109 over its first two columns.
@@ -166,7 +187,7 @@ TEST_F(FontTest, WorkedExampleOverlapsByTheSpacing) {
   EXPECT_EQ(glyphAt(105, 50), -1);  // the glyphs' top row is transparent
 }
 
-TEST_F(FontTest, TextWiderThanTheBoxKeepsItsEnd) {
+TEST_P(FontTest, TextWiderThanTheBoxKeepsItsEnd) {
   // Five 10-pixel glyphs in a box from 50 to 80: the end moves to 78 and the first glyphs are
   // cut at 51.
   font_->drawAligned(target_.get(), 50, 0, 30, 20, "AAAAA", 0, 3, 0, 0);
@@ -175,7 +196,7 @@ TEST_F(FontTest, TextWiderThanTheBoxKeepsItsEnd) {
   EXPECT_EQ(glyphAt(78, 5), -1);
 }
 
-TEST_F(FontTest, CursorFollowsTheTextAndIsCutAtTheBox) {
+TEST_P(FontTest, CursorFollowsTheTextAndIsCutAtTheBox) {
   // The clip's left edge is one pixel inside the box, so a glyph at the box's edge loses its
   // first column.
   font_->drawAligned(target_.get(), 200, 0, 100, 20, "A", 0, 3, 0, 1);
@@ -191,7 +212,7 @@ TEST_F(FontTest, CursorFollowsTheTextAndIsCutAtTheBox) {
   EXPECT_EQ(glyphAt(410, 5), -1);
 }
 
-TEST_F(FontTest, AlignmentInTheBox) {
+TEST_P(FontTest, AlignmentInTheBox) {
   const struct {
     const char* name;
     int hAlign, vAlign, left, top;
@@ -215,7 +236,7 @@ TEST_F(FontTest, AlignmentInTheBox) {
   EXPECT_EQ(glyphAt(20, 3), -1);
 }
 
-TEST_F(FontTest, DrawsThroughTheSurfaceTextCall) {
+TEST_P(FontTest, DrawsThroughTheSurfaceTextCall) {
   target_->drawText(0, 100, 200, 30, "AB", font_->surfaceFont(), {}, 0, 0, 3, 0, 0);
   expectRun(1, 10, 105, 'A' - 32);
   expectRun(10, 18, 105, 'B' - 32);
@@ -224,5 +245,13 @@ TEST_F(FontTest, DrawsThroughTheSurfaceTextCall) {
   font_->drawAligned(target_.get(), 0, 100, 200, 30, "AB", 0, 3, 1, 0);
   EXPECT_EQ(glyphAt(2, 105), -1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, FontTest,
+                         testing::Values(Format{"Indexed8", VX_PixelFormat::indexed8()},
+                                         Format{"Rgb555", VX_PixelFormat::rgb555()},
+                                         Format{"Rgb565", VX_PixelFormat::rgb565()},
+                                         Format{"Bgr24", VX_PixelFormat::bgr24()},
+                                         Format{"Xrgb32", VX_PixelFormat::xrgb32()}),
+                         [](const testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -93,7 +93,7 @@ void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class RleDecode : public testing::TestWithParam<DecodeCase> {};
 
-TEST_P(RleDecode, RespectsCapacityAndInputEnd) {
+TEST_P(RleDecode, HonoursCapacityAndInputEnd) {
   const DecodeCase& c = GetParam();
   Bytes out(static_cast<std::size_t>(c.capacity) + 4, 0xEE);  // guard bytes past the capacity
   std::int32_t count = c.capacity;

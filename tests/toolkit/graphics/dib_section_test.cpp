@@ -25,7 +25,7 @@ void put32(Bytes& b, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-struct BmpSpec {
+struct BmpLayout {
   int width = 3, height = 2, bits = 24;
   std::uint32_t compression = 0;
   std::vector<std::uint32_t> palette;  // 0x00RRGGBB
@@ -33,7 +33,7 @@ struct BmpSpec {
   std::vector<Bytes> rows;  // stored order, unpadded
 };
 
-Bytes bmp(const BmpSpec& s) {
+Bytes bmp(const BmpLayout& s) {
   const int stride = ((s.width * s.bits + 31) / 32) * 4;
   Bytes pixels;
   for (const Bytes& r : s.rows) {
@@ -67,7 +67,7 @@ Bytes bmp(const BmpSpec& s) {
 TEST(BmpReader, KeepsBitCountColourTableAndRows) {
   struct Case {
     const char* name;
-    BmpSpec spec;
+    BmpLayout layout;
     std::uint32_t topLeft, bottomRight;  // 0x00RRGGBB
   };
   const Case cases[] = {
@@ -81,21 +81,21 @@ TEST(BmpReader, KeepsBitCountColourTableAndRows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Bytes file = bmp(c.spec);
+    const Bytes file = bmp(c.layout);
     auto dib = DIB_Section::fromBmpBytes(file.data(), file.size());
     ASSERT_TRUE(dib);
-    EXPECT_EQ(dib->getBitsPerPixel(), c.spec.bits);
-    EXPECT_EQ(dib->getWidth(), c.spec.width);
-    EXPECT_EQ(dib->getHeight(), c.spec.height);
+    EXPECT_EQ(dib->getBitsPerPixel(), c.layout.bits);
+    EXPECT_EQ(dib->getWidth(), c.layout.width);
+    EXPECT_EQ(dib->getHeight(), c.layout.height);
     EXPECT_EQ(dib->colourAt(0, 0), c.topLeft);
-    EXPECT_EQ(dib->colourAt(c.spec.width - 1, c.spec.height - 1), c.bottomRight);
-    for (std::size_t i = 0; i < c.spec.palette.size(); ++i) EXPECT_EQ(dib->colourTable()[i], c.spec.palette[i]);
+    EXPECT_EQ(dib->colourAt(c.layout.width - 1, c.layout.height - 1), c.bottomRight);
+    for (std::size_t i = 0; i < c.layout.palette.size(); ++i) EXPECT_EQ(dib->colourTable()[i], c.layout.palette[i]);
   }
 }
 
 TEST(BmpReader, TopDownRowsAndTheOldCoreHeader) {
-  BmpSpec spec{2, -2, 8, 0, {0x0000AA, 0x0000BB}, {}, {{0, 0}, {1, 1}}};
-  const Bytes file = bmp(spec);
+  BmpLayout layout{2, -2, 8, 0, {0x0000AA, 0x0000BB}, {}, {{0, 0}, {1, 1}}};
+  const Bytes file = bmp(layout);
   auto dib = DIB_Section::fromBmpBytes(file.data(), file.size());
   ASSERT_TRUE(dib);
   EXPECT_EQ(dib->getHeight(), 2);

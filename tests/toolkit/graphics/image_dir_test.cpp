@@ -319,6 +319,49 @@ INSTANTIATE_TEST_SUITE_P(
                     Damage{"PaletteSetWrongKind", 88, 1, true}),
     [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
+TEST(ImageArchive, HostilePixelFieldsOfAPackedEightBitPicture) {
+  VX_ImageDir dir(2);
+  auto* image = staticImage(9, 4, 8, 1, findCompression(1));
+  delete image->setPaletteSet(nullptr);
+  dir.setImageAt(0, image);
+  dir.setImageAt(1, staticImage(3, 3, 24, 2, nullptr));
+  const Bytes good = writeDir(dir);
+  std::size_t magic = 0;
+  while (magic + 4 <= good.size() && u32At(good, magic) != DIB_Section::kRecordMagic) magic += 4;
+  ASSERT_LT(magic, good.size());
+  // From the magic: version 4, has pixels 8, header 12..51, colour count 52, the table, then
+  // rows, stride, raw size and packed size.
+  const std::size_t rows = magic + 56 + 1024;
+  const struct {
+    const char* name;
+    std::size_t at;
+    std::uint32_t value;
+  } cases[] = {
+      {"ColourTableOf300Entries", magic + 52, 300},   {"ColourTableHuge", magic + 52, 0xFFFFFFF0u},
+      {"RowsHuge", rows, 0x7FFFFFFF},                 {"StrideNegative", rows + 4, 0xFFFFFFFC},
+      {"RawSizeLargerThanTheMemory", rows + 8, 1u << 30}, {"PackedSizeHuge", rows + 12, 0x7FFFFFFF},
+      {"PackedSizeNegative", rows + 12, 0x80000000u}, {"WidthHuge", magic + 16, 0x40000000},
+      {"HeightNegative", magic + 20, 0xFFFFFFFC},     {"BitCountZero", magic + 26, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes b = good;
+    putU32(b, c.at, c.value);
+    VX_MemoryStream in(b);
+    VX_ImageDir back(in);
+    VX_ImageI* read = back.imageAt(0);
+    ASSERT_NE(read, nullptr);
+    auto* still = static_cast<VX_StaticImageI*>(read);
+    if (still->dib() && still->dib()->hasBitmap()) {
+      EXPECT_LE(still->dib()->imageBytes(), static_cast<std::size_t>(DIB_Section::kMaxPixelBytes));
+    }
+    // The other entry has its own offset and still reads whole.
+    VX_ImageI* other = back.imageAt(1);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->getWidth(), 3);
+  }
+}
+
 TEST(ImageArchive, DamagedDibFieldsStayInsideThePixelMemory) {
   // Overwrite each 4-byte field of a small archive in turn with hostile values.
   VX_ImageDir dir(1);

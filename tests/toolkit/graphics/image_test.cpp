@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -65,6 +66,12 @@ TEST(ImageFrame, SizeFromTheRectangleOrTheWholeImage) {
   VX_ImageFrameI whole(&rect, image.get(), 1, 0);
   EXPECT_EQ(whole.getWidth(), 64);
   EXPECT_EQ(whole.getHeight(), 48);
+  // Rectangles from a damaged record: inverted, or wider than an int.
+  const VX_FrameRect inverted{10, 20, 5, 19};
+  EXPECT_EQ(VX_ImageFrameI(&inverted, image.get(), 0, 0).getWidth(), 0);
+  const VX_FrameRect huge{INT32_MIN, 0, 3, INT32_MAX};
+  EXPECT_EQ(VX_ImageFrameI(&huge, image.get(), 0, 0).getWidth(), INT32_MAX);
+  EXPECT_EQ(VX_ImageFrameI(&huge, image.get(), 0, 0).getHeight(), INT32_MAX);
   VX_ImageFrameI empty(nullptr, nullptr, 1, 0);
   EXPECT_EQ(empty.getWidth(), 0);
   EXPECT_EQ(empty.rect().right, 0);
