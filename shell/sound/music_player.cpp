@@ -127,7 +127,9 @@ void CMusicPlayer::switchTrack(TrackStarter next) {
   if (streamBuffer_) streamBuffer_->stop();
 }
 
-void CMusicPlayer::setMusicVolume(std::int32_t attenuation) { volume_ = attenuation; }
+void CMusicPlayer::setMusicVolume(std::int32_t attenuation) {
+  volume_ = std::clamp(attenuation, kSilentAttenuation, 0);
+}
 
 bool CMusicPlayer::musicStarted() const {
   std::lock_guard<std::recursive_mutex> hold(handover_);

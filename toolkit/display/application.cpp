@@ -67,7 +67,7 @@ void _VX_ApplicationI::pump() {
   for (;;) {
     platform::Message message;
     if (!platform->pollMessage(message)) {
-      // The quit message comes after every message already queued, as on Windows.
+      // A posted quit message comes after every message already queued.
       if (quitPosted_) {
         quitPosted_ = false;
         quitRequested_ = 1;

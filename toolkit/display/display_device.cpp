@@ -15,6 +15,9 @@
 
 namespace {
 
+// 24-bit blue, green, red: of the formats that shading and blending act on (16 and 24 bits),
+// it presents as fast as 5-6-5 in a window and many times faster when the frame is scaled to
+// a larger screen, where 5-6-5 needs a conversion on every present (bench/display_bench.cpp).
 VX_PixelFormat defaultFormat = VX_PixelFormat::bgr24();
 
 // The platform windows' user data: which toolkit window stands for which platform window.

@@ -2,6 +2,7 @@
 // component. A screen routes the window's input to the components of its layers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -27,6 +28,7 @@ class VX_Screen : public VX_Object {
   template <class Component>
   VX_Screen(Component* root, _VX_WindowI* window)
       : VX_Screen(window, root ? bodyOf<VX_ScreenComponentI>(root) : nullptr) {}
+  VX_Screen(std::nullptr_t, _VX_WindowI* window) : VX_Screen(window, nullptr) {}
   ~VX_Screen() override;
   VX_Screen(VX_Screen&&) = default;
   VX_Screen& operator=(VX_Screen&&) = default;
@@ -36,6 +38,7 @@ class VX_Screen : public VX_Object {
   void setLayerComponent(Component* component, unsigned n) {
     if (component) setLayerComponentBody(bodyOf<VX_ScreenComponentI>(component), n);
   }
+  void setLayerComponent(std::nullptr_t, unsigned) {}
   VX_LayerI* addLayer(unsigned n);
   // callback(component handle or none, event, a, b); the handle arrives as the component type
   // the callback names.

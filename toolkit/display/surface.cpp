@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/platform.h"
 #include "toolkit/display/debug_log.h"
@@ -72,13 +77,147 @@ bool overlaps(const VX_Rect& a, const VX_Rect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// Copies rows of a keyed blit: pixels inside [low, high] are skipped.
+// Copies a row of a keyed blit: source pixels inside [low, high] are skipped.
 template <int Bytes>
-void keyedRow(std::uint8_t* dst, const std::uint8_t* src, int count, VX_ColorKey key) {
+void keyedRowScalar(std::uint8_t* dst, const std::uint8_t* src, int count, VX_ColorKey key) {
   for (int i = 0; i < count; ++i) {
     const std::uint32_t v = vx_pixel::load<Bytes>(src + i * Bytes);
     if (v >= key.low && v <= key.high) continue;
     vx_pixel::store<Bytes>(dst + i * Bytes, v);
+  }
+}
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time: where the source equals the key the destination stays.
+template <int Bytes>
+int keyedRowVector(std::uint8_t* dst, const std::uint8_t* src, int count, std::uint32_t key) {
+  __m128i k;
+  if constexpr (Bytes == 1) k = _mm_set1_epi8(static_cast<char>(key));
+  if constexpr (Bytes == 2) k = _mm_set1_epi16(static_cast<short>(key));
+  if constexpr (Bytes == 4) k = _mm_set1_epi32(static_cast<int>(key));
+  constexpr int perVector = 16 / Bytes;
+  auto group = [&](int i) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * Bytes));
+    __m128i* out = reinterpret_cast<__m128i*>(dst + i * Bytes);
+    __m128i equal;
+    if constexpr (Bytes == 1) equal = _mm_cmpeq_epi8(s, k);
+    if constexpr (Bytes == 2) equal = _mm_cmpeq_epi16(s, k);
+    if constexpr (Bytes == 4) equal = _mm_cmpeq_epi32(s, k);
+    const __m128i d = _mm_loadu_si128(out);
+    _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(equal, d), _mm_andnot_si128(equal, s)));
+  };
+  if (count < perVector) return 0;
+  for (int i = 0; i + perVector <= count; i += perVector) group(i);
+  // The rest as one more group ending at the last pixel: copying a pixel twice gives the same
+  // result, since source and destination never overlap here.
+  if (count % perVector) group(count - perVector);
+  return count;
+}
+#endif
+
+#if defined(__SSE2__)
+struct KeyPattern24 {
+  __m128i k[3];
+  explicit KeyPattern24(std::uint32_t key) {
+    alignas(16) std::uint8_t pattern[48];
+    for (int i = 0; i < 16; ++i) {
+      pattern[3 * i] = static_cast<std::uint8_t>(key);
+      pattern[3 * i + 1] = static_cast<std::uint8_t>(key >> 8);
+      pattern[3 * i + 2] = static_cast<std::uint8_t>(key >> 16);
+    }
+    for (int v = 0; v < 3; ++v) {
+      k[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 16 * v));
+    }
+  }
+};
+
+// A row of 3-byte pixels, classified sixteen pixels (three vectors) at a time: byte equality
+// with the key pattern, folded into whole pixels on the 48-bit movemask, marks the key bytes;
+// the runs of visible bytes between them are copied whole. Pictures are mostly solid shapes on
+// a keyed ground, so a row is a few long runs.
+int keyedRow24Vector(std::uint8_t* dst, const std::uint8_t* src, int count,
+                     const KeyPattern24& pattern) {
+  if (count < 16) return 0;
+  const __m128i* k = pattern.k;
+  constexpr std::uint64_t kPixelStarts = 0x249249249249ull;  // every third bit of 48
+  constexpr std::uint64_t kGroupBytes = (std::uint64_t{1} << 48) - 1;
+  int runStart = -1;  // byte where the visible run under way began
+  int classified = 0;  // bytes of the row already looked at
+  // The last group overlaps the one before it when the row is not a whole number of groups.
+  for (int i = 0; i < count; i += 16) {
+    const int base = std::min(i, count - 16) * 3;
+    std::uint64_t equal = 0;
+    for (int v = 0; v < 3; ++v) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base + 16 * v));
+      const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, k[v])));
+      equal |= static_cast<std::uint64_t>(bits) << (16 * v);
+    }
+    const std::uint64_t pixels = equal & (equal >> 1) & (equal >> 2) & kPixelStarts;
+    const std::uint64_t keyBytes = pixels | (pixels << 1) | (pixels << 2);
+    int at = classified - base;
+    while (at < 48) {
+      const std::uint64_t ahead = kGroupBytes >> at;  // the bytes from at to the group's end
+      const std::uint64_t wanted = (runStart < 0 ? ~keyBytes >> at : keyBytes >> at) & ahead;
+      if (!wanted) break;
+      at += std::countr_zero(wanted);
+      if (runStart < 0) {
+        runStart = base + at;
+      } else {
+        std::memcpy(dst + runStart, src + runStart, static_cast<std::size_t>(base + at - runStart));
+        runStart = -1;
+      }
+    }
+    classified = base + 48;
+  }
+  if (runStart >= 0) {
+    std::memcpy(dst + runStart, src + runStart, static_cast<std::size_t>(count * 3 - runStart));
+  }
+  return count;
+}
+#endif
+
+// A keyed copy of h rows of w pixels.
+template <int Bytes>
+void keyedCopy(std::uint8_t* dst, int dstPitch, const std::uint8_t* src, int srcPitch, int w,
+               int h, VX_ColorKey key) {
+  const bool single = key.low == key.high;
+#if defined(__SSE2__)
+  std::optional<KeyPattern24> pattern;
+  if constexpr (Bytes == 3) {
+    if (single) pattern.emplace(key.low);
+  }
+#endif
+  for (int y = 0; y < h; ++y, dst += dstPitch, src += srcPitch) {
+    int done = 0;
+#if defined(__SSE2__)
+    if constexpr (Bytes == 3) {
+      if (single) done = keyedRow24Vector(dst, src, w, *pattern);
+    } else {
+      if (single) done = keyedRowVector<Bytes>(dst, src, w, key.low);
+    }
+#endif
+    std::uint8_t* d = dst + done * Bytes;
+    const std::uint8_t* s = src + done * Bytes;
+    const int count = w - done;
+    if constexpr (Bytes == 3) {
+      // Runs of visible pixels are copied whole. Every surface has slack after its last row,
+      // so the four-byte load of a last pixel stays inside the memory.
+      auto isKey = [&](int x) {
+        std::uint32_t v;
+        std::memcpy(&v, s + x * 3, 4);
+        v &= 0xFFFFFF;
+        return v >= key.low && v <= key.high;
+      };
+      int i = 0;
+      while (i < count) {
+        while (i < count && isKey(i)) ++i;
+        const int start = i;
+        while (i < count && !isKey(i)) ++i;
+        if (i > start) std::memcpy(d + start * 3, s + start * 3, (i - start) * 3);
+      }
+    } else {
+      keyedRowScalar<Bytes>(d, s, count, key);
+    }
   }
 }
 
@@ -130,7 +269,8 @@ bool VX_ddSurface::allocate() {
   if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
   // Rows start on 4-byte boundaries, as the platform's surfaces do.
   pitch_ = (w * format_.bytesPerPixel() + 3) & ~3;
-  memory_.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(pitch_) * h]());
+  // Four bytes of slack after the last row let pixel loops load whole words at any pixel.
+  memory_.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(pitch_) * h + 4]());
   if (!memory_) return false;
   pixels_ = memory_.get();
   ownsMemory_ = 1;
@@ -273,19 +413,18 @@ int VX_ddSurface::copyPixels(VX_ddSurface* source, const VX_Rect& sourceRect,
   std::uint8_t* dstBase = pixels_ + destRect.top * pitch_ + destRect.left * bytes;
 
   if (sw == dw && sh == dh) {
-    for (int y = 0; y < dh; ++y) {
-      std::uint8_t* d = dstBase + y * pitch_;
-      const std::uint8_t* s = srcBase + y * srcPitch;
-      if (!keyed) {
-        std::memcpy(d, s, static_cast<std::size_t>(dw) * bytes);
-        continue;
+    if (!keyed) {
+      for (int y = 0; y < dh; ++y) {
+        std::memcpy(dstBase + y * pitch_, srcBase + y * srcPitch,
+                    static_cast<std::size_t>(dw) * bytes);
       }
-      switch (bytes) {
-        case 1: keyedRow<1>(d, s, dw, key); break;
-        case 2: keyedRow<2>(d, s, dw, key); break;
-        case 3: keyedRow<3>(d, s, dw, key); break;
-        default: keyedRow<4>(d, s, dw, key); break;
-      }
+      return kVX_Ok;
+    }
+    switch (bytes) {
+      case 1: keyedCopy<1>(dstBase, pitch_, srcBase, srcPitch, dw, dh, key); break;
+      case 2: keyedCopy<2>(dstBase, pitch_, srcBase, srcPitch, dw, dh, key); break;
+      case 3: keyedCopy<3>(dstBase, pitch_, srcBase, srcPitch, dw, dh, key); break;
+      default: keyedCopy<4>(dstBase, pitch_, srcBase, srcPitch, dw, dh, key); break;
     }
     return kVX_Ok;
   }
@@ -438,8 +577,9 @@ int VX_ddSurface::fillSurface(VX_ColorTriple color) {
 int VX_ddSurface::flip() {
   VX_LogBltEngine("  VX_ddSurface(%s): flip\n", name_);
   if (!backBuffer_ || !pixels_ || !backBuffer_->pixels_) return kVX_Failed;
-  std::swap(memory_, backBuffer_->memory_);
-  std::swap(pixels_, backBuffer_->pixels_);
+  // The back buffer is shown by copying it: its memory stays where back-surface wrappers
+  // point, and what it holds afterwards is the caller's to redraw either way.
+  std::memcpy(pixels_, backBuffer_->pixels_, static_cast<std::size_t>(pitch_) * height_);
   return kVX_Ok;
 }
 

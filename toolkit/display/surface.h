@@ -125,6 +125,13 @@ class VX_ddSurface : public VX_Bltter {
   int bytesPerPixel() const { return format_.bytesPerPixel(); }
   const VX_FormatInfo& formatInfo() const { return formatInfo_; }
   const VX_SurfaceDescription& creationDescription() const { return description_; }
+  // The colour key the memory gets when it is next created (recreate); the current memory
+  // keeps its key until then.
+  void setCreationColorKey(VX_ColorKey key) {
+    description_.useKey = true;
+    description_.key = key;
+    description_.keyFromTriple = false;
+  }
   const VX_PixelFormat& displayFormat() const { return displayFormat_; }
 
   // Pixel memory: rows of pitch bytes, top row first. lock returns none without memory; the

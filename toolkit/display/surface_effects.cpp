@@ -7,54 +7,130 @@
 #include "toolkit/display/pixel_access_p.h"
 #include "toolkit/display/surface.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-// One channel's shading rule: brighten gives min(v + v * step / 10, max), darken
-// v * 5 / step, clamped to max as well (for steps below 5 darkening would otherwise overflow
-// into the next channel). Both are exact as a multiply and shift for every v below 256, which
-// keeps the pixel loops free of table look-ups and lets the compiler vectorise them.
+// One channel's shading rule as a fraction num / den of the value: brighten (mode 1) is
+// min(v + v * step / 10, max) = min(v * (10 + step) / 10, max), darken (mode 2) is
+// v * 5 / step, clamped to max as well (below step 5 darkening would otherwise overflow into
+// the next channel). It is computed as v * q + ((v * m) >> 16) with q = num / den and m the
+// 16-bit reciprocal of the remainder, exact for every v below 256; that form runs on 16-bit
+// vector lanes without a table.
 struct ChannelShade {
-  std::uint32_t multiplier = 0;
-  std::uint32_t keep = 0;  // 1 when v itself is added (brighten)
-  std::uint32_t max = 0;
+  std::uint16_t q = 0;
+  std::uint16_t m = 0;
+  std::uint16_t max = 0;
 
   std::uint32_t operator()(std::uint32_t v) const {
-    return std::min(keep * v + ((v * multiplier) >> 16), max);
+    return std::min<std::uint32_t>(v * q + ((v * m) >> 16), max);
   }
 };
 
 std::uint32_t shadeTableValue(std::uint32_t v, int step, int mode, std::uint32_t max) {
   if (mode == 1) return std::min(v + v * step / 10, max);
-  return std::min(5 * v / step, max);
+  return std::min(5 * v / static_cast<std::uint32_t>(step), max);
 }
 
-// Builds the exact rule for step and mode; false when the fast form would differ anywhere.
+// Builds the rule for step and mode; false if it differed from the table anywhere.
 bool makeShade(int step, int mode, std::uint32_t max, ChannelShade& shade) {
-  shade.max = max;
-  if (mode == 1) {
-    shade.keep = 1;
-    shade.multiplier = static_cast<std::uint32_t>((step * 65536 + 9) / 10);
-  } else {
-    shade.keep = 0;
-    shade.multiplier = static_cast<std::uint32_t>((5 * 65536 + step - 1) / step);
-  }
+  const int num = mode == 1 ? 10 + step : 5;
+  const int den = mode == 1 ? 10 : step;
+  shade.q = static_cast<std::uint16_t>(num / den);
+  shade.m = static_cast<std::uint16_t>(((num % den) * 65536 + den - 1) / den);
+  shade.max = static_cast<std::uint16_t>(max);
   for (std::uint32_t v = 0; v <= max; ++v) {
     if (shade(v) != shadeTableValue(v, step, mode, max)) return false;
   }
   return true;
 }
 
-void shadeBytes(std::uint8_t* p, int count, const ChannelShade& shade,
-                const std::array<std::uint8_t, 256>& table, bool exact) {
-  if (exact) {
-    const std::uint32_t m = shade.multiplier, keep = shade.keep, max = shade.max;
-    for (int i = 0; i < count; ++i) {
-      const std::uint32_t v = p[i];
-      p[i] = static_cast<std::uint8_t>(std::min(keep * v + ((v * m) >> 16), max));
+#if defined(__SSE2__)
+inline __m128i shadeLanes(__m128i v, __m128i q, __m128i m, __m128i max) {
+  const __m128i r = _mm_add_epi16(_mm_mullo_epi16(v, q), _mm_mulhi_epu16(v, m));
+  return _mm_min_epi16(r, max);
+}
+#endif
+
+void shadeBytes(std::uint8_t* p, int count, const ChannelShade& shade) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i q = _mm_set1_epi16(static_cast<short>(shade.q));
+  const __m128i m = _mm_set1_epi16(static_cast<short>(shade.m));
+  const __m128i max = _mm_set1_epi16(static_cast<short>(shade.max));
+  const __m128i zero = _mm_setzero_si128();
+  if (shade.q == 0) {
+    // Darkening from step 5 up: a fraction below one, never above the value or the maximum.
+    for (; i + 16 <= count; i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i lo = _mm_mulhi_epu16(_mm_unpacklo_epi8(bytes, zero), m);
+      const __m128i hi = _mm_mulhi_epu16(_mm_unpackhi_epi8(bytes, zero), m);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(lo, hi));
     }
-  } else {
-    for (int i = 0; i < count; ++i) p[i] = table[p[i]];
   }
+  for (; i + 16 <= count; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i lo = shadeLanes(_mm_unpacklo_epi8(bytes, zero), q, m, max);
+    const __m128i hi = shadeLanes(_mm_unpackhi_epi8(bytes, zero), q, m, max);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < count; ++i) p[i] = static_cast<std::uint8_t>(shade(p[i]));
+}
+
+struct PixelShade {
+  ChannelShade r, g, b;
+  int rs, gs, bs;
+  std::uint16_t rm, gm, bm;
+
+  std::uint16_t operator()(std::uint32_t v) const {
+    return static_cast<std::uint16_t>((r((v >> rs) & rm) << rs) | (g((v >> gs) & gm) << gs) |
+                                      (b((v >> bs) & bm) << bs));
+  }
+};
+
+void shadePixels16(std::uint16_t* p, int count, const PixelShade& s) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i rq = _mm_set1_epi16(static_cast<short>(s.r.q)),
+                rmul = _mm_set1_epi16(static_cast<short>(s.r.m)),
+                rmax = _mm_set1_epi16(static_cast<short>(s.r.max));
+  const __m128i gq = _mm_set1_epi16(static_cast<short>(s.g.q)),
+                gmul = _mm_set1_epi16(static_cast<short>(s.g.m)),
+                gmax = _mm_set1_epi16(static_cast<short>(s.g.max));
+  const __m128i bq = _mm_set1_epi16(static_cast<short>(s.b.q)),
+                bmul = _mm_set1_epi16(static_cast<short>(s.b.m)),
+                bmax = _mm_set1_epi16(static_cast<short>(s.b.max));
+  const __m128i rmask = _mm_set1_epi16(static_cast<short>(s.rm)),
+                gmask = _mm_set1_epi16(static_cast<short>(s.gm)),
+                bmask = _mm_set1_epi16(static_cast<short>(s.bm));
+  const __m128i rs = _mm_cvtsi32_si128(s.rs), gs = _mm_cvtsi32_si128(s.gs),
+                bs = _mm_cvtsi32_si128(s.bs);
+  if (s.r.q == 0 && s.g.q == 0 && s.b.q == 0) {
+    // Darkening from step 5 up: no channel can grow, so no clamping either.
+    for (; i + 8 <= count; i += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i r = _mm_mulhi_epu16(_mm_and_si128(_mm_srl_epi16(v, rs), rmask), rmul);
+      const __m128i g = _mm_mulhi_epu16(_mm_and_si128(_mm_srl_epi16(v, gs), gmask), gmul);
+      const __m128i b = _mm_mulhi_epu16(_mm_and_si128(_mm_srl_epi16(v, bs), bmask), bmul);
+      const __m128i out = _mm_or_si128(
+          _mm_or_si128(_mm_sll_epi16(r, rs), _mm_sll_epi16(g, gs)), _mm_sll_epi16(b, bs));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), out);
+    }
+  }
+  for (; i + 8 <= count; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i r = shadeLanes(_mm_and_si128(_mm_srl_epi16(v, rs), rmask), rq, rmul, rmax);
+    const __m128i g = shadeLanes(_mm_and_si128(_mm_srl_epi16(v, gs), gmask), gq, gmul, gmax);
+    const __m128i b = shadeLanes(_mm_and_si128(_mm_srl_epi16(v, bs), bmask), bq, bmul, bmax);
+    const __m128i out = _mm_or_si128(_mm_or_si128(_mm_sll_epi16(r, rs), _mm_sll_epi16(g, gs)),
+                                     _mm_sll_epi16(b, bs));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), out);
+  }
+#endif
+  for (; i < count; ++i) p[i] = s(p[i]);
 }
 
 }  // namespace
@@ -73,40 +149,45 @@ void VX_ddSurface::shadeRect(int x, int y, int width, int height, int level, int
 
   if (format_.bitCount == 24) {
     ChannelShade shade;
-    const bool exact = makeShade(step, mode, 255, shade);
-    std::array<std::uint8_t, 256> table{};
-    for (std::uint32_t v = 0; v < 256; ++v) {
-      table[v] = static_cast<std::uint8_t>(shadeTableValue(v, step, mode, 255));
-    }
-    for (int row = top; row < bottom; ++row) {
-      shadeBytes(this->row(row) + left * 3, (right - left) * 3, shade, table, exact);
+    if (makeShade(step, mode, 255, shade)) {
+      for (int row = top; row < bottom; ++row) {
+        shadeBytes(this->row(row) + left * 3, (right - left) * 3, shade);
+      }
+    } else {
+      std::array<std::uint8_t, 256> table{};
+      for (std::uint32_t v = 0; v < 256; ++v) {
+        table[v] = static_cast<std::uint8_t>(shadeTableValue(v, step, mode, 255));
+      }
+      for (int row = top; row < bottom; ++row) {
+        std::uint8_t* p = this->row(row) + left * 3;
+        for (int i = 0; i < (right - left) * 3; ++i) p[i] = table[p[i]];
+      }
     }
   } else if (format_.bitCount == 16) {
     const VX_FormatInfo& f = formatInfo_;
-    ChannelShade r, g, b;
-    const bool exact = makeShade(step, mode, (1u << f.redBits) - 1, r) &&
-                       makeShade(step, mode, (1u << f.greenBits) - 1, g) &&
-                       makeShade(step, mode, (1u << f.blueBits) - 1, b);
-    const std::uint32_t rm = (1u << f.redBits) - 1, gm = (1u << f.greenBits) - 1,
-                        bm = (1u << f.blueBits) - 1;
-    const int rs = f.redShift, gs = f.greenShift, bs = f.blueShift;
+    PixelShade shade;
+    shade.rm = static_cast<std::uint16_t>((1u << f.redBits) - 1);
+    shade.gm = static_cast<std::uint16_t>((1u << f.greenBits) - 1);
+    shade.bm = static_cast<std::uint16_t>((1u << f.blueBits) - 1);
+    shade.rs = f.redShift;
+    shade.gs = f.greenShift;
+    shade.bs = f.blueShift;
+    const bool exact = makeShade(step, mode, shade.rm, shade.r) &&
+                       makeShade(step, mode, shade.gm, shade.g) &&
+                       makeShade(step, mode, shade.bm, shade.b);
     for (int row = top; row < bottom; ++row) {
       auto* p = reinterpret_cast<std::uint16_t*>(this->row(row)) + left;
       const int count = right - left;
       if (exact) {
-        for (int i = 0; i < count; ++i) {
-          const std::uint32_t v = p[i];
-          p[i] = static_cast<std::uint16_t>((r((v >> rs) & rm) << rs) | (g((v >> gs) & gm) << gs) |
-                                            (b((v >> bs) & bm) << bs));
-        }
-      } else {
-        for (int i = 0; i < count; ++i) {
-          const std::uint32_t v = p[i];
-          p[i] = static_cast<std::uint16_t>(
-              (shadeTableValue((v >> rs) & rm, step, mode, rm) << rs) |
-              (shadeTableValue((v >> gs) & gm, step, mode, gm) << gs) |
-              (shadeTableValue((v >> bs) & bm, step, mode, bm) << bs));
-        }
+        shadePixels16(p, count, shade);
+        continue;
+      }
+      for (int i = 0; i < count; ++i) {
+        const std::uint32_t v = p[i];
+        p[i] = static_cast<std::uint16_t>(
+            (shadeTableValue((v >> shade.rs) & shade.rm, step, mode, shade.rm) << shade.rs) |
+            (shadeTableValue((v >> shade.gs) & shade.gm, step, mode, shade.gm) << shade.gs) |
+            (shadeTableValue((v >> shade.bs) & shade.bm, step, mode, shade.bm) << shade.bs));
       }
     }
   }

@@ -14,6 +14,16 @@ namespace {
 constexpr std::int32_t kMaxSoundBytes = 9999999;
 constexpr std::uint32_t kFallbackBytes = 1024;
 
+// Plain PCM, or the extensible tag whose sub-format is PCM (the first field of its GUID is 1).
+bool isPcm(const VX_WaveFormat& format, const std::vector<std::uint8_t>& extra) {
+  constexpr std::uint16_t kExtensible = 0xFFFE;
+  if (format.formatTag == kWaveFormatPcm) return true;
+  if (format.formatTag != kExtensible || extra.size() < 22) return false;
+  static const std::uint8_t kPcmGuid[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                            0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+  return std::memcmp(extra.data() + 6, kPcmGuid, 16) == 0;
+}
+
 VX_BufferManagerI* manager() {
   VX_dsEngineI* engine = VX_dsEngineI::current();
   return engine ? &engine->bufferManager() : nullptr;
@@ -26,8 +36,8 @@ std::int32_t VX_BufferManagerI::loadSound(const VX_SoundFile& file, bool use3D) 
   if (!format) return 0;
   const std::int32_t id = file.soundId();
   if (stacks_.count(id)) return id;
-  // Only plain PCM can be mixed: compressed samples would play as loud noise.
-  if (format->formatTag != kWaveFormatPcm) {
+  // Only PCM can be mixed: compressed samples would play as loud noise.
+  if (!isPcm(*format, file.extraFormatBytes())) {
     logSoundProblem("sound " + std::to_string(id) + " is not PCM (format tag " +
                     std::to_string(format->formatTag) + "); it stays silent");
     return 0;

@@ -6,7 +6,6 @@
 
 class VX_LabelI : public VX_PrimitiveI {
  public:
-  VX_LabelI() { flags |= kTransparent; }
   void draw() override { drawInto(nullptr); }
   // Draws into the given layer, or the effective one when none is given.
   virtual void drawInto(VX_LayerI* layerUsed);

@@ -5,7 +5,6 @@
 
 class VX_ScrollHandleI : public VX_PrimitiveI {
  public:
-  VX_ScrollHandleI() { flags |= kTransparent; }
   void draw() override;
   void leftButtonDown(int x, int y) override;
   void leftButtonUp(int x, int y) override;

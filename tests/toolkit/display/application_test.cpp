@@ -436,4 +436,59 @@ TEST_F(LogTest, LinesAreWrittenOnlyWhileALogIsOpen) {
             startup.rfind("Creating an empty display device.\n"));
 }
 
+TEST_F(LogTest, ScreensAndWindowsReportTheirSteps) {
+  auto headless = platform::createHeadlessPlatform();
+  platform::setCurrent(headless.get());
+  {
+    VX_Application app = createApplication();
+    VX_Window window;
+    VX_DisplayDevice device = createDisplayDevice(app, 640, 480, window);
+    VX_Screen screen(window);
+    screen.addLayer(2);
+    window.setScreen(&screen);
+    openBltEngineLog((dir / "log_bltEngine.txt").string());
+    struct Root : VX_ScreenComponentI {
+      bool containsPoint(int, int) const override { return false; }
+      void leftButtonDown(int, int) override {}
+      void leftButtonUp(int, int) override {}
+      void rightButtonDown(int, int) override {}
+      void rightButtonUp(int, int) override {}
+      void mouseMove(int, int) override {}
+      int charInput(unsigned, long) override { return 0; }
+      void focusLost() override {}
+      void pointerLeave() override {}
+      void pointerEnter() override {}
+      void moveTo(int, int) override {}
+      void setScreen(VX_ScreenI*) override {}
+      void setLayer(VX_LayerI*) override {}
+      void realizeColors() override {}
+      void activate(_VX_WindowI*) override {}
+    } root;
+    VX_ScreenI* body = screen.screenBody();
+    body->setLayerComponent(&root, 0);
+    body->setLayerComponent(&root, 0);  // unchanged: no line
+    body->forceScreenReBlt();
+    window.setScreen(&screen);
+    auto* app_ = bodyOf<_VX_ApplicationI>(app);
+    app_->windowProc(window.getWindowHandle(), MessageType::Size, 0, 0);
+    body->forgetComponent(&root);
+  }
+  platform::setCurrent(nullptr);
+  const std::string blt = read(dir / "log_bltEngine.txt");
+  // The device goes first and takes its window along; the window's release then changes
+  // nothing and writes nothing.
+  const std::string destroying = "_VX_WindowI::~_VX_WindowI - destroying ";
+  const std::size_t last = blt.rfind(destroying);
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_EQ(blt.find('\n', last), blt.size() - 1);
+  EXPECT_EQ(blt.substr(0, last),
+            "  VX_LayerI(default): redrawLayerAndAbove\n"
+            "  VX_LayerI(layer002): redrawLayerAndAbove\n"
+            "  VX_ScreenI: forceScreenReBlt\n"
+            "  VX_ScreenI::enteringWindow: forcing screen redraw\n"
+            "WM_SIZE: window=(0,0 - 640,480)\n"
+            "  VX_LayerI(default): redrawLayerAndAbove\n"
+            "  VX_LayerI(layer002): redrawLayerAndAbove\n");
+}
+
 }  // namespace

@@ -79,6 +79,16 @@ TEST_F(DisplayDeviceTest, FullScreenAndBackKeepsWindowScreenAndMixingSurface) {
   }
 }
 
+TEST_F(DisplayDeviceTest, AFullScreenDeviceStartsFullScreen) {
+  VX_Window window;
+  VX_DisplayDevice device = createFullScreenDisplayDevice(app, 640, 480, 0, 0, window);
+  ASSERT_TRUE(device);
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(device.isFullScreen());
+  EXPECT_TRUE(headless->windowFullScreen());
+  EXPECT_EQ(bodyOf<_VX_DisplayDeviceI>(device)->getCurrentWindow(), bodyOf<_VX_WindowI>(window));
+}
+
 TEST_F(DisplayDeviceTest, TheMixingSurfaceStaysForLaterOneLayerScreens) {
   VX_Window window;
   VX_DisplayDevice device = createDisplayDevice(app, 640, 480, window);

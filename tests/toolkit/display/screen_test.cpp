@@ -330,7 +330,8 @@ struct HandleOfFake : VX_Object {
 
 TEST_F(ScreenTest, ComponentEventsNeedAHandle) {
   Log events;
-  VX_Screen handle(static_cast<HandleOfFake*>(nullptr), static_cast<_VX_WindowI*>(nullptr));
+  VX_Screen handle(nullptr, static_cast<_VX_WindowI*>(nullptr));
+  handle.setLayerComponent(nullptr, 0);  // none: nothing
   VX_ScreenI* s = handle.screenBody();
   static Log* got;
   static HandleOfFake* expectedHandle;

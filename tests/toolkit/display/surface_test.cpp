@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct FormatCase {
   const char* name;
   VX_PixelFormat format;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 const FormatCase kFormats[] = {
     {"Indexed8", VX_PixelFormat::indexed8()},
@@ -104,6 +107,39 @@ TEST_P(SurfaceTest, KeyedAndPlainBlits) {
     dst->readRow(0, row.data());
     EXPECT_EQ(row, std::vector<std::uint32_t>(6, back));
   }
+}
+
+TEST_P(SurfaceTest, KeyedBlitOfWideRowsMatchesAPixelByPixelCopy) {
+  // Wide enough for the vector paths, with key pixels alone, in runs and across their groups.
+  // Rows: scattered keys and runs; no key at all; only keys; scattered again.
+  const int w = 77, h = 4;
+  const std::uint32_t key = native(kVX_Magenta);
+  const std::uint32_t mask =
+      GetParam().format.bitCount == 32 ? 0xFFFFFFFFu : (1u << (8 * make(1, 1)->bytesPerPixel())) - 1;
+  auto src = make(w, h, true, key);
+  auto dst = make(w + 5, h);
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  std::vector<std::uint32_t> expected(static_cast<std::size_t>(w + 5) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w + 5; ++x) {
+      const std::uint32_t back = next() & mask;
+      dst->setPixelRaw(x, y, back);
+      expected[y * (w + 5) + x] = back;
+    }
+    for (int x = 0; x < w; ++x) {
+      const bool scattered = (next() % 3 == 0) || (x >= 20 && x < 37) || x == 47 || x == 48;
+      const bool isKey = y == 1 ? false : y == 2 ? true : scattered;
+      const std::uint32_t v = isKey ? key : next() & mask;
+      src->setPixelRaw(x, y, v);
+      if (v != key) expected[y * (w + 5) + x + 3] = v;
+    }
+  }
+  ASSERT_EQ(dst->blt(src.get(), 3, 0, 0, 0, w, h, 1), 0);
+  EXPECT_EQ(pixels(*dst), expected);
 }
 
 TEST_P(SurfaceTest, KeyedCopyOfTheWindowColourLeavesTheDestinationVisible) {
@@ -347,6 +383,21 @@ TEST_P(SurfaceTest, ADisplayFormatChangeRecreatesSurfacesAtTheirNextBlit) {
   EXPECT_EQ(pixels(*dst), std::vector<std::uint32_t>(4, 0));
 }
 
+TEST_P(SurfaceTest, RecreatedSurfacesTakeTheirNewKey) {
+  auto keyedCopy = VX_ddSurface::createKeyedCopy(device()->primary(), kVX_Magenta, 2, 2);
+  auto stored = make(2, 2, true, native(kRed));
+  const VX_PixelFormat other =
+      GetParam().format.bitCount == 16 ? VX_PixelFormat::xrgb32() : VX_PixelFormat::rgb565();
+  device()->setDisplayFormat(other);
+  stored->setCreationColorKey({VX_MapColorToFormat(other, kGreen), VX_MapColorToFormat(other, kGreen)});
+  EXPECT_EQ(stored->getColorKey(), VX_MapColorToFormat(GetParam().format, kRed));
+  keyedCopy->recreate();
+  stored->recreate();
+  // A key made from a colour is mapped again in the new format; a stored key is taken as given.
+  EXPECT_EQ(keyedCopy->getColorKey(), VX_MapColorToFormat(other, kVX_Magenta));
+  EXPECT_EQ(stored->getColorKey(), VX_MapColorToFormat(other, kGreen));
+}
+
 TEST_P(SurfaceTest, SurfacesWithAFormatOfTheirOwnKeepIt) {
   const VX_PixelFormat own = GetParam().format.bitCount == 8 ? VX_PixelFormat::bgr24()
                                                              : VX_PixelFormat::indexed8();
@@ -367,6 +418,33 @@ TEST_P(SurfaceTest, BlitsBetweenDifferentPixelSizesAreRefused) {
   dst->fillRect(&all, native(kRed));
   EXPECT_NE(dst->blt(other.get(), 0, 0, 0, 0, 2, 2, 0), 0);
   EXPECT_EQ(pixels(*dst), std::vector<std::uint32_t>(4, native(kRed)));
+}
+
+TEST_P(SurfaceTest, AFlippingPrimaryShowsWhatWasDrawnIntoItsBackSurface) {
+  VX_SurfaceDescription description;
+  description.kind = VX_SurfaceDescription::Kind::ComplexPrimary;
+  description.backBufferCount = 1;
+  auto primary = VX_ddSurface::create(device(), description, "complexPrimary");
+  ASSERT_TRUE(primary);
+  EXPECT_NE(primary->hasBackBuffer(), 0);
+  EXPECT_EQ(primary->width(), device()->width());
+  auto back = VX_ddSurface::getBackSurface(primary.get());
+  ASSERT_TRUE(back);
+  EXPECT_STREQ(back->name(), "backSurface");
+  VX_Rect spot{3, 4, 5, 6};
+  back->fillRect(&spot, native(kGreen));
+  EXPECT_EQ(primary->getPixelRaw(3, 4), 0u);
+  EXPECT_EQ(primary->flip(), 0);
+  EXPECT_EQ(primary->getPixelRaw(3, 4), native(kGreen));
+  back->fillRect(&spot, native(kRed));  // the wrapper still reaches the back buffer
+  primary->flip();
+  EXPECT_EQ(primary->getPixelRaw(4, 5), native(kRed));
+  back.reset();  // borrowed memory: the primary's stays valid
+  EXPECT_EQ(primary->getPixelRaw(4, 5), native(kRed));
+
+  auto single = make(2, 2);
+  EXPECT_NE(single->flip(), 0);
+  EXPECT_EQ(VX_ddSurface::getBackSurface(single.get()), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SurfaceTest, ::testing::ValuesIn(kFormats),
@@ -516,6 +594,22 @@ TEST_F(EffectsTest, BlendSquareLimitsAndAlpha) {
       EXPECT_EQ(channelsOf(*s, c.x + c.size, c.y).red, c.before.red);  // just right of it
     }
   }
+}
+
+TEST_F(EffectsTest, EffectsNeverWritePastTheSurface) {
+  auto s = frame(VX_PixelFormat::bgr24(), {100, 100, 100});
+  s->shadeRect(630, 470, 20, 20, 80, 2);  // reaches past the corner: cut to the surface
+  EXPECT_EQ(channelsOf(*s, 639, 479).red, 62u);
+  EXPECT_EQ(channelsOf(*s, 629, 479).red, 100u);
+  auto* d = bodyOf<_VX_DisplayDeviceI>(device_);
+  auto small = VX_ddSurface::createOffscreen(d, 100, 100, nullptr, false, {}, "small",
+                                             d->primary());
+  VX_Rect all{0, 0, 100, 100};
+  small->fillRect(&all, 0);
+  small->blendSquare(90, 90, 0x00FFFFFF, 20, 1.0f);  // inside the frame limits, not the surface
+  EXPECT_EQ(small->getPixelRaw(95, 95), 0u);
+  small->blendSquare(80, 80, 0x00FFFFFF, 20, 1.0f);
+  EXPECT_EQ(small->getPixelRaw(99, 99), 0xFFFFFFu);
 }
 
 TEST_F(EffectsTest, BlendSquareJustInsideTheLimitDraws) {

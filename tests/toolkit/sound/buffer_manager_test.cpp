@@ -186,6 +186,31 @@ TEST_F(BufferManagerTest, CompressedSamplesAreNotPlayedAsNoise) {
   EXPECT_EQ(VX_BufferManager().loadSound(file, false), 0);
 }
 
+TEST_F(BufferManagerTest, ExtensibleFormatWithPcmSamplesPlays) {
+  // The same 16-bit mono sound under the extensible tag: 22 extra bytes ending in the PCM GUID.
+  std::vector<std::uint8_t> wave = constantWave(100, 1234);
+  std::vector<std::uint8_t> fmt(wave.begin() + 20, wave.begin() + 36);
+  fmt[0] = 0xFE;
+  fmt[1] = 0xFF;
+  const std::uint8_t extra[] = {22, 0, 16, 0, 4, 0, 0, 0, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+  fmt.insert(fmt.end(), std::begin(extra), std::end(extra));
+  std::vector<std::uint8_t> data(wave.begin() + 36, wave.end());
+  std::vector<std::uint8_t> file = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                    static_cast<std::uint8_t>(fmt.size()), 0, 0, 0};
+  file.insert(file.end(), fmt.begin(), fmt.end());
+  file.insert(file.end(), data.begin(), data.end());
+  const std::uint32_t riffSize = static_cast<std::uint32_t>(file.size() - 8);
+  for (int i = 0; i < 4; ++i) file[4 + i] = static_cast<std::uint8_t>(riffSize >> (8 * i));
+  const std::int32_t id = load(file);
+  ASSERT_NE(id, 0);
+  playOnce(id);
+  EXPECT_EQ(sound_.pull(10)[0], 1234);
+  // Another sub-format under the same tag is refused.
+  file[20 + 16 + 8] = 0x03;  // IEEE float
+  EXPECT_EQ(load(file), 0);
+}
+
 TEST_F(BufferManagerTest, AFormatTheMixerCannotPlayLeavesAStackWithoutBuffers) {
   // 24-bit samples load under their id, but no buffer is made and nothing plays.
   std::vector<std::uint8_t> wave = waveBytes(1, 44100, 24, std::vector<std::uint8_t>(300, 0x40));

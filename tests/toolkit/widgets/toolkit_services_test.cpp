@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/toolkit/sound/sound_test_support.h"
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/bitmap_p.h"
 #include "toolkit/display/display_device.h"
@@ -13,6 +14,8 @@
 #include "toolkit/graphics/bitmap_font.h"
 #include "toolkit/graphics/dib_section.h"
 #include "toolkit/graphics/image_p.h"
+#include "toolkit/sound/buffer_manager.h"
+#include "toolkit/sound/sound_file.h"
 #include "toolkit/widgets/component_p.h"
 #include "toolkit/widgets/label.h"
 #include "toolkit/widgets/managers.h"
@@ -238,6 +241,60 @@ TEST_F(OnScreenTest, LineEditStopsAtTheWidthOfItsFont) {
   EXPECT_STREQ(text, "!!!!!");
   root->componentBody()->draw();
   EXPECT_EQ(pixel(3, 1), native(kWhite)) << "the glyphs were drawn from the box's left edge";
+}
+
+// A 16-bit mono WAVE file at 44100 Hz holding one sample value throughout.
+std::vector<std::uint8_t> constantWave(int frames, std::int16_t value) {
+  std::vector<std::uint8_t> out;
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
+  const std::uint32_t dataBytes = static_cast<std::uint32_t>(frames) * 2;
+  out.insert(out.end(), {'R', 'I', 'F', 'F'});
+  u32(36 + dataBytes);
+  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(44100);
+  u32(88200);
+  u16(2);
+  u16(16);
+  out.insert(out.end(), {'d', 'a', 't', 'a'});
+  u32(dataBytes);
+  for (int i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>(value));
+  return out;
+}
+
+TEST(ComponentSoundTest, PressSoundPlaysThroughTheBufferManager) {
+  sound_test::HeadlessSound sound;
+  ASSERT_NE(sound.engine(), nullptr);
+  const std::vector<std::uint8_t> wave = constantWave(4410, 8000);
+  const VX_SoundFile file(wave.data(), wave.size());
+  const std::int32_t id = VX_BufferManager().loadSound(file, false);
+  ASSERT_NE(id, 0);
+
+  struct Case {
+    const char* name;
+    int pressSound;
+    bool audible;
+  } const cases[] = {
+      {"no sound", 0, false},
+      {"a sound nobody loaded", id + 100, false},
+      {"the loaded sound", id, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto label = make(VX_TYPE_LABEL, nullptr, VXR_WIDTH, 10, VXR_HEIGHT, 10, VXR_PRESS_SOUND,
+                      c.pressSound);
+    label->componentBody()->leftButtonDown(1, 1);
+    const sound_test::Samples out = sound.pull(2205);
+    EXPECT_EQ(sound_test::peak(out, 0, 2205) > 0, c.audible);
+  }
 }
 
 }  // namespace

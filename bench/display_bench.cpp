@@ -1,0 +1,228 @@
+// Frame work of the display runtime, per display format, against a plain memcpy of one 640 x 480
+// frame in that format measured in the same run ("memcpy_frames" = cost / memcpy cost).
+// BM_SdlPresent measures the real present through the SDL backend; it needs a display
+// (DISPLAY=:55 under Xvfb) and is skipped without one.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "toolkit/display/application.h"
+#include "toolkit/display/application_p.h"
+#include "toolkit/display/display_device.h"
+#include "toolkit/display/display_device_p.h"
+#include "toolkit/display/screen.h"
+#include "toolkit/display/surface.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+VX_PixelFormat formatOf(int bits) {
+  switch (bits) {
+    case 16: return VX_PixelFormat::rgb565();
+    case 32: return VX_PixelFormat::xrgb32();
+    default: return VX_PixelFormat::bgr24();
+  }
+}
+
+// Nanoseconds of one frame-sized memcpy in the format, the median of many.
+double memcpyNs(int bits) {
+  static std::map<int, double> cache;
+  if (auto it = cache.find(bits); it != cache.end()) return it->second;
+  const std::size_t bytes = 640u * 480u * static_cast<std::size_t>(formatOf(bits).bytesPerPixel());
+  std::vector<std::uint8_t> a(bytes, 1), b(bytes, 2);
+  std::vector<double> samples;
+  for (int i = 0; i < 400; ++i) {
+    const auto start = Clock::now();
+    std::memcpy(b.data(), a.data(), bytes);
+    benchmark::ClobberMemory();
+    samples.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+    a[i % bytes] ^= 1;
+  }
+  std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+  return cache[bits] = samples[samples.size() / 2];
+}
+
+// A headless program with the game's set-up: device, window, two-layer screen, mixing surface.
+struct Frame {
+  explicit Frame(int bits) {
+    headless = platform::createHeadlessPlatform();
+    platform::setCurrent(headless.get());
+    VX_SetDefaultDisplayFormat(formatOf(bits));
+    app = createApplication();
+    device = createDisplayDevice(app, 640, 480, window);
+    app.setDisplayDevice(device);
+    screen = std::make_unique<VX_Screen>(window);
+    screen->addLayer(1);
+    window.setScreen(screen.get());
+    mixing = window.getMixingSurface();
+    auto* body = bodyOf<_VX_DisplayDeviceI>(device);
+    VX_Rect all{0, 0, 640, 480};
+    mixing->fillRect(&all, body->mapColor({40, 120, 200}));
+    sprite = VX_ddSurface::createKeyedCopy(mixing, kVX_Magenta, 54, 54);
+    for (int y = 0; y < 54; ++y) {
+      for (int x = 0; x < 54; ++x) {
+        const bool hole = (x - 27) * (x - 27) + (y - 27) * (y - 27) > 27 * 27;
+        sprite->setPixelColor(x, y, hole ? kVX_Magenta
+                                         : VX_ColorTriple{static_cast<std::uint8_t>(x * 4),
+                                                          static_cast<std::uint8_t>(y * 4), 90});
+      }
+    }
+    tile = VX_ddSurface::createCopiedSurface(mixing, 64, 64, false, {});
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        tile->setPixelColor(x, y, {static_cast<std::uint8_t>(x * 3), 70,
+                                   static_cast<std::uint8_t>(y * 3)});
+      }
+    }
+  }
+  ~Frame() {
+    screen.reset();
+    window = VX_Window();
+    device = VX_DisplayDevice();
+    app = VX_Application();
+    platform::setCurrent(nullptr);
+    VX_SetDefaultDisplayFormat(VX_PixelFormat::bgr24());
+  }
+
+  void darken() { mixing->shadeRect(0, 0, 640, 480, 80, 2); }
+  void blend() {
+    for (int i = 0; i < 1500; ++i) {
+      mixing->blendSquare((i * 37) % 636, (i * 53) % 476, 0x0040C0FF, 2, 0.5f);
+    }
+  }
+  void keyedBlits() {
+    for (int i = 0; i < 64; ++i) {
+      mixing->blt(sprite.get(), 40 + (i % 8) * 64, 20 + (i / 8) * 56, 0, 0, 54, 54, 1);
+    }
+  }
+  void tiledFill() { mixing->bltTiled(tile.get(), 0, 0, 640, 480, 0, 0, 64, 64, 0); }
+  void present() { bodyOf<_VX_ApplicationI>(app)->presentFrame(); }
+
+  std::unique_ptr<platform::HeadlessPlatform> headless;
+  VX_Application app;
+  VX_DisplayDevice device;
+  VX_Window window;
+  std::unique_ptr<VX_Screen> screen;
+  VX_ddSurface* mixing = nullptr;
+  std::unique_ptr<VX_ddSurface> sprite, tile;
+};
+
+template <class Work>
+void runFrameWork(benchmark::State& state, Work work) {
+  const int bits = static_cast<int>(state.range(0));
+  const double baseline = memcpyNs(bits);
+  Frame frame(bits);
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    work(frame);
+    benchmark::ClobberMemory();
+  }
+  const double perIteration =
+      std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
+      static_cast<double>(state.iterations());
+  state.counters["memcpy_frames"] = perIteration / baseline;
+  state.counters["memcpy_ns"] = baseline;
+}
+
+void BM_MemcpyFrame(benchmark::State& state) {
+  const int bits = static_cast<int>(state.range(0));
+  const std::size_t bytes = 640u * 480u * static_cast<std::size_t>(formatOf(bits).bytesPerPixel());
+  std::vector<std::uint8_t> a(bytes, 1), b(bytes, 2);
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), bytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+void BM_DarkenFrame(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.darken(); }); }
+void BM_Blend1500Squares(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.blend(); }); }
+void BM_KeyedBlits64(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.keyedBlits(); }); }
+void BM_TiledFillFrame(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.tiledFill(); }); }
+void BM_PresentHeadless(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.present(); }); }
+void BM_WholeFrame(benchmark::State& s) {
+  runFrameWork(s, [](Frame& f) {
+    f.tiledFill();
+    f.keyedBlits();
+    f.blend();
+    f.darken();
+    f.present();
+  });
+}
+
+BENCHMARK(BM_MemcpyFrame)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(BM_DarkenFrame)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(BM_Blend1500Squares)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(BM_KeyedBlits64)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(BM_TiledFillFrame)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(BM_PresentHeadless)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(BM_WholeFrame)->Arg(16)->Arg(24)->Arg(32);
+
+// The present of a real window: 640 x 480 frames (args: bits, scaled). Scaled shows the frame
+// full screen, stretched to the display with its aspect kept. Each present waits out one
+// refresh period first, so that the backend's pacing never sleeps inside the timed call.
+void BM_SdlPresent(benchmark::State& state) {
+  const int bits = static_cast<int>(state.range(0));
+  const bool scaled = state.range(1) != 0;
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("needs a display (DISPLAY unset)");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  auto sdl = platform::createPlatform(platform::Backend::Sdl);
+  auto window = sdl ? sdl->createWindow("display bench", false) : nullptr;
+  if (!window) {
+    state.SkipWithError("no SDL window");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  if (scaled) window->setFullScreen(true);
+  const VX_PixelFormat vx = formatOf(bits);
+  const platform::PixelFormat format{vx.bitCount, vx.redMask, vx.greenMask, vx.blueMask};
+  const int pitch = 640 * vx.bytesPerPixel();
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pitch) * 480);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7);
+  platform::Message message;
+  for (int i = 0; i < 40; ++i) {  // settle: map the window, let the backend probe its vsync
+    while (sdl->pollMessage(message)) {
+    }
+    pixels[i] ^= 0xFF;
+    window->present(pixels.data(), pitch, format);
+  }
+  std::vector<double> samples;
+  int frame = 0;
+  for (auto _ : state) {
+    while (sdl->pollMessage(message)) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(18));
+    pixels[(frame++ * 4099) % pixels.size()] ^= 0xFF;  // never the same frame twice
+    const auto start = Clock::now();
+    window->present(pixels.data(), pitch, format);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    samples.push_back(ms);
+    state.SetIterationTime(ms / 1000.0);
+  }
+  std::sort(samples.begin(), samples.end());
+  state.counters["median_ms"] = samples[samples.size() / 2];
+  state.counters["memcpy_frames"] = samples[samples.size() / 2] * 1e6 / memcpyNs(bits);
+}
+
+BENCHMARK(BM_SdlPresent)
+    ->ArgsProduct({{16, 24, 32}, {0, 1}})
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
