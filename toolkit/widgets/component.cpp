@@ -336,6 +336,16 @@ const char* VX_Component::getName() const {
   return b ? b->name : "<unnamed>";
 }
 
+void VX_Component::draw() {
+  if (VX_ComponentI* b = componentBody()) b->draw();
+}
+void VX_Component::setDrawLayer(VX_LayerI* layer) {
+  if (VX_ComponentI* b = componentBody()) b->drawLayer = layer;
+}
+void VX_Component::assignLayer(VX_LayerI* layer) {
+  if (VX_ComponentI* b = componentBody()) b->assignLayer(layer);
+}
+
 void VX_Manager::addChild(VX_Component* child) {
   VX_ManagerI* b = bodyOf<VX_ManagerI>(this);
   VX_ComponentI* c = child ? child->componentBody() : nullptr;

@@ -136,6 +136,15 @@ class VX_Component : public VX_Object {
   void setName(const char* name);
   const char* getName() const;
 
+  // Draws the component (a tree when it is a manager) into its effective layer now.
+  void draw();
+  // The layer drawing goes to instead of the component's own; a parent sets it on its children
+  // before drawing them, the game on a dialog's root to draw it into another screen's layer.
+  void setDrawLayer(VX_LayerI* layer);
+  // Stores the component's own layer and nothing else: no child hears of it and no colour is
+  // converted; colours set afterwards are converted for that layer.
+  void assignLayer(VX_LayerI* layer);
+
   // The body as the screen and the kinds see it.
   VX_ComponentI* componentBody() const;
 };

@@ -243,6 +243,29 @@ TEST_F(OnScreenTest, LineEditStopsAtTheWidthOfItsFont) {
   EXPECT_EQ(pixel(3, 1), native(kWhite)) << "the glyphs were drawn from the box's left edge";
 }
 
+TEST_F(OnScreenTest, DialogTreeDrawnIntoAnotherScreensTopLayer) {
+  auto playRoot = make(VX_TYPE_BBOARD, nullptr, VXR_WIDTH, 640, VXR_HEIGHT, 480);
+  show(*playRoot);
+  // A dialog of its own screen, never shown: its layer has no surface to draw into.
+  auto dialog = make(VX_TYPE_BBOARD, nullptr, VXR_X, 200, VXR_Y, 100, VXR_WIDTH, 60,
+                     VXR_HEIGHT, 40);
+  auto caption = make(VX_TYPE_LABEL, dialog.get(), VXR_REL_X, 10, VXR_REL_Y, 10, VXR_WIDTH, 8,
+                      VXR_HEIGHT, 8, VXR_BACKGROUND, &kGrey);
+  VX_ScreenI dialogScreen(nullptr, window, dialog->componentBody());
+  dialog->draw();
+  EXPECT_EQ(pixel(200, 100), 0u) << "nothing to draw into";
+
+  VX_LayerI* top = screen->getTopLayer();
+  dialog->assignLayer(top);
+  dialog->setColor(VXR_BACKGROUND, &kRed);
+  dialog->setDrawLayer(top);
+  dialog->draw();
+  EXPECT_EQ(pixel(200, 100), native(kRed));
+  EXPECT_EQ(pixel(259, 139), native(kRed));
+  EXPECT_NE(pixel(210, 110), native(kGrey)) << "the caption's colour was never converted";
+  EXPECT_EQ(caption->componentBody()->drawLayer, top);
+}
+
 // A 16-bit mono WAVE file at 44100 Hz holding one sample value throughout.
 std::vector<std::uint8_t> constantWave(int frames, std::int16_t value) {
   std::vector<std::uint8_t> out;
