@@ -96,7 +96,9 @@ CGameScreen::~CGameScreen() {
 void CGameScreen::update(float elapsed, bool active) {
   std::snprintf(scoreText_, sizeof scoreText_, "%d", static_cast<int>(board_->getScore()));
   if (scoreLabel_) scoreLabel_->setString(VXR_TEXT, scoreText_);
-  if (hintButton_) hintButton_->setEnabled(board_->isHintAvailable());
+  // Only in play: while a level ends or begins the board may still hold the last moves, and a
+  // hint paid for then would mark an item that is flying away.
+  if (hintButton_) hintButton_->setEnabled(board_->state == kPlaying && board_->isHintAvailable());
   if (panelBody_ && layer_) panelBody_->drawInto(layer_);
   board_->update(elapsed);
   lastElapsed_ = elapsed;

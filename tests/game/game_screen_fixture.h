@@ -36,9 +36,11 @@ namespace playtest {
 constexpr std::uint32_t kMagenta = 0xFF00FF;
 constexpr int kImageCount = 152;
 
-// The colour of picture n, 0x00RRGGBB.
+// The colour of picture n, 0x00RRGGBB: red is n, green and blue spread the neighbours apart so
+// that darkened colours stay apart too.
 constexpr std::uint32_t colourOf(int image) {
-  return (static_cast<std::uint32_t>(image) << 16) | 0x3300 | 0x66;
+  const auto n = static_cast<std::uint32_t>(image);
+  return (n << 16) | (((n * 37 + 0x30) & 0xFF) << 8) | ((n * 91 + 0x40) & 0xFF);
 }
 
 struct PictureSize {
@@ -128,7 +130,8 @@ class FakeShell : public CShellLink {
 // table, the fonts and the mascot, installed as the game's resources and shell.
 class PlayWorld {
  public:
-  PlayWorld() {
+  // sizes may change the size of any plain picture (not fonts, overlays or the mascot).
+  explicit PlayWorld(std::function<PictureSize(int)> sizes = sizeOf) {
     headless = platform::createHeadlessPlatform();
     platform::setCurrent(headless.get());
     app = createApplication();
@@ -147,7 +150,7 @@ class PlayWorld {
           const bool rim = x < 4 || y < 4 || x >= 50 || y >= 50;
           return rim ? colourOf(i) : kMagenta;
         }, true));
-      } else if (const PictureSize s = sizeOf(i); s.width > 0) {
+      } else if (const PictureSize s = sizes(i); s.width > 0) {
         images->setImage(i, makePicture(s.width, s.height, [i](int, int) { return colourOf(i); }, false));
       }
     }
@@ -191,6 +194,19 @@ class PlayWorld {
     const VX_ColorTriple c = surface()->getPixelColor(x, y);
     return (static_cast<std::uint32_t>(c.red) << 16) | (static_cast<std::uint32_t>(c.green) << 8) | c.blue;
   }
+  // What darkening at the level makes of a colour on a surface of the frame's format.
+  std::uint32_t shaded(std::uint32_t rgb, int level) const {
+    auto scratch = VX_ddSurface::createCopiedSurface(surface(), 1, 1, false, {});
+    scratch->setPixelColor(0, 0, tripleOf(rgb));
+    scratch->shadeRect(0, 0, 1, 1, level, 2);
+    const VX_ColorTriple c = scratch->getPixelColor(0, 0);
+    return (static_cast<std::uint32_t>(c.red) << 16) | (static_cast<std::uint32_t>(c.green) << 8) | c.blue;
+  }
+  static VX_ColorTriple tripleOf(std::uint32_t rgb) {
+    return {static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb >> 16)};
+  }
+  // Pixel (x, y) of the last frame the platform presented, 0x00RRGGBB.
+  std::uint32_t presented(int x, int y) const { return headless->lastFrame()[static_cast<std::size_t>(y * 640 + x)]; }
   void clearFrame() const {
     const VX_Rect all{0, 0, 640, 480};
     surface()->fillRect(&all, 0);
@@ -205,6 +221,11 @@ class PlayWorld {
   void moveTo(int x, int y) const { send(platform::MessageType::MouseMove, x, y); }
   void press(int x, int y) const { send(platform::MessageType::LButtonDown, x, y); }
   void release(int x, int y) const { send(platform::MessageType::LButtonUp, x, y); }
+  // Characters as the window delivers typed text.
+  void type(const std::string& text) const {
+    for (char ch : text)
+      appBody()->windowProc(window.getWindowHandle(), platform::MessageType::Char, static_cast<unsigned char>(ch), 0);
+  }
   void click(int x, int y) const {
     moveTo(x, y);
     press(x, y);
