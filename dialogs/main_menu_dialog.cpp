@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kPlay = -1, kMainMenu = 0, kOptions = 1, kRecords = 3, kNameEntry = 4, kExit = 6,
+constexpr int kMainMenu = 0, kOptions = 1, kRecords = 3, kNameEntry = 4, kExit = 6,
               kCredits = 7;
 constexpr int kNewGameMode = 2;
 constexpr int kTrackImage = 71, kKnobImage = 69;
