@@ -5,6 +5,7 @@
 #include "dialogs/dialog_box.h"
 #include "platform/platform.h"
 #include "shell/sound/music_player.h"
+#include "shell/startup.h"
 
 #ifndef MEALGRID_WEB_SITE_ADDRESS
 #define MEALGRID_WEB_SITE_ADDRESS "https://mealgrid.example"
@@ -146,6 +147,13 @@ void setScreenSwitch(CScreenSwitch* screens) { currentSwitch = screens; }
 
 void showScreen(int index) {
   if (currentSwitch) currentSwitch->showScreen(index);
+}
+
+void applyFullScreen(bool on) {
+  CShellObjects* objects = shellObjects();
+  if (!objects) return;
+  objects->device.setFullScreen(on);
+  objects->windowHandle = objects->window.getWindowHandle();
 }
 
 bool openUrl(const char* address) {

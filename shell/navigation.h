@@ -95,6 +95,10 @@ void setScreenSwitch(CScreenSwitch* screens);
 // showScreen on the process-wide switch; nothing without one.
 void showScreen(int index);
 
+// Switches the display to full screen or a window, then takes the window's handle again, since
+// the switch may change it.
+void applyFullScreen(bool on);
+
 // Hands the address to the desktop. The desktop's answer is not waited for: always false.
 bool openUrl(const char* address);
 // The maker's web site address, a build setting, and the page that opens it.

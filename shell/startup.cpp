@@ -158,13 +158,6 @@ void shutDown(CShellObjects& o) {
 
 CShellObjects* shellObjects() { return objects; }
 
-void applyFullScreen(bool on) {
-  if (!objects) return;
-  objects->device.setFullScreen(on);
-  // The mode switch may give the window a new handle.
-  objects->windowHandle = objects->window.getWindowHandle();
-}
-
 int runGame(platform::Platform& system, const CRunHooks* hooks) {
   platform::Platform* const before = platform::current();
   platform::setCurrent(&system);

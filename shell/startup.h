@@ -69,6 +69,3 @@ struct CRunHooks {
 
 // The whole program on the given platform; returns the process's exit status.
 int runGame(platform::Platform& platform, const CRunHooks* hooks = nullptr);
-
-// The display mode switch of the options' OK.
-void applyFullScreen(bool on);

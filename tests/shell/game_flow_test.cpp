@@ -36,8 +36,8 @@ TEST_F(GameFlow, FirstRunAsksTheNameThenShowsHelpThenPlaysModeTwo) {
       {2, [&] { shoot("main_menu"); player.newGame(); }},
       {4, [&] { screens.push_back(currentScreen()); player.type("Ann"); }},
 
-      {5, [&] { shoot("name_entry"); player.clickButton(4, 70, 110, 30); }},
-      {7, [&] { screens.push_back(currentScreen()); }},
+      {6, [&] { shoot("name_entry"); player.clickButton(4, 70, 110, 30); }},
+      {8, [&] { screens.push_back(currentScreen()); }},
       {20, [&] { shoot("help"); player.clickButton(2, 184, 370, 30); }},
       {22, [&] {
          screens.push_back(currentScreen());

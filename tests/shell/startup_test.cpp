@@ -130,3 +130,51 @@ TEST_F(ShellTest, WebPagesGoToTheDesktopAndReportFalse) {
 }
 
 }  // namespace
+
+namespace {
+
+// The headless platform without a display: no window can be made.
+class NoDisplayPlatform : public platform::Platform {
+ public:
+  explicit NoDisplayPlatform(platform::HeadlessPlatform& real) : real_(real) {}
+  std::unique_ptr<platform::Window> createWindow(const std::string&, bool) override { return nullptr; }
+  bool pollMessage(platform::Message& out) override { return real_.pollMessage(out); }
+  bool waitMessage(platform::Message& out, int ms) override { return real_.waitMessage(out, ms); }
+  void postMessage(const platform::Message& m) override { real_.postMessage(m); }
+  std::int64_t counter() override { return real_.counter(); }
+  std::int64_t counterFrequency() override { return real_.counterFrequency(); }
+  std::uint32_t tickMilliseconds() override { return real_.tickMilliseconds(); }
+  void sleepMilliseconds(int ms) override { real_.sleepMilliseconds(ms); }
+  std::uint32_t modifierState() override { return real_.modifierState(); }
+  void messageBox(const std::string& title, const std::string& text) override {
+    boxes.push_back(title + ": " + text);
+  }
+  bool openUrl(const std::string& url) override { return real_.openUrl(url); }
+  std::unique_ptr<platform::AudioDevice> openAudio(platform::AudioCallback cb) override {
+    return real_.openAudio(std::move(cb));
+  }
+  platform::SettingsStore& settings() override { return real_.settings(); }
+
+  std::vector<std::string> boxes;
+
+ private:
+  platform::HeadlessPlatform& real_;
+};
+
+TEST_F(ShellTest, WithoutADisplayTheSupportAddressIsShownAndTheProgramEnds) {
+  NoDisplayPlatform noDisplay(*headless);
+  bool ranFrames = false;
+  CRunHooks hooks;
+  hooks.afterFrame = [&](int) { ranFrames = true; };
+  EXPECT_EQ(runGame(noDisplay, &hooks), 0);
+  EXPECT_FALSE(ranFrames);
+  ASSERT_EQ(noDisplay.boxes.size(), 1u);
+  EXPECT_EQ(noDisplay.boxes[0].rfind("Error: Failed create to display device.\nSend e-mail to our support service:", 0),
+            0u)
+      << noDisplay.boxes[0];
+  EXPECT_NE(noDisplay.boxes[0].find(supportEmailAddress()), std::string::npos);
+  EXPECT_EQ(shellObjects(), nullptr);
+  EXPECT_EQ(CMusicPlayer::instance(), nullptr);
+}
+
+}  // namespace
