@@ -190,3 +190,44 @@ INSTANTIATE_TEST_SUITE_P(Ends, GameOver,
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// The menu's first button as drawn: continue a saved game, nothing to continue, or resume.
+TEST_F(GameFlow, TheMenusFirstButtonShowsEachOfItsThreeLooks) {
+  beforeRun([] {
+    writePlayerName("Hal");
+    COptions options;
+    options.showHelp = 0;
+    writeOptions(options);
+  });
+  Player player(*headless);
+  auto button = [&] {
+    int w = 0, h = 0;
+    gameBitmapSize(49, w, h);
+    std::vector<std::uint32_t> pixels;
+    const auto& frame = headless->lastFrame();
+    for (int y = 143; y < 143 + h; ++y)
+      for (int x = 245 + 4; x < 245 + w - 4; ++x) pixels.push_back(frame[y * 640 + x]);
+    return pixels;
+  };
+  std::vector<std::uint32_t> nothing, paused, saved;
+  run({
+      {3, [&] {
+         nothing = button();
+         player.newGame();
+       }},
+      {5, [&] {
+         board().score = 10;
+         player.menu();
+       }},
+      {8, [&] { paused = button(); }},
+  });
+  run({{3, [&] { saved = button(); }}});
+  ASSERT_FALSE(nothing.empty());
+  EXPECT_NE(nothing, saved);
+  EXPECT_NE(nothing, paused);
+  EXPECT_NE(saved, paused);
+}
+
+}  // namespace
