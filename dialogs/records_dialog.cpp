@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "dialogs/main_menu_dialog.h"
+#include "dialogs/dialog_picture.h"
 #include "dialogs/records_rows.h"
 #include "dialogs/shell_host.h"
 #include "game/game_resources.h"

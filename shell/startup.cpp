@@ -5,7 +5,11 @@
 
 #include "dialogs/shell_host.h"
 #include "dialogs/in_game_dialogs.h"
+#include "dialogs/credits_dialog.h"
+#include "dialogs/exit_dialog.h"
+#include "dialogs/help_dialog.h"
 #include "dialogs/main_menu_dialog.h"
+#include "dialogs/options_dialog.h"
 #include "dialogs/main_menu_sequence.h"
 #include "dialogs/input_name_dialog.h"
 #include "dialogs/records_dialog.h"

@@ -1,7 +1,9 @@
 // The name entry, the restart confirmation, the exit dialog and the help page's animation, as the
 // player uses them in the running program.
 #include "dialogs/input_name_dialog.h"
+#include "dialogs/help_dialog.h"
 #include "dialogs/main_menu_dialog.h"
+#include "dialogs/options_dialog.h"
 #include "shell/store/settings.h"
 #include "tests/shell/shell_fixture.h"
 

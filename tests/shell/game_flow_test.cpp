@@ -1,7 +1,9 @@
 // The whole program as a player meets it, on the headless platform.
 #include <filesystem>
 
+#include "dialogs/help_dialog.h"
 #include "dialogs/main_menu_dialog.h"
+#include "dialogs/options_dialog.h"
 #include "dialogs/records_dialog.h"
 #include "shell/store/settings.h"
 #include "tests/shell/shell_fixture.h"

@@ -2,7 +2,9 @@
 #include <chrono>
 #include <thread>
 
+#include "dialogs/help_dialog.h"
 #include "dialogs/main_menu_dialog.h"
+#include "dialogs/options_dialog.h"
 #include "shell/sound/music_player.h"
 #include "shell/store/settings.h"
 #include "tests/shell/shell_fixture.h"

@@ -1,5 +1,7 @@
 // The options dialog driven through the running program.
+#include "dialogs/help_dialog.h"
 #include "dialogs/main_menu_dialog.h"
+#include "dialogs/options_dialog.h"
 #include "shell/store/settings.h"
 #include "tests/shell/shell_fixture.h"
 
