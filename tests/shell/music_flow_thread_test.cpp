@@ -118,4 +118,40 @@ TEST_F(MusicFlow, TheMusicSliderIsHeardAtOnce) {
   EXPECT_FALSE(loudAfter);
 }
 
+TEST_F(MusicFlow, LettingGoOfTheSoundSliderPlaysTheAdjustingSoundAtTheNewVolume) {
+  platform::setCurrent(headless.get());
+  COptions options;
+  options.musicVolume = 0;  // silent music, so only the effect can be heard
+  writeOptions(options);
+  platform::setCurrent(nullptr);
+  Player player(*headless);
+  bool loudBefore = true, loudAfter = false;
+  int stored = -1;
+  run({
+      {2, [&] {
+         waitForThreads(1);
+         loudBefore = audible(8192);
+         player.options();
+       }},
+      {4, [&] {
+         auto& dialog = *static_cast<COptionsDialog*>(screenSwitch()->dialog(1)->dialogBox());
+         const CDialogRect r = dialogRect(1);
+         int kw = 0, kh = 0;
+         gameBitmapSize(69, kw, kh);
+         const int x0 = r.x + 120 + dialog.soundBar()->getValue() + kw / 2, y = r.y + 65 + kh / 2;
+         headless->pushMouseMove(x0, y);
+         headless->pushMouseButton(true, true, x0, y);
+         headless->pushMouseMove(x0 + 40, y);
+         headless->pushMouseButton(true, false, x0 + 40, y);
+       }},
+      {6, [&] {
+         stored = shellObjects()->options.soundVolume;
+         loudAfter = audible(8192);
+       }},
+  });
+  EXPECT_FALSE(loudBefore);
+  EXPECT_GT(stored, 50);
+  EXPECT_TRUE(loudAfter);
+}
+
 }  // namespace
