@@ -76,7 +76,6 @@ TEST_F(GameFlow, LeavingThroughTheExitDialogSavesAndTheNextRunContinues) {
       {3, [&] {
          ASSERT_EQ(currentScreen(), -1);
          board().score = 4321;
-         left = board().toSavedGame();
          player.menu();
        }},
       {5, [&] { player.exitGame(); }},
@@ -87,7 +86,15 @@ TEST_F(GameFlow, LeavingThroughTheExitDialogSavesAndTheNextRunContinues) {
       {20, [] { ADD_FAILURE() << "the leave button did not end the program"; }},
   });
   EXPECT_EQ(status, 0);
-  beforeRun([] { EXPECT_FALSE(storedGame().empty()); });
+  // What was left is what the exit saved (the board may have eaten on after the score was set).
+  beforeRun([&] {
+    const std::vector<std::uint8_t> bytes = storedGame();
+    const std::optional<CSavedGame> saved = decodeSavedGame(bytes.data(), bytes.size());
+    ASSERT_TRUE(saved.has_value());
+    left = *saved;
+  });
+  EXPECT_GE(left.score, 4321);
+  EXPECT_EQ(left.mode, kCovered);
 
   bool enabled = false, resumeLook = true;
   CSavedGame continued;
@@ -106,7 +113,7 @@ TEST_F(GameFlow, LeavingThroughTheExitDialogSavesAndTheNextRunContinues) {
   });
   EXPECT_TRUE(enabled);
   EXPECT_FALSE(resumeLook);
-  EXPECT_EQ(continued.score, 4321);
+  EXPECT_EQ(continued.score, left.score);
   EXPECT_EQ(continued.mode, left.mode);
   EXPECT_EQ(continued.level, left.level);
   for (int i = 0; i < 64; ++i) EXPECT_EQ(continued.cells[i].kind, left.cells[i].kind) << i;
