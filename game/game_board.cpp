@@ -27,6 +27,15 @@ constexpr int kMascotLastFrame = 3;
 constexpr int kMascotFrames = 4;
 constexpr float kOffScreenY = 640;
 
+// One step of dt ms of an item or banner thrown off the board: it falls faster, and drifts
+// sideways with its speed, the drift dying away.
+void fallStep(float dt, float acceleration, float& velocity, float& x, float& y, float& drift) {
+  velocity += static_cast<float>(dt * acceleration * 0.001);
+  y += static_cast<float>(dt * velocity * 0.001);
+  x += static_cast<float>(dt * std::fabs(velocity) * drift * 0.001);
+  drift *= static_cast<float>(1 - dt * 0.001);
+}
+
 }  // namespace
 
 CGameBoard::CGameBoard(CBoardHost& host, CBoardPainter* boardLayer)
@@ -554,10 +563,7 @@ void CGameBoard::stepFlyOff(float dt) {
   if (!(bannerTimer[1] < 799)) return;
   bool allGone = true;
   for (CBoardCell& c : cells) {
-    c.velocity += static_cast<float>(dt * c.acceleration * 0.001);
-    c.y += static_cast<float>(dt * c.velocity * 0.001);
-    c.x += static_cast<float>(dt * std::fabs(c.velocity) * c.drift * 0.001);
-    c.drift *= static_cast<float>(1 - dt * 0.001);
+    fallStep(dt, c.acceleration, c.velocity, c.x, c.y, c.drift);
     if (c.y < kOffScreenY) allGone = false;
   }
   if (!allGone) return;
@@ -690,10 +696,7 @@ void CGameBoard::stepBanner(float dt, int slot) {
   if (fallingAway && b.y >= kOffScreenY) return;
   if (layer) layer->drawImage(b.image, truncToInt(b.x), truncToInt(b.y));
   if (fallingAway) {
-    b.fallVelocity += static_cast<float>(dt * b.acceleration * 0.001);
-    b.y += static_cast<float>(dt * b.fallVelocity * 0.001);
-    b.x += static_cast<float>(dt * std::fabs(b.fallVelocity) * b.drift * 0.001);
-    b.drift *= static_cast<float>(1 - dt * 0.001);
+    fallStep(dt, b.acceleration, b.fallVelocity, b.x, b.y, b.drift);
     return;
   }
   if (std::fabs(b.dropVelocity) <= 0.01f) return;
@@ -726,10 +729,7 @@ void CGameBoard::stepFlyingItems(float dt) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < flying.size(); ++i) {
     CFlyingItem& f = flying[i];
-    f.velocity += static_cast<float>(dt * f.acceleration * 0.001);
-    f.y += static_cast<float>(dt * f.velocity * 0.001);
-    f.x += static_cast<float>(dt * std::fabs(f.velocity) * f.drift * 0.001);
-    f.drift *= static_cast<float>(1 - dt * 0.001);
+    fallStep(dt, f.acceleration, f.velocity, f.x, f.y, f.drift);
     if (f.y >= kOffScreenY) continue;
     if (kept != i) flying[kept] = f;
     ++kept;
