@@ -505,32 +505,32 @@ void CGameBoard::endGame(int dialog) {
   state = kEnded;
 }
 
-void CGameBoard::newGame(int gameMode) {
+void CGameBoard::clearBanners() {
   for (int slot = 0; slot < 2; ++slot) {
     banners[slot].image = -1;
     bannerTimer[slot] = 0;
   }
-  mode = gameMode;
+}
+
+void CGameBoard::startFirstLevel() {
+  clearBanners();
   state = kIntro;
   hintCoolDown = 0;
   score = 0;
   level = 0;
   setupLevel();
+}
+
+void CGameBoard::newGame(int gameMode) {
+  mode = gameMode;
+  startFirstLevel();
   ready = 1;
   saveGame();
   host_.playEffect(kEffectLevelBegins);
 }
 
 void CGameBoard::restartGame() {
-  for (int slot = 0; slot < 2; ++slot) {
-    banners[slot].image = -1;
-    bannerTimer[slot] = 0;
-  }
-  state = kIntro;
-  hintCoolDown = 0;
-  score = 0;
-  level = 0;
-  setupLevel();
+  startFirstLevel();
   host_.playEffect(kEffectLevelBegins);
 }
 
@@ -623,11 +623,7 @@ void CGameBoard::restoreGame(const CSavedGame& saved) {
   bar = saved.bar;
   level = saved.level;
   random.seed(static_cast<std::uint32_t>(host_.timeSeconds()));
-
-  for (int slot = 0; slot < 2; ++slot) {
-    banners[slot].image = -1;
-    bannerTimer[slot] = 0;
-  }
+  clearBanners();
   if (state != kPlaying) {
     // Saved while a level started or ended: a fresh board for the same level.
     state = kIntro;

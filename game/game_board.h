@@ -199,6 +199,9 @@ class CGameBoard {
   // Sets the kind and the resting place from the item's picture; returns the picture's height.
   int placeCell(int row, int col, int kind);
   void showLevelText();
+  void clearBanners();
+  // A new game's first level in the current mode, score and level back to nothing.
+  void startFirstLevel();
   void endGame(int dialog);
   void emitAt(CEmitter emitter, const CBoardCell& at);
   int randomKind();
