@@ -296,6 +296,13 @@ void CGameBoard::emitAt(CEmitter emitter, const CBoardCell& at) {
   particles.emit(emitter);
 }
 
+void CGameBoard::emitLanding(const CBoardCell& at) {
+  landingEmitter.red = 166;
+  landingEmitter.green = 214;
+  landingEmitter.blue = 230;
+  emitAt(landingEmitter, at);
+}
+
 void CGameBoard::eatCell(int row, int col) {
   emitAt(eatingEmitter, cell(row, col));
   score = saturatingAdd(score, 5);
@@ -339,10 +346,7 @@ void CGameBoard::collideCell(int row, int col) {
     if (truncToInt(c.y) > kBottomRowY && std::fabs(c.velocity) > 0.01f) {
       c.velocity = -0.5f * std::fabs(c.velocity);
       c.y = kBottomRowY;
-      landingEmitter.red = 166;
-      landingEmitter.green = 214;
-      landingEmitter.blue = 230;
-      emitAt(landingEmitter, c);
+      emitLanding(c);
     }
   } else {
     CBoardCell& below = cell(row + 1, col);
@@ -352,10 +356,7 @@ void CGameBoard::collideCell(int row, int col) {
           (std::fabs(velocitySnapshot[(row + 1) * kCols + col]) + std::fabs(velocitySnapshot[row * kCols + col])) * 0.45);
       below.velocity = e;
       c.velocity = -0.6f * e;
-      landingEmitter.red = 166;
-      landingEmitter.green = 214;
-      landingEmitter.blue = 230;
-      emitAt(landingEmitter, c);
+      emitLanding(c);
     }
   }
   c.acceleration = 500;
@@ -537,25 +538,24 @@ void CGameBoard::restartGame() {
 void CGameBoard::completeLevel() {
   state = kLevelComplete;
   showBanner(kLevelCompleteBanner, 1, kBannerTime);
-  for (CBoardCell& c : cells) {
-    c.velocity = static_cast<float>(-100 - random.next() % 200);
-    c.acceleration = 500;
-    c.drift = random.drift();
-    c.setState(kCellIdle);
-  }
+  throwAllItems(100, 200);
   host_.playEffect(kEffectLevelComplete);
 }
 
 bool CGameBoard::beginGameOverFlyOff() {
   if (state != kEnded) return false;
   state = kGameOverFlyOff;
+  throwAllItems(220, 80);
+  return true;
+}
+
+void CGameBoard::throwAllItems(int slowest, int spread) {
   for (CBoardCell& c : cells) {
-    c.velocity = static_cast<float>(-220 - random.next() % 80);
+    c.velocity = static_cast<float>(-slowest - random.next() % spread);
     c.acceleration = 500;
     c.drift = random.drift();
     c.setState(kCellIdle);
   }
-  return true;
 }
 
 void CGameBoard::stepFlyOff(float dt) {

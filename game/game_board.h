@@ -204,6 +204,9 @@ class CGameBoard {
   void startFirstLevel();
   void endGame(int dialog);
   void emitAt(CEmitter emitter, const CBoardCell& at);
+  void emitLanding(const CBoardCell& at);
+  // Every item jumps up at slowest to slowest + spread - 1 px/s and falls off the screen.
+  void throwAllItems(int slowest, int spread);
   int randomKind();
 
   CBoardHost& host_;
