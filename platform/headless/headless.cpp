@@ -253,8 +253,7 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
     if (!pixels || bpp == 0) return;
     const std::size_t row = static_cast<std::size_t>(kFrameWidth) * bpp;
     raw_.resize(row * kFrameHeight);
-    for (int y = 0; y < kFrameHeight; ++y)
-      std::memcpy(raw_.data() + y * row, static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch, row);
+    copyRows(raw_.data(), static_cast<std::ptrdiff_t>(row), pixels, pitch, row, kFrameHeight);
     rawPitch_ = static_cast<int>(row);
     rawFormat_ = format;
     frameDirty_ = true;
