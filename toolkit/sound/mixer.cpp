@@ -77,8 +77,6 @@ struct VX_MixBuffer::Voice {
   std::vector<std::uint8_t> scratch;
 };
 
-// ---- VX_SoundEvent
-
 void VX_SoundEvent::signal() {
   {
     std::lock_guard<std::mutex> hold(mutex_);
@@ -109,8 +107,6 @@ bool VX_SoundEvent::hasIdleWaiter() const {
   std::lock_guard<std::mutex> hold(mutex_);
   return waiters_ > 0 && !signalled_;
 }
-
-// ---- VX_MixBuffer
 
 VX_MixBuffer::VX_MixBuffer(std::shared_ptr<VX_Mixer> mixer, Voice* voice)
     : mixer_(std::move(mixer)), voice_(voice) {}
@@ -248,8 +244,6 @@ std::int32_t VX_MixBuffer::unlock(void* part1, std::uint32_t written1, void* par
 std::uint32_t VX_MixBuffer::size() const { return voice_->bytes; }
 
 const VX_WaveFormat& VX_MixBuffer::format() const { return voice_->format; }
-
-// ---- VX_Mixer
 
 std::shared_ptr<VX_Mixer> VX_Mixer::create(int outputRate) {
   if (outputRate <= 0) return nullptr;
