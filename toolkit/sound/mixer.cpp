@@ -12,7 +12,7 @@ constexpr std::uint64_t kOne = std::uint64_t{1} << 32;  // one source frame in 3
 // The largest buffer the mixer accepts; far above any effect or the stream, and small enough
 // that frame counts and 32.32 positions cannot overflow.
 constexpr std::uint32_t kMaxBufferBytes = 256u << 20;
-// unlock() copies in pieces of this size, so the callback never waits for a long copy.
+// lock() and unlock() copy in pieces of this size, so the callback never waits for a long copy.
 constexpr std::uint32_t kCommitPiece = 64 * 1024;
 
 struct SampleStore {
@@ -48,6 +48,21 @@ void frameAt(const std::uint8_t* data, std::uint32_t frame, float& left, float& 
   } else {
     left = sampleAt<Bits>(data, 2 * std::size_t{frame});
     right = sampleAt<Bits>(data, 2 * std::size_t{frame} + 1);
+  }
+}
+
+// Copies count bytes between a buffer's samples and its lock's scratch, the mutex held for
+// one piece at a time.
+void copyInPieces(std::mutex& mutex, std::uint8_t* to, const std::uint8_t* from, std::uint32_t count) {
+  while (count > 0) {
+    const std::uint32_t piece = std::min(count, kCommitPiece);
+    {
+      std::lock_guard<std::mutex> hold(mutex);
+      std::memcpy(to, from, piece);
+    }
+    to += piece;
+    from += piece;
+    count -= piece;
   }
 }
 
@@ -193,20 +208,9 @@ std::int32_t VX_MixBuffer::lock(std::uint32_t offset, std::uint32_t bytes, void*
     return VX_SOUND_OUTOFMEMORY;
   }
   // The parts start as what the buffer holds, copied in pieces like unlock() copies back.
-  auto fetch = [this](std::uint8_t* to, std::uint32_t from, std::uint32_t count) {
-    while (count > 0) {
-      const std::uint32_t piece = std::min(count, kCommitPiece);
-      {
-        std::lock_guard<std::mutex> hold(mixer_->mutex_);
-        std::memcpy(to, voice_->store->bytes.data() + from, piece);
-      }
-      to += piece;
-      from += piece;
-      count -= piece;
-    }
-  };
-  fetch(voice_->scratch.data(), offset, first);
-  fetch(voice_->scratch.data() + first, 0, second);
+  std::uint8_t* samples = voice_->store->bytes.data();
+  copyInPieces(mixer_->mutex_, voice_->scratch.data(), samples + offset, first);
+  copyInPieces(mixer_->mutex_, voice_->scratch.data() + first, samples, second);
   voice_->locked = true;
   voice_->lockOffset = offset;
   *part1 = voice_->scratch.data();
@@ -223,20 +227,9 @@ std::int32_t VX_MixBuffer::unlock(void* part1, std::uint32_t written1, void* par
   const std::uint32_t first = std::min(total, voice_->bytes - voice_->lockOffset);
   written1 = std::min(written1, first);
   written2 = part2 ? std::min(written2, total - first) : 0;
-  auto commit = [this](const std::uint8_t* from, std::uint32_t to, std::uint32_t count) {
-    while (count > 0) {
-      const std::uint32_t piece = std::min(count, kCommitPiece);
-      {
-        std::lock_guard<std::mutex> hold(mixer_->mutex_);
-        std::memcpy(voice_->store->bytes.data() + to, from, piece);
-      }
-      from += piece;
-      to += piece;
-      count -= piece;
-    }
-  };
-  commit(voice_->scratch.data(), voice_->lockOffset, written1);
-  commit(voice_->scratch.data() + first, 0, written2);
+  std::uint8_t* samples = voice_->store->bytes.data();
+  copyInPieces(mixer_->mutex_, samples + voice_->lockOffset, voice_->scratch.data(), written1);
+  copyInPieces(mixer_->mutex_, samples, voice_->scratch.data() + first, written2);
   voice_->locked = false;
   return VX_SOUND_OK;
 }
