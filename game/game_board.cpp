@@ -51,10 +51,14 @@ int CGameBoard::randomKind() {
   return kinds[random.next() % n] + kFirstItemImage;
 }
 
-int CGameBoard::placeCell(int row, int col, int kind) {
+int CGameBoard::placeCell(int row, int col, int kind, bool revealed) {
   CBoardCell& c = cell(row, col);
   c.setKind(kind);
   c.setLayer(layer);
+  c.velocity = 0;
+  c.setHint(false);
+  c.setState(kCellIdle);
+  c.setRevealed(revealed);
   // Item art is 54 x 54; a missing picture keeps the grid rather than piling every item
   // onto the board's corner.
   int w = kCellPitch, h = kCellPitch;
@@ -78,15 +82,11 @@ void CGameBoard::setupLevel() {
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
       const int kind = kinds[random.next() % 7] + kFirstItemImage;
-      const int h = placeCell(row, col, kind);
+      const int h = placeCell(row, col, kind, true);
       CBoardCell& c = cell(row, col);
       // Items start above the frame, lower rows lower, each with up to 54 px of random offset.
       const int offset = random.next() % 5400;
       c.setPosition(c.targetX, truncToInt(2.2 * h * row - 0.01 * offset - 864));
-      c.velocity = 0;
-      c.setHint(false);
-      c.setState(kCellIdle);
-      c.setRevealed(true);
     }
   }
 
@@ -640,13 +640,9 @@ void CGameBoard::restoreGame(const CSavedGame& saved) {
     for (int row = 0; row < kRows; ++row) {
       for (int col = 0; col < kCols; ++col) {
         const CSavedGame::Cell& from = saved.cells[row * kCols + col];
-        placeCell(row, col, from.kind);
+        placeCell(row, col, from.kind, from.revealed != 0);
         CBoardCell& c = cell(row, col);
         c.setPosition(c.targetX, c.targetY);
-        c.velocity = 0;
-        c.setHint(false);
-        c.setState(kCellIdle);
-        c.setRevealed(from.revealed != 0);
         present.insert(from.kind - kFirstItemImage);
       }
     }

@@ -196,8 +196,9 @@ class CGameBoard {
   CGameRandom random;
 
  private:
-  // Sets the kind and the resting place from the item's picture; returns the picture's height.
-  int placeCell(int row, int col, int kind);
+  // Puts a still, idle item without hint in the cell, resting where the item's picture puts it;
+  // returns the picture's height.
+  int placeCell(int row, int col, int kind, bool revealed);
   void showLevelText();
   void clearBanners();
   // A new game's first level in the current mode, score and level back to nothing.
