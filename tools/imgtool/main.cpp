@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -228,6 +229,8 @@ int extract(const std::string& path, const std::string& idText, const std::strin
 int unpack(const std::string& path, const std::string& folder) {
     std::vector<Picture> pictures;
     if (!loadArchive(path, pictures)) return 1;
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         if (pictures[i].empty()) continue;
         const std::string out = folder + "/" + std::to_string(i) + (pictures[i].bits == 8 ? ".bmp" : ".png");

@@ -1,0 +1,137 @@
+// One whole frame at its heaviest: the left panel, 64 items in the air, 1500 particles, both
+// banners and a dialog with its controls over the darkened board, presented through the
+// headless platform. Reported as a multiple of one memcpy of the frame, measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "dialogs/dialog_box.h"
+#include "game/game_board.h"
+#include "game/game_screen.h"
+#include "tests/game/game_screen_fixture.h"
+
+namespace {
+
+constexpr std::size_t kFrameBytes = 640 * 480 * 3;
+
+// Seconds per memcpy of one 24-bit frame: the best of several batches, as the frame loops are
+// timed warm too.
+double memcpySeconds() {
+  std::vector<unsigned char> from(kFrameBytes, 7), to(kFrameBytes, 0);
+  constexpr int kReps = 200;
+  double best = 1e9;
+  for (int batch = 0; batch < 8; ++batch) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kReps; ++i) {
+      std::memcpy(to.data(), from.data(), from.size());
+      benchmark::DoNotOptimize(to.data());
+      benchmark::ClobberMemory();
+    }
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kReps);
+  }
+  return best;
+}
+
+class OptionsLike : public CDialogBox {
+ public:
+  OptionsLike() : CDialogBox(170, 80, 300, 260) {
+    addButton(20, 20, 20, 21, nullptr);
+    addButton(80, 20, 22, 23, nullptr);
+    addCheckBox(20, 60, 26, 27, 28, 29, nullptr);
+    addAdjustBar(20, 100, 40, 41, 42, 43, false, nullptr, nullptr)->setValue(60);
+    addAdjustBar(20, 140, 40, 41, 42, 43, false, nullptr, nullptr)->setValue(30);
+    addEditBox(20, 190, 44, false, -1, nullptr)->setText("12345");
+  }
+};
+
+void heavyBoard(CGameBoard& board) {
+  const char* rows[8] = {"ddfbdfbd", "cedcegce", "dfbdfbdf", "egcegceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
+  CSavedGame game;
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) game.cells[r * 8 + c].kind = 119 + rows[r][c] - 'a';
+  game.level = 3;
+  game.score = 12345;
+  game.bar = 4000;
+  board.restoreGame(game);
+  for (CBoardCell& cell : board.cells) {
+    cell.y = static_cast<float>(cell.targetY - 150);
+    cell.velocity = 120;
+    cell.acceleration = 500;
+  }
+  for (int slot = 0; slot < 2; ++slot) {
+    board.showBanner(slot == 0 ? 90 : 91, slot, 1e9f);
+    board.banners[slot].y = board.banners[slot].restY;
+    board.banners[slot].dropVelocity = 0;
+  }
+  board.particles.clear();
+  for (int i = 0; i < 1500; ++i) {
+    CParticle p;
+    p.x = static_cast<float>(184 + (i * 37) % 430);
+    p.y = static_cast<float>(10 + (i * 53) % 440);
+    p.life = 0.3f + static_cast<float>(i % 7) * 0.1f;
+    p.size = 2;
+    p.colour = 0x32E2F5;
+    board.particles.particles.push_back(p);
+  }
+}
+
+void BM_HeaviestFrame(benchmark::State& state) {
+  playtest::PlayWorld world;
+  CGameScreen screen;
+  world.window.setScreen(&screen);
+  OptionsLike dialog;
+  world.shell.dialogs[1] = &dialog;
+  heavyBoard(screen.board());
+  world.shell.showScreen(1);
+  _VX_ApplicationI* app = world.appBody();
+
+  const auto start = std::chrono::steady_clock::now();
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    // While the dialog is shown the board stands still, so every frame is as heavy as the first.
+    screen.update(16, true);
+    screen.drawDialog(0, true);
+    app->presentFrame();
+    ++frames;
+  }
+  const double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                          static_cast<double>(frames);
+  state.counters["memcpy_frames"] = perFrame / memcpySeconds();
+  state.counters["particles"] = static_cast<double>(screen.board().particles.particles.size());
+}
+BENCHMARK(BM_HeaviestFrame)->Unit(benchmark::kMicrosecond);
+
+// The darkening behind a dialog on its own, the largest single step of the frame above.
+void BM_DarkenFrame(benchmark::State& state) {
+  playtest::PlayWorld world;
+  CGameScreen screen;
+  world.window.setScreen(&screen);
+  VX_ddSurface* surface = world.surface();
+  const auto start = std::chrono::steady_clock::now();
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    surface->shadeRect(0, 0, 640, 480, 80, 2);
+    benchmark::ClobberMemory();
+    ++frames;
+  }
+  const double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                          static_cast<double>(frames);
+  state.counters["memcpy_frames"] = perFrame / memcpySeconds();
+}
+BENCHMARK(BM_DarkenFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MemcpyFrame(benchmark::State& state) {
+  std::vector<unsigned char> from(kFrameBytes, 7), to(kFrameBytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kFrameBytes));
+}
+BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,261 @@
+#include "dialogs/controls.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/game_resources.h"
+#include "toolkit/display/bitmap.h"
+#include "toolkit/graphics/bitmap_font.h"
+#include "toolkit/widgets/component_p.h"
+#include "toolkit/widgets/label.h"
+#include "toolkit/widgets/scroll_handle.h"
+
+namespace {
+
+int widthOf(const VX_StaticBitmap* bitmap) { return bitmap ? bitmap->getWidth() : 0; }
+int heightOf(const VX_StaticBitmap* bitmap) { return bitmap ? bitmap->getHeight() : 0; }
+
+bool contains(const VX_Component* component, int x, int y) {
+  const VX_ComponentI* body = component ? component->componentBody() : nullptr;
+  return body && body->containsPoint(x, y);
+}
+
+}  // namespace
+
+void controlDispatch(VX_Component* component, int event, int a, int b) {
+  if (!component) return;
+  std::intptr_t data = 0;
+  component->getValue(VXR_USER_DATA_2, &data);
+  auto* control = reinterpret_cast<CControl*>(data);
+  if (!control) return;
+  switch (event) {
+    case VX_EVENT_PRESS: control->onPress(a, b); break;
+    case VX_EVENT_RELEASE: control->onRelease(a, b); break;
+    case VX_EVENT_ENTER: control->onEnter(); break;
+    case VX_EVENT_LEAVE: control->onLeave(); break;
+    case VX_EVENT_VALUE: control->onValueChanged(a); break;
+    default: break;
+  }
+}
+
+// --- CButton ---------------------------------------------------------------------------------
+
+CButton::CButton(int x, int y, int normalId, int hoverId, VX_Component* parent, VX_Object* owner,
+                 CControlCallback callback, int disabledId)
+    : normalImage_(gameBitmap(normalId)),
+      hoverImage_(gameBitmap(hoverId)),
+      disabledImage_(gameBitmap(disabledId)),
+      callback_(callback) {
+  label_ = VX_Create<VX_Label>(VX_TYPE_LABEL, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP, normalImage_,
+                               VXR_USER_DATA_1, owner, VXR_USER_DATA_2, static_cast<CControl*>(this));
+}
+
+CButton::~CButton() { delete label_; }
+
+void CButton::show(VX_StaticBitmap* image) {
+  if (label_) label_->setObject(VXR_BITMAP, image);
+}
+
+void CButton::showState() {
+  if (disabled_) show(disabledImage_);
+  else show(hover_ ? hoverImage_ : normalImage_);
+}
+
+void CButton::onEnter() {
+  hover_ = true;
+  if (!disabled_) show(hoverImage_);
+}
+
+void CButton::onLeave() {
+  hover_ = false;
+  if (!disabled_) show(normalImage_);
+}
+
+void CButton::onPress(int, int) { pressed_ = true; }
+
+void CButton::onRelease(int x, int y) {
+  const bool click = pressed_ && callback_ && !disabled_ && contains(label_, x, y);
+  pressed_ = false;
+  // Last: the callback may switch screens or destroy what holds this button.
+  if (click) callback_();
+}
+
+void CButton::setEnabled(bool enabled) {
+  disabled_ = !enabled;
+  showState();
+}
+
+void CButton::setImages(int normalId, int hoverId, int disabledId) {
+  normalImage_ = gameBitmap(normalId);
+  hoverImage_ = gameBitmap(hoverId);
+  if (disabledId == -1) {
+    disabled_ = false;
+  } else {
+    disabledImage_ = gameBitmap(disabledId);
+  }
+  showState();
+}
+
+// --- CCheckBox -------------------------------------------------------------------------------
+
+CCheckBox::CCheckBox(int x, int y, int uncheckedId, int uncheckedHoverId, int checkedHoverId, int checkedId,
+                     VX_Component* parent, VX_Object* owner, CControlCallback callback)
+    : uncheckedImage_(gameBitmap(uncheckedId)),
+      uncheckedHoverImage_(gameBitmap(uncheckedHoverId)),
+      checkedHoverImage_(gameBitmap(checkedHoverId)),
+      checkedImage_(gameBitmap(checkedId)),
+      callback_(callback) {
+  label_ = VX_Create<VX_Label>(VX_TYPE_LABEL, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP, uncheckedImage_,
+                               VXR_USER_DATA_1, owner, VXR_USER_DATA_2, static_cast<CControl*>(this));
+}
+
+CCheckBox::~CCheckBox() { delete label_; }
+
+void CCheckBox::show(VX_StaticBitmap* image) {
+  if (label_) label_->setObject(VXR_BITMAP, image);
+}
+
+void CCheckBox::onEnter() { show(checked_ ? checkedHoverImage_ : uncheckedHoverImage_); }
+
+void CCheckBox::onLeave() { show(checked_ ? checkedImage_ : uncheckedImage_); }
+
+void CCheckBox::onPress(int, int) { pressed_ = true; }
+
+void CCheckBox::onRelease(int x, int y) {
+  const bool inside = contains(label_, x, y);
+  if (inside && pressed_) checked_ = !checked_;
+  if (inside) show(checked_ ? checkedHoverImage_ : uncheckedHoverImage_);
+  else show(checked_ ? checkedImage_ : uncheckedImage_);
+  pressed_ = false;
+  if (callback_) callback_();
+}
+
+void CCheckBox::setChecked(bool checked) {
+  checked_ = checked;
+  show(checked_ ? checkedImage_ : uncheckedImage_);
+}
+
+// --- CAdjustBar ------------------------------------------------------------------------------
+
+CAdjustBar::CAdjustBar(int x, int y, int knobId, int knobHoverId, int trackId, int fillId, VX_Component* parent,
+                       bool vertical, CControlCallback valueCallback, CControlCallback releaseCallback)
+    : trackImage_(gameBitmap(trackId)),
+      fillImage_(gameBitmap(fillId)),
+      knobImage_(gameBitmap(knobId)),
+      knobHoverImage_(gameBitmap(knobHoverId)),
+      vertical_(vertical),
+      valueCallback_(valueCallback),
+      releaseCallback_(releaseCallback) {
+  const int trackWidth = widthOf(trackImage_);
+  const int knobWidth = widthOf(knobImage_);
+  // Made in drawing order: track, fill, then the knob on top.
+  trackLabel_ = VX_Create<VX_Label>(VX_TYPE_LABEL, parent, VXR_WIDTH, trackWidth, VXR_BITMAP, trackImage_,
+                                    VXR_REL_X, x, VXR_REL_Y, y);
+  fillLabel_ = VX_Create<VX_Label>(VX_TYPE_LABEL, parent, VXR_WIDTH, 0, VXR_BITMAP, fillImage_, VXR_REL_X, x,
+                                   VXR_REL_Y, y);
+  // A label draws the part of its bitmap that fits its width: the fill shows its left part.
+  if (fillLabel_) fillLabel_->setValue(VXR_WIDTH, knobWidth / 2);
+  handle_ = VX_Create<VX_ScrollHandle>(VX_TYPE_SCROLL_HANDLE, parent, VXR_WIDTH, trackWidth, VXR_ORIENTATION,
+                                       VX_HORIZONTAL, VXR_BITMAP, knobImage_, VXR_REL_X, x, VXR_REL_Y, y,
+                                       VXR_USER_DATA_2, static_cast<CControl*>(this), VXR_VALUE_COUNT,
+                                       trackWidth - knobWidth);
+  if (vertical_) {
+    if (handle_) {
+      handle_->setValue(VXR_ORIENTATION, VX_VERTICAL);
+      handle_->setValue(VXR_HEIGHT, heightOf(trackImage_));
+    }
+    if (fillLabel_) fillLabel_->setValue(VXR_HEIGHT, 0);
+  }
+}
+
+CAdjustBar::~CAdjustBar() {
+  delete handle_;
+  delete fillLabel_;
+  delete trackLabel_;
+}
+
+void CAdjustBar::onEnter() {
+  if (handle_) handle_->setObject(VXR_BITMAP, knobHoverImage_);
+}
+
+void CAdjustBar::onLeave() {
+  if (handle_) handle_->setObject(VXR_BITMAP, knobImage_);
+}
+
+void CAdjustBar::onRelease(int, int) {
+  if (releaseCallback_) releaseCallback_();
+}
+
+void CAdjustBar::onValueChanged(int value) {
+  if (vertical_) return;
+  if (fillLabel_) fillLabel_->setValue(VXR_WIDTH, widthOf(knobImage_) / 2 + value);
+  if (valueCallback_) valueCallback_();
+}
+
+void CAdjustBar::setValue(int value) {
+  if (!handle_) return;
+  std::int32_t count = 0;
+  handle_->getValue(VXR_VALUE_COUNT, &count);
+  if (value < 0 || value >= count) return;
+  handle_->setValue(VXR_VALUE, value);
+}
+
+int CAdjustBar::getValue() const {
+  std::int32_t value = 0;
+  if (handle_) handle_->getValue(VXR_VALUE, &value);
+  return value;
+}
+
+// --- CEditBox --------------------------------------------------------------------------------
+
+CEditBox::CEditBox(int x, int y, int imageId, VX_Component* parent, bool useThirdFont, int maxLength,
+                   CEditBoxCallback callback)
+    : backgroundImage_(gameBitmap(imageId)), callback_(callback) {
+  VX_BitmapFont* font = gameResources().fonts[useThirdFont ? kFontOfImage114 : kFontOfImage113];
+  edit_ = VX_Create<VX_LineEdit>(VX_TYPE_LINE_EDIT, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP,
+                                 backgroundImage_, VXR_BLINK_TIME, 500, VXR_H_ALIGN, VX_ALIGN_CENTER,
+                                 VXR_MARGIN_X, 6, VXR_FONT, font, VXR_WIDTH, widthOf(backgroundImage_),
+                                 VXR_HEIGHT, heightOf(backgroundImage_), VXR_USER_DATA_2,
+                                 static_cast<CControl*>(this));
+  if (edit_) edit_->setMaxLength(maxLength);
+}
+
+CEditBox::~CEditBox() { delete edit_; }
+
+void CEditBox::onPress(int, int) {
+  if (callback_) callback_(this);
+}
+
+void CEditBox::setFocused(bool focused) {
+  if (!edit_) return;
+  if (focused) {
+    if (VX_ComponentI* body = edit_->componentBody()) body->leftButtonDown(0, 0);
+  } else {
+    edit_->setFocused(false);
+  }
+}
+
+bool CEditBox::isFocused() const { return edit_ && edit_->isFocused(); }
+
+void CEditBox::setText(const char* text) {
+  if (edit_) edit_->setString(VXR_TEXT, text);
+}
+
+void CEditBox::getText(char* buffer, int size) const {
+  if (!buffer || size <= 0) return;
+  buffer[0] = '\0';
+  const char* text = nullptr;
+  if (edit_) edit_->getString(VXR_TEXT, &text);
+  if (!text) return;
+  const std::size_t n = std::min(std::strlen(text), static_cast<std::size_t>(size - 1));
+  std::memcpy(buffer, text, n);
+  buffer[n] = '\0';
+}
+
+void CEditBox::updateBlink(float elapsedMilliseconds) {
+  blinkCountdown_ -= elapsedMilliseconds;
+  if (blinkCountdown_ < 0.0f) {
+    if (edit_) edit_->toggleCursor();
+    blinkCountdown_ = kBlinkInterval;
+  }
+}

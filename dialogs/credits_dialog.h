@@ -1,0 +1,15 @@
+// The credits page, opened from the options.
+#pragma once
+
+#include "dialogs/dialog_box.h"
+
+class VX_Component;
+
+class CCreditsDialog : public CDialogBox {
+ public:
+  CCreditsDialog();
+  ~CCreditsDialog() override;
+
+ private:
+  VX_Component* picture_ = nullptr;
+};

@@ -1,0 +1,59 @@
+// The base of every dialog: a screen of its own whose layer 0 holds a transparent root board at
+// the dialog's place in the frame, framed by ten pieces cut from images 0 to 8 and holding the
+// dialog's controls. Dialogs are made once and shown by the screen switch; the play screen draws
+// the shown one into its own top layer every frame.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "dialogs/controls.h"
+#include "toolkit/display/screen.h"
+
+class VX_BBoard;
+class VX_BBoardI;
+class VX_Component;
+class VX_LayerI;
+
+class CDialogBox : public VX_Screen {
+ public:
+  // The rectangle in the 640 x 480 frame. The screen belongs to the game window.
+  CDialogBox(int x, int y, int width, int height);
+  ~CDialogBox() override;
+
+  // Every frame while shown, before and after the dialog is drawn.
+  virtual void update(float /*elapsedMilliseconds*/) {}
+  virtual void afterDraw(float /*elapsedMilliseconds*/) {}
+  // Called by the screen switch with the play screen's top layer before the dialog takes the
+  // input; the base sends onLeave to every control so none keeps a hover image.
+  virtual void show(VX_LayerI* layer);
+  virtual void reservedHook() {}
+
+  // Each makes a control in the root (positions relative to the dialog), keeps it and returns it.
+  CButton* addButton(int x, int y, int normalId, int hoverId, CControlCallback callback, int disabledId = -1);
+  CCheckBox* addCheckBox(int x, int y, int uncheckedId, int uncheckedHoverId, int checkedHoverId, int checkedId,
+                         CControlCallback callback);
+  CAdjustBar* addAdjustBar(int x, int y, int knobId, int knobHoverId, int trackId, int fillId, bool vertical,
+                           CControlCallback valueCallback, CControlCallback releaseCallback);
+  CEditBox* addEditBox(int x, int y, int imageId, bool useThirdFont, int maxLength, CEditBoxCallback callback);
+
+  // Draws the root and everything in it into the layer (the play screen's top layer).
+  void drawInto(VX_LayerI* layer);
+
+  VX_BBoard* root() const { return root_; }
+  const std::vector<CControl*>& controls() const { return controls_; }
+  // The ten frame pieces in the order they were made.
+  const std::vector<VX_Component*>& decorations() const { return decorations_; }
+
+ protected:
+  std::int32_t x_ = 0, y_ = 0, width_ = 0, height_ = 0;
+
+ private:
+  void makeFrame();
+  CControl* keep(CControl* control);
+
+  VX_BBoard* root_ = nullptr;
+  VX_BBoardI* rootBody_ = nullptr;
+  std::vector<CControl*> controls_;
+  std::vector<VX_Component*> decorations_;
+};

@@ -1,0 +1,11 @@
+#include "dialogs/dialog_picture.h"
+
+#include "dialogs/dialog_box.h"
+#include "game/game_resources.h"
+#include "toolkit/display/bitmap.h"
+#include "toolkit/widgets/component.h"
+#include "toolkit/widgets/managers.h"
+
+VX_Component* makeDialogPicture(CDialogBox& dialog, int x, int y, int image) {
+  return VX_CreateComponent(VX_TYPE_LABEL, dialog.root(), VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP, gameBitmap(image));
+}

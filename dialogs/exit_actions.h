@@ -1,0 +1,6 @@
+// The exit dialog's leave button: a game in progress is saved, then the main loop ends.
+#pragma once
+
+class CShellHost;
+
+void leaveGame(CShellHost& host);

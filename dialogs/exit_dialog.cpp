@@ -1,0 +1,18 @@
+#include "dialogs/exit_dialog.h"
+
+#include "dialogs/dialog_picture.h"
+#include "dialogs/exit_actions.h"
+#include "dialogs/shell_host.h"
+#include "toolkit/widgets/component.h"
+
+CExitDialog::CExitDialog() : CDialogBox(130, 165, 380, 150) {
+  picture_ = makeDialogPicture(*this, 40, 40, 84);
+  addButton(60, 100, 45, 46, [] {
+    if (CShellHost* host = shellHost()) leaveGame(*host);
+  });
+  addButton(200, 100, 47, 48, [] {
+    if (CShellHost* host = shellHost()) host->showScreen(host->previousScreen());
+  });
+}
+
+CExitDialog::~CExitDialog() { delete picture_; }

@@ -1,0 +1,15 @@
+// The exit confirmation: leave (saving a game in progress) or go back.
+#pragma once
+
+#include "dialogs/dialog_box.h"
+
+class VX_Component;
+
+class CExitDialog : public CDialogBox {
+ public:
+  CExitDialog();
+  ~CExitDialog() override;
+
+ private:
+  VX_Component* picture_ = nullptr;
+};

@@ -1,0 +1,48 @@
+#include "dialogs/help_dialog.h"
+
+#include "dialogs/dialog_picture.h"
+#include "dialogs/shell_host.h"
+#include "game/game_resources.h"
+#include "toolkit/display/bitmap.h"
+#include "toolkit/display/screen_p.h"
+#include "toolkit/widgets/component.h"
+
+namespace {
+CHelpDialog* theHelp = nullptr;
+}  // namespace
+
+CHelpDialog::CHelpDialog() : CDialogBox(60, 30, 520, 420) {
+  theHelp = this;
+  addButton(184, 370, 30, 31, &onOk);
+  dontShowBox_ = addCheckBox(28, 320, 65, 66, 67, 68, nullptr);
+  labels_.push_back(makeDialogPicture(*this, 28, 28, 109));
+  labels_.push_back(makeDialogPicture(*this, 274, 28, 110));
+  labels_.push_back(makeDialogPicture(*this, 64, 325, 79));
+  labels_.push_back(makeDialogPicture(*this, 60, 267, 80));
+}
+
+CHelpDialog::~CHelpDialog() {
+  for (VX_Component* label : labels_) delete label;
+  if (theHelp == this) theHelp = nullptr;
+}
+
+void CHelpDialog::show(VX_LayerI* layer) {
+  CDialogBox::show(layer);
+  dontShowBox_->setChecked(helpDontShowInitially());
+  drawLayer_ = layer;
+  animation_.restart();
+}
+
+void CHelpDialog::afterDraw(float elapsedMilliseconds) {
+  animation_.advance(elapsedMilliseconds);
+  VX_ddSurface* surface = drawLayer_ ? drawLayer_->getMixingSurface() : nullptr;
+  if (!surface) return;
+  // Frame positions, not dialog-relative.
+  if (VX_StaticBitmap* left = gameBitmap(140 + animation_.frame)) left->draw(surface, 185, 165);
+  if (VX_StaticBitmap* right = gameBitmap(144 + animation_.frame)) right->draw(surface, 441, 120);
+}
+
+void CHelpDialog::onOk() {
+  CShellHost* host = shellHost();
+  if (host && theHelp) acceptHelp(*host, theHelp->dontShowBox_->isChecked());
+}

@@ -1,0 +1,36 @@
+#include "dialogs/help_page.h"
+
+#include "dialogs/main_menu_sequence.h"
+#include "dialogs/options_values.h"
+#include "dialogs/shell_host.h"
+#include "shell/store/settings.h"
+
+namespace {
+constexpr float kStepMilliseconds = 120.0f;
+constexpr int kLastFrame = 3;
+}  // namespace
+
+void CHelpAnimation::advance(float elapsedMilliseconds) {
+  frameTimer += elapsedMilliseconds;
+  if (frameTimer > kStepMilliseconds) {
+    frame += frameStep;
+    if (frame == kLastFrame || frame == 0) frameStep = -frameStep;
+    frameTimer = 0.0f;
+  }
+}
+
+bool helpDontShowInitially() {
+  COptions options;
+  if (!readOptions(options)) return false;
+  return options.showHelp == 0;
+}
+
+void acceptHelp(CShellHost& host, bool dontShow) {
+  COptions options = storedOptionsOrDefaults();
+  options.showHelp = dontShow ? 0 : 1;
+  writeOptions(options);
+  // The game runs with what was just stored.
+  host.options().showHelp = options.showHelp;
+  host.showScreen(-1);
+  if (!host.isGameInProgress()) continueNewGameSequence(host);
+}

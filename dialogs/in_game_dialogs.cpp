@@ -1,0 +1,40 @@
+#include "dialogs/in_game_dialogs.h"
+
+#include "dialogs/in_game_actions.h"
+#include "dialogs/dialog_picture.h"
+#include "dialogs/shell_host.h"
+#include "toolkit/widgets/component.h"
+
+namespace {
+
+void onGameOverOk() {
+  if (CShellHost* host = shellHost()) closeGameOverDialog(*host);
+}
+
+}  // namespace
+
+CNoMovesDialog::CNoMovesDialog() : CDialogBox(170, 170, 300, 140) {
+  addButton(74, 90, 30, 31, &onGameOverOk);
+  picture_ = makeDialogPicture(*this, 65, 40, 88);
+}
+
+CNoMovesDialog::~CNoMovesDialog() { delete picture_; }
+
+CTimeOverDialog::CTimeOverDialog() : CDialogBox(170, 170, 300, 140) {
+  addButton(74, 90, 30, 31, &onGameOverOk);
+  picture_ = makeDialogPicture(*this, 65, 40, 89);
+}
+
+CTimeOverDialog::~CTimeOverDialog() { delete picture_; }
+
+CRestartDialog::CRestartDialog() : CDialogBox(130, 150, 380, 180) {
+  picture_ = makeDialogPicture(*this, 40, 40, 92);
+  addButton(60, 130, 45, 46, [] {
+    if (CShellHost* host = shellHost()) restartConfirmed(*host);
+  });
+  addButton(200, 130, 47, 48, [] {
+    if (CShellHost* host = shellHost()) restartCancelled(*host);
+  });
+}
+
+CRestartDialog::~CRestartDialog() { delete picture_; }

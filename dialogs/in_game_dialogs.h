@@ -1,0 +1,33 @@
+// The dialogs that interrupt play: the two game-over announcements and the restart confirmation.
+#pragma once
+
+#include "dialogs/dialog_box.h"
+
+class VX_Component;
+
+class CNoMovesDialog : public CDialogBox {
+ public:
+  CNoMovesDialog();
+  ~CNoMovesDialog() override;
+
+ private:
+  VX_Component* picture_ = nullptr;
+};
+
+class CTimeOverDialog : public CDialogBox {
+ public:
+  CTimeOverDialog();
+  ~CTimeOverDialog() override;
+
+ private:
+  VX_Component* picture_ = nullptr;
+};
+
+class CRestartDialog : public CDialogBox {
+ public:
+  CRestartDialog();
+  ~CRestartDialog() override;
+
+ private:
+  VX_Component* picture_ = nullptr;
+};

@@ -1,0 +1,61 @@
+#include "dialogs/input_name_dialog.h"
+
+#include "dialogs/input_name_accept.h"
+#include "dialogs/dialog_picture.h"
+#include "dialogs/shell_host.h"
+#include "toolkit/widgets/component.h"
+
+namespace {
+CInputNameDialog* theNameEntry = nullptr;
+}  // namespace
+
+CInputNameDialog::CInputNameDialog() : CDialogBox(173, 160, 294, 160) {
+  theNameEntry = this;
+  picture_ = makeDialogPicture(*this, 47, 20, 81);
+  okButton_ = addButton(70, 110, 30, 31, &accept, 34);
+  editBox_ = addEditBox(20, 60, 116, false, -1, nullptr);
+  editBox_->setFocused(true);
+  editBox_->setText("");
+  okButton_->setEnabled(false);
+  setKeyUpCallback(&refreshOk);
+  setKeyDownCallback(&onKeyDown);
+}
+
+CInputNameDialog::~CInputNameDialog() {
+  delete picture_;
+  if (theNameEntry == this) theNameEntry = nullptr;
+}
+
+std::string CInputNameDialog::fieldText() const {
+  char buffer[256] = {};
+  editBox_->getText(buffer, sizeof buffer);
+  return buffer;
+}
+
+void CInputNameDialog::show(VX_LayerI* layer) {
+  CDialogBox::show(layer);
+  const std::string name = storedPlayerName();
+  editBox_->setText(name.c_str());
+  okButton_->setEnabled(nameAcceptable(name));
+}
+
+void CInputNameDialog::update(float elapsedMilliseconds) { editBox_->updateBlink(elapsedMilliseconds); }
+
+void CInputNameDialog::refreshOk(unsigned, long) {
+  if (theNameEntry) theNameEntry->okButton_->setEnabled(nameAcceptable(theNameEntry->fieldText()));
+}
+
+void CInputNameDialog::onKeyDown(unsigned code, long data) {
+  if (!theNameEntry) return;
+  if (code == kReturnKey && theNameEntry->okButton_->isEnabled()) {
+    accept();
+    return;
+  }
+  refreshOk(code, data);
+  theNameEntry->editBox_->resetBlink();
+}
+
+void CInputNameDialog::accept() {
+  CShellHost* host = shellHost();
+  if (host && theNameEntry) acceptPlayerName(*host, theNameEntry->fieldText());
+}

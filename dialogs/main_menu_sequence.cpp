@@ -1,0 +1,83 @@
+#include "dialogs/main_menu_sequence.h"
+
+#include "dialogs/shell_host.h"
+#include "shell/store/settings.h"
+
+namespace {
+
+// Screen numbers of the dialog table.
+constexpr int kPlay = -1;
+constexpr int kHelp = 2;
+constexpr int kNameEntry = 4;
+constexpr int kRestartConfirmation = 12;
+
+CNewGameState state;
+
+}  // namespace
+
+CNewGameState& newGameState() { return state; }
+
+void resetNewGameState() { state = CNewGameState{}; }
+
+void markGameStarted() {
+  if (state.firstGameOfRun) state.firstGameOfRun = false;
+}
+
+void runNewGameSequence(CShellHost& host, int mode) {
+  state.pendingMode = mode;
+  if (state.newGameStage != 2 && (host.isGameInProgress() || host.hasSavedGame())) {
+    state.newGameStage = 2;
+    host.showScreen(kRestartConfirmation);
+    return;
+  }
+  if (state.firstGameOfRun) {
+    char name[256] = {};
+    readPlayerName(name);
+    if (name[0] == '\0') {
+      host.showScreen(kNameEntry);
+      state.newGameStage = 0;
+      return;
+    }
+  }
+  if (state.newGameStage == 0 || state.newGameStage == 2) {
+    COptions stored;
+    const bool read = readOptions(stored);
+    const bool skipHelp = (read && stored.showHelp == 0) || !state.firstGameOfRun;
+    if (!skipHelp) {
+      state.newGameStage = 1;
+      host.showScreen(kHelp);
+      return;
+    }
+  }
+  host.showScreen(kPlay);
+  host.newGame(mode);
+  markGameStarted();
+}
+
+void continueNewGameSequence(CShellHost& host) {
+  const int mode = state.pendingMode == 0 ? 0 : state.pendingMode == 2 ? 2 : 1;
+  runNewGameSequence(host, mode);
+}
+
+CContinueLook mainMenuShown(CShellHost& host) {
+  CContinueLook look;
+  if (host.isGameInProgress()) {
+    look.normalImage = 9;
+    look.hoverImage = 10;
+    look.disabledImage = -1;
+    look.enabled = true;
+    look.gameInProgressLook = true;
+  } else {
+    look.enabled = host.hasSavedGame();
+  }
+  state.newGameStage = 0;
+  return look;
+}
+
+void continuePressed(CShellHost& host, bool gameInProgressLook) {
+  host.showScreen(kPlay);
+  if (!gameInProgressLook) {
+    host.loadGame();
+    markGameStarted();
+  }
+}

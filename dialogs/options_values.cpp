@@ -1,0 +1,66 @@
+#include "dialogs/options_values.h"
+
+#include "dialogs/shell_host.h"
+#include "shell/store/settings.h"
+
+namespace {
+constexpr int kKnobWidth = 24;
+constexpr int kMainMenu = 0;
+}  // namespace
+
+int sliderRange(int trackWidth) { return trackWidth > kKnobWidth ? trackWidth - kKnobWidth : 0; }
+
+int sliderToPercent(int value, int range) { return range > 0 ? value * 100 / range : 0; }
+
+int percentToSlider(int percent, int range) { return range * percent / 100; }
+
+COptions storedOptionsOrDefaults() {
+  COptions options;
+  if (!readOptions(options)) options = COptions{};
+  return options;
+}
+
+COptionsView optionsViewFor(const COptions& options, int range) {
+  COptionsView view;
+  view.musicSlider = percentToSlider(options.musicVolume, range);
+  view.soundSlider = percentToSlider(options.soundVolume, range);
+  view.showHelp = options.showHelp != 0;
+  view.fullScreen = options.fullScreen != 0;
+  return view;
+}
+
+bool previewMusic(CShellHost& host, int value, int range) {
+  const int percent = sliderToPercent(value, range);
+  COptions& options = host.options();
+  if (percent == options.musicVolume) return false;
+  options.musicVolume = percent;
+  host.applyMusicVolume(percent);
+  return true;
+}
+
+bool previewSound(CShellHost& host, int value, int range) {
+  const int percent = sliderToPercent(value, range);
+  COptions& options = host.options();
+  if (percent == options.soundVolume) return false;
+  options.soundVolume = percent;
+  host.playEffect(0);
+  return true;
+}
+
+void acceptOptions(CShellHost& host, const COptionsView& edits, int range) {
+  COptions& options = host.options();
+  options.musicVolume = sliderToPercent(edits.musicSlider, range);
+  options.soundVolume = sliderToPercent(edits.soundSlider, range);
+  options.showHelp = edits.showHelp ? 1 : 0;
+  options.fullScreen = edits.fullScreen ? 1 : 0;
+  writeOptions(options);
+  host.applyFullScreen(edits.fullScreen);
+  host.showScreen(kMainMenu);
+  host.applyMusicVolume(options.musicVolume);
+}
+
+void cancelOptions(CShellHost& host) {
+  // With nothing stored the edits still go: the defaults stand for the stored options.
+  host.options() = storedOptionsOrDefaults();
+  host.showScreen(kMainMenu);
+}

@@ -1,0 +1,93 @@
+#include "dialogs/records_dialog.h"
+
+#include <cstdio>
+
+#include "dialogs/dialog_picture.h"
+#include "dialogs/records_rows.h"
+#include "dialogs/shell_host.h"
+#include "game/game_resources.h"
+#include "toolkit/display/bitmap.h"
+#include "toolkit/graphics/bitmap_font.h"
+#include "toolkit/widgets/component.h"
+#include "toolkit/widgets/component_p.h"
+#include "toolkit/widgets/label.h"
+#include "toolkit/widgets/managers.h"
+
+namespace {
+
+constexpr int kRowHeight = 26;
+constexpr std::uint32_t kListGrey = 0x373737;
+constexpr int kMainMenu = 0;
+
+VX_Label* makeCell(VX_Component* row, int width, int align) {
+  return VX_Create<VX_Label>(VX_TYPE_LABEL, row, VXR_REL_X, 0, VXR_REL_Y, 0, VXR_FONT,
+                             gameResources().fonts[kFontOfImage113], VXR_WIDTH, width, VXR_HEIGHT, kRowHeight,
+                             VXR_MARGIN_X, 5, VXR_H_ALIGN, align, VXR_V_ALIGN, VX_ALIGN_CENTER);
+}
+
+void paint(VX_Label* label, const char* text, std::uint32_t colour, VX_LayerI* layer) {
+  if (!label) return;
+  label->setString(VXR_TEXT, text);
+  if (VX_ComponentI* body = label->componentBody()) body->assignLayer(layer);
+  label->setColor(VXR_BACKGROUND, &colour);
+}
+
+}  // namespace
+
+CRecordRow::CRecordRow(VX_Component* list) {
+  row_ = VX_Create<VX_RowColumn>(VX_TYPE_ROW_COLUMN, list, VXR_REL_X, 0, VXR_REL_Y, 0, VXR_WIDTH, 400, VXR_HEIGHT,
+                                 kRowHeight, VXR_ORIENTATION, VX_HORIZONTAL);
+  rankLabel_ = makeCell(row_, 42, VX_ALIGN_RIGHT);
+  nameLabel_ = makeCell(row_, 248, VX_ALIGN_LEFT);
+  scoreLabel_ = makeCell(row_, 110, VX_ALIGN_CENTER);
+}
+
+CRecordRow::~CRecordRow() {
+  delete rankLabel_;
+  delete nameLabel_;
+  delete scoreLabel_;
+  delete row_;
+}
+
+void CRecordRow::setRow(int rank, int score, const char* name, int colourSet, VX_LayerI* layer) {
+  rank_ = rank;
+  score_ = score;
+  name_ = name ? name : "";
+  colourSet_ = colourSet;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d.", rank);
+  paint(rankLabel_, text, kRankScoreColours[colourSet], layer);
+  paint(nameLabel_, name_.c_str(), kNameColours[colourSet], layer);
+  std::snprintf(text, sizeof text, "%d", score);
+  paint(scoreLabel_, text, kRankScoreColours[colourSet], layer);
+}
+
+CRecordsDialog::CRecordsDialog() : CDialogBox(80, 30, 480, 420) {
+  addButton(164, 370, 30, 31, [] {
+    if (CShellHost* host = shellHost()) host->showScreen(kMainMenu);
+  });
+  const std::uint32_t grey = kListGrey;
+  VX_Component* board = VX_CreateComponent(VX_TYPE_BBOARD, root(), VXR_REL_X, 40, VXR_REL_Y, 30, VXR_WIDTH, 402,
+                                           VXR_HEIGHT, 314, VXR_BACKGROUND, &grey);
+  components_.push_back(board);
+  VX_Component* clip = VX_CreateComponent(VX_TYPE_CLIP_WINDOW, board, VXR_REL_X, 1, VXR_REL_Y, 1, VXR_WIDTH, 400,
+                                          VXR_HEIGHT, 312);
+  components_.push_back(clip);
+  VX_Component* list = VX_CreateComponent(VX_TYPE_ROW_COLUMN, clip, VXR_REL_X, 0, VXR_REL_Y, 0, VXR_ORIENTATION,
+                                          VX_VERTICAL, VXR_WIDTH, 400, VXR_HEIGHT, 312);
+  components_.push_back(list);
+  for (int i = 0; i < kRecordRows; ++i) rows_.push_back(std::make_unique<CRecordRow>(list));
+}
+
+CRecordsDialog::~CRecordsDialog() {
+  rows_.clear();
+  for (auto it = components_.rbegin(); it != components_.rend(); ++it) delete *it;
+}
+
+void CRecordsDialog::show(VX_LayerI* layer) {
+  CDialogBox::show(layer);
+  const std::vector<CRecordRowText> rows = showStoredRecords();
+  for (std::size_t i = 0; i < rows.size() && i < rows_.size(); ++i) {
+    rows_[i]->setRow(rows[i].rank, rows[i].score, rows[i].name.c_str(), rows[i].colourSet, layer);
+  }
+}

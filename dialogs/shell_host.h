@@ -1,0 +1,45 @@
+// What the dialogs need from the program around them: the screen switch, the game in the play
+// screen, the display mode, the web pages and the music volume. The shell implements it over
+// its process-wide objects; tests give a recording fake. Keeping this narrow lets the dialogs'
+// logic run with no window, no sound and no play screen.
+#pragma once
+
+struct COptions;
+
+class CShellHost {
+ public:
+  virtual ~CShellHost() = default;
+
+  // -1 for play alone, else an index of the dialog table.
+  virtual void showScreen(int index) = 0;
+  // The screen shown before the last switch (-1 play).
+  virtual int previousScreen() const = 0;
+
+  virtual bool openUrl(const char* address) = 0;
+  virtual bool openWebSite() = 0;
+  // The maker's web site address, without a trailing slash.
+  virtual const char* webSite() const = 0;
+  virtual void applyFullScreen(bool on) = 0;
+  // The main loop returns after its next pass.
+  virtual void quit() = 0;
+
+  // The game of the play screen.
+  virtual bool isGameInProgress() const = 0;
+  virtual bool hasSavedGame() const = 0;
+  virtual void newGame(int mode) = 0;
+  virtual void loadGame() = 0;
+  virtual void restartGame() = 0;
+  virtual void clearSavedGame() = 0;
+  virtual bool beginGameOverFlyOff() = 0;
+  virtual void saveIfInProgress() = 0;
+
+  // The process-wide options record the game runs with.
+  virtual COptions& options() = 0;
+  // Applies a music volume in percent at once; nothing without a music player.
+  virtual void applyMusicVolume(int percent) = 0;
+  virtual void playEffect(int effect) = 0;
+};
+
+// The process-wide host the dialogs' plain-function callbacks use; none until the shell sets it.
+void setShellHost(CShellHost* host);
+CShellHost* shellHost();

@@ -1,0 +1,20 @@
+#include "dialogs/shell_link.h"
+
+namespace {
+
+class NoShell : public CShellLink {
+ public:
+  void showScreen(int) override {}
+  int previousScreen() const override { return -1; }
+  CDialogBox* currentDialog() const override { return nullptr; }
+  void playEffect(int) override {}
+};
+
+NoShell noShell;
+CShellLink* current = &noShell;
+
+}  // namespace
+
+void setShellLink(CShellLink* link) { current = link ? link : &noShell; }
+
+CShellLink& shellLink() { return *current; }

@@ -1,0 +1,30 @@
+#include "game/game_resources.h"
+
+#include "toolkit/display/bitmap.h"
+
+namespace {
+
+const CGameResources kNoResources{};
+const CGameResources* current = &kNoResources;
+
+}  // namespace
+
+void setGameResources(const CGameResources* resources) { current = resources ? resources : &kNoResources; }
+
+const CGameResources& gameResources() { return *current; }
+
+VX_StaticBitmap* gameBitmap(int index) {
+  VX_BitmapTable* table = current->bitmaps;
+  if (!table || index < 0 || index >= table->getCount()) return nullptr;
+  VX_StaticBitmap* bitmap = table->getBitmap(index);
+  return bitmap && *bitmap ? bitmap : nullptr;
+}
+
+bool gameBitmapSize(int index, int& width, int& height) {
+  width = height = 0;
+  VX_StaticBitmap* bitmap = gameBitmap(index);
+  if (!bitmap) return false;
+  width = bitmap->getWidth();
+  height = bitmap->getHeight();
+  return true;
+}

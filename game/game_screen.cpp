@@ -1,0 +1,195 @@
+#include "game/game_screen.h"
+
+#include <cstdio>
+
+#include "dialogs/controls.h"
+#include "dialogs/dialog_box.h"
+#include "dialogs/shell_link.h"
+#include "game/board_painter.h"
+#include "game/game_board.h"
+#include "game/game_resources.h"
+#include "toolkit/display/application_p.h"
+#include "toolkit/display/bitmap.h"
+#include "toolkit/display/display_device.h"
+#include "toolkit/display/screen_p.h"
+#include "toolkit/display/surface.h"
+#include "toolkit/graphics/bitmap_font.h"
+#include "toolkit/widgets/label.h"
+#include "toolkit/widgets/manager_p.h"
+#include "toolkit/widgets/managers.h"
+
+namespace {
+
+CGameScreen* theGameScreen = nullptr;
+
+constexpr int kPanelTile = 8;
+constexpr int kScoreBox = 111;
+enum ButtonIndex { kRestartButton = 0, kHelpButton = 1, kMenuButton = 2 };
+// Dialog table entries the buttons open.
+constexpr int kMainMenu = 0;
+constexpr int kHelp = 2;
+constexpr int kRestartConfirmation = 12;
+// Darkening behind a shown dialog, and of the whole paused frame.
+constexpr int kDialogShade = 80;
+constexpr int kPausedShade = 120;
+constexpr int kDarken = 2;
+
+VX_Window& gameWindow() {
+  static VX_Window none;
+  VX_Window* window = gameResources().window;
+  return window ? *window : none;
+}
+
+}  // namespace
+
+CGameScreen* gameScreen() { return theGameScreen; }
+
+CGameScreen::CGameScreen() : VX_Screen(gameWindow()) {
+  panel_ = VX_Create<VX_BBoard>(VX_TYPE_BBOARD, nullptr, VXR_X, 0, VXR_Y, 0, VXR_WIDTH, 170, VXR_HEIGHT, 480,
+                                VXR_TILED, 1, VXR_BITMAP, gameBitmap(kPanelTile));
+  lastElapsed_ = 0;
+  theGameScreen = this;
+  addLayer(1);
+  setLayerComponent(panel_, 0);
+  setComponentCallback(&gameScreenCallback);
+
+  controls_.push_back(new CButton(14, 362, 52, 53, panel_, this, &onRestart, -1));
+  controls_.push_back(new CButton(14, 402, 56, 57, panel_, this, &onHelp, -1));
+  controls_.push_back(new CButton(14, 442, 54, 55, panel_, this, &onMenu, -1));
+  hintButton_ = new CButton(36, 227, 58, 59, panel_, this, &onHint, 60);
+  controls_.push_back(hintButton_);
+
+  int boxWidth = 0, boxHeight = 0;
+  gameBitmapSize(kScoreBox, boxWidth, boxHeight);
+  extraWidgets_.push_back(VX_CreateComponent(VX_TYPE_LABEL, panel_, VXR_REL_X, 12, VXR_REL_Y, 6, VXR_BITMAP,
+                                             gameBitmap(kScoreBox)));
+  std::snprintf(scoreText_, sizeof scoreText_, "0");
+  scoreLabel_ = VX_Create<VX_Label>(VX_TYPE_LABEL, panel_, VXR_REL_X, 12, VXR_REL_Y, 6, VXR_WIDTH, boxWidth,
+                                    VXR_HEIGHT, boxHeight, VXR_TEXT, scoreText_, VXR_FONT,
+                                    gameResources().fonts[kFontOfImage115]);
+  extraWidgets_.push_back(VX_CreateComponent(VX_TYPE_LABEL, panel_, VXR_REL_X, 24, VXR_REL_Y, 50, VXR_BITMAP,
+                                             gameResources().mascot));
+
+  VX_ScreenI* body = screenBody();
+  layer_ = body ? body->getTopLayer() : nullptr;
+  painter_ = std::make_unique<CLayerPainter>(layer_);
+  board_ = std::make_unique<CGameBoard>(static_cast<CBoardHost&>(*this), layer_ ? painter_.get() : nullptr);
+  panelBody_ = bodyOf<VX_BBoardI>(panel_);
+}
+
+CGameScreen::~CGameScreen() {
+  for (CControl* control : controls_) delete control;
+  controls_.clear();
+  hintButton_ = nullptr;
+  for (VX_Component* widget : extraWidgets_) delete widget;
+  extraWidgets_.clear();
+  delete panel_;
+  panel_ = nullptr;
+  panelBody_ = nullptr;
+  board_.reset();
+  delete scoreLabel_;
+  scoreLabel_ = nullptr;
+  painter_.reset();
+  if (theGameScreen == this) theGameScreen = nullptr;
+}
+
+void CGameScreen::update(float elapsed, bool active) {
+  std::snprintf(scoreText_, sizeof scoreText_, "%d", static_cast<int>(board_->getScore()));
+  if (scoreLabel_) scoreLabel_->setString(VXR_TEXT, scoreText_);
+  // Only in play: while a level ends or begins the board may still hold the last moves, and a
+  // hint paid for then would mark an item that is flying away.
+  if (hintButton_) hintButton_->setEnabled(board_->state == kPlaying && board_->isHintAvailable());
+  if (panelBody_ && layer_) panelBody_->drawInto(layer_);
+  board_->update(elapsed);
+  lastElapsed_ = elapsed;
+  if (!active) {
+    drawDialog(elapsed, false);
+    if (VX_ddSurface* surface = layer_ ? layer_->getMixingSurface() : nullptr)
+      surface->shadeRect(0, 0, 640, 480, kPausedShade, kDarken);
+  }
+}
+
+void CGameScreen::drawDialog(float, bool active) {
+  CDialogBox* dialog = shellLink().currentDialog();
+  if (!dialog) return;
+  if (active) {
+    if (VX_ddSurface* surface = layer_ ? layer_->getMixingSurface() : nullptr)
+      surface->shadeRect(0, 0, 640, 480, kDialogShade, kDarken);
+  }
+  dialog->update(lastElapsed_);
+  dialog->drawInto(layer_);
+  dialog->afterDraw(lastElapsed_);
+}
+
+void CGameScreen::newGame(int mode) { board_->newGame(mode); }
+void CGameScreen::restartGame() { board_->restartGame(); }
+void CGameScreen::loadGame() { board_->loadGame(); }
+bool CGameScreen::hasSavedGame() const { return board_->hasSavedGame(); }
+void CGameScreen::clearSavedGame() const { board_->clearSavedGame(); }
+bool CGameScreen::isGameInProgress() const { return board_->isGameInProgress(); }
+bool CGameScreen::beginGameOverFlyOff() { return board_->beginGameOverFlyOff(); }
+
+void CGameScreen::saveIfInProgress() {
+  if (board_->isGameInProgress()) board_->saveGame();
+}
+
+void CGameScreen::playEffect(int effect) { shellLink().playEffect(effect); }
+
+void CGameScreen::showScreen(int index) { shellLink().showScreen(index); }
+
+bool CGameScreen::isDialogShown() const { return shellLink().currentDialog() != nullptr; }
+
+void CGameScreen::pointerPosition(int& x, int& y) const {
+  // The application records every pointer position the window reports, whichever screen
+  // takes the input; the play screen's own record stops while a dialog has it.
+  if (_VX_ApplicationI* application = _VX_ApplicationI::current()) {
+    x = application->mouseX();
+    y = application->mouseY();
+    return;
+  }
+  VX_GetScreenMousePosition(screenBody(), x, y);
+}
+
+bool CGameScreen::imageSize(int image, int& width, int& height) const {
+  int w = 0, h = 0;
+  if (!gameBitmapSize(image, w, h)) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+void CGameScreen::setLabelText(CBoardLabel label, const char* text) {
+  if (painter_) painter_->setLabelText(label, text);
+}
+
+void CGameScreen::showMascotFrame(int frame) {
+  if (VX_Animation* mascot = gameResources().mascot) mascot->setFrame(frame);
+}
+
+void CGameScreen::gameScreenCallback(VX_Component* component, int event, int a, int b) {
+  if (component) return controlDispatch(component, event, a, b);
+  // A left press that hit no widget lies on the board's side of the frame.
+  if (event == VX_EVENT_PRESS && theGameScreen) theGameScreen->board_->onClick(a, b);
+}
+
+void CGameScreen::onRestart() {
+  if (!theGameScreen) return;
+  theGameScreen->controls_[kRestartButton]->onLeave();
+  shellLink().showScreen(kRestartConfirmation);
+}
+
+void CGameScreen::onHelp() {
+  if (!theGameScreen) return;
+  theGameScreen->controls_[kHelpButton]->onLeave();
+  shellLink().showScreen(kHelp);
+}
+
+void CGameScreen::onMenu() {
+  if (!theGameScreen) return;
+  theGameScreen->controls_[kMenuButton]->onLeave();
+  shellLink().showScreen(kMainMenu);
+}
+
+void CGameScreen::onHint() {
+  if (theGameScreen) theGameScreen->board_->showHint();
+}

@@ -1,0 +1,85 @@
+// The play screen: the one screen the game window shows for the whole run. Layer 0 holds the
+// left panel (score, mascot, four buttons); the board draws into the top layer, and so does the
+// dialog shown over the game. Clicks that no widget takes go to the board.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "game/board_host.h"
+#include "toolkit/display/screen.h"
+
+class CButton;
+class CControl;
+class CGameBoard;
+class CLayerPainter;
+class VX_BBoard;
+class VX_BBoardI;
+class VX_Component;
+class VX_Label;
+class VX_LayerI;
+
+class CGameScreen : public VX_Screen, private CBoardHost {
+ public:
+  // Made once the game resources are in place; the screen belongs to their window.
+  CGameScreen();
+  ~CGameScreen() override;
+
+  // The frame step: the panel, then the board with the frame's time. Inactive (the window
+  // lost the focus) it draws the paused look: the dialog, if any, and the whole frame darkened.
+  virtual void update(float elapsedMilliseconds, bool active);
+  // The shown dialog, if any, over a darkened frame (darkened only while active). Dialogs run
+  // on the time of the last update; the argument is not used.
+  virtual void drawDialog(float elapsedMilliseconds, bool active);
+
+  // Game operations, forwarded to the board.
+  void newGame(int mode);
+  void restartGame();
+  void loadGame();
+  bool hasSavedGame() const;
+  void clearSavedGame() const;
+  bool isGameInProgress() const;
+  bool beginGameOverFlyOff();
+  // Writes the saved game when a game is in progress.
+  void saveIfInProgress();
+
+  CGameBoard& board() { return *board_; }
+  VX_LayerI* layer() const { return layer_; }
+  // The restart, help, menu and hint buttons, in this order.
+  const std::vector<CControl*>& controls() const { return controls_; }
+  CButton* hintButton() const { return hintButton_; }
+  VX_Label* scoreLabel() const { return scoreLabel_; }
+  float lastElapsed() const { return lastElapsed_; }
+
+ private:
+  // CBoardHost.
+  void playEffect(int effect) override;
+  void showScreen(int index) override;
+  bool isDialogShown() const override;
+  void pointerPosition(int& x, int& y) const override;
+  bool imageSize(int image, int& width, int& height) const override;
+  void setLabelText(CBoardLabel label, const char* text) override;
+  void showMascotFrame(int frame) override;
+
+  static void gameScreenCallback(VX_Component* component, int event, int a, int b);
+  static void onRestart();
+  static void onHelp();
+  static void onMenu();
+  static void onHint();
+
+  std::vector<CControl*> controls_;
+  std::deque<VX_Component*> extraWidgets_;
+  VX_BBoard* panel_ = nullptr;
+  VX_Label* scoreLabel_ = nullptr;
+  std::unique_ptr<CLayerPainter> painter_;
+  std::unique_ptr<CGameBoard> board_;
+  char scoreText_[128] = "0";
+  CButton* hintButton_ = nullptr;
+  VX_LayerI* layer_ = nullptr;
+  VX_BBoardI* panelBody_ = nullptr;
+  float lastElapsed_ = 0;
+};
+
+// The one play screen, or none before it is made and after it is destroyed.
+CGameScreen* gameScreen();

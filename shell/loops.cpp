@@ -1,0 +1,15 @@
+#include "shell/loops.h"
+
+#include "game/game_screen.h"
+
+void CLoop::execute(float elapsedMilliseconds, bool active) {
+  if (CGameScreen* screen = gameScreen()) screen->update(elapsedMilliseconds, active);
+}
+
+void CPRLoop::execute(float elapsedMilliseconds, bool active) {
+  if (CGameScreen* screen = gameScreen()) screen->drawDialog(elapsedMilliseconds, active);
+}
+
+void CCloseLoop::execute(float, bool) {
+  if (CGameScreen* screen = gameScreen()) screen->saveIfInProgress();
+}

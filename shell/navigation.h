@@ -1,0 +1,107 @@
+// The screen switch: the dialog table, which of play or one dialog is in front, and the music
+// that goes with the change. Also the display-mode switch and the web pages.
+#pragma once
+
+#include <array>
+#include <memory>
+
+class CDialogBox;
+class VX_LayerI;
+class VX_ScreenI;
+
+// What the switch needs of a dialog of the table.
+class CScreenDialog {
+ public:
+  virtual ~CScreenDialog() = default;
+  // Opens the dialog over the play screen, drawing on its top layer.
+  virtual void show(VX_LayerI* layer) = 0;
+  // The screen that takes mouse and keyboard while the dialog is shown.
+  virtual VX_ScreenI* inputScreen() = 0;
+  // The game's dialog behind the slot, none for stand-ins.
+  virtual CDialogBox* dialogBox() { return nullptr; }
+};
+
+// A slot holding one of the game's dialogs.
+class CDialogSlot : public CScreenDialog {
+ public:
+  explicit CDialogSlot(std::unique_ptr<CDialogBox> dialog);
+  ~CDialogSlot() override;
+  void show(VX_LayerI* layer) override;
+  VX_ScreenI* inputScreen() override;
+  CDialogBox* dialogBox() override { return dialog_.get(); }
+
+ private:
+  std::unique_ptr<CDialogBox> dialog_;
+};
+
+// 0 main menu, 1 options, 2 help, 3 records, 4 name entry, 6 exit, 7 credits, 10 no moves,
+// 11 time over, 12 restart confirmation; the other slots stay empty.
+inline constexpr int kDialogSlots = 15;
+inline constexpr int kPlayScreen = -1;
+
+struct CDialogRect {
+  int x, y, width, height;
+};
+// The rectangle of each filled slot on the 640 x 480 frame; width 0 for an empty slot.
+CDialogRect dialogRect(int index);
+
+enum class CMusicChange { None, StartGameTrack, SwitchGameTrack, StartMenuTrack, SwitchMenuTrack };
+
+// The music that goes with showing index after previous. musicStarted: a music thread was
+// created in this run; hasPlayer: a music player exists.
+CMusicChange musicChangeFor(int index, int previous, bool musicStarted, bool hasPlayer,
+                            bool gameInProgress);
+
+class CScreenSwitch {
+ public:
+  // What the switch asks of the rest of the program; each may be left empty.
+  struct Services {
+    VX_LayerI* (*topLayer)() = nullptr;      // the play screen's top layer
+    bool (*gameInProgress)() = nullptr;
+    void (*setInputScreen)(VX_ScreenI*) = nullptr;
+    int (*random)() = nullptr;               // the C library's generator unless given
+    // The music player's state and operations; the process-wide player's unless given.
+    bool (*musicStarted)() = nullptr;
+    bool (*hasPlayer)() = nullptr;
+    void (*startTrack)(void (*starter)()) = nullptr;
+    void (*switchTrack)(void (*starter)()) = nullptr;
+  };
+
+  explicit CScreenSwitch(Services services) : services_(services) {}
+
+  void setDialog(int index, std::unique_ptr<CScreenDialog> dialog);
+  CScreenDialog* dialog(int index) const;
+  // Deletes the dialogs of all slots.
+  void clearDialogs();
+
+  void showScreen(int index);
+  int currentScreen() const { return current_; }
+  int previousScreen() const { return previous_; }
+  CScreenDialog* currentDialog() const { return currentDialog_; }
+
+ private:
+  void changeMusic(int index);
+
+  Services services_;
+  std::array<std::unique_ptr<CScreenDialog>, kDialogSlots> dialogs_;
+  int current_ = kPlayScreen;
+  int previous_ = kPlayScreen;
+  CScreenDialog* currentDialog_ = nullptr;
+};
+
+// The process-wide switch, none before start-up and after shutdown.
+CScreenSwitch* screenSwitch();
+void setScreenSwitch(CScreenSwitch* screens);
+// showScreen on the process-wide switch; nothing without one.
+void showScreen(int index);
+
+// Switches the display to full screen or a window, then takes the window's handle again, since
+// the switch may change it.
+void applyFullScreen(bool on);
+
+// Hands the address to the desktop. The desktop's answer is not waited for: always false.
+bool openUrl(const char* address);
+// The maker's web site address, a build setting, and the page that opens it.
+const char* webSiteAddress();
+const char* supportEmailAddress();
+bool openWebSite();

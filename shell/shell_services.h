@@ -1,0 +1,28 @@
+// The dialogs' host over the process-wide objects.
+#pragma once
+
+#include "dialogs/shell_host.h"
+#include "dialogs/shell_link.h"
+
+class CShellServices : public CShellHost, public CShellLink {
+ public:
+  CDialogBox* currentDialog() const override;
+  void showScreen(int index) override;
+  int previousScreen() const override;
+  bool openUrl(const char* address) override;
+  bool openWebSite() override;
+  const char* webSite() const override;
+  void applyFullScreen(bool on) override;
+  void quit() override;
+  bool isGameInProgress() const override;
+  bool hasSavedGame() const override;
+  void newGame(int mode) override;
+  void loadGame() override;
+  void restartGame() override;
+  void clearSavedGame() override;
+  bool beginGameOverFlyOff() override;
+  void saveIfInProgress() override;
+  COptions& options() override;
+  void applyMusicVolume(int percent) override;
+  void playEffect(int effect) override;
+};

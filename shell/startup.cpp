@@ -1,0 +1,271 @@
+#include "shell/startup.h"
+
+#include <cstdio>
+#include <string>
+
+#include "dialogs/shell_host.h"
+#include "dialogs/in_game_dialogs.h"
+#include "dialogs/credits_dialog.h"
+#include "dialogs/exit_dialog.h"
+#include "dialogs/help_dialog.h"
+#include "dialogs/main_menu_dialog.h"
+#include "dialogs/options_dialog.h"
+#include "dialogs/main_menu_sequence.h"
+#include "dialogs/input_name_dialog.h"
+#include "dialogs/records_dialog.h"
+#include "dialogs/shell_link.h"
+#include "game/game_resources.h"
+#include "game/game_screen.h"
+#include "shell/loops.h"
+#include "platform/platform.h"
+#include "shell/navigation.h"
+#include "shell/shell_services.h"
+#include "shell/window_icon.h"
+#include "shell/sound/effects.h"
+#include "shell/sound/music_player.h"
+#include "toolkit/display/application_p.h"
+#include "toolkit/display/bitmap.h"
+#include "toolkit/display/screen.h"
+#include "toolkit/display/screen_p.h"
+#include "toolkit/graphics/bitmap_font.h"
+#include "toolkit/graphics/image.h"
+#include "toolkit/graphics/stream.h"
+#include "toolkit/sound/buffer_manager.h"
+#include "toolkit/sound/engine.h"
+
+namespace {
+
+CShellObjects* objects = nullptr;
+
+// Runs the installed frame callback, then the test's hook.
+class CHookedLoop : public VX_Callback {
+ public:
+  CHookedLoop(VX_Callback* inner, const CRunHooks& hooks) : inner_(inner), hooks_(hooks) {}
+  void execute(float elapsed, bool active) override {
+    if (inner_) inner_->execute(elapsed, active);
+    if (hooks_.afterFrame) hooks_.afterFrame(++frame_);
+  }
+  void execute2(int value) override {
+    if (inner_) inner_->execute2(value);
+  }
+
+ private:
+  VX_Callback* inner_;
+  const CRunHooks& hooks_;
+  int frame_ = 0;
+};
+
+VX_LayerI* playScreenTopLayer() {
+  CGameScreen* screen = gameScreen();
+  VX_ScreenI* body = screen ? screen->screenBody() : nullptr;
+  return body ? body->getTopLayer() : nullptr;
+}
+
+bool boardGameInProgress() { return gameScreen() && gameScreen()->isGameInProgress(); }
+
+// Step 11: the dialogs of the table in index order.
+void makeDialogs(CScreenSwitch& screens) {
+  auto put = [&](int index, std::unique_ptr<CDialogBox> dialog) {
+    screens.setDialog(index, std::make_unique<CDialogSlot>(std::move(dialog)));
+  };
+  put(0, std::make_unique<CMainMenuDialog>());
+  put(1, std::make_unique<COptionsDialog>());
+  put(2, std::make_unique<CHelpDialog>());
+  put(3, std::make_unique<CRecordsDialog>());
+  put(4, std::make_unique<CInputNameDialog>());
+  put(6, std::make_unique<CExitDialog>());
+  put(7, std::make_unique<CCreditsDialog>());
+  put(10, std::make_unique<CNoMovesDialog>());
+  put(11, std::make_unique<CTimeOverDialog>());
+  put(12, std::make_unique<CRestartDialog>());
+}
+
+void setApplicationInputScreen(VX_ScreenI* screen) {
+  if (objects) {
+    if (auto* body = bodyOf<_VX_ApplicationI>(objects->application)) body->setInputScreen(screen);
+  }
+}
+
+// Step 9: the picture archive, its images, their bitmaps and the mascot animation.
+bool loadPictures(CShellObjects& o) {
+  const std::string path = platform::resolveDataPath("res/images.dat").string();
+  VX_FileStream file(path, "rb");
+  if (!file.isOpen()) return false;
+  o.images = createImageTable(&file);
+  if (o.images) {
+    o.images->loadAll();
+    o.bitmaps = createBitmapTable(o.device, *o.images, 1);
+    if (o.bitmaps) o.bitmaps->keepImages();
+    if (VX_Image* mascot = o.images->getImage(kMascotImage)) {
+      o.mascotImage = createAnimatedImage(*mascot, 4, 130, 170, 4);
+      if (o.mascotImage) o.mascotBitmap = createAnimatedBitmap(o.device, *o.mascotImage);
+      if (o.mascotBitmap) {
+        o.mascotAnimation = std::make_unique<VX_Animation>(o.mascotBitmap.get(), 0);
+        o.mascotAnimation->setFrameRate(8);
+      }
+    }
+    o.images->attachStream(nullptr);
+  }
+  file.close();
+  return true;
+}
+
+// Step 10.
+void makeFonts(CShellObjects& o) {
+  if (!o.bitmaps) return;
+  for (int i = 0; i < 3; ++i) {
+    VX_StaticBitmap* strip = o.bitmaps->getBitmap(kFontImages[i]);
+    if (!strip) continue;
+    o.fonts[i] = std::make_unique<VX_BitmapFont>(*strip);
+    o.fonts[i]->setSpacing(kFontSpacing[i]);
+  }
+}
+
+// Everything is deleted before what it points into: the music thread stops and ends before the
+// engine it plays through goes, the dialogs and the play screen before the fonts and bitmaps
+// they draw with, the fonts and the mascot before the bitmaps they are cut from, the bitmaps
+// before the images they were made of, and the window before its device and application.
+void shutDown(CShellObjects& o) {
+  if (o.musicPlayer) o.musicPlayer->switchTrack(nullptr);
+  o.musicPlayer.reset();  // joins every music thread still kept
+  if (o.screens) o.screens->clearDialogs();
+  setScreenSwitch(nullptr);
+  o.screens.reset();
+  if (auto* body = bodyOf<_VX_ApplicationI>(o.application)) {
+    body->setInputScreen(nullptr);
+    body->setLoopCallback(nullptr);
+    body->setPRLoopCallback(nullptr);
+    body->setCloseCallback(nullptr);
+  }
+  o.window.setScreen(nullptr);
+  o.gameScreen.reset();
+  setShellLink(nullptr);
+  setGameResources(nullptr);
+  o.resources.reset();
+  o.loop.reset();
+  o.prLoop.reset();
+  o.closeLoop.reset();
+  for (auto& font : o.fonts) font.reset();
+  o.mascotAnimation.reset();
+  o.mascotBitmap.reset();
+  o.mascotImage.reset();
+  o.bitmaps.reset();
+  o.images.reset();
+  o.bufferManager.reset();
+  o.soundEngine.reset();
+  o.window = VX_Window();
+  o.device = VX_DisplayDevice();
+  o.application = VX_Application();
+}
+
+}  // namespace
+
+CShellObjects* shellObjects() { return objects; }
+
+int runGame(platform::Platform& system, const CRunHooks* hooks) {
+  platform::Platform* const before = platform::current();
+  platform::setCurrent(&system);
+  CShellObjects o;
+  objects = &o;
+  CShellServices services;
+  setShellHost(&services);
+  setShellLink(&services);
+  resetNewGameState();
+  auto finish = [&](int status) {
+    shutDown(o);
+    setShellHost(nullptr);
+    setSoundOptions(nullptr);
+    objects = nullptr;
+    platform::setCurrent(before);
+    return status;
+  };
+
+  // 1. The application, named for the window title.
+  o.application = createApplication(nullptr);
+  o.application.setName("Mealgrid v1.03");
+
+  // 2. The options; what cannot be read keeps its default.
+  readOptions(o.options);
+  setSoundOptions(&o.options);
+
+  // 3, 4. The display device with its window, full screen when chosen.
+  o.device = createDisplayDevice(o.application, 640, 480, o.window);
+  if (!o.device) {
+    system.messageBox("Error", std::string("Failed create to display device.\nSend e-mail to our "
+                                           "support service: ") +
+                                   supportEmailAddress());
+    return finish(0);
+  }
+  if (o.options.fullScreen) o.device.setFullScreen(true);
+
+  // 5, 6. The device belongs to the application; the window must have come with it.
+  o.application.setDisplayDevice(o.device);
+  o.windowHandle = o.window.getWindowHandle();
+  if (!o.windowHandle) {
+    system.messageBox("Error", "Failed to create window.\nSend e-mail to support service.");
+    return finish(0);
+  }
+
+  // 7. The icon, then show the window. Without its picture the window keeps the desktop's icon.
+  const CIconPixels icon = loadIconPixels(platform::resolveDataPath("res/icon.png").string());
+  if (!icon.rgba.empty()) {
+    o.windowHandle->setIcon(icon.rgba.data(), icon.width, icon.height);
+  } else {
+    std::fprintf(stderr, "mealgrid: no window icon at %s\n",
+                 platform::resolveDataPath("res/icon.png").string().c_str());
+  }
+  o.window.show();
+
+  // 8. Sound, or silence when the engine cannot start.
+  o.soundEngine = createSoundEngine(o.windowHandle, 2, 44100, 16);
+  if (o.soundEngine) {
+    o.bufferManager = std::make_unique<VX_BufferManager>();
+    loadEffects();
+    o.musicPlayer = std::make_unique<CMusicPlayer>(o.soundEngine->engine(), 44100);
+  }
+
+  // 9, 10. Pictures and fonts. Nothing can be drawn without the archive.
+  if (!loadPictures(o)) {
+    const std::string looked = platform::resolveDataPath("res/images.dat").string();
+    system.messageBox("Error", "Cannot open the picture archive \"res/images.dat\".\nLooked for it at: " +
+                                   looked + "\nReinstall the game or set MEALGRID_DATA_DIR to the folder "
+                                            "that holds res/.");
+    return finish(kMissingArchiveStatus);
+  }
+  makeFonts(o);
+
+  // 11, 12. The play screen, the dialogs, and the window's screen.
+  o.resources = std::make_unique<CGameResources>();
+  o.resources->window = &o.window;
+  o.resources->bitmaps = o.bitmaps.get();
+  for (int i = 0; i < 3; ++i) o.resources->fonts[i] = o.fonts[i].get();
+  o.resources->mascot = o.mascotAnimation.get();
+  setGameResources(o.resources.get());
+  o.gameScreen = std::make_unique<CGameScreen>();
+  CScreenSwitch::Services switchServices;
+  switchServices.topLayer = playScreenTopLayer;
+  switchServices.gameInProgress = boardGameInProgress;
+  switchServices.setInputScreen = setApplicationInputScreen;
+  o.screens = std::make_unique<CScreenSwitch>(switchServices);
+  setScreenSwitch(o.screens.get());
+  makeDialogs(*o.screens);
+  o.window.setScreen(o.gameScreen.get());
+
+  // 13. The frame callbacks.
+  o.loop = std::make_unique<CLoop>();
+  o.prLoop = std::make_unique<CPRLoop>();
+  o.closeLoop = std::make_unique<CCloseLoop>();
+  std::unique_ptr<CHookedLoop> hooked;
+  if (hooks) hooked = std::make_unique<CHookedLoop>(o.prLoop.get(), *hooks);
+  o.application.setLoopCallback(o.loop.get());
+  o.application.setPRLoopCallback(hooked ? static_cast<VX_Callback*>(hooked.get()) : o.prLoop.get());
+  o.application.setCloseCallback(o.closeLoop.get());
+
+  // 14, 15. The main menu, then the main loop until the program is to end.
+  showScreen(0);
+  o.application.run();
+
+  const int status = finish(0);
+  hooked.reset();
+  return status;
+}

@@ -1,0 +1,71 @@
+// The program: start-up in a fixed order, the main loop, shutdown in a fixed order, and the
+// process-wide objects every part of the game reaches.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "shell/store/settings.h"
+#include "toolkit/display/application.h"
+#include "toolkit/display/display_device.h"
+
+namespace platform {
+class Platform;
+class Window;
+}  // namespace platform
+
+class CGameScreen;
+struct CGameResources;
+class CMusicPlayer;
+class CScreenSwitch;
+class VX_AnimatedBitmap;
+class VX_AnimatedImage;
+class VX_Animation;
+class VX_BitmapFont;
+class VX_BitmapTable;
+class VX_BufferManager;
+class VX_ImageTable;
+class VX_Screen;
+class VX_dsEngine;
+
+inline constexpr int kMascotImage = 151;
+// Bitmaps the three fonts are cut from, with their letter spacing.
+inline constexpr int kFontImages[3] = {113, 115, 114};
+inline constexpr int kFontSpacing[3] = {-4, -2, -1};
+
+// Exit status when the picture archive cannot be opened.
+inline constexpr int kMissingArchiveStatus = 1;
+
+struct CShellObjects {
+  VX_Application application;
+  VX_DisplayDevice device;
+  VX_Window window;
+  platform::Window* windowHandle = nullptr;
+  std::unique_ptr<VX_dsEngine> soundEngine;          // none when sound cannot start
+  std::unique_ptr<VX_BufferManager> bufferManager;   // none without a sound engine
+  std::unique_ptr<CMusicPlayer> musicPlayer;         // none without a sound engine
+  std::unique_ptr<VX_ImageTable> images;
+  std::unique_ptr<VX_BitmapTable> bitmaps;
+  std::unique_ptr<VX_AnimatedImage> mascotImage;
+  std::unique_ptr<VX_AnimatedBitmap> mascotBitmap;
+  std::unique_ptr<VX_Animation> mascotAnimation;
+  std::array<std::unique_ptr<VX_BitmapFont>, 3> fonts;
+  std::unique_ptr<CGameResources> resources;
+  std::unique_ptr<CGameScreen> gameScreen;
+  std::unique_ptr<CScreenSwitch> screens;  // holds the dialog table
+  std::unique_ptr<VX_Callback> loop, prLoop, closeLoop;
+  COptions options;
+};
+
+// The process-wide objects while the program runs, none before start-up and after shutdown.
+CShellObjects* shellObjects();
+
+// Lets a test take part in the main loop: afterFrame runs once per frame with the frame's
+// number from 1, after the frame's callbacks and before it is presented.
+struct CRunHooks {
+  std::function<void(int frame)> afterFrame;
+};
+
+// The whole program on the given platform; returns the process's exit status.
+int runGame(platform::Platform& platform, const CRunHooks* hooks = nullptr);

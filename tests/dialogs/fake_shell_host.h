@@ -1,0 +1,85 @@
+// A shell host that records what the dialogs ask of it, with a game that is only two flags,
+// over a settings folder of its own for each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dialogs/main_menu_sequence.h"
+#include "dialogs/shell_host.h"
+#include "shell/store/settings.h"
+
+class FakeShellHost : public CShellHost {
+ public:
+  void showScreen(int index) override {
+    if (index == current) return;
+    previous = current;
+    current = index;
+    screens.push_back(index);
+  }
+  int previousScreen() const override { return previous; }
+  bool openUrl(const char* address) override {
+    urls.emplace_back(address);
+    return false;
+  }
+  bool openWebSite() override { return openUrl(webSite()); }
+  const char* webSite() const override { return "https://site.test"; }
+  void applyFullScreen(bool on) override { fullScreenApplied.push_back(on); }
+  void quit() override { quitCalls++; }
+  bool isGameInProgress() const override { return inProgress; }
+  bool hasSavedGame() const override { return saved; }
+  void newGame(int mode) override {
+    newGames.push_back(mode);
+    inProgress = true;
+  }
+  void loadGame() override {
+    loads++;
+    inProgress = true;
+  }
+  void restartGame() override { restarts++; }
+  void clearSavedGame() override { saved = false; }
+  bool beginGameOverFlyOff() override {
+    flyOffs++;
+    return true;
+  }
+  void saveIfInProgress() override {
+    if (inProgress) saved = true;
+  }
+  COptions& options() override { return opts; }
+  void applyMusicVolume(int percent) override { musicVolumes.push_back(percent); }
+  void playEffect(int effect) override { effects.push_back(effect); }
+
+  int current = 0;
+  int previous = -1;
+  bool inProgress = false;
+  bool saved = false;
+  int loads = 0, restarts = 0, flyOffs = 0, quitCalls = 0;
+  COptions opts;
+  std::vector<int> screens, newGames, musicVolumes, effects;
+  std::vector<bool> fullScreenApplied;
+  std::vector<std::string> urls;
+};
+
+// Each test gets an empty settings folder and a fresh run of the new-game sequence.
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/mealgrid-dialogs-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+    resetNewGameState();
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  FakeShellHost host;
+
+ private:
+  std::string folder_;
+};

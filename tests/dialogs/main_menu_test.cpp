@@ -1,0 +1,210 @@
+#include <vector>
+
+#include "dialogs/help_page.h"
+#include "dialogs/in_game_actions.h"
+#include "dialogs/input_name_accept.h"
+#include "dialogs/main_menu_sequence.h"
+#include "tests/dialogs/fake_shell_host.h"
+
+namespace {
+
+constexpr int kPlay = -1, kMenu = 0, kOptions = 1, kHelp = 2, kName = 4, kRestart = 12;
+
+// Presses "new game" on the menu as the player does: the menu's show comes first.
+void pressNewGame(FakeShellHost& host) {
+  mainMenuShown(host);
+  runNewGameSequence(host, 2);
+}
+
+TEST_F(DialogTest, FirstRunAsksNameThenHelpThenStartsModeTwo) {
+  pressNewGame(host);
+  EXPECT_EQ(host.current, kName);
+  acceptPlayerName(host, "Ann");
+  EXPECT_EQ(host.current, kHelp);
+  acceptHelp(host, false);
+  EXPECT_EQ(host.current, kPlay);
+  EXPECT_EQ(host.newGames, std::vector<int>{2});
+  EXPECT_FALSE(newGameState().firstGameOfRun);
+  EXPECT_EQ(storedPlayerName(), "Ann");
+
+  // Second new game of the run: the confirmation, then straight into the game.
+  host.showScreen(kMenu);
+  pressNewGame(host);
+  EXPECT_EQ(host.current, kRestart);
+  restartConfirmed(host);
+  EXPECT_EQ(host.current, kPlay);
+  EXPECT_EQ(host.newGames, (std::vector<int>{2, 2}));
+  EXPECT_EQ(host.screens, (std::vector<int>{kName, kHelp, kPlay, kMenu, kRestart, kPlay}));
+}
+
+struct SequenceCase {
+  const char* name;
+  bool storedName;
+  bool savedGame;
+  int showHelpStored;  // -1 nothing stored
+  std::vector<int> expectedScreens;  // after pressing new game, confirming where asked
+};
+
+class NewGameSequence : public DialogTest, public ::testing::WithParamInterface<SequenceCase> {};
+
+TEST_P(NewGameSequence, LeadsThroughTheExpectedDialogs) {
+  const SequenceCase& c = GetParam();
+  if (c.storedName) writePlayerName("Bo");
+  if (c.showHelpStored >= 0) {
+    COptions stored;
+    stored.showHelp = static_cast<std::uint8_t>(c.showHelpStored);
+    writeOptions(stored);
+  }
+  host.saved = c.savedGame;
+  pressNewGame(host);
+  if (host.current == kRestart) restartConfirmed(host);
+  EXPECT_EQ(host.screens, c.expectedScreens);
+  EXPECT_EQ(host.saved, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstGameOfRun, NewGameSequence,
+    ::testing::Values(
+        SequenceCase{"NothingStored", false, false, -1, {kName}},
+        SequenceCase{"NameStoredHelpDefault", true, false, -1, {kHelp}},
+        SequenceCase{"NameStoredHelpOff", true, false, 0, {kPlay}},
+        SequenceCase{"SavedGameConfirmThenName", false, true, -1, {kRestart, kName}},
+        SequenceCase{"SavedGameConfirmThenHelp", true, true, 1, {kRestart, kHelp}},
+        SequenceCase{"SavedGameConfirmThenPlay", true, true, 0, {kRestart, kPlay}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(DialogTest, HelpComesOnlyBeforeTheFirstGameOfTheRun) {
+  writePlayerName("Cy");
+  pressNewGame(host);
+  ASSERT_EQ(host.current, kHelp);
+  acceptHelp(host, false);  // help stays on for later runs
+  host.inProgress = false;  // the game ended
+  host.showScreen(kMenu);
+  pressNewGame(host);
+  EXPECT_EQ(host.current, kPlay);
+  EXPECT_EQ(host.newGames, (std::vector<int>{2, 2}));
+}
+
+TEST_F(DialogTest, DontShowOnHelpStoresShowHelpOffAndKeepsVolumes) {
+  COptions stored;
+  stored.musicVolume = 7;
+  writeOptions(stored);
+  writePlayerName("Di");
+  pressNewGame(host);
+  acceptHelp(host, true);
+  COptions after;
+  ASSERT_TRUE(readOptions(after));
+  EXPECT_EQ(after.showHelp, 0);
+  EXPECT_EQ(after.musicVolume, 7);
+  EXPECT_TRUE(helpDontShowInitially());
+}
+
+TEST_F(DialogTest, CancelledRestartFromMenuRestartsTheSequenceOnTheNextShow) {
+  host.saved = true;
+  pressNewGame(host);
+  ASSERT_EQ(host.current, kRestart);
+  restartCancelled(host);
+  EXPECT_EQ(host.current, kMenu);
+  // The menu's show resets the stage, so the next new game asks again.
+  pressNewGame(host);
+  EXPECT_EQ(host.current, kRestart);
+  EXPECT_TRUE(host.saved);
+}
+
+struct ContinueCase {
+  const char* name;
+  bool inProgress;
+  bool saved;
+  CContinueLook expected;
+};
+
+class ContinueButton : public DialogTest, public ::testing::WithParamInterface<ContinueCase> {};
+
+TEST_P(ContinueButton, LookFollowsTheGame) {
+  const ContinueCase& c = GetParam();
+  host.inProgress = c.inProgress;
+  host.saved = c.saved;
+  newGameState().newGameStage = 2;
+  const CContinueLook look = mainMenuShown(host);
+  EXPECT_EQ(look.normalImage, c.expected.normalImage);
+  EXPECT_EQ(look.hoverImage, c.expected.hoverImage);
+  EXPECT_EQ(look.disabledImage, c.expected.disabledImage);
+  EXPECT_EQ(look.enabled, c.expected.enabled);
+  EXPECT_EQ(look.gameInProgressLook, c.expected.gameInProgressLook);
+  EXPECT_EQ(newGameState().newGameStage, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, ContinueButton,
+    ::testing::Values(ContinueCase{"SavedGame", false, true, {49, 50, 51, true, false}},
+                      ContinueCase{"NothingToContinue", false, false, {49, 50, 51, false, false}},
+                      ContinueCase{"GamePaused", true, true, {9, 10, -1, true, true}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(DialogTest, ContinueLoadsOnlyASavedGame) {
+  continuePressed(host, false);
+  EXPECT_EQ(host.loads, 1);
+  EXPECT_FALSE(newGameState().firstGameOfRun);
+  host.showScreen(kMenu);
+  continuePressed(host, true);
+  EXPECT_EQ(host.loads, 1);
+  EXPECT_EQ(host.current, kPlay);
+}
+
+TEST_F(DialogTest, NameEntryFromOptionsReturnsThereAndEmptyStoresNothing) {
+  writePlayerName("Eve");
+  host.showScreen(kOptions);
+  host.showScreen(kName);
+  acceptPlayerName(host, "");
+  EXPECT_EQ(host.current, kOptions);
+  EXPECT_EQ(storedPlayerName(), "Eve");
+  host.showScreen(kName);
+  acceptPlayerName(host, std::string(80, 'x'));
+  EXPECT_EQ(storedPlayerName(), std::string(63, 'x'));
+}
+
+TEST_F(DialogTest, RestartFromPlayStartsOverWithoutTheSequence) {
+  host.current = kPlay;
+  host.inProgress = host.saved = true;
+  host.showScreen(kRestart);
+  restartConfirmed(host);
+  EXPECT_EQ(host.current, kPlay);
+  EXPECT_EQ(host.restarts, 1);
+  EXPECT_FALSE(host.saved);
+  EXPECT_TRUE(host.newGames.empty());
+}
+
+TEST_F(DialogTest, RestartCancelledFromPlayKeepsTheGame) {
+  host.current = kPlay;
+  host.inProgress = host.saved = true;
+  host.showScreen(kRestart);
+  restartCancelled(host);
+  EXPECT_EQ(host.current, kPlay);
+  EXPECT_TRUE(host.saved);
+  EXPECT_EQ(host.restarts, 0);
+}
+
+TEST_F(DialogTest, GameOverDialogsReturnToPlayAndStartTheFlyOff) {
+  host.current = kPlay;
+  host.showScreen(10);
+  closeGameOverDialog(host);
+  EXPECT_EQ(host.current, kPlay);
+  EXPECT_EQ(host.flyOffs, 1);
+}
+
+TEST(HelpAnimation, RunsForwardAndBackAtOneStepPer120Ms) {
+  CHelpAnimation animation;
+  std::vector<int> frames;
+  for (int i = 0; i < 8; ++i) {
+    animation.advance(60.0f);
+    animation.advance(61.0f);  // past 120: one step
+    frames.push_back(animation.frame);
+  }
+  EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 2, 1, 0, 1, 2}));
+  // Exactly 120 ms is not yet a step.
+  animation.restart();
+  animation.advance(120.0f);
+  EXPECT_EQ(animation.frame, 0);
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The built program in a real X window: under Xvfb with a fresh settings folder and SDL's disk
+# audio driver, driven by xdotool from the main menu through the name entry and the help page
+# into a game. The window's picture must show the board with its items, the recorded audio must
+# not be silent, and closing the window must end the program with status 0 within a second.
+#
+# Usage: tests/e2e/real_window.sh BUILD_DIR
+set -euo pipefail
+
+if [[ $# -ne 1 ]]; then
+  echo "usage: $0 BUILD_DIR" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+program="$build/mealgrid"
+[[ -x "$program" ]] || { echo "no program at $program" >&2; exit 2; }
+[[ -f "$build/res/images.dat" ]] || { echo "no res/images.dat in $build" >&2; exit 2; }
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  if [[ -n "$game_pid" ]] && kill -0 "$game_pid" 2>/dev/null; then kill "$game_pid" 2>/dev/null || true; fi
+  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  if [[ -n "${KEEP_E2E_FILES:-}" ]]; then echo "files kept in $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -f "$work/game.log" ]] && sed 's/^/  game: /' "$work/game.log" >&2
+  exit 1
+}
+
+# A display number nobody uses.
+display=""
+for n in $(seq 91 140); do
+  if [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]]; then display=":$n"; break; fi
+done
+[[ -n "$display" ]] || fail "no free display number"
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break; sleep 0.05; done
+export DISPLAY="$display"
+
+mkdir -p "$work/config"
+XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
+  MEALGRID_DATA_DIR="$build" "$program" >"$work/game.log" 2>&1 &
+game_pid=$!
+
+window=""
+for _ in $(seq 200); do
+  window=$(xdotool search --name '^Mealgrid v1\.03$' 2>/dev/null | head -1 || true)
+  [[ -n "$window" ]] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "the program ended before it showed its window"
+  sleep 0.05
+done
+[[ -n "$window" ]] || fail "no window titled \"Mealgrid v1.03\""
+sleep 1
+
+# The 640 x 480 frame is scaled into the window with its aspect kept.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+read -r scale offset_x offset_y < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
+  s = w / 640; if (h / 480 < s) s = h / 480
+  printf "%f %d %d\n", s, (w - 640 * s) / 2, (h - 480 * s) / 2 }')
+to_window() { awk -v s="$scale" -v ox="$offset_x" -v oy="$offset_y" -v x="$1" -v y="$2" \
+  'BEGIN { printf "%d %d\n", ox + x * s, oy + y * s }'; }
+click() {
+  local wx wy
+  read -r wx wy < <(to_window "$1" "$2")
+  xdotool mousemove --window "$window" "$wx" "$wy"
+  sleep 0.1
+  xdotool click 1
+  sleep 0.4
+}
+# Unique colours in a frame rectangle (left, top, width, height) of a picture of the window.
+colours() {
+  local x y w h
+  read -r x y < <(to_window "$2" "$3")
+  w=$(awk -v s="$scale" -v v="$4" 'BEGIN { printf "%d", v * s }')
+  h=$(awk -v s="$scale" -v v="$5" 'BEGIN { printf "%d", v * s }')
+  convert "$1" -crop "${w}x${h}+${x}+${y}" +repage -unique-colors -format '%w' info:
+}
+
+# The board's right-most strip, which no dialog covers: empty before the game starts.
+import -window "$window" "$work/menu.png"
+before=$(colours "$work/menu.png" 584 10 30 425)
+
+click 320 201               # the main menu's new game
+xdotool type --delay 60 "Tester"
+sleep 0.3
+xdotool key Return          # the name entry accepts
+sleep 0.5
+click 318 418               # the help page's OK
+
+# The items drop in; a slow machine may take a while to show them.
+after=0
+board=0
+for _ in $(seq 20); do
+  sleep 0.5
+  kill -0 "$game_pid" 2>/dev/null || fail "the program ended during play"
+  import -window "$window" "$work/game.png"
+  after=$(colours "$work/game.png" 584 10 30 425)
+  board=$(colours "$work/game.png" 184 7 432 432)
+  (( after > before * 3 && board > 500 )) && break
+done
+echo "board strip colours: $before in the menu, $after in the game; whole board $board"
+if [[ -n "${SHOTS_DIR:-}" ]]; then mkdir -p "$SHOTS_DIR"; cp "$work/game.png" "$SHOTS_DIR/real_window_game.png"; fi
+(( after > before * 3 && board > 500 )) || fail "the window does not show a board of items"
+
+# The recorded audio: 16-bit samples, some loud.
+[[ -s "$work/audio.raw" ]] || fail "no audio was recorded"
+peak=$(head -c 8000000 "$work/audio.raw" | od -An -v -td2 -w2 |
+  awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m + 0 }')
+echo "audio peak: $peak"
+(( peak > 500 )) || fail "the recorded audio is silent"
+
+# Close the window as a window manager would, and time the end.
+start=$(date +%s%N)
+python3 "$here/close_window.py" "$window" || fail "could not ask the window to close"
+ended=""
+for _ in $(seq 100); do
+  if ! kill -0 "$game_pid" 2>/dev/null; then ended=1; break; fi
+  sleep 0.01
+done
+elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
+[[ -n "$ended" ]] || fail "the program still runs ${elapsed} ms after the window was closed"
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+echo "closed in ${elapsed} ms with status $status"
+(( status == 0 )) || fail "exit status $status"
+(( elapsed <= 1000 )) || fail "the program took ${elapsed} ms to end"
+
+echo "PASS"

@@ -1,0 +1,195 @@
+// The name entry, the restart confirmation, the exit dialog and the help page's animation, as the
+// player uses them in the running program.
+#include "dialogs/input_name_dialog.h"
+#include "dialogs/help_dialog.h"
+#include "dialogs/main_menu_dialog.h"
+#include "dialogs/options_dialog.h"
+#include "shell/store/settings.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+constexpr int kBackspace = 8, kReturn = 13;
+
+class DialogFlow : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    headless->setAudioAvailable(false);
+  }
+  template <class F>
+  void withStore(F f) {
+    platform::setCurrent(headless.get());
+    f();
+    platform::setCurrent(nullptr);
+  }
+  void storeNameAndNoHelp(const char* name) {
+    withStore([&] {
+      writePlayerName(name);
+      COptions options;
+      options.showHelp = 0;
+      writeOptions(options);
+    });
+  }
+  static CInputNameDialog& nameEntry() {
+    return *static_cast<CInputNameDialog*>(screenSwitch()->dialog(4)->dialogBox());
+  }
+  static std::string fieldText() {
+    char text[256] = {};
+    nameEntry().editBox()->getText(text);
+    return text;
+  }
+};
+
+TEST_F(DialogFlow, NameEntryFromTheOptionsFollowsTheFieldAndReturnOnlyAcceptsANonEmptyName) {
+  withStore([] { writePlayerName("Bob"); });
+  Player player(*headless);
+  bool okAtOpen = false, okWhenEmpty = true, okAfterTyping = false;
+  std::string shown;
+  int afterEmptyReturn = -2, afterReturn = -2;
+  run({
+      {2, [&] { player.options(); }},
+      {4, [&] { player.clickButton(1, 40, 185, 36); }},
+      {6, [&] {
+         shown = fieldText();
+         okAtOpen = nameEntry().okButton()->isEnabled();
+         for (int i = 0; i < 3; ++i) player.press(kBackspace);
+       }},
+      {8, [&] {
+         okWhenEmpty = nameEntry().okButton()->isEnabled();
+         player.press(kReturn);
+       }},
+      {10, [&] {
+         afterEmptyReturn = currentScreen();
+         player.type("Zoe");
+       }},
+      {12, [&] {
+         okAfterTyping = nameEntry().okButton()->isEnabled();
+         player.press(kReturn);
+       }},
+      {14, [&] { afterReturn = currentScreen(); }},
+  });
+  EXPECT_EQ(shown, "Bob");
+  EXPECT_TRUE(okAtOpen);
+  EXPECT_FALSE(okWhenEmpty);
+  EXPECT_EQ(afterEmptyReturn, 4);
+  EXPECT_TRUE(okAfterTyping);
+  EXPECT_EQ(afterReturn, 1);
+  char name[256] = {};
+  withStore([&] { readPlayerName(name); });
+  EXPECT_STREQ(name, "Zoe");
+}
+
+TEST_F(DialogFlow, TheFieldRefusesANameWiderThanItself) {
+  Player player(*headless);
+  std::string text;
+  run({
+      {2, [&] { player.newGame(); }},
+      {4, [&] { player.type(std::string(80, 'W')); }},
+      {6, [&] { text = fieldText(); }},
+  });
+  EXPECT_FALSE(text.empty());
+  EXPECT_LT(text.size(), 80u);
+  EXPECT_EQ(text, std::string(text.size(), 'W'));
+}
+
+TEST_F(DialogFlow, RestartFromPlayCancelKeepsTheGameConfirmStartsOverInTheSameMode) {
+  storeNameAndNoHelp("Ivy");
+  Player player(*headless);
+  CSavedGame before, underDialog, afterCancel;
+  int modeAfter = -1, levelAfter = -1, scoreAfter = -1;
+  bool savedCleared = false;
+  std::vector<int> screens;
+  run({
+      {2, [&] { player.newGame(); }},
+      {4, [&] {
+         board().restoreGame(stuckGame(kTimed, 900, true));
+         board().bar = 20000;
+         board().level = 3;
+         board().saveGame();
+       }},
+      {5, [&] {
+         before = board().toSavedGame();
+         player.clickButton(-1, 14, 362, 52);  // restart
+       }},
+      {7, [&] {
+         screens.push_back(currentScreen());
+         underDialog = board().toSavedGame();
+         player.clickButton(12, 200, 130, 47);  // cancel
+       }},
+      {9, [&] {
+         screens.push_back(currentScreen());
+         afterCancel = board().toSavedGame();
+         player.clickButton(-1, 14, 362, 52);
+       }},
+      {11, [&] { player.clickButton(12, 60, 130, 45); }},  // confirm
+      {12, [&] {
+         screens.push_back(currentScreen());
+         modeAfter = board().mode;
+         levelAfter = board().level;
+         scoreAfter = board().score;
+         const auto stored = store::peekValue("Data");
+         savedCleared = !stored || !decodeSavedGame(stored->data(), stored->size());
+       }},
+  });
+  EXPECT_EQ(screens, (std::vector<int>{12, -1, -1}));
+  EXPECT_EQ(afterCancel.score, before.score);
+  EXPECT_EQ(afterCancel.level, before.level);
+  EXPECT_EQ(underDialog.bar, before.bar) << "the clock stands still under the dialog";
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(afterCancel.cells[i].kind, before.cells[i].kind) << i;
+  EXPECT_EQ(modeAfter, kTimed);
+  EXPECT_EQ(levelAfter, 0);
+  EXPECT_EQ(scoreAfter, 0);
+  EXPECT_TRUE(savedCleared);
+}
+
+TEST_F(DialogFlow, ExitDialogsSecondButtonGoesBackWhereItCameFrom) {
+  Player player(*headless);
+  std::vector<int> screens;
+  run({
+      {2, [&] { player.exitGame(); }},
+      {4, [&] {
+         screens.push_back(currentScreen());
+         player.clickButton(6, 200, 100, 47);
+       }},
+      {6, [&] { screens.push_back(currentScreen()); }},
+  });
+  EXPECT_EQ(screens, (std::vector<int>{6, 0}));
+}
+
+TEST_F(DialogFlow, HelpPageAnimatesItsTwoPicturesEvery120Ms) {
+  withStore([] { writePlayerName("Jo"); });
+  Player player(*headless);
+  std::vector<int> frames;
+  std::vector<std::uint32_t> first, later;
+  auto region = [&] {
+    int w = 0, h = 0;
+    gameBitmapSize(140, w, h);
+    std::vector<std::uint32_t> pixels;
+    const auto& frame = headless->lastFrame();
+    for (int y = 165; y < std::min(165 + h, 480); ++y)
+      for (int x = 185; x < std::min(185 + w, 640); ++x) pixels.push_back(frame[y * 640 + x]);
+    return pixels;
+  };
+  std::map<int, std::function<void()>> script = {{2, [&] { player.newGame(); }},
+                                                 {5, [&] { first = region(); }}};
+  // 16 ms a frame: one step every eighth frame.
+  for (int f = 6; f <= 60; ++f) {
+    script[f] = [&, f] {
+      auto* help = static_cast<CHelpDialog*>(screenSwitch()->dialog(2)->dialogBox());
+      frames.push_back(help->animation().frame);
+      if (f == 14) later = region();
+    };
+  }
+  run(script);
+  ASSERT_FALSE(frames.empty());
+  std::vector<int> steps{frames.front()};
+  for (int v : frames) {
+    if (v != steps.back()) steps.push_back(v);
+  }
+  EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 2, 1, 0, 1}));
+  ASSERT_FALSE(first.empty());
+  EXPECT_NE(first, later) << "the picture at (185, 165) changed with the frame";
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// The whole program as a player meets it, on the headless platform.
+#include <filesystem>
+
+#include "dialogs/help_dialog.h"
+#include "dialogs/main_menu_dialog.h"
+#include "dialogs/options_dialog.h"
+#include "dialogs/records_dialog.h"
+#include "shell/store/settings.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+std::vector<std::uint8_t> storedGame() {
+  return store::peekValue("Data").value_or(std::vector<std::uint8_t>{});
+}
+
+class GameFlow : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    headless->setAudioAvailable(false);
+  }
+  // Writes settings before the program runs.
+  template <class F>
+  void beforeRun(F f) {
+    platform::setCurrent(headless.get());
+    f();
+    platform::setCurrent(nullptr);
+  }
+};
+
+TEST_F(GameFlow, FirstRunAsksTheNameThenShowsHelpThenPlaysModeTwo) {
+  Player player(*headless);
+  std::vector<int> screens;
+  int mode = -1;
+  bool inProgress = false;
+  const int status = run({
+      {2, [&] { shoot("main_menu"); player.newGame(); }},
+      {4, [&] { screens.push_back(currentScreen()); player.type("Ann"); }},
+
+      {6, [&] { shoot("name_entry"); player.clickButton(4, 70, 110, 30); }},
+      {8, [&] { screens.push_back(currentScreen()); }},
+      {20, [&] { shoot("help"); player.clickButton(2, 184, 370, 30); }},
+      {22, [&] {
+         screens.push_back(currentScreen());
+         mode = board().mode;
+         inProgress = board().isGameInProgress();
+         player.menu();
+       }},
+      {24, [&] { screens.push_back(currentScreen()); player.newGame(); }},
+      {26, [&] { screens.push_back(currentScreen()); player.clickButton(12, 60, 130, 45); }},
+      {28, [&] { screens.push_back(currentScreen()); }},
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(screens, (std::vector<int>{4, 2, -1, 0, 12, -1}));
+  EXPECT_EQ(mode, kCovered);
+  EXPECT_TRUE(inProgress);
+  char name[256] = {};
+  platform::setCurrent(headless.get());
+  readPlayerName(name);
+  platform::setCurrent(nullptr);
+  EXPECT_STREQ(name, "Ann");
+}
+
+TEST_F(GameFlow, LeavingThroughTheExitDialogSavesAndTheNextRunContinues) {
+  beforeRun([] {
+    writePlayerName("Bo");
+    COptions options;
+    options.showHelp = 0;
+    writeOptions(options);
+  });
+  Player player(*headless);
+  CSavedGame left;
+  int status = run({
+      {1, [&] { player.newGame(); }},
+      {3, [&] {
+         ASSERT_EQ(currentScreen(), -1);
+         board().score = 4321;
+         player.menu();
+       }},
+      {5, [&] { player.exitGame(); }},
+      {7, [&] {
+         ASSERT_EQ(currentScreen(), 6);
+         player.clickButton(6, 60, 100, 45);
+       }},
+      {20, [] { ADD_FAILURE() << "the leave button did not end the program"; }},
+  });
+  EXPECT_EQ(status, 0);
+  // What was left is what the exit saved (the board may have eaten on after the score was set).
+  beforeRun([&] {
+    const std::vector<std::uint8_t> bytes = storedGame();
+    const std::optional<CSavedGame> saved = decodeSavedGame(bytes.data(), bytes.size());
+    ASSERT_TRUE(saved.has_value());
+    left = *saved;
+  });
+  EXPECT_GE(left.score, 4321);
+  EXPECT_EQ(left.mode, kCovered);
+
+  bool enabled = false, resumeLook = true;
+  CSavedGame continued;
+  status = run({
+      {1, [&] {
+         auto* menu = static_cast<CMainMenuDialog*>(screenSwitch()->dialog(0)->dialogBox());
+         enabled = menu->continueButton()->isEnabled();
+         resumeLook = menu->gameInProgressLook();
+         shoot("main_menu_continue");
+         player.continueGame();
+       }},
+      {3, [&] {
+         EXPECT_EQ(currentScreen(), -1);
+         continued = board().toSavedGame();
+       }},
+  });
+  EXPECT_TRUE(enabled);
+  EXPECT_FALSE(resumeLook);
+  EXPECT_EQ(continued.score, left.score);
+  EXPECT_EQ(continued.mode, left.mode);
+  EXPECT_EQ(continued.level, left.level);
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(continued.cells[i].kind, left.cells[i].kind) << i;
+}
+
+TEST_F(GameFlow, ClosingTheWindowMidGameSavesButAScoreOfZeroKeepsTheOldGame) {
+  beforeRun([] {
+    writePlayerName("Cy");
+    COptions options;
+    options.showHelp = 0;
+    writeOptions(options);
+  });
+  Player player(*headless);
+  run({{1, [&] { player.newGame(); }}, {3, [&] { board().score = 77; }}});
+  std::vector<std::uint8_t> first;
+  beforeRun([&] { first = storedGame(); });
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(decodeSavedGame(first.data(), first.size())->score, 77);
+
+  // Continue, then lose the score before closing: nothing new is written.
+  run({{1, [&] { player.continueGame(); }}, {3, [&] { board().score = 0; }}});
+  beforeRun([&] { EXPECT_EQ(storedGame(), first); });
+}
+
+struct GameOverCase {
+  const char* name;
+  int mode;
+  int score;
+  int dialog;
+  bool entersTable;
+};
+
+class GameOver : public GameFlow, public ::testing::WithParamInterface<GameOverCase> {};
+
+TEST_P(GameOver, WritesTheRecordsAndAfterTheFlyOffShowsThemOrTheMenu) {
+  const GameOverCase& c = GetParam();
+  beforeRun([] {
+    writePlayerName("Di");
+    COptions options;
+    options.showHelp = 0;
+    writeOptions(options);
+  });
+  Player player(*headless);
+  int dialog = -2, after = -2, rowSet = -1;
+  std::string rowName;
+  CRecordTable stored;
+  run({
+      {1, [&] { player.newGame(); }},
+      {3, [&] { board().restoreGame(stuckGame(c.mode, c.score)); }},
+      {6, [&] {
+         dialog = currentScreen();
+         shoot(c.mode == kTimed ? "time_over" : "no_moves");
+         stored.loadRecords();
+         player.clickButton(c.dialog, 74, 90, 30);
+       }},
+      {400, [&] {
+         after = currentScreen();
+         if (after == 3) {
+           shoot("records_highlight");
+           auto* records = static_cast<CRecordsDialog*>(screenSwitch()->dialog(3)->dialogBox());
+           rowSet = records->row(2).colourSet();
+           rowName = records->row(2).name();
+         }
+       }},
+  });
+  EXPECT_EQ(dialog, c.dialog);
+  EXPECT_EQ(stored.entries[2].score == c.score, c.entersTable);
+  EXPECT_EQ(after, c.entersTable ? 3 : 0);
+  if (c.entersTable) {
+    EXPECT_EQ(rowSet, 2);
+    EXPECT_EQ(rowName, "Di");
+  }
+  // The highlight is shown once.
+  CRecordTable later;
+  beforeRun([&] { later.loadRecords(); });
+  EXPECT_EQ(later.highlight, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, GameOver,
+                         ::testing::Values(GameOverCase{"NoMovesEntersTable", kClassic, 1050, 10, true},
+                                           GameOverCase{"TimeOverEntersTable", kTimed, 1050, 11, true},
+                                           GameOverCase{"NoMovesBelowTable", kClassic, 50, 10, false}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// The menu's first button as drawn: continue a saved game, nothing to continue, or resume.
+TEST_F(GameFlow, TheMenusFirstButtonShowsEachOfItsThreeLooks) {
+  beforeRun([] {
+    writePlayerName("Hal");
+    COptions options;
+    options.showHelp = 0;
+    writeOptions(options);
+  });
+  Player player(*headless);
+  auto button = [&] {
+    int w = 0, h = 0;
+    gameBitmapSize(49, w, h);
+    std::vector<std::uint32_t> pixels;
+    const auto& frame = headless->lastFrame();
+    for (int y = 143; y < 143 + h; ++y)
+      for (int x = 245 + 4; x < 245 + w - 4; ++x) pixels.push_back(frame[y * 640 + x]);
+    return pixels;
+  };
+  std::vector<std::uint32_t> nothing, paused, saved;
+  run({
+      {3, [&] {
+         nothing = button();
+         player.newGame();
+       }},
+      {5, [&] {
+         board().score = 10;
+         player.menu();
+       }},
+      {8, [&] { paused = button(); }},
+  });
+  run({{3, [&] { saved = button(); }}});
+  ASSERT_FALSE(nothing.empty());
+  EXPECT_NE(nothing, saved);
+  EXPECT_NE(nothing, paused);
+  EXPECT_NE(saved, paused);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// Runs the whole program on the headless platform with a settings folder of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/headless/headless.h"
+#include "shell/startup.h"
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/mealgrid-shell-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+    if (const char* data = std::getenv("MEALGRID_DATA_DIR")) dataDir_ = data;
+    // The tests run in the build folder, which holds the built res/.
+    if (dataDir_.empty() && std::filesystem::exists("res/images.dat")) {
+      setenv("MEALGRID_DATA_DIR", std::filesystem::current_path().c_str(), 1);
+    }
+    headless = platform::createHeadlessPlatform();
+  }
+  void TearDown() override {
+    headless.reset();
+    if (dataDir_.empty()) {
+      unsetenv("MEALGRID_DATA_DIR");
+    } else {
+      setenv("MEALGRID_DATA_DIR", dataDir_.c_str(), 1);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  // Runs the program; at[frame] runs after that frame (the clock moves 16 ms a frame). The
+  // program is closed after the last scripted frame unless the script ended it itself.
+  int run(std::map<int, std::function<void()>> at) {
+    const int last = at.empty() ? 1 : at.rbegin()->first;
+    CRunHooks hooks;
+    hooks.afterFrame = [&](int frame) {
+      headless->advanceClock(16.0);
+      if (auto it = at.find(frame); it != at.end()) it->second();
+      if (frame == last) headless->pushClose();
+      // A program that does not end on its own is a failure, not a hang.
+      if (frame > last + 1000) shellObjects()->application.quit();
+      frames = frame;
+    };
+    return runGame(*headless, &hooks);
+  }
+
+  std::string folder() const { return folder_; }
+
+  // The last presented frame, for a person to look at, in shots/ of the build folder.
+  void shoot(const std::string& name) {
+    std::error_code ignored;
+    std::filesystem::create_directories("shots", ignored);
+    headless->dumpFrame("shots/" + name + ".png");
+  }
+
+  std::unique_ptr<platform::HeadlessPlatform> headless;
+  int frames = 0;
+
+ private:
+  std::string folder_;
+  std::string dataDir_;
+};
+
+#include "game/game_resources.h"
+#include "game/game_screen.h"
+#include "game/game_board.h"
+#include "shell/navigation.h"
+
+// What a player does, in frame pixels (the headless window is 640 x 480).
+class Player {
+ public:
+  explicit Player(platform::HeadlessPlatform& headless) : headless_(headless) {}
+
+  void click(int x, int y) {
+    headless_.pushMouseMove(x, y);
+    headless_.pushMouseButton(true, true, x, y);
+    headless_.pushMouseButton(true, false, x, y);
+  }
+  // Clicks the middle of a button with this image whose corner is at (dialog + relative).
+  void clickButton(int dialog, int relX, int relY, int image) {
+    const CDialogRect r = dialog >= 0 ? dialogRect(dialog) : CDialogRect{0, 0, 0, 0};
+    int w = 0, h = 0;
+    gameBitmapSize(image, w, h);
+    click(r.x + relX + w / 2, r.y + relY + h / 2);
+  }
+  void type(const std::string& text) {
+    for (char c : text) {
+      const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+      headless_.pushKey(static_cast<std::uint8_t>(upper), c);
+    }
+  }
+  void press(std::uint32_t virtualKey) { headless_.pushKey(virtualKey, 0); }
+
+  // The main menu's buttons.
+  void newGame() { clickButton(0, 75, 73, 11); }
+  void continueGame() { clickButton(0, 75, 33, 49); }
+  void options() { clickButton(0, 75, 113, 13); }
+  void records() { clickButton(0, 75, 153, 15); }
+  void exitGame() { clickButton(0, 75, 193, 20); }
+  // The play screen's menu button.
+  void menu() { clickButton(-1, 14, 442, 54); }
+
+ private:
+  platform::HeadlessPlatform& headless_;
+};
+
+inline int currentScreen() { return screenSwitch() ? screenSwitch()->currentScreen() : -2; }
+inline CGameBoard& board() { return gameScreen()->board(); }
+
+// The board with no move left (or with one), in the rows of kinds 119 and up.
+inline CSavedGame stuckGame(int mode, int score, bool oneMove = false) {
+  const char* rows[8] = {"bdfbdfbd", "cegcegce", "dfbdfbdf", oneMove ? "aagagceg" : "egcegceg",
+                         "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
+  CSavedGame saved;
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) saved.cells[r * 8 + c].kind = 119 + (rows[r][c] - 'a');
+  saved.mode = mode;
+  saved.state = kPlaying;
+  saved.score = score;
+  saved.bar = 0;  // an empty clock in the timed mode
+  return saved;
+}

@@ -1,0 +1,180 @@
+#include <cstdlib>
+#include <filesystem>
+
+#include "shell/navigation.h"
+#include "shell/sound/music_player.h"
+#include "shell/startup.h"
+#include "tests/shell/shell_fixture.h"
+#include "toolkit/display/bitmap.h"
+#include "toolkit/graphics/bitmap_font.h"
+
+namespace {
+
+TEST_F(ShellTest, StartsWithTheMenuShownAndEveryPictureLoaded) {
+  headless->setAudioAvailable(false);
+  int current = -2;
+  bool fontsMade = false, mascotMade = false;
+  const int status = run({{1, [&] {
+                             CShellObjects* o = shellObjects();
+                             ASSERT_NE(o, nullptr);
+                             current = screenSwitch()->currentScreen();
+                             fontsMade = o->fonts[0] && o->fonts[1] && o->fonts[2];
+                             mascotMade = o->mascotAnimation != nullptr;
+                             if (mascotMade) {
+                               EXPECT_EQ(o->mascotAnimation->getFrameCount(), 4);
+                             }
+                             if (fontsMade) {
+                               EXPECT_EQ(o->fonts[0]->getSpacing(), -4);
+                             }
+                           }}});
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(current, 0);
+  EXPECT_TRUE(fontsMade);
+  EXPECT_TRUE(mascotMade);
+  EXPECT_EQ(headless->windowTitle(), "Mealgrid v1.03");
+  EXPECT_TRUE(headless->messageBoxes().empty());
+  EXPECT_GT(headless->presentCount(), 0);
+  EXPECT_EQ(shellObjects(), nullptr);
+}
+
+TEST_F(ShellTest, ClosingTheWindowEndsTheProgramWithStatusZero) {
+  headless->setAudioAvailable(false);
+  EXPECT_EQ(run({{3, [] {}}}), 0);
+  EXPECT_LE(frames, 5);
+}
+
+struct ModeCase {
+  const char* name;
+  int storedFullScreen;  // -1 nothing stored
+  bool expectFullScreen;
+};
+
+class StartUpDisplayMode : public ShellTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(StartUpDisplayMode, FollowsTheStoredOptions) {
+  headless->setAudioAvailable(false);
+  if (GetParam().storedFullScreen >= 0) {
+    platform::setCurrent(headless.get());
+    COptions stored;
+    stored.fullScreen = static_cast<std::uint8_t>(GetParam().storedFullScreen);
+    writeOptions(stored);
+    platform::setCurrent(nullptr);
+  }
+  bool seen = !GetParam().expectFullScreen;
+  run({{1, [&] { seen = headless->windowFullScreen(); }}});
+  EXPECT_EQ(seen, GetParam().expectFullScreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, StartUpDisplayMode,
+                         ::testing::Values(ModeCase{"NothingStored", -1, true},
+                                           ModeCase{"Windowed", 0, false},
+                                           ModeCase{"FullScreen", 1, true}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(ShellTest, ApplyFullScreenSwitchesTheWindowBothWays) {
+  headless->setAudioAvailable(false);
+  std::vector<bool> seen;
+  run({{1, [&] {
+          applyFullScreen(false);
+          seen.push_back(headless->windowFullScreen());
+          EXPECT_EQ(shellObjects()->windowHandle, shellObjects()->window.getWindowHandle());
+          applyFullScreen(true);
+          seen.push_back(headless->windowFullScreen());
+        }}});
+  EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+}
+
+TEST_F(ShellTest, MissingArchiveIsNamedWithWhereItWasLookedForAndExitsNonZero) {
+  headless->setAudioAvailable(false);
+  const std::string empty = folder() + "/no-data";
+  std::filesystem::create_directories(empty);
+  setenv("MEALGRID_DATA_DIR", empty.c_str(), 1);
+  bool ranFrames = false;
+  CRunHooks hooks;
+  hooks.afterFrame = [&](int) { ranFrames = true; };
+  const int status = runGame(*headless, &hooks);
+  EXPECT_NE(status, 0);
+  EXPECT_FALSE(ranFrames);
+  ASSERT_EQ(headless->messageBoxes().size(), 1u);
+  const std::string& text = headless->messageBoxes()[0];
+  EXPECT_NE(text.find("res/images.dat"), std::string::npos) << text;
+  EXPECT_NE(text.find(empty), std::string::npos) << text;
+  EXPECT_EQ(shellObjects(), nullptr);
+}
+
+TEST_F(ShellTest, WithoutSoundTheGameRunsSilentAndStartsNoMusic) {
+  headless->setAudioAvailable(false);
+  bool player = true;
+  run({{1, [&] {
+          player = shellObjects()->musicPlayer != nullptr;
+          showScreen(-1);
+          showScreen(0);
+        }}});
+  EXPECT_FALSE(player);
+  EXPECT_EQ(CMusicPlayer::instance(), nullptr);
+}
+
+TEST_F(ShellTest, WebPagesGoToTheDesktopAndReportFalse) {
+  headless->setAudioAvailable(false);
+  bool site = true, support = true;
+  run({{1, [&] {
+          site = openWebSite();
+          support = openUrl((std::string(webSiteAddress()) + "/support.html").c_str());
+        }}});
+  EXPECT_FALSE(site);
+  EXPECT_FALSE(support);
+  ASSERT_EQ(headless->openedUrls().size(), 2u);
+  EXPECT_EQ(headless->openedUrls()[0], webSiteAddress());
+  EXPECT_EQ(headless->openedUrls()[1], std::string(webSiteAddress()) + "/support.html");
+  EXPECT_EQ(std::string(webSiteAddress()).rfind("https://", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The headless platform without a display: no window can be made.
+class NoDisplayPlatform : public platform::Platform {
+ public:
+  explicit NoDisplayPlatform(platform::HeadlessPlatform& real) : real_(real) {}
+  std::unique_ptr<platform::Window> createWindow(const std::string&, bool) override { return nullptr; }
+  bool pollMessage(platform::Message& out) override { return real_.pollMessage(out); }
+  bool waitMessage(platform::Message& out, int ms) override { return real_.waitMessage(out, ms); }
+  void postMessage(const platform::Message& m) override { real_.postMessage(m); }
+  std::int64_t counter() override { return real_.counter(); }
+  std::int64_t counterFrequency() override { return real_.counterFrequency(); }
+  std::uint32_t tickMilliseconds() override { return real_.tickMilliseconds(); }
+  void sleepMilliseconds(int ms) override { real_.sleepMilliseconds(ms); }
+  std::uint32_t modifierState() override { return real_.modifierState(); }
+  void messageBox(const std::string& title, const std::string& text) override {
+    boxes.push_back(title + ": " + text);
+  }
+  bool openUrl(const std::string& url) override { return real_.openUrl(url); }
+  std::unique_ptr<platform::AudioDevice> openAudio(platform::AudioCallback cb) override {
+    return real_.openAudio(std::move(cb));
+  }
+  platform::SettingsStore& settings() override { return real_.settings(); }
+
+  std::vector<std::string> boxes;
+
+ private:
+  platform::HeadlessPlatform& real_;
+};
+
+TEST_F(ShellTest, WithoutADisplayTheSupportAddressIsShownAndTheProgramEnds) {
+  NoDisplayPlatform noDisplay(*headless);
+  bool ranFrames = false;
+  CRunHooks hooks;
+  hooks.afterFrame = [&](int) { ranFrames = true; };
+  EXPECT_EQ(runGame(noDisplay, &hooks), 0);
+  EXPECT_FALSE(ranFrames);
+  ASSERT_EQ(noDisplay.boxes.size(), 1u);
+  EXPECT_EQ(noDisplay.boxes[0].rfind("Error: Failed create to display device.\nSend e-mail to our support service:", 0),
+            0u)
+      << noDisplay.boxes[0];
+  EXPECT_NE(noDisplay.boxes[0].find(supportEmailAddress()), std::string::npos);
+  EXPECT_EQ(shellObjects(), nullptr);
+  EXPECT_EQ(CMusicPlayer::instance(), nullptr);
+}
+
+}  // namespace
