@@ -5,6 +5,22 @@
 #include "game/board_host.h"
 #include "game/numeric.h"
 
+namespace {
+
+// An overlay's frames from 0 to last and back again, one step each time more than period ms
+// have gathered in timer.
+void swing(float dt, float period, int last, float& timer, std::int32_t& frame, std::int32_t& step) {
+  timer += dt;
+  if (timer > period) {
+    frame += step;
+    if (frame >= last) step = -1;
+    if (frame <= 0) step = 1;
+    timer = 0;
+  }
+}
+
+}  // namespace
+
 void CBoardCell::setPosition(int px, int py) {
   if (static_cast<float>(px) != x || static_cast<float>(py) != y) {
     x = static_cast<float>(px);
@@ -68,21 +84,9 @@ void CBoardCell::draw(float dt, bool dialogShown) {
     }
     dirty = 0;
   }
-  hoverTimer += dt;
-  if (hoverTimer > 120.0f) {
-    hoverFrame += hoverStep;
-    if (hoverFrame >= 2) hoverStep = -1;
-    if (hoverFrame <= 0) hoverStep = 1;
-    hoverTimer = 0;
-  }
+  swing(dt, 120.0f, 2, hoverTimer, hoverFrame, hoverStep);
   if (hintOn) {
-    hintTimer += dt;
-    if (hintTimer > 100.0f) {
-      hintFrame += hintStep;
-      if (hintFrame >= 3) hintStep = -1;
-      if (hintFrame <= 0) hintStep = 1;
-      hintTimer = 0;
-    }
+    swing(dt, 100.0f, 3, hintTimer, hintFrame, hintStep);
     hintAge += dt;
     if (hintAge > 10000.0f) hintOn = 0;
   }

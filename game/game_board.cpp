@@ -27,6 +27,15 @@ constexpr int kMascotLastFrame = 3;
 constexpr int kMascotFrames = 4;
 constexpr float kOffScreenY = 640;
 
+// One step of dt ms of an item or banner thrown off the board: it falls faster, and drifts
+// sideways with its speed, the drift dying away.
+void fallStep(float dt, float acceleration, float& velocity, float& x, float& y, float& drift) {
+  velocity += static_cast<float>(dt * acceleration * 0.001);
+  y += static_cast<float>(dt * velocity * 0.001);
+  x += static_cast<float>(dt * std::fabs(velocity) * drift * 0.001);
+  drift *= static_cast<float>(1 - dt * 0.001);
+}
+
 }  // namespace
 
 CGameBoard::CGameBoard(CBoardHost& host, CBoardPainter* boardLayer)
@@ -42,10 +51,14 @@ int CGameBoard::randomKind() {
   return kinds[random.next() % n] + kFirstItemImage;
 }
 
-int CGameBoard::placeCell(int row, int col, int kind) {
+int CGameBoard::placeCell(int row, int col, int kind, bool revealed) {
   CBoardCell& c = cell(row, col);
   c.setKind(kind);
   c.setLayer(layer);
+  c.velocity = 0;
+  c.setHint(false);
+  c.setState(kCellIdle);
+  c.setRevealed(revealed);
   // Item art is 54 x 54; a missing picture keeps the grid rather than piling every item
   // onto the board's corner.
   int w = kCellPitch, h = kCellPitch;
@@ -69,15 +82,11 @@ void CGameBoard::setupLevel() {
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
       const int kind = kinds[random.next() % 7] + kFirstItemImage;
-      const int h = placeCell(row, col, kind);
+      const int h = placeCell(row, col, kind, true);
       CBoardCell& c = cell(row, col);
       // Items start above the frame, lower rows lower, each with up to 54 px of random offset.
       const int offset = random.next() % 5400;
       c.setPosition(c.targetX, truncToInt(2.2 * h * row - 0.01 * offset - 864));
-      c.velocity = 0;
-      c.setHint(false);
-      c.setState(kCellIdle);
-      c.setRevealed(true);
     }
   }
 
@@ -287,6 +296,13 @@ void CGameBoard::emitAt(CEmitter emitter, const CBoardCell& at) {
   particles.emit(emitter);
 }
 
+void CGameBoard::emitLanding(const CBoardCell& at) {
+  landingEmitter.red = 166;
+  landingEmitter.green = 214;
+  landingEmitter.blue = 230;
+  emitAt(landingEmitter, at);
+}
+
 void CGameBoard::eatCell(int row, int col) {
   emitAt(eatingEmitter, cell(row, col));
   score = saturatingAdd(score, 5);
@@ -330,10 +346,7 @@ void CGameBoard::collideCell(int row, int col) {
     if (truncToInt(c.y) > kBottomRowY && std::fabs(c.velocity) > 0.01f) {
       c.velocity = -0.5f * std::fabs(c.velocity);
       c.y = kBottomRowY;
-      landingEmitter.red = 166;
-      landingEmitter.green = 214;
-      landingEmitter.blue = 230;
-      emitAt(landingEmitter, c);
+      emitLanding(c);
     }
   } else {
     CBoardCell& below = cell(row + 1, col);
@@ -343,10 +356,7 @@ void CGameBoard::collideCell(int row, int col) {
           (std::fabs(velocitySnapshot[(row + 1) * kCols + col]) + std::fabs(velocitySnapshot[row * kCols + col])) * 0.45);
       below.velocity = e;
       c.velocity = -0.6f * e;
-      landingEmitter.red = 166;
-      landingEmitter.green = 214;
-      landingEmitter.blue = 230;
-      emitAt(landingEmitter, c);
+      emitLanding(c);
     }
   }
   c.acceleration = 500;
@@ -496,57 +506,56 @@ void CGameBoard::endGame(int dialog) {
   state = kEnded;
 }
 
-void CGameBoard::newGame(int gameMode) {
+void CGameBoard::clearBanners() {
   for (int slot = 0; slot < 2; ++slot) {
     banners[slot].image = -1;
     bannerTimer[slot] = 0;
   }
-  mode = gameMode;
+}
+
+void CGameBoard::startFirstLevel() {
+  clearBanners();
   state = kIntro;
   hintCoolDown = 0;
   score = 0;
   level = 0;
   setupLevel();
+}
+
+void CGameBoard::newGame(int gameMode) {
+  mode = gameMode;
+  startFirstLevel();
   ready = 1;
   saveGame();
   host_.playEffect(kEffectLevelBegins);
 }
 
 void CGameBoard::restartGame() {
-  for (int slot = 0; slot < 2; ++slot) {
-    banners[slot].image = -1;
-    bannerTimer[slot] = 0;
-  }
-  state = kIntro;
-  hintCoolDown = 0;
-  score = 0;
-  level = 0;
-  setupLevel();
+  startFirstLevel();
   host_.playEffect(kEffectLevelBegins);
 }
 
 void CGameBoard::completeLevel() {
   state = kLevelComplete;
   showBanner(kLevelCompleteBanner, 1, kBannerTime);
-  for (CBoardCell& c : cells) {
-    c.velocity = static_cast<float>(-100 - random.next() % 200);
-    c.acceleration = 500;
-    c.drift = random.drift();
-    c.setState(kCellIdle);
-  }
+  throwAllItems(100, 200);
   host_.playEffect(kEffectLevelComplete);
 }
 
 bool CGameBoard::beginGameOverFlyOff() {
   if (state != kEnded) return false;
   state = kGameOverFlyOff;
+  throwAllItems(220, 80);
+  return true;
+}
+
+void CGameBoard::throwAllItems(int slowest, int spread) {
   for (CBoardCell& c : cells) {
-    c.velocity = static_cast<float>(-220 - random.next() % 80);
+    c.velocity = static_cast<float>(-slowest - random.next() % spread);
     c.acceleration = 500;
     c.drift = random.drift();
     c.setState(kCellIdle);
   }
-  return true;
 }
 
 void CGameBoard::stepFlyOff(float dt) {
@@ -554,10 +563,7 @@ void CGameBoard::stepFlyOff(float dt) {
   if (!(bannerTimer[1] < 799)) return;
   bool allGone = true;
   for (CBoardCell& c : cells) {
-    c.velocity += static_cast<float>(dt * c.acceleration * 0.001);
-    c.y += static_cast<float>(dt * c.velocity * 0.001);
-    c.x += static_cast<float>(dt * std::fabs(c.velocity) * c.drift * 0.001);
-    c.drift *= static_cast<float>(1 - dt * 0.001);
+    fallStep(dt, c.acceleration, c.velocity, c.x, c.y, c.drift);
     if (c.y < kOffScreenY) allGone = false;
   }
   if (!allGone) return;
@@ -617,11 +623,7 @@ void CGameBoard::restoreGame(const CSavedGame& saved) {
   bar = saved.bar;
   level = saved.level;
   random.seed(static_cast<std::uint32_t>(host_.timeSeconds()));
-
-  for (int slot = 0; slot < 2; ++slot) {
-    banners[slot].image = -1;
-    bannerTimer[slot] = 0;
-  }
+  clearBanners();
   if (state != kPlaying) {
     // Saved while a level started or ended: a fresh board for the same level.
     state = kIntro;
@@ -638,13 +640,9 @@ void CGameBoard::restoreGame(const CSavedGame& saved) {
     for (int row = 0; row < kRows; ++row) {
       for (int col = 0; col < kCols; ++col) {
         const CSavedGame::Cell& from = saved.cells[row * kCols + col];
-        placeCell(row, col, from.kind);
+        placeCell(row, col, from.kind, from.revealed != 0);
         CBoardCell& c = cell(row, col);
         c.setPosition(c.targetX, c.targetY);
-        c.velocity = 0;
-        c.setHint(false);
-        c.setState(kCellIdle);
-        c.setRevealed(from.revealed != 0);
         present.insert(from.kind - kFirstItemImage);
       }
     }
@@ -690,10 +688,7 @@ void CGameBoard::stepBanner(float dt, int slot) {
   if (fallingAway && b.y >= kOffScreenY) return;
   if (layer) layer->drawImage(b.image, truncToInt(b.x), truncToInt(b.y));
   if (fallingAway) {
-    b.fallVelocity += static_cast<float>(dt * b.acceleration * 0.001);
-    b.y += static_cast<float>(dt * b.fallVelocity * 0.001);
-    b.x += static_cast<float>(dt * std::fabs(b.fallVelocity) * b.drift * 0.001);
-    b.drift *= static_cast<float>(1 - dt * 0.001);
+    fallStep(dt, b.acceleration, b.fallVelocity, b.x, b.y, b.drift);
     return;
   }
   if (std::fabs(b.dropVelocity) <= 0.01f) return;
@@ -726,10 +721,7 @@ void CGameBoard::stepFlyingItems(float dt) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < flying.size(); ++i) {
     CFlyingItem& f = flying[i];
-    f.velocity += static_cast<float>(dt * f.acceleration * 0.001);
-    f.y += static_cast<float>(dt * f.velocity * 0.001);
-    f.x += static_cast<float>(dt * std::fabs(f.velocity) * f.drift * 0.001);
-    f.drift *= static_cast<float>(1 - dt * 0.001);
+    fallStep(dt, f.acceleration, f.velocity, f.x, f.y, f.drift);
     if (f.y >= kOffScreenY) continue;
     if (kept != i) flying[kept] = f;
     ++kept;

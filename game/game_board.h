@@ -196,11 +196,18 @@ class CGameBoard {
   CGameRandom random;
 
  private:
-  // Sets the kind and the resting place from the item's picture; returns the picture's height.
-  int placeCell(int row, int col, int kind);
+  // Puts a still, idle item without hint in the cell, resting where the item's picture puts it;
+  // returns the picture's height.
+  int placeCell(int row, int col, int kind, bool revealed);
   void showLevelText();
+  void clearBanners();
+  // A new game's first level in the current mode, score and level back to nothing.
+  void startFirstLevel();
   void endGame(int dialog);
   void emitAt(CEmitter emitter, const CBoardCell& at);
+  void emitLanding(const CBoardCell& at);
+  // Every item jumps up at slowest to slowest + spread - 1 px/s and falls off the screen.
+  void throwAllItems(int slowest, int spread);
   int randomKind();
 
   CBoardHost& host_;

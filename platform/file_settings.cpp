@@ -37,15 +37,14 @@ void reportOnce(const std::filesystem::path& file, const char* what) {
     std::fprintf(stderr, "mealgrid: settings value %s %s; using the default\n", file.c_str(), what);
 }
 
-bool makeFolder(const std::filesystem::path& folder) {
-  if (::mkdir(folder.c_str(), 0700) == 0) return true;
-  struct stat st{};
-  return errno == EEXIST && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool isFolder(const std::filesystem::path& folder) {
   struct stat st{};
   return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool makeFolder(const std::filesystem::path& folder) {
+  if (::mkdir(folder.c_str(), 0700) == 0) return true;
+  return errno == EEXIST && isFolder(folder);
 }
 
 bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {

@@ -164,6 +164,13 @@ bool convertToRgb(const void* pixels, int pitch, const PixelFormat& format, int 
   return true;
 }
 
+void copyRows(void* target, std::ptrdiff_t targetPitch, const void* source, std::ptrdiff_t sourcePitch,
+              std::size_t rowBytes, int rows) {
+  for (int y = 0; y < rows; ++y)
+    std::memcpy(static_cast<std::uint8_t*>(target) + y * targetPitch,
+                static_cast<const std::uint8_t*>(source) + y * sourcePitch, rowBytes);
+}
+
 bool writePicture(const std::filesystem::path& file, const std::uint32_t* pixels, int width,
                   int height) {
   if (!pixels || width <= 0 || height <= 0) return false;

@@ -2,6 +2,7 @@
 // of the result for a person to look at.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -19,6 +20,10 @@ int bytesPerPixel(const PixelFormat& format);
 // Converts width x height pixels, rows pitch bytes apart, into out (width * height entries).
 bool convertToRgb(const void* pixels, int pitch, const PixelFormat& format, int width, int height,
                   std::uint32_t* out);
+
+// Copies rows of rowBytes each between pictures whose rows are the given pitches apart.
+void copyRows(void* target, std::ptrdiff_t targetPitch, const void* source, std::ptrdiff_t sourcePitch,
+              std::size_t rowBytes, int rows);
 
 // Writes 0x00RRGGBB pixels as a PPM picture for a ".ppm" name, else as a PNG.
 bool writePicture(const std::filesystem::path& file, const std::uint32_t* pixels, int width,

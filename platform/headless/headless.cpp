@@ -29,9 +29,8 @@ class HeadlessWindow : public Window {
     title_ = title;
     changed();
   }
-  void setIcon(const std::uint8_t* rgba, int width, int height) override {
-    if (rgba && width > 0 && height > 0) icon_.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
-  }
+  // No desktop shows the icon or feels the capture, and no test reads either back.
+  void setIcon(const std::uint8_t*, int, int) override {}
   bool setFullScreen(bool on) override {
     fullScreen_ = on;
     changed();
@@ -40,17 +39,14 @@ class HeadlessWindow : public Window {
   bool isFullScreen() const override { return fullScreen_; }
   void present(const void* pixels, int pitch, const PixelFormat& format) override;
   void cursorPosition(int& x, int& y) const override;
-  void captureMouse(bool on) override { captured_ = on; }
+  void captureMouse(bool) override {}
   bool hasFocus() const override;
-
 
  private:
   void changed();
   HeadlessPlatformImpl& owner_;
   std::string title_;
   bool fullScreen_;
-  bool captured_ = false;
-  std::vector<std::uint8_t> icon_;
 };
 
 class HeadlessAudio : public AudioDevice {
@@ -257,8 +253,7 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
     if (!pixels || bpp == 0) return;
     const std::size_t row = static_cast<std::size_t>(kFrameWidth) * bpp;
     raw_.resize(row * kFrameHeight);
-    for (int y = 0; y < kFrameHeight; ++y)
-      std::memcpy(raw_.data() + y * row, static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch, row);
+    copyRows(raw_.data(), static_cast<std::ptrdiff_t>(row), pixels, pitch, row, kFrameHeight);
     rawPitch_ = static_cast<int>(row);
     rawFormat_ = format;
     frameDirty_ = true;

@@ -129,15 +129,11 @@ class SdlWindow : public Window {
       // Unusual masks: one pass through the generic converter into 8-8-8.
       std::vector<std::uint32_t> rgb(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
       convertToRgb(pixels, pitch, format, kFrameWidth, kFrameHeight, rgb.data());
-      for (int y = 0; y < kFrameHeight; ++y)
-        std::memcpy(static_cast<std::uint8_t*>(target) + static_cast<std::ptrdiff_t>(y) * targetPitch,
-                    rgb.data() + static_cast<std::size_t>(y) * kFrameWidth, kFrameWidth * 4);
+      copyRows(target, targetPitch, rgb.data(), kFrameWidth * 4, kFrameWidth * 4, kFrameHeight);
     } else if (targetPitch == pitch && static_cast<std::size_t>(pitch) == rowBytes) {
       std::memcpy(target, pixels, rowBytes * kFrameHeight);
     } else {
-      for (int y = 0; y < kFrameHeight; ++y)
-        std::memcpy(static_cast<std::uint8_t*>(target) + static_cast<std::ptrdiff_t>(y) * targetPitch,
-                    static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch, rowBytes);
+      copyRows(target, targetPitch, pixels, pitch, rowBytes, kFrameHeight);
     }
     SDL_UnlockTexture(texture_);
   }
@@ -153,9 +149,7 @@ class SdlWindow : public Window {
 
   void remember(const void* pixels, int pitch, std::size_t rowBytes, const PixelFormat& format) {
     shown_.resize(rowBytes * kFrameHeight);
-    for (int y = 0; y < kFrameHeight; ++y)
-      std::memcpy(shown_.data() + y * rowBytes,
-                  static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch, rowBytes);
+    copyRows(shown_.data(), static_cast<std::ptrdiff_t>(rowBytes), pixels, pitch, rowBytes, kFrameHeight);
     shownFormat_ = format;
   }
 

@@ -18,6 +18,7 @@
 
 #include "game/board_host.h"
 #include "game/game_board.h"
+#include "tests/platform/config_folder.h"
 
 namespace boardtest {
 
@@ -169,29 +170,7 @@ inline Rows overlay(std::initializer_list<std::tuple<int, int, char>> items) {
 // The frame position of a cell's centre, for clicks.
 inline std::pair<int, int> centreOf(int row, int col) { return {184 + 54 * col + 27, 7 + 54 * row + 27}; }
 
-// A fresh settings folder for every test: game over writes the records table and clears the
-// saved game, and tests of one program run side by side.
-class ConfigFolder {
- public:
-  ConfigFolder() {
-    char pattern[] = "/tmp/mealgrid-game-XXXXXX";
-    if (::mkdtemp(pattern)) root_ = pattern;
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved_ = old;
-    ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
-  }
-  ~ConfigFolder() {
-    if (saved_) ::setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
-    std::error_code error;
-    std::filesystem::remove_all(root_, error);
-  }
-  ConfigFolder(const ConfigFolder&) = delete;
-  ConfigFolder& operator=(const ConfigFolder&) = delete;
-
- private:
-  std::filesystem::path root_;
-  std::optional<std::string> saved_;
-};
+using platformtest::ConfigFolder;
 
 class BoardTest : public ::testing::Test {
  protected:

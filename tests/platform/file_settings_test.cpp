@@ -12,6 +12,7 @@
 #include <random>
 
 #include "platform/value_file.h"
+#include "tests/platform/config_folder.h"
 
 namespace {
 
@@ -22,21 +23,11 @@ const std::vector<std::string> kKey = {"Software", "Quillfox Studios", "Mealgrid
 
 class FileSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/mealgrid-settings-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved_ = old;
-    ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
-  }
-  void TearDown() override {
-    if (saved_) ::setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
-    std::error_code error;
-    fs::remove_all(root_, error);
-  }
-  fs::path root_;
-  std::optional<std::string> saved_;
+  platformtest::ConfigFolder config_;
+  const fs::path root_ = config_.root();
+
+  void SetUp() override { ASSERT_FALSE(root_.empty()); }
+
   platform::FileSettingsStore store_;
 };
 

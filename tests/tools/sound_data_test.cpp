@@ -124,29 +124,26 @@ double activeRmsDb(const Audio& a) {
     return n ? 10 * std::log10(sum / double(n) / (32768.0 * 32768.0)) : -200;
 }
 
-struct Effect {
+// A built sound file and the length it must have.
+struct Sound {
     const char* file;
     double minSeconds, maxSeconds;
 };
-const Effect kEffects[] = {
+const Sound kEffects[] = {
     {"adjustsound.wav", 0.03, 0.3},
     {"eat.wav", 0.1, 0.6},
     {"levelcomplete.wav", 0.8, 3.0},
     {"levelbegin.wav", 0.5, 2.5},
 };
 
-struct Track {
-    const char* file;
-    double minSeconds, maxSeconds;
-};
-const Track kTracks[] = {
+const Sound kTracks[] = {
     {"menumusic.ogg", 60, 120},
     {"gamemusic1.ogg", 60, 120},
     {"gamemusic2.ogg", 60, 120},
 };
 
 TEST(BuiltSounds, EffectsAreShortPcmWavesThatDoNotClip) {
-    for (const Effect& e : kEffects) {
+    for (const Sound& e : kEffects) {
         SCOPED_TRACE(e.file);
         Audio a;
         std::string why;
@@ -165,7 +162,7 @@ TEST(BuiltSounds, EffectsAreShortPcmWavesThatDoNotClip) {
 }
 
 TEST(BuiltSounds, MusicIsStereoVorbisOfTheIntendedLengthWithoutClipping) {
-    for (const Track& t : kTracks) {
+    for (const Sound& t : kTracks) {
         SCOPED_TRACE(t.file);
         Audio a;
         ASSERT_TRUE(readOgg(soundPath(t.file), a)) << "cannot decode";
@@ -193,7 +190,7 @@ TEST(BuiltSounds, EffectsAndMusicAreBalanced) {
     Audio music;
     ASSERT_TRUE(readOgg(soundPath("gamemusic1.ogg"), music));
     const double musicDb = activeRmsDb(music);
-    for (const Effect& e : kEffects) {
+    for (const Sound& e : kEffects) {
         SCOPED_TRACE(e.file);
         Audio a;
         std::string why;

@@ -145,6 +145,12 @@ bool VX_ScreenI::walk(VX_LayerI* layer, int x, int y, Entry entry) {
   return false;
 }
 
+bool VX_ScreenI::walkFromTop(int x, int y, Entry entry) {
+  // A top layer with no component stops the walk at once; the layers under it still count.
+  if (walk(lastLayer_, x, y, entry)) return true;
+  return lastLayer_ && lastLayer_->previous_ && walk(lastLayer_->previous_, x, y, entry);
+}
+
 void VX_ScreenI::callback(int event, int x, int y) {
   if (componentCallback_) componentCallback_(nullptr, event, x, y);
 }
@@ -152,12 +158,7 @@ void VX_ScreenI::callback(int event, int x, int y) {
 void VX_ScreenI::leftButtonDown(int x, int y) {
   mouseX_ = x;
   mouseY_ = y;
-  if (walk(lastLayer_, x, y, &VX_ScreenComponentI::leftButtonDown)) return;
-  if (lastLayer_ && lastLayer_->previous_ &&
-      walk(lastLayer_->previous_, x, y, &VX_ScreenComponentI::leftButtonDown)) {
-    return;
-  }
-  callback(1, x, y);
+  if (!walkFromTop(x, y, &VX_ScreenComponentI::leftButtonDown)) callback(1, x, y);
 }
 
 void VX_ScreenI::leftButtonUp(int x, int y) {
@@ -166,9 +167,7 @@ void VX_ScreenI::leftButtonUp(int x, int y) {
   dragComponent_ = nullptr;
   if (leftCapture_) {
     leftCapture_->leftButtonUp(x, y);
-  } else if (!walk(lastLayer_, x, y, &VX_ScreenComponentI::leftButtonUp) &&
-             !(lastLayer_ && lastLayer_->previous_ &&
-               walk(lastLayer_->previous_, x, y, &VX_ScreenComponentI::leftButtonUp))) {
+  } else if (!walkFromTop(x, y, &VX_ScreenComponentI::leftButtonUp)) {
     callback(2, x, y);
   }
   leftCapture_ = nullptr;
@@ -200,11 +199,7 @@ void VX_ScreenI::mouseMove(int x, int y) {
     moveCapture_->mouseMove(x, y);
     return;
   }
-  if (walk(lastLayer_, x, y, &VX_ScreenComponentI::mouseMove)) return;
-  if (lastLayer_ && lastLayer_->previous_ &&
-      walk(lastLayer_->previous_, x, y, &VX_ScreenComponentI::mouseMove)) {
-    return;
-  }
+  if (walkFromTop(x, y, &VX_ScreenComponentI::mouseMove)) return;
   const int count = std::min(hoverCount_, kHoverDepth);
   for (int d = 0; d < count; ++d) {
     VX_ScreenComponentI* hovered = hoverList_[d];

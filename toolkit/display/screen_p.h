@@ -114,6 +114,8 @@ class VX_ScreenI : public VX_Implementation {
   using Entry = void (VX_ScreenComponentI::*)(int, int);
   // Walks down from layer: the first component containing the point takes the event.
   static bool walk(VX_LayerI* layer, int x, int y, Entry entry);
+  // walk from the top layer, then once more from the layer under it.
+  bool walkFromTop(int x, int y, Entry entry);
   void callback(int event, int x, int y);
   void resetInput();
 

@@ -21,6 +21,35 @@ VX_Compression* chooseCompression(std::uint32_t compressed, std::uint32_t id, VX
   return found;
 }
 
+// What both image records hold after their kind: version, compression, colour key and index.
+struct ImageHead {
+  VX_Compression* compression = nullptr;
+  bool unknown = false;  // compressed by a method this program does not have
+  std::uint32_t colourKey = 0;
+  std::int32_t transparentIndex = 0;
+};
+
+ImageHead readHead(VX_Stream& stream, VX_Compression* passed) {
+  ImageHead head;
+  stream.readU32();  // version
+  const std::uint32_t compressed = stream.readU32();
+  const std::uint32_t id = stream.readU32();
+  head.compression = chooseCompression(compressed, id, passed, &head.unknown);
+  head.colourKey = stream.readU32();
+  head.transparentIndex = stream.readI32();
+  return head;
+}
+
+void writeHead(VX_Stream& stream, std::uint32_t kind, const VX_Compression* compression, std::uint32_t colourKey,
+               std::int32_t transparentIndex) {
+  stream.writeU32(kind);
+  stream.writeU32(1);
+  stream.writeU32(compression ? 1 : 0);
+  stream.writeI32(compression ? compression->id() : 0);
+  stream.writeU32(colourKey);
+  stream.writeI32(transparentIndex);
+}
+
 }  // namespace
 
 VX_ImageI::~VX_ImageI() {
@@ -29,17 +58,14 @@ VX_ImageI::~VX_ImageI() {
 
 VX_StaticImageI::VX_StaticImageI(VX_Stream& stream, VX_Compression* compression) {
   if (stream.readU32() != kKind) return;
-  stream.readU32();  // version
-  const std::uint32_t compressed = stream.readU32();
-  const std::uint32_t id = stream.readU32();
-  bool unknown = false;
-  compression_ = chooseCompression(compressed, id, compression, &unknown);
-  colourKey_ = stream.readU32();
-  transparentIndex_ = stream.readI32();
+  const ImageHead head = readHead(stream, compression);
+  compression_ = head.compression;
+  colourKey_ = head.colourKey;
+  transparentIndex_ = head.transparentIndex;
   transparent_ = stream.readU32() != 0;
   if (stream.readU32() != 0) paletteSet_ = std::make_unique<VX_PaletteSetI>(stream);
   // Pixels packed by a method this program does not have cannot be read.
-  if (stream.readU32() != 0 && !unknown) dib_ = std::make_unique<DIB_Section>(stream, compression_);
+  if (stream.readU32() != 0 && !head.unknown) dib_ = std::make_unique<DIB_Section>(stream, compression_);
 }
 
 VX_StaticImageI::VX_StaticImageI(DIB_Section* dib) : dib_(dib) {
@@ -47,12 +73,7 @@ VX_StaticImageI::VX_StaticImageI(DIB_Section* dib) : dib_(dib) {
 }
 
 void VX_StaticImageI::write(VX_Stream& stream) const {
-  stream.writeU32(kKind);
-  stream.writeU32(1);
-  stream.writeU32(compression_ ? 1 : 0);
-  stream.writeI32(compression_ ? compression_->id() : 0);
-  stream.writeU32(colourKey_);
-  stream.writeI32(transparentIndex_);
+  writeHead(stream, kKind, compression_, colourKey_, transparentIndex_);
   stream.writeU32(transparent_ ? 1 : 0);
   stream.writeU32(paletteSet_ ? 1 : 0);
   if (paletteSet_) paletteSet_->write(stream);
@@ -145,13 +166,10 @@ void VX_ImageFrameI::write(VX_Stream& stream) const {
 
 VX_AnimatedImageI::VX_AnimatedImageI(VX_Stream& stream, VX_Compression* compression) {
   stream.readU32();  // kind, tested by readImageRecord
-  stream.readU32();  // version
-  const std::uint32_t compressed = stream.readU32();
-  const std::uint32_t id = stream.readU32();
-  bool unknown = false;
-  compression_ = chooseCompression(compressed, id, compression, &unknown);
-  colourKey_ = stream.readU32();
-  transparentIndex_ = stream.readI32();
+  const ImageHead head = readHead(stream, compression);
+  compression_ = head.compression;
+  colourKey_ = head.colourKey;
+  transparentIndex_ = head.transparentIndex;
   frameRate_ = stream.readI32();
   transparent_ = stream.readU32() != 0;
   if (stream.readU32() != 0) paletteSet_ = std::make_unique<VX_PaletteSetI>(stream);
@@ -207,12 +225,7 @@ VX_AnimatedImageI::~VX_AnimatedImageI() {
 }
 
 void VX_AnimatedImageI::write(VX_Stream& stream) const {
-  stream.writeU32(kKind);
-  stream.writeU32(1);
-  stream.writeU32(compression_ ? 1 : 0);
-  stream.writeI32(compression_ ? compression_->id() : 0);
-  stream.writeU32(colourKey_);
-  stream.writeI32(transparentIndex_);
+  writeHead(stream, kKind, compression_, colourKey_, transparentIndex_);
   stream.writeI32(frameRate_);
   stream.writeU32(transparent_ ? 1 : 0);
   stream.writeU32(paletteSet_ ? 1 : 0);

@@ -12,7 +12,7 @@ constexpr std::uint64_t kOne = std::uint64_t{1} << 32;  // one source frame in 3
 // The largest buffer the mixer accepts; far above any effect or the stream, and small enough
 // that frame counts and 32.32 positions cannot overflow.
 constexpr std::uint32_t kMaxBufferBytes = 256u << 20;
-// unlock() copies in pieces of this size, so the callback never waits for a long copy.
+// lock() and unlock() copy in pieces of this size, so the callback never waits for a long copy.
 constexpr std::uint32_t kCommitPiece = 64 * 1024;
 
 struct SampleStore {
@@ -51,6 +51,21 @@ void frameAt(const std::uint8_t* data, std::uint32_t frame, float& left, float& 
   }
 }
 
+// Copies count bytes between a buffer's samples and its lock's scratch, the mutex held for
+// one piece at a time.
+void copyInPieces(std::mutex& mutex, std::uint8_t* to, const std::uint8_t* from, std::uint32_t count) {
+  while (count > 0) {
+    const std::uint32_t piece = std::min(count, kCommitPiece);
+    {
+      std::lock_guard<std::mutex> hold(mutex);
+      std::memcpy(to, from, piece);
+    }
+    to += piece;
+    from += piece;
+    count -= piece;
+  }
+}
+
 }  // namespace
 
 struct VX_MixBuffer::Voice {
@@ -76,8 +91,6 @@ struct VX_MixBuffer::Voice {
   std::uint32_t lockOffset = 0;
   std::vector<std::uint8_t> scratch;
 };
-
-// ---- VX_SoundEvent
 
 void VX_SoundEvent::signal() {
   {
@@ -109,8 +122,6 @@ bool VX_SoundEvent::hasIdleWaiter() const {
   std::lock_guard<std::mutex> hold(mutex_);
   return waiters_ > 0 && !signalled_;
 }
-
-// ---- VX_MixBuffer
 
 VX_MixBuffer::VX_MixBuffer(std::shared_ptr<VX_Mixer> mixer, Voice* voice)
     : mixer_(std::move(mixer)), voice_(voice) {}
@@ -197,20 +208,9 @@ std::int32_t VX_MixBuffer::lock(std::uint32_t offset, std::uint32_t bytes, void*
     return VX_SOUND_OUTOFMEMORY;
   }
   // The parts start as what the buffer holds, copied in pieces like unlock() copies back.
-  auto fetch = [this](std::uint8_t* to, std::uint32_t from, std::uint32_t count) {
-    while (count > 0) {
-      const std::uint32_t piece = std::min(count, kCommitPiece);
-      {
-        std::lock_guard<std::mutex> hold(mixer_->mutex_);
-        std::memcpy(to, voice_->store->bytes.data() + from, piece);
-      }
-      to += piece;
-      from += piece;
-      count -= piece;
-    }
-  };
-  fetch(voice_->scratch.data(), offset, first);
-  fetch(voice_->scratch.data() + first, 0, second);
+  std::uint8_t* samples = voice_->store->bytes.data();
+  copyInPieces(mixer_->mutex_, voice_->scratch.data(), samples + offset, first);
+  copyInPieces(mixer_->mutex_, voice_->scratch.data() + first, samples, second);
   voice_->locked = true;
   voice_->lockOffset = offset;
   *part1 = voice_->scratch.data();
@@ -227,20 +227,9 @@ std::int32_t VX_MixBuffer::unlock(void* part1, std::uint32_t written1, void* par
   const std::uint32_t first = std::min(total, voice_->bytes - voice_->lockOffset);
   written1 = std::min(written1, first);
   written2 = part2 ? std::min(written2, total - first) : 0;
-  auto commit = [this](const std::uint8_t* from, std::uint32_t to, std::uint32_t count) {
-    while (count > 0) {
-      const std::uint32_t piece = std::min(count, kCommitPiece);
-      {
-        std::lock_guard<std::mutex> hold(mixer_->mutex_);
-        std::memcpy(voice_->store->bytes.data() + to, from, piece);
-      }
-      from += piece;
-      to += piece;
-      count -= piece;
-    }
-  };
-  commit(voice_->scratch.data(), voice_->lockOffset, written1);
-  commit(voice_->scratch.data() + first, 0, written2);
+  std::uint8_t* samples = voice_->store->bytes.data();
+  copyInPieces(mixer_->mutex_, samples + voice_->lockOffset, voice_->scratch.data(), written1);
+  copyInPieces(mixer_->mutex_, samples, voice_->scratch.data() + first, written2);
   voice_->locked = false;
   return VX_SOUND_OK;
 }
@@ -248,8 +237,6 @@ std::int32_t VX_MixBuffer::unlock(void* part1, std::uint32_t written1, void* par
 std::uint32_t VX_MixBuffer::size() const { return voice_->bytes; }
 
 const VX_WaveFormat& VX_MixBuffer::format() const { return voice_->format; }
-
-// ---- VX_Mixer
 
 std::shared_ptr<VX_Mixer> VX_Mixer::create(int outputRate) {
   if (outputRate <= 0) return nullptr;

@@ -31,8 +31,6 @@ void clampSourceRect(std::int32_t rect[4], int bitmapWidth, int bitmapHeight) {
   if (rect[3] > bitmapHeight - rect[1]) rect[3] = bitmapHeight - rect[1];
 }
 
-// ---- VX_ComponentI
-
 VX_ComponentI::~VX_ComponentI() {
   for (Guard* g = guards_; g; g = g->next_) g->body_ = nullptr;
   if (parent) parent->dropChild(this);
@@ -233,8 +231,6 @@ void VX_ComponentI::fillClipped(VX_ddSurface* surface, int left, int top, int ri
   if (left < right && top < bottom) services.fillRect(surface, left, top, right, bottom, pixel);
 }
 
-// ---- VX_PrimitiveI
-
 void VX_PrimitiveI::leftButtonDown(int, int) {
   playSound(kPressSound);
   if (screen) widgetServices().setLeftCapture(screen, this);
@@ -268,8 +264,6 @@ void VX_PrimitiveI::mouseMove(int, int) {
   if (!guard.alive()) return;
   raise(VX_EVENT_MOVE, eventArg1, eventArg2);
 }
-
-// ---- handles
 
 VX_Component::VX_Component(VX_ComponentI* body) : VX_Object(body) {}
 VX_Component::~VX_Component() = default;

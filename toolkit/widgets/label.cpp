@@ -6,8 +6,6 @@
 #include "toolkit/widgets/label_p.h"
 #include "toolkit/widgets/widget_services.h"
 
-// ---- VX_LabelI
-
 void VX_LabelI::fitToBitmap() {
   if (!bitmap) return;
   VX_WidgetServices& services = widgetServices();
@@ -114,8 +112,6 @@ void VX_LabelI::drawInto(VX_LayerI* layerUsed) {
                     textPalette, cursorShown);
 }
 
-// ---- VX_LineEditI
-
 void VX_LineEditI::draw() {
   cursorShown = cursorPhase != 0;
   VX_LabelI::draw();
@@ -171,8 +167,6 @@ void VX_LineEditI::getValue(int key, std::intptr_t* out) const {
   else VX_LabelI::getValue(key, out);
 }
 
-// ---- VX_ScaledLabelI
-
 void VX_ScaledLabelI::draw() {
   VX_WidgetServices& services = widgetServices();
   char line[96];
@@ -191,8 +185,6 @@ void VX_ScaledLabelI::setObject(int key, VX_Implementation* object) {
 void VX_ScaledLabelI::getObject(int key, VX_Implementation** out) const {
   *out = key == VXR_BITMAP ? bitmap : nullptr;
 }
-
-// ---- handles
 
 void VX_Label::drawInto(VX_LayerI* layer) {
   if (VX_LabelI* b = bodyOf<VX_LabelI>(this)) b->drawInto(layer);

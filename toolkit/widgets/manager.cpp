@@ -4,8 +4,6 @@
 #include "toolkit/widgets/managers.h"
 #include "toolkit/widgets/widget_services.h"
 
-// ---- VX_ManagerI
-
 VX_ManagerI::~VX_ManagerI() {
   destroying = true;
   for (VX_ComponentI* c : children) {
@@ -154,8 +152,6 @@ void VX_ManagerI::drawChildren(VX_LayerI* layerUsed, bool setDrawLayer) {
   }
 }
 
-// ---- VX_SingleManagerI
-
 void VX_SingleManagerI::addChild(VX_ComponentI* c) {
   if (c == child() || c == this) return;
   // The previous child is told nothing, but stops pointing here.
@@ -180,8 +176,6 @@ void VX_SingleManagerI::replaceChild(VX_ComponentI* oldChild, VX_ComponentI* new
   oldChild->setScreen(nullptr);
   if (newChild) newChild->setScreen(screen);
 }
-
-// ---- backgrounds
 
 template <class Base>
 void VX_WithBackground<Base>::setObject(int key, VX_Implementation* object) {
@@ -271,8 +265,6 @@ void VX_WithBackground<Base>::drawBackground(VX_ddSurface* surface) {
 
 template class VX_WithBackground<VX_ManagerI>;
 template class VX_WithBackground<VX_SingleManagerI>;
-
-// ---- kinds
 
 void VX_BBoardI::drawInto(VX_LayerI* layerUsed) {
   if (!layerUsed) return;
@@ -438,8 +430,6 @@ void VX_AdjustmentLayerI::getValue(int key, std::intptr_t* out) const {
   else if (key == VXR_SHADE_LEVEL) *out = shadeLevel;
   else VX_SingleManagerI::getValue(key, out);
 }
-
-// ---- handles
 
 void VX_BBoard::drawInto(VX_LayerI* layer) {
   if (VX_BBoardI* b = bodyOf<VX_BBoardI>(this)) b->drawInto(layer);

@@ -506,6 +506,17 @@ void miniCloth(cairo_t* cr, int cols, int rows, double cell, double x0, double y
     cairo_restore(cr);
 }
 
+// The gold frame around a run of three cells in the help animations.
+void goldRing(cairo_t* cr, double x0, double y0, double cell) {
+    roundedRect(cr, x0 + 1.5, y0 + 1.5, 3 * cell - 3, cell - 3, 7);
+    setColour(cr, kOutline);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke_preserve(cr);
+    setColour(cr, kGold);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+}
+
 // Help animation A: a swap completes a row of three grapes.
 Picture drawHelpSwap(const Sources& src, int frame) {
     const double cell = 34, x0 = 4, y0 = 4;
@@ -522,13 +533,7 @@ Picture drawHelpSwap(const Sources& src, int frame) {
         }
     cairo_t* cr = c.cr();
     if (frame == 3) {
-        roundedRect(cr, x0 + 1.5, y0 + 1.5, 3 * cell - 3, cell - 3, 7);
-        setColour(cr, kOutline);
-        cairo_set_line_width(cr, 5);
-        cairo_stroke_preserve(cr);
-        setColour(cr, kGold);
-        cairo_set_line_width(cr, 2.5);
-        cairo_stroke(cr);
+        goldRing(cr, x0, y0, cell);
     } else {
         // the pointer on the apple
         const double px = x0 + 2 * cell + 22, py = y0 + cell * (0.55 + t) - 4;
@@ -559,13 +564,7 @@ Picture drawHelpEat(const Sources& src, int frame) {
         if (s > 0) renderFood(src, 130, c, x0 + col * cell + (cell - s) / 2, y0 + (cell - s) / 2, s);
     }
     if (frame == 1) {
-        roundedRect(cr, x0 + 1.5, y0 + 1.5, 3 * cell - 3, cell - 3, 7);
-        setColour(cr, kOutline);
-        cairo_set_line_width(cr, 5);
-        cairo_stroke_preserve(cr);
-        setColour(cr, kGold);
-        cairo_set_line_width(cr, 2.5);
-        cairo_stroke(cr);
+        goldRing(cr, x0, y0, cell);
     }
     if (frame >= 2)
         for (int col = 0; col < 3; ++col) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/value_file.h"
+#include "tests/platform/config_folder.h"
 
 namespace {
 
@@ -18,19 +19,10 @@ namespace fs = std::filesystem;
 // Each test gets a fresh, empty configuration folder.
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/mealgrid-store-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved_ = old;
-    ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
-  }
-  void TearDown() override {
-    if (saved_) ::setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
-    std::error_code error;
-    fs::remove_all(root_, error);
-  }
+  platformtest::ConfigFolder config_;
+  const fs::path root_ = config_.root();
+
+  void SetUp() override { ASSERT_FALSE(root_.empty()); }
 
   fs::path programKey() const { return root_ / "Quillfox Studios" / "Mealgrid"; }
   fs::path valuePath(const std::string& name) const { return programKey() / (name + ".value"); }
@@ -49,9 +41,6 @@ class SettingsTest : public ::testing::Test {
     table.loadRecords();
     return table;
   }
-
-  fs::path root_;
-  std::optional<std::string> saved_;
 };
 
 void expectDefaultTable(const CRecordTable& table) {

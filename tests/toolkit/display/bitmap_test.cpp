@@ -16,12 +16,11 @@
 #include "toolkit/graphics/image_p.h"
 #include "toolkit/graphics/stream.h"
 
+#include "tests/toolkit/display/pixel_formats.h"
+
 namespace {
 
-struct Format {
-  const char* name;
-  VX_PixelFormat format;
-};
+using pixeltest::Format;
 
 constexpr std::uint32_t kColours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x808000, 0x00FFFF};
 constexpr std::uint32_t kMagenta = 0xFF00FF;
@@ -204,12 +203,7 @@ TEST_P(StaticBitmapDraw, MissingPiecesGiveAnEmptyBitmap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, StaticBitmapDraw,
-                         testing::Values(Format{"Indexed8", VX_PixelFormat::indexed8()},
-                                         Format{"Rgb555", VX_PixelFormat::rgb555()},
-                                         Format{"Rgb565", VX_PixelFormat::rgb565()},
-                                         Format{"Bgr24", VX_PixelFormat::bgr24()},
-                                         Format{"Xrgb32", VX_PixelFormat::xrgb32()}),
-                         [](const testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
+                         testing::ValuesIn(pixeltest::kFormats), pixeltest::formatName);
 
 TEST(Bitmap, ClipRectFitsTheSourceIntoThePicture) {
   VX_DisplayDevice device = createEmptyDisplayDevice(nullptr);

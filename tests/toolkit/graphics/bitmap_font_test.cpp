@@ -15,6 +15,8 @@
 #include "toolkit/graphics/image_p.h"
 #include "toolkit/graphics/vx_string.h"
 
+#include "tests/toolkit/display/pixel_formats.h"
+
 namespace {
 
 constexpr std::uint8_t kMarker = 1;
@@ -58,12 +60,7 @@ std::vector<int> gameWidths() {
   return widths;
 }
 
-struct Format {
-  const char* name;
-  VX_PixelFormat format;
-};
-
-void PrintTo(const Format& f, std::ostream* os) { *os << f.name; }
+using pixeltest::Format;
 
 class FontTest : public testing::TestWithParam<Format> {
  protected:
@@ -247,11 +244,6 @@ TEST_P(FontTest, DrawsThroughTheSurfaceTextCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FontTest,
-                         testing::Values(Format{"Indexed8", VX_PixelFormat::indexed8()},
-                                         Format{"Rgb555", VX_PixelFormat::rgb555()},
-                                         Format{"Rgb565", VX_PixelFormat::rgb565()},
-                                         Format{"Bgr24", VX_PixelFormat::bgr24()},
-                                         Format{"Xrgb32", VX_PixelFormat::xrgb32()}),
-                         [](const testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
+                         testing::ValuesIn(pixeltest::kFormats), pixeltest::formatName);
 
 }  // namespace

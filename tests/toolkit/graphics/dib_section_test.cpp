@@ -13,6 +13,8 @@
 #include "toolkit/graphics/palette.h"
 #include "toolkit/graphics/palette_bitmap.h"
 
+#include "tests/toolkit/display/pixel_formats.h"
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -176,10 +178,7 @@ TEST(DibSection, PaletteFromColourTableOnlyForEightBits) {
   EXPECT_FALSE(DIB_Section(30000, 30000, 32).hasBitmap());
 }
 
-struct Format {
-  const char* name;
-  VX_PixelFormat format;
-};
+using pixeltest::Format;
 
 class DrawToSurface : public testing::TestWithParam<Format> {};
 
@@ -232,11 +231,6 @@ TEST_P(DrawToSurface, ConvertsEveryHolderFormat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, DrawToSurface,
-                         testing::Values(Format{"Indexed8", VX_PixelFormat::indexed8()},
-                                         Format{"Rgb555", VX_PixelFormat::rgb555()},
-                                         Format{"Rgb565", VX_PixelFormat::rgb565()},
-                                         Format{"Bgr24", VX_PixelFormat::bgr24()},
-                                         Format{"Xrgb32", VX_PixelFormat::xrgb32()}),
-                         [](const testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
+                         testing::ValuesIn(pixeltest::kFormats), pixeltest::formatName);
 
 }  // namespace

@@ -11,18 +11,13 @@
 #include "toolkit/display/display_device_p.h"
 #include "toolkit/display/surface.h"
 
+#include "tests/toolkit/display/pixel_formats.h"
+
 namespace {
 
 constexpr std::uint32_t kUntouched = 0x5A5A5A5A;
 
-struct Format {
-  const char* name;
-  VX_PixelFormat format;
-};
-
-const Format kFormats[] = {{"Indexed8", VX_PixelFormat::indexed8()}, {"Rgb555", VX_PixelFormat::rgb555()},
-                           {"Rgb565", VX_PixelFormat::rgb565()},     {"Bgr24", VX_PixelFormat::bgr24()},
-                           {"Xrgb32", VX_PixelFormat::xrgb32()}};
+using pixeltest::Format;
 
 std::uint32_t lowBytes(std::uint32_t v, int bytes) { return bytes >= 4 ? v : v & ((1u << (8 * bytes)) - 1); }
 
@@ -175,7 +170,6 @@ TEST_P(PaletteBitmapDraw, NeverPassesASurfaceSmallerThanTheScreen) {
   EXPECT_EQ(small->getPixelRaw(8, 2), drawn(bitmap->pixelAt(1, 0)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, PaletteBitmapDraw, testing::ValuesIn(kFormats),
-                         [](const testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, PaletteBitmapDraw, testing::ValuesIn(pixeltest::kFormats), pixeltest::formatName);
 
 }  // namespace

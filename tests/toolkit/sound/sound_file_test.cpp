@@ -11,15 +11,8 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-void put16(Bytes& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void put32(Bytes& out, std::uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
+using sound_testing::put16;
+using sound_testing::put32;
 
 // A chunk with its declared size (the real body length unless told otherwise), padded to even.
 Bytes chunk(const char* id, const Bytes& body, long declared = -1) {

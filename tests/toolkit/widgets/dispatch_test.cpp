@@ -6,17 +6,13 @@
 #include <vector>
 
 #include "tests/toolkit/widgets/fake_services.h"
+#include "tests/toolkit/widgets/make_component.h"
 #include "toolkit/widgets/label.h"
 #include "toolkit/widgets/manager_p.h"
 #include "toolkit/widgets/managers.h"
 
 namespace widgets_test {
 namespace {
-
-template <class Handle = VX_Component, class... Words>
-std::unique_ptr<Handle> make(int type, VX_Component* parent, Words... words) {
-  return std::unique_ptr<Handle>(VX_Create<Handle>(type, parent, words...));
-}
 
 // A board at (0, 0) of 200 by 100 with a button label at (20, 20) of 40 by 20.
 class DispatchTest : public ::testing::Test {

@@ -7,16 +7,12 @@
 #include <vector>
 
 #include "tests/toolkit/widgets/fake_services.h"
+#include "tests/toolkit/widgets/make_component.h"
 #include "toolkit/widgets/label.h"
 #include "toolkit/widgets/manager_p.h"
 
 namespace widgets_test {
 namespace {
-
-template <class Handle = VX_Component, class... Words>
-std::unique_ptr<Handle> make(int type, VX_Component* parent, Words... words) {
-  return std::unique_ptr<Handle>(VX_Create<Handle>(type, parent, words...));
-}
 
 VX_ManagerI* manager(const std::unique_ptr<VX_Component>& c) {
   return static_cast<VX_ManagerI*>(body(c.get()));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/toolkit/sound/sound_test_support.h"
+#include "tests/toolkit/widgets/make_component.h"
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/bitmap_p.h"
 #include "toolkit/display/display_device.h"
@@ -32,10 +33,7 @@ std::ostream& operator<<(std::ostream& os, const Event& e) {
   return os << "{" << e.handle << ", event " << e.event << ", " << e.a << ", " << e.b << "}";
 }
 
-template <class Handle = VX_Component, class... Words>
-std::unique_ptr<Handle> make(int type, VX_Component* parent, Words... words) {
-  return std::unique_ptr<Handle>(VX_Create<Handle>(type, parent, words...));
-}
+using widgets_test::make;
 
 constexpr std::uint32_t kGrey = 0x808080;
 constexpr std::uint32_t kRed = 0xFF0000;

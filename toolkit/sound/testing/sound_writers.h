@@ -8,6 +8,10 @@
 
 namespace sound_testing {
 
+// The low 16 or all 32 bits of v appended little-endian.
+void put16(std::vector<std::uint8_t>& out, std::uint32_t v);
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v);
+
 // A RIFF WAVE of PCM samples (bytes as they are stored: unsigned 8-bit or little-endian 16-bit).
 std::vector<std::uint8_t> waveBytes(int channels, int rate, int bits,
                                     const std::vector<std::uint8_t>& samples);
