@@ -75,7 +75,9 @@ TEST_F(GameFlow, LeavingThroughTheExitDialogSavesAndTheNextRunContinues) {
       {1, [&] { player.newGame(); }},
       {3, [&] {
          ASSERT_EQ(currentScreen(), -1);
-         board().score = 4321;
+         // A settled board with one move and no run, so nothing is eaten on either side of
+         // the save whatever board the clock's seed dealt.
+         board().restoreGame(stuckGame(kCovered, 4321, true));
          player.menu();
        }},
       {5, [&] { player.exitGame(); }},
@@ -86,14 +88,14 @@ TEST_F(GameFlow, LeavingThroughTheExitDialogSavesAndTheNextRunContinues) {
       {20, [] { ADD_FAILURE() << "the leave button did not end the program"; }},
   });
   EXPECT_EQ(status, 0);
-  // What was left is what the exit saved (the board may have eaten on after the score was set).
+  // What was left is what the exit saved.
   beforeRun([&] {
     const std::vector<std::uint8_t> bytes = storedGame();
     const std::optional<CSavedGame> saved = decodeSavedGame(bytes.data(), bytes.size());
     ASSERT_TRUE(saved.has_value());
     left = *saved;
   });
-  EXPECT_GE(left.score, 4321);
+  EXPECT_EQ(left.score, 4321);
   EXPECT_EQ(left.mode, kCovered);
 
   bool enabled = false, resumeLook = true;
@@ -127,7 +129,7 @@ TEST_F(GameFlow, ClosingTheWindowMidGameSavesButAScoreOfZeroKeepsTheOldGame) {
     writeOptions(options);
   });
   Player player(*headless);
-  run({{1, [&] { player.newGame(); }}, {3, [&] { board().score = 77; }}});
+  run({{1, [&] { player.newGame(); }}, {3, [&] { board().restoreGame(stuckGame(kCovered, 77, true)); }}});
   std::vector<std::uint8_t> first;
   beforeRun([&] { first = storedGame(); });
   ASSERT_FALSE(first.empty());
