@@ -206,33 +206,34 @@ constexpr std::int32_t kInputMargin = 160, kOutputMargin = 129 + 31;
 void decodeFarFromEnds16(const std::uint8_t* packed, std::int32_t packedLength,
                          std::uint8_t* output, std::int32_t capacity, std::int32_t& position,
                          std::int32_t& length) {
-  // Locals, since the byte stores could otherwise alias the caller's counters.
-  std::int32_t i = position, produced = length;
-  const std::int32_t lastInput = packedLength - kInputMargin;
-  const std::int32_t lastOutput = capacity - kOutputMargin;
-  while (i <= lastInput && produced <= lastOutput) {
-    const std::uint8_t c = packed[i];
-    std::uint8_t* out = output + produced;
+  if (packedLength - position < kInputMargin || capacity - length < kOutputMargin) return;
+  // Pointers rather than indices, and locals, since the byte stores could otherwise alias
+  // the caller's counters.
+  const std::uint8_t* in = packed + position;
+  std::uint8_t* out = output + length;
+  const std::uint8_t* const lastIn = packed + (packedLength - kInputMargin);
+  std::uint8_t* const lastOut = output + (capacity - kOutputMargin);
+  while (in <= lastIn && out <= lastOut) {
+    const std::uint8_t c = *in;
     const std::int32_t len = kPacketLength[c];
     if (static_cast<std::uint8_t>(c - 1) >= 0x7F) {
-      const Block16 block = Block16::load(kSplat.bytes[packed[i + 1]]);
+      const Block16 block = Block16::load(kSplat.bytes[in[1]]);
       block.store(out);
       block.store(out + 16);
       if (len > 32)
         for (std::int32_t k = 32; k < len; k += 16) block.store(out + k);
-      i += 2;
+      in += 2;
     } else {
-      const std::uint8_t* in = packed + i + 1;
-      Block16::load(in).store(out);
-      Block16::load(in + 16).store(out + 16);
+      Block16::load(in + 1).store(out);
+      Block16::load(in + 17).store(out + 16);
       if (len > 32)
-        for (std::int32_t k = 32; k < len; k += 16) Block16::load(in + k).store(out + k);
-      i += len + 1;
+        for (std::int32_t k = 32; k < len; k += 16) Block16::load(in + 1 + k).store(out + k);
+      in += len + 1;
     }
-    produced += len;
+    out += len;
   }
-  position = i;
-  length = produced;
+  position = static_cast<std::int32_t>(in - packed);
+  length = static_cast<std::int32_t>(out - output);
 }
 
 #if VX_RLE_WIDE
@@ -240,33 +241,34 @@ void decodeFarFromEnds16(const std::uint8_t* packed, std::int32_t packedLength,
 __attribute__((target("avx2"))) void decodeFarFromEnds32(const std::uint8_t* packed,
                                                          std::int32_t packedLength,
                                                          std::uint8_t* output,
-                                                         std::int32_t capacity, std::int32_t& position,
+                                                         std::int32_t capacity,
+                                                         std::int32_t& position,
                                                          std::int32_t& length) {
-  std::int32_t i = position, produced = length;
-  const std::int32_t lastInput = packedLength - kInputMargin;
-  const std::int32_t lastOutput = capacity - kOutputMargin;
-  while (i <= lastInput && produced <= lastOutput) {
-    const std::uint8_t c = packed[i];
-    std::uint8_t* out = output + produced;
+  if (packedLength - position < kInputMargin || capacity - length < kOutputMargin) return;
+  const std::uint8_t* in = packed + position;
+  std::uint8_t* out = output + length;
+  const std::uint8_t* const lastIn = packed + (packedLength - kInputMargin);
+  std::uint8_t* const lastOut = output + (capacity - kOutputMargin);
+  while (in <= lastIn && out <= lastOut) {
+    const std::uint8_t c = *in;
     const std::int32_t len = kPacketLength[c];
     if (static_cast<std::uint8_t>(c - 1) >= 0x7F) {
-      const __m256i block = _mm256_set1_epi8(static_cast<char>(packed[i + 1]));
+      const __m256i block = _mm256_set1_epi8(static_cast<char>(in[1]));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), block);
       if (len > 32)
         for (std::int32_t k = 32; k < len; k += 32)
           _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), block);
-      i += 2;
+      in += 2;
     } else {
-      const std::uint8_t* in = packed + i + 1;
       for (std::int32_t k = 0; k < len; k += 32)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + k)));
-      i += len + 1;
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 1 + k)));
+      in += len + 1;
     }
-    produced += len;
+    out += len;
   }
-  position = i;
-  length = produced;
+  position = static_cast<std::int32_t>(in - packed);
+  length = static_cast<std::int32_t>(out - output);
 }
 
 bool hasWideBlocks() {
