@@ -64,8 +64,8 @@ inline void store(std::uint8_t* p, int bytes, std::uint32_t v) {
 class KeyedRows24 {
  public:
   // Plain C++; sixteen pixels at a time (a single key colour and rows of sixteen or more);
-  // the same with byte shuffles and blends.
-  enum class Kernel { Plain, Sse2, Sse41 };
+  // the same with byte shuffles and blends; thirty-two at a time in wider vectors.
+  enum class Kernel { Plain, Sse2, Sse41, Avx2 };
   static bool available(Kernel kernel);
 
   KeyedRows24(std::uint32_t low, std::uint32_t high);
@@ -75,8 +75,8 @@ class KeyedRows24 {
  private:
   std::uint32_t low_, high_;
   Kernel best_;
-  // The key's bytes for sixteen pixels, when the key is a single colour.
-  alignas(16) std::uint8_t pattern_[48];
+  // The key's bytes for thirty-two pixels, when the key is a single colour.
+  alignas(32) std::uint8_t pattern_[96];
 };
 
 }  // namespace vx_pixel

@@ -129,10 +129,11 @@ KeyedRows24::KeyedRows24(std::uint32_t low, std::uint32_t high)
     : low_(low),
       high_(high),
       best_(low != high                  ? Kernel::Plain
+            : available(Kernel::Avx2)  ? Kernel::Avx2
             : available(Kernel::Sse41) ? Kernel::Sse41
             : available(Kernel::Sse2)  ? Kernel::Sse2
                                        : Kernel::Plain) {
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < 32; ++i) {
     pattern_[3 * i] = static_cast<std::uint8_t>(low);
     pattern_[3 * i + 1] = static_cast<std::uint8_t>(low >> 8);
     pattern_[3 * i + 2] = static_cast<std::uint8_t>(low >> 16);
@@ -264,6 +265,71 @@ VX_SSE41 void keyedRow24Sse41(std::uint8_t* dst, const std::uint8_t* src, int co
   if (whole != count * 3) blendGroup24Sse41(dst + tail, src + tail, k, before);
 }
 #undef VX_SSE41
+
+// Thirty-two pixels (three 32-byte vectors) at a time. The byte shuffles work within 16-byte
+// lanes, so the marks are moved across the vectors with lane permutes and byte shifts instead:
+// f as above, kept at each pixel's first byte, then spread to its second and third.
+#define VX_AVX2 __attribute__((target("avx2")))
+
+struct Group24Wide {
+  __m256i v0, v1, v2;
+};
+
+// 0xFF at the first byte of every pixel of a 96-byte group.
+struct FirstBytes {
+  alignas(32) std::uint8_t of[96];
+};
+constexpr FirstBytes kPixelFirstBytes = [] {
+  FirstBytes t{};
+  for (int i = 0; i < 96; i += 3) t.of[i] = 0xFF;
+  return t;
+}();
+
+VX_AVX2 inline Group24Wide loadGroup24Wide(const std::uint8_t* p) {
+  return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)),
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64))};
+}
+
+// a and b shifted towards the low bytes as one 64-byte value, by one and two bytes, anded.
+VX_AVX2 inline __m256i withNextTwo(__m256i a, __m256i b) {
+  const __m256i t = _mm256_permute2x128_si256(a, b, 0x21);
+  return _mm256_and_si256(a, _mm256_and_si256(_mm256_alignr_epi8(t, a, 1), _mm256_alignr_epi8(t, a, 2)));
+}
+
+// b or b with the bytes before it (the end of a) shifted up by one and two bytes.
+VX_AVX2 inline __m256i withLastTwo(__m256i a, __m256i b) {
+  const __m256i t = _mm256_permute2x128_si256(a, b, 0x21);
+  return _mm256_or_si256(b, _mm256_or_si256(_mm256_alignr_epi8(b, t, 15), _mm256_alignr_epi8(b, t, 14)));
+}
+
+VX_AVX2 inline void blendGroup24Avx2(std::uint8_t* dst, const std::uint8_t* src,
+                                     const Group24Wide& k, const Group24Wide& starts,
+                                     const Group24Wide& d) {
+  const Group24Wide s = loadGroup24Wide(src);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i e0 = _mm256_cmpeq_epi8(s.v0, k.v0);
+  const __m256i e1 = _mm256_cmpeq_epi8(s.v1, k.v1);
+  const __m256i e2 = _mm256_cmpeq_epi8(s.v2, k.v2);
+  const __m256i p0 = _mm256_and_si256(withNextTwo(e0, e1), starts.v0);
+  const __m256i p1 = _mm256_and_si256(withNextTwo(e1, e2), starts.v1);
+  const __m256i p2 = _mm256_and_si256(withNextTwo(e2, zero), starts.v2);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_blendv_epi8(s.v0, d.v0, withLastTwo(zero, p0)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 32), _mm256_blendv_epi8(s.v1, d.v1, withLastTwo(p0, p1)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 64), _mm256_blendv_epi8(s.v2, d.v2, withLastTwo(p1, p2)));
+}
+
+// Rows of at least thirty-two pixels, with the last part group done as for sixteen.
+VX_AVX2 void keyedRow24Avx2(std::uint8_t* dst, const std::uint8_t* src, int count,
+                            const std::uint8_t* pattern) {
+  const Group24Wide k = loadGroup24Wide(pattern), starts = loadGroup24Wide(kPixelFirstBytes.of);
+  const int tail = (count - 32) * 3;
+  const Group24Wide before = loadGroup24Wide(dst + tail);
+  const int whole = count / 32 * 96;
+  for (int b = 0; b < whole; b += 96) blendGroup24Avx2(dst + b, src + b, k, starts, loadGroup24Wide(dst + b));
+  if (whole != count * 3) blendGroup24Avx2(dst + tail, src + tail, k, starts, before);
+}
+#undef VX_AVX2
 #endif
 
 }  // namespace
@@ -287,6 +353,14 @@ bool KeyedRows24::available(Kernel kernel) {
       return false;
 #endif
     }
+    case Kernel::Avx2: {
+#if VX_KEYED24_SSE41
+      static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("sse4.1");
+      return has;
+#else
+      return false;
+#endif
+    }
   }
   return false;
 }
@@ -304,6 +378,17 @@ void KeyedRows24::copyWith(Kernel kernel, std::uint8_t* dst, const std::uint8_t*
       case Kernel::Sse2:
 #if defined(__SSE2__)
         keyedRow24Vector(dst, src, count, loadGroup24(pattern_));
+        return;
+#else
+        break;
+#endif
+      case Kernel::Avx2:
+#if VX_KEYED24_SSE41
+        if (count >= 32) {
+          keyedRow24Avx2(dst, src, count, pattern_);
+        } else {
+          keyedRow24Sse41(dst, src, count, loadGroup24(pattern_));
+        }
         return;
 #else
         break;

@@ -707,7 +707,7 @@ TEST(KeyedRows24, EveryKernelMatchesThePlainOne) {
     for (auto& b : before) b = static_cast<std::uint8_t>(rng());
     std::vector<std::uint8_t> want = before;
     rows.copyWith(Kernel::Plain, want.data(), src.data(), count);
-    for (const Kernel kernel : {Kernel::Sse2, Kernel::Sse41}) {
+    for (const Kernel kernel : {Kernel::Sse2, Kernel::Sse41, Kernel::Avx2}) {
       if (!vx_pixel::KeyedRows24::available(kernel)) continue;
       std::vector<std::uint8_t> got = before;
       rows.copyWith(kernel, got.data(), src.data(), count);
