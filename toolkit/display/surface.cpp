@@ -11,9 +11,9 @@
 #endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
-#define VX_KEYED24_SSE41 1
+#define VX_KEYED24_X86 1
 #else
-#define VX_KEYED24_SSE41 0
+#define VX_KEYED24_X86 0
 #endif
 
 #include "platform/platform.h"
@@ -228,7 +228,7 @@ void keyedRow24Vector(std::uint8_t* dst, const std::uint8_t* src, int count, con
 #endif
 
 
-#if VX_KEYED24_SSE41
+#if VX_KEYED24_X86
 // With byte shuffles the key mask stays in vectors. f marks the bytes g of the group whose
 // three bytes from g on all equal the key pattern; the byte masks take, for every byte, f at
 // its pixel's first byte, from a window of f that holds all those first bytes.
@@ -346,7 +346,7 @@ bool KeyedRows24::available(Kernel kernel) {
       return false;
 #endif
     case Kernel::Sse41: {
-#if VX_KEYED24_SSE41
+#if VX_KEYED24_X86
       static const bool has = __builtin_cpu_supports("sse4.1");
       return has;
 #else
@@ -354,7 +354,7 @@ bool KeyedRows24::available(Kernel kernel) {
 #endif
     }
     case Kernel::Avx2: {
-#if VX_KEYED24_SSE41
+#if VX_KEYED24_X86
       static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("sse4.1");
       return has;
 #else
@@ -383,7 +383,7 @@ void KeyedRows24::copyWith(Kernel kernel, std::uint8_t* dst, const std::uint8_t*
         break;
 #endif
       case Kernel::Avx2:
-#if VX_KEYED24_SSE41
+#if VX_KEYED24_X86
         if (count >= 32) {
           keyedRow24Avx2(dst, src, count, pattern_);
         } else {
@@ -394,7 +394,7 @@ void KeyedRows24::copyWith(Kernel kernel, std::uint8_t* dst, const std::uint8_t*
         break;
 #endif
       case Kernel::Sse41:
-#if VX_KEYED24_SSE41
+#if VX_KEYED24_X86
         keyedRow24Sse41(dst, src, count, loadGroup24(pattern_));
         return;
 #else
