@@ -19,6 +19,7 @@
 #include "toolkit/display/application_p.h"
 #include "toolkit/display/display_device.h"
 #include "toolkit/display/display_device_p.h"
+#include "toolkit/display/pixel_access_p.h"
 #include "toolkit/display/screen.h"
 #include "toolkit/display/surface.h"
 
@@ -167,6 +168,40 @@ BENCHMARK(BM_KeyedBlits64)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_TiledFillFrame)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_PresentHeadless)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_WholeFrame)->Arg(16)->Arg(24)->Arg(32);
+
+// The 64 keyed sprite copies of a frame at 24 bits through each keyed row kernel the processor
+// has (arg: 0 plain, 1 sixteen pixels at a time, 2 with shuffles and blends, 3 thirty-two at a
+// time), with no blit around them and no rows fetched ahead.
+void BM_KeyedRows24Kernel(benchmark::State& state) {
+  using Kernel = vx_pixel::KeyedRows24::Kernel;
+  const auto kernel = static_cast<Kernel>(state.range(0));
+  if (!vx_pixel::KeyedRows24::available(kernel)) {
+    state.SkipWithError("kernel not available here");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  const double baseline = memcpyNs(24);
+  Frame frame(24);
+  int dstPitch = 0, srcPitch = 0;
+  std::uint8_t* dst = frame.mixing->lock(&dstPitch);
+  const std::uint8_t* src = frame.sprite->lock(&srcPitch);
+  const std::uint32_t key = frame.sprite->getColorKey();
+  const vx_pixel::KeyedRows24 rows(key, key);
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    for (int i = 0; i < 64; ++i) {
+      std::uint8_t* d = dst + (20 + (i / 8) * 56) * dstPitch + (40 + (i % 8) * 64) * 3;
+      for (int y = 0; y < 54; ++y) rows.copyWith(kernel, d + y * dstPitch, src + y * srcPitch, 54);
+    }
+    benchmark::ClobberMemory();
+  }
+  const double perIteration =
+      std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
+      static_cast<double>(state.iterations());
+  state.counters["memcpy_frames"] = perIteration / baseline;
+}
+BENCHMARK(BM_KeyedRows24Kernel)->DenseRange(0, 3);
 
 // The present of a real window: 640 x 480 frames (args: bits, scaled). Scaled shows the frame
 // full screen, stretched to the display with its aspect kept. Each present waits out one

@@ -58,7 +58,14 @@ std::vector<std::uint8_t> pictureBytes(bool noisy) {
   return planes;
 }
 
-void BM_RleDecompress(benchmark::State& state) {
+using Decoder = int (*)(const std::uint8_t*, std::int32_t, std::uint8_t*, std::int32_t*);
+
+int decompressBest(const std::uint8_t* packed, std::int32_t length, std::uint8_t* output,
+                   std::int32_t* count) {
+  return VX_RLE::instance().decompress(packed, length, output, count);
+}
+
+void rleDecompress(benchmark::State& state, Decoder decode) {
   const std::vector<std::uint8_t> raw = pictureBytes(state.range(0) != 0);
   std::int32_t used = 0;
   auto packed = VX_RLE::instance().compress(raw.data(), static_cast<std::int32_t>(raw.size()), &used);
@@ -70,7 +77,7 @@ void BM_RleDecompress(benchmark::State& state) {
     benchmark::ClobberMemory();
     auto t1 = Clock::now();
     std::int32_t count = static_cast<std::int32_t>(out.size());
-    VX_RLE::instance().decompress(packed.get(), used, out.data(), &count);
+    decode(packed.get(), used, out.data(), &count);
     benchmark::ClobberMemory();
     auto t2 = Clock::now();
     memcpyTime += std::chrono::duration<double>(t1 - t0).count();
@@ -81,7 +88,11 @@ void BM_RleDecompress(benchmark::State& state) {
   state.counters["packed_ratio"] = static_cast<double>(used) / static_cast<double>(raw.size());
   state.counters["x_memcpy"] = rle / memcpyTime;
 }
+void BM_RleDecompress(benchmark::State& state) { rleDecompress(state, decompressBest); }
+// The decoder with the blocks every processor has, as a machine without wider vectors runs it.
+void BM_RleDecompressNarrow(benchmark::State& state) { rleDecompress(state, VX_RLEDecodeNarrow); }
 BENCHMARK(BM_RleDecompress)->ArgName("noisy")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RleDecompressNarrow)->ArgName("noisy")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RleCompress(benchmark::State& state) {
   const std::vector<std::uint8_t> raw = pictureBytes(state.range(0) != 0);

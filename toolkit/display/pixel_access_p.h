@@ -57,4 +57,26 @@ inline void store(std::uint8_t* p, int bytes, std::uint32_t v) {
   }
 }
 
+// Keyed copies of rows of 3-byte pixels: where a source pixel lies in [low, high] the
+// destination stays. copy takes the fastest kernel the processor has; every kernel gives the
+// result of the plain one. Rows are read and written within their count of pixels, except for
+// the one byte of slack after a source row that the plain kernel's word loads use.
+class KeyedRows24 {
+ public:
+  // Plain C++; sixteen pixels at a time (a single key colour and rows of sixteen or more);
+  // the same with byte shuffles and blends; thirty-two at a time in wider vectors.
+  enum class Kernel { Plain, Sse2, Sse41, Avx2 };
+  static bool available(Kernel kernel);
+
+  KeyedRows24(std::uint32_t low, std::uint32_t high);
+  void copy(std::uint8_t* dst, const std::uint8_t* src, int count) const;
+  void copyWith(Kernel kernel, std::uint8_t* dst, const std::uint8_t* src, int count) const;
+
+ private:
+  std::uint32_t low_, high_;
+  Kernel best_;
+  // The key's bytes for thirty-two pixels, when the key is a single colour.
+  alignas(32) std::uint8_t pattern_[96];
+};
+
 }  // namespace vx_pixel

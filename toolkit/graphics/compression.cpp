@@ -1,6 +1,17 @@
 #include "toolkit/graphics/compression.h"
 
+#include <array>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VX_RLE_WIDE 1
+#else
+#define VX_RLE_WIDE 0
+#endif
 
 namespace {
 
@@ -135,42 +146,142 @@ std::unique_ptr<std::uint8_t[]> VX_RLE::compress(const std::uint8_t* input, std:
   return out;
 }
 
-int VX_RLE::decompress(const std::uint8_t* packed, std::int32_t packedLength, std::uint8_t* output,
-                       std::int32_t* count) {
-  if (!count) return -1;
-  const std::int32_t capacity = *count;
-  std::int32_t produced = 0;
-  std::int32_t i = 0;
-  // Far from both ends, packets are written in whole 16-byte blocks: a block may run up to 15
-  // bytes past its packet, and the next packet's first block covers exactly those bytes. The
-  // last packets, and any that could reach the capacity, take the exact path below; bytes the
-  // blocks wrote past the final count are zeroed again at the end.
-  constexpr std::int32_t kBlock = 16, kInputMargin = 160, kOutputMargin = 129 + kBlock;
-  std::int32_t written = 0;  // the furthest byte the blocks reached
-  while (packedLength - i >= kInputMargin && capacity - produced >= kOutputMargin) {
-    const std::uint8_t c = packed[i++];
-    std::uint8_t* out = output + produced;
-    if (c < 0x80) {
-      const std::int32_t len = c + 1;
-      const std::uint8_t* in = packed + i;
-      for (std::int32_t k = 0; k < len; k += kBlock) std::memcpy(out + k, in + k, kBlock);
-      produced += len;
-      written = produced + (kBlock - 1 - (len - 1) % kBlock);
-      i += len;
-    } else {
-      const std::int32_t len = (c & 0x7F) + 2;
-      std::uint8_t block[kBlock];
-      std::memset(block, packed[i++], kBlock);
-      for (std::int32_t k = 0; k < len; k += kBlock) std::memcpy(out + k, block, kBlock);
-      produced += len;
-      written = produced + (kBlock - 1 - (len - 1) % kBlock);
-    }
+namespace {
+
+// Sixteen output bytes at a time, for the decoder's fast path.
+#if defined(__SSE2__)
+struct Block16 {
+  __m128i v;
+  static Block16 load(const std::uint8_t* p) {
+    return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))};
   }
-  const auto tidy = [&](std::int32_t end) {
-    if (written > end) std::memset(output + end, 0, static_cast<std::size_t>(written - end));
-  };
-  // Whole packets are copied at once; a packet that would pass the capacity fills the output
-  // up to it and fails, exactly as a byte-by-byte check would.
+  void store(std::uint8_t* p) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+};
+#else
+struct Block16 {
+  std::uint8_t v[16];
+  static Block16 load(const std::uint8_t* p) {
+    Block16 r;
+    std::memcpy(r.v, p, sizeof r.v);
+    return r;
+  }
+  void store(std::uint8_t* p) const { std::memcpy(p, v, sizeof v); }
+};
+#endif
+
+// The bytes a packet expands to, by its control byte.
+constexpr auto kPacketLength = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (int c = 0; c < 256; ++c) t[c] = static_cast<std::uint8_t>(c < 0x80 ? c + 1 : (c & 0x7F) + 2);
+  return t;
+}();
+
+// Sixteen copies of every byte value, so that a run's block is a single load.
+struct SplatTable {
+  alignas(16) std::uint8_t bytes[256][16];
+};
+constexpr SplatTable kSplat = [] {
+  SplatTable t{};
+  for (int v = 0; v < 256; ++v)
+    for (int k = 0; k < 16; ++k) t.bytes[v][k] = static_cast<std::uint8_t>(v);
+  return t;
+}();
+
+// Far from both ends of the buffers every packet is written in whole blocks of 32 bytes or
+// more, which may run up to 31 bytes past the packet; the packets after it write over them.
+//
+// A run and a one-byte literal (control 0) both take two packed bytes and write copies of the
+// byte after the control (one copy for the literal), so they share one path that advances by
+// two without waiting for the control byte: on picture data, where runs and single odd bytes
+// are nearly every packet, the next packet's position is known before this one is decoded.
+// Only longer literals depend on their control byte.
+//
+// The loop stops with at least kInputMargin packed bytes left. Every packet makes at least
+// half the packed bytes it takes, so the exact path after it makes at least 79 more bytes,
+// covering every byte the blocks wrote past the count, unless it stops at the capacity, which
+// it then fills (the blocks never pass produced + kOutputMargin <= capacity). No byte outside
+// what a byte-by-byte decoder writes is left changed.
+constexpr std::int32_t kInputMargin = 160, kOutputMargin = 129 + 31;
+
+void decodeFarFromEnds16(const std::uint8_t* packed, std::int32_t packedLength,
+                         std::uint8_t* output, std::int32_t capacity, std::int32_t& position,
+                         std::int32_t& length) {
+  if (packedLength - position < kInputMargin || capacity - length < kOutputMargin) return;
+  // Pointers rather than indices, and locals, since the byte stores could otherwise alias
+  // the caller's counters.
+  const std::uint8_t* in = packed + position;
+  std::uint8_t* out = output + length;
+  const std::uint8_t* const lastIn = packed + (packedLength - kInputMargin);
+  std::uint8_t* const lastOut = output + (capacity - kOutputMargin);
+  while (in <= lastIn && out <= lastOut) {
+    const std::uint8_t c = *in;
+    const std::int32_t len = kPacketLength[c];
+    if (static_cast<std::uint8_t>(c - 1) >= 0x7F) {
+      const Block16 block = Block16::load(kSplat.bytes[in[1]]);
+      block.store(out);
+      block.store(out + 16);
+      if (len > 32)
+        for (std::int32_t k = 32; k < len; k += 16) block.store(out + k);
+      in += 2;
+    } else {
+      Block16::load(in + 1).store(out);
+      Block16::load(in + 17).store(out + 16);
+      if (len > 32)
+        for (std::int32_t k = 32; k < len; k += 16) Block16::load(in + 1 + k).store(out + k);
+      in += len + 1;
+    }
+    out += len;
+  }
+  position = static_cast<std::int32_t>(in - packed);
+  length = static_cast<std::int32_t>(out - output);
+}
+
+#if VX_RLE_WIDE
+// The same with 32-byte blocks, for processors that have them.
+__attribute__((target("avx2"))) void decodeFarFromEnds32(const std::uint8_t* packed,
+                                                         std::int32_t packedLength,
+                                                         std::uint8_t* output,
+                                                         std::int32_t capacity,
+                                                         std::int32_t& position,
+                                                         std::int32_t& length) {
+  if (packedLength - position < kInputMargin || capacity - length < kOutputMargin) return;
+  const std::uint8_t* in = packed + position;
+  std::uint8_t* out = output + length;
+  const std::uint8_t* const lastIn = packed + (packedLength - kInputMargin);
+  std::uint8_t* const lastOut = output + (capacity - kOutputMargin);
+  while (in <= lastIn && out <= lastOut) {
+    const std::uint8_t c = *in;
+    const std::int32_t len = kPacketLength[c];
+    if (static_cast<std::uint8_t>(c - 1) >= 0x7F) {
+      const __m256i block = _mm256_set1_epi8(static_cast<char>(in[1]));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), block);
+      if (len > 32)
+        for (std::int32_t k = 32; k < len; k += 32)
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), block);
+      in += 2;
+    } else {
+      for (std::int32_t k = 0; k < len; k += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 1 + k)));
+      in += len + 1;
+    }
+    out += len;
+  }
+  position = static_cast<std::int32_t>(in - packed);
+  length = static_cast<std::int32_t>(out - output);
+}
+
+bool hasWideBlocks() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+// Whole packets at once near the ends; a packet that would pass the capacity fills the output
+// up to it and fails, exactly as a byte-by-byte check would.
+int decodeExact(const std::uint8_t* packed, std::int32_t packedLength, std::uint8_t* output,
+                std::int32_t* count, std::int32_t i, std::int32_t produced) {
+  const std::int32_t capacity = *count;
   while (i < packedLength) {
     const std::uint8_t c = packed[i++];
     if (c < 0x80) {
@@ -180,7 +291,6 @@ int VX_RLE::decompress(const std::uint8_t* packed, std::int32_t packedLength, st
         const std::int32_t room = capacity - produced;
         const std::int32_t copy = avail < room ? avail : room;
         if (copy > 0) std::memcpy(output + produced, packed + i, static_cast<std::size_t>(copy));
-        tidy(produced + copy);
         return -1;
       }
       if (len > capacity - produced) {
@@ -192,10 +302,7 @@ int VX_RLE::decompress(const std::uint8_t* packed, std::int32_t packedLength, st
       produced += len;
       i += len;
     } else {
-      if (i >= packedLength) {
-        tidy(produced);
-        return -1;
-      }
+      if (i >= packedLength) return -1;
       const std::uint8_t v = packed[i++];
       const std::int32_t len = (c & 0x7F) + 2;
       if (len > capacity - produced) {
@@ -207,7 +314,30 @@ int VX_RLE::decompress(const std::uint8_t* packed, std::int32_t packedLength, st
       produced += len;
     }
   }
-  tidy(produced);
   *count = produced;
   return 0;
+}
+
+}  // namespace
+
+int VX_RLE::decompress(const std::uint8_t* packed, std::int32_t packedLength, std::uint8_t* output,
+                       std::int32_t* count) {
+  if (!count) return -1;
+  std::int32_t i = 0, produced = 0;
+#if VX_RLE_WIDE
+  if (hasWideBlocks()) {
+    decodeFarFromEnds32(packed, packedLength, output, *count, i, produced);
+    return decodeExact(packed, packedLength, output, count, i, produced);
+  }
+#endif
+  decodeFarFromEnds16(packed, packedLength, output, *count, i, produced);
+  return decodeExact(packed, packedLength, output, count, i, produced);
+}
+
+int VX_RLEDecodeNarrow(const std::uint8_t* packed, std::int32_t packedLength,
+                       std::uint8_t* output, std::int32_t* count) {
+  if (!count) return -1;
+  std::int32_t i = 0, produced = 0;
+  decodeFarFromEnds16(packed, packedLength, output, *count, i, produced);
+  return decodeExact(packed, packedLength, output, count, i, produced);
 }

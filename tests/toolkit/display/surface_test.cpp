@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "toolkit/display/display_device.h"
 #include "toolkit/display/display_device_p.h"
+#include "toolkit/display/pixel_access_p.h"
 
 namespace {
 
@@ -673,6 +676,58 @@ TEST(ColorMappingTest, PaletteAndColourTable) {
   eight.mapDibColorTable(entries.data(), 2, untouched.data());
   EXPECT_EQ(untouched[1], 0xE0u);
   EXPECT_EQ(untouched[2], 7u);
+}
+
+// Every keyed 24-bit row kernel the processor has against the plain one, on random rows:
+// widths around the sixteen-pixel groups, keys alone and in runs, and near-keys that differ
+// from the key in one byte, so that a partial match of a pixel's bytes must not count.
+TEST(KeyedRows24, EveryKernelMatchesThePlainOne) {
+  using Kernel = vx_pixel::KeyedRows24::Kernel;
+  std::mt19937 rng(24);
+  int compared = 0;
+  for (int trial = 0; trial < 4000; ++trial) {
+    const int count = 1 + static_cast<int>(rng() % (trial % 4 == 0 ? 200 : 70));
+    const std::uint32_t low = rng() & 0xFFFFFF;
+    const std::uint32_t high = trial % 8 == 0 ? std::min<std::uint32_t>(0xFFFFFF, low + rng() % 4) : low;
+    const vx_pixel::KeyedRows24 rows(low, high);
+    const int keyShare = static_cast<int>(rng() % 5);  // of four: none to all
+    // Exactly sized, with the one byte of slack a surface row has, so that the address
+    // sanitizer sees any other byte outside.
+    std::vector<std::uint8_t> src(static_cast<std::size_t>(count) * 3 + 1);
+    for (int x = 0; x < count; ++x) {
+      std::uint32_t v = rng() & 0xFFFFFF;
+      const int pick = static_cast<int>(rng() % 4);
+      if (pick < keyShare) v = low + rng() % (high - low + 1);
+      else if (pick == 0) v = low ^ (0xFFu << (8 * (rng() % 3)));  // one byte off the key
+      else if (pick == 1) v = low ^ (1u << (rng() % 24));
+      for (int b = 0; b < 3; ++b) src[static_cast<std::size_t>(x) * 3 + b] = static_cast<std::uint8_t>(v >> (8 * b));
+    }
+    src.back() = static_cast<std::uint8_t>(rng());
+    std::vector<std::uint8_t> before(static_cast<std::size_t>(count) * 3);
+    for (auto& b : before) b = static_cast<std::uint8_t>(rng());
+    std::vector<std::uint8_t> want = before;
+    rows.copyWith(Kernel::Plain, want.data(), src.data(), count);
+    for (const Kernel kernel : {Kernel::Sse2, Kernel::Sse41, Kernel::Avx2}) {
+      if (!vx_pixel::KeyedRows24::available(kernel)) continue;
+      std::vector<std::uint8_t> got = before;
+      rows.copyWith(kernel, got.data(), src.data(), count);
+      ASSERT_EQ(got, want) << "kernel " << static_cast<int>(kernel) << " trial " << trial << " count " << count;
+      ++compared;
+    }
+    std::vector<std::uint8_t> best = before;
+    rows.copy(best.data(), src.data(), count);
+    ASSERT_EQ(best, want) << "trial " << trial;
+  }
+  // The plain kernel itself against the definition, on one row with every kind of pixel.
+  const vx_pixel::KeyedRows24 rows(0xFF00FF, 0xFF00FF);
+  const std::uint8_t src[] = {0xFF, 0x00, 0xFF, 1, 2, 3, 0xFF, 0x00, 0xFE, 0xFF, 0x00, 0xFF, 0};
+  std::uint8_t dst[12] = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+  rows.copyWith(Kernel::Plain, dst, src, 4);
+  EXPECT_EQ(std::vector<std::uint8_t>(dst, dst + 12),
+            (std::vector<std::uint8_t>{9, 9, 9, 1, 2, 3, 0xFF, 0x00, 0xFE, 9, 9, 9}));
+  if (vx_pixel::KeyedRows24::available(Kernel::Sse2)) {
+    EXPECT_GT(compared, 0);
+  }
 }
 
 }  // namespace
