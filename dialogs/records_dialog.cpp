@@ -86,6 +86,13 @@ CRecordsDialog::~CRecordsDialog() {
 
 void CRecordsDialog::show(VX_LayerI* layer) {
   CDialogBox::show(layer);
+  // The board's grey was given before the dialog had a surface to convert it for, so it is
+  // given again once the layer is known, as the rows' colours are.
+  if (VX_Component* board = components_.empty() ? nullptr : components_.front()) {
+    if (VX_ComponentI* body = board->componentBody()) body->assignLayer(layer);
+    const std::uint32_t grey = kListGrey;
+    board->setColor(VXR_BACKGROUND, &grey);
+  }
   const std::vector<CRecordRowText> rows = showStoredRecords();
   for (std::size_t i = 0; i < rows.size() && i < rows_.size(); ++i) {
     rows_[i]->setRow(rows[i].rank, rows[i].score, rows[i].name.c_str(), rows[i].colourSet, layer);

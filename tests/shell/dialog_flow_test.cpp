@@ -192,4 +192,25 @@ TEST_F(DialogFlow, HelpPageAnimatesItsTwoPicturesEvery120Ms) {
   EXPECT_NE(first, later) << "the picture at (185, 165) changed with the frame";
 }
 
+TEST_F(DialogFlow, RecordsListIsFramedByAOnePixelGreyBorder) {
+  Player player(*headless);
+  std::vector<std::uint32_t> frame;
+  int screen = -2;
+  run({{2, [&] { player.records(); }},
+       {5, [&] {
+          screen = currentScreen();
+          frame = headless->lastFrame();
+        }}});
+  ASSERT_EQ(screen, 3);
+  ASSERT_EQ(frame.size(), 640u * 480u);
+  // The list's board stands at (120, 60), 402 by 314; the rows fill all but its outer pixel.
+  const struct {
+    const char* edge;
+    int x, y;
+  } border[] = {{"top", 300, 60}, {"bottom", 300, 373}, {"left", 120, 200}, {"right", 521, 200}};
+  for (const auto& b : border) {
+    EXPECT_EQ(frame[b.y * 640 + b.x] & 0xFFFFFFu, 0x373737u) << b.edge;
+  }
+}
+
 }  // namespace

@@ -101,14 +101,15 @@ TEST_F(GameFlow, LeavingThroughTheExitDialogSavesAndTheNextRunContinues) {
   bool enabled = false, resumeLook = true;
   CSavedGame continued;
   status = run({
-      {1, [&] {
+      // The hook runs before its frame is presented: at frame 2 the last picture is this run's.
+      {2, [&] {
          auto* menu = static_cast<CMainMenuDialog*>(screenSwitch()->dialog(0)->dialogBox());
          enabled = menu->continueButton()->isEnabled();
          resumeLook = menu->gameInProgressLook();
          shoot("main_menu_continue");
          player.continueGame();
        }},
-      {3, [&] {
+      {4, [&] {
          EXPECT_EQ(currentScreen(), -1);
          continued = board().toSavedGame();
        }},

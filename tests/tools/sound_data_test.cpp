@@ -201,6 +201,24 @@ TEST(BuiltSounds, EffectsAndMusicAreBalanced) {
     }
 }
 
+TEST(BuiltSounds, AnEffectOverAnyTrackAtFullVolumeStaysBelowClipping) {
+    // The mixer adds the streams and saturates: with both volumes at 100 % the loudest effect
+    // over the loudest moment of a track must still leave a decibel of headroom.
+    int loudestEffect = 0;
+    for (const Effect& e : kEffects) {
+        Audio a;
+        std::string why;
+        ASSERT_TRUE(readWav(soundPath(e.file), a, why)) << why;
+        loudestEffect = std::max(loudestEffect, peak(a));
+    }
+    for (const Track& t : kTracks) {
+        SCOPED_TRACE(t.file);
+        Audio a;
+        ASSERT_TRUE(readOgg(soundPath(t.file), a)) << "cannot decode";
+        EXPECT_LT(peak(a) + loudestEffect, kClip);
+    }
+}
+
 TEST(BuiltSounds, MenuMusicLoopsWithoutAClick) {
     Audio a;
     ASSERT_TRUE(readOgg(soundPath("menumusic.ogg"), a));
