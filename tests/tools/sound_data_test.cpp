@@ -205,13 +205,13 @@ TEST(BuiltSounds, AnEffectOverAnyTrackAtFullVolumeStaysBelowClipping) {
     // The mixer adds the streams and saturates: with both volumes at 100 % the loudest effect
     // over the loudest moment of a track must still leave a decibel of headroom.
     int loudestEffect = 0;
-    for (const Effect& e : kEffects) {
+    for (const Sound& e : kEffects) {
         Audio a;
         std::string why;
         ASSERT_TRUE(readWav(soundPath(e.file), a, why)) << why;
         loudestEffect = std::max(loudestEffect, peak(a));
     }
-    for (const Track& t : kTracks) {
+    for (const Sound& t : kTracks) {
         SCOPED_TRACE(t.file);
         Audio a;
         ASSERT_TRUE(readOgg(soundPath(t.file), a)) << "cannot decode";
