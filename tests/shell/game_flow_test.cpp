@@ -71,20 +71,41 @@ TEST_F(GameFlow, LeavingThroughTheExitDialogSavesAndTheNextRunContinues) {
   });
   Player player(*headless);
   CSavedGame left;
-  int status = run({
+  // The game is left in play with every item at rest: a game saved during the level start
+  // comes back as a fresh board drawn from a clock-seeded generator, and items saved in the
+  // air are put back at rest, where they may form runs that are eaten at once.
+  auto still = [] {
+    const CGameBoard& b = board();
+    if (b.state != kPlaying || !b.flying.empty()) return false;
+    for (const CBoardCell& c : b.cells)
+      if (c.velocity != 0 || c.y != static_cast<float>(c.targetY)) return false;
+    return true;
+  };
+  int leaveAt = -1;
+  std::map<int, std::function<void()>> script = {
       {1, [&] { player.newGame(); }},
       {3, [&] {
          ASSERT_EQ(currentScreen(), -1);
          board().score = 4321;
-         player.menu();
        }},
-      {5, [&] { player.exitGame(); }},
-      {7, [&] {
-         ASSERT_EQ(currentScreen(), 6);
-         player.clickButton(6, 60, 100, 45);
-       }},
-      {20, [] { ADD_FAILURE() << "the leave button did not end the program"; }},
-  });
+  };
+  for (int f = 4; f <= 900; ++f) {
+    script[f] = [&, f] {
+      if (leaveAt < 0 && still()) {
+        leaveAt = f;
+        player.menu();
+      } else if (leaveAt >= 0 && f == leaveAt + 2) {
+        player.exitGame();
+      } else if (leaveAt >= 0 && f == leaveAt + 4) {
+        ASSERT_EQ(currentScreen(), 6);
+        player.clickButton(6, 60, 100, 45);
+      } else if (leaveAt >= 0 && f == leaveAt + 20) {
+        ADD_FAILURE() << "the leave button did not end the program";
+      }
+    };
+  }
+  int status = run(script);
+  ASSERT_GE(leaveAt, 0) << "the board never came to rest";
   EXPECT_EQ(status, 0);
   // What was left is what the exit saved (the board may have eaten on after the score was set).
   beforeRun([&] {
