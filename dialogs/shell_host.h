@@ -1,20 +1,15 @@
-// What the dialogs need from the program around them: the screen switch, the game in the play
-// screen, the display mode, the web pages and the music volume. The shell implements it over
-// its process-wide objects; tests give a recording fake. Keeping this narrow lets the dialogs'
-// logic run with no window, no sound and no play screen.
+// What the dialogs need from the program around them beyond the screen switch and the effects
+// of CShellLink: the game in the play screen, the display mode, the web pages and the music
+// volume. The shell implements it over its process-wide objects; tests give a recording fake.
+// Keeping this narrow lets the dialogs' logic run with no window, no sound and no play screen.
 #pragma once
+
+#include "dialogs/shell_link.h"
 
 struct COptions;
 
-class CShellHost {
+class CShellHost : public CShellLink {
  public:
-  virtual ~CShellHost() = default;
-
-  // -1 for play alone, else an index of the dialog table.
-  virtual void showScreen(int index) = 0;
-  // The screen shown before the last switch (-1 play).
-  virtual int previousScreen() const = 0;
-
   virtual bool openUrl(const char* address) = 0;
   virtual bool openWebSite() = 0;
   // The maker's web site address, without a trailing slash.
@@ -37,7 +32,6 @@ class CShellHost {
   virtual COptions& options() = 0;
   // Applies a music volume in percent at once; nothing without a music player.
   virtual void applyMusicVolume(int percent) = 0;
-  virtual void playEffect(int effect) = 0;
 };
 
 // The process-wide host the dialogs' plain-function callbacks use; none until the shell sets it.

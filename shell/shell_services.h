@@ -4,7 +4,7 @@
 #include "dialogs/shell_host.h"
 #include "dialogs/shell_link.h"
 
-class CShellServices : public CShellHost, public CShellLink {
+class CShellServices : public CShellHost {
  public:
   CDialogBox* currentDialog() const override;
   void showScreen(int index) override;

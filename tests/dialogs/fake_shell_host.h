@@ -22,6 +22,7 @@ class FakeShellHost : public CShellHost {
     screens.push_back(index);
   }
   int previousScreen() const override { return previous; }
+  CDialogBox* currentDialog() const override { return nullptr; }
   bool openUrl(const char* address) override {
     urls.emplace_back(address);
     return false;
