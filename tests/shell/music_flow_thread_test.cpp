@@ -37,6 +37,19 @@ class MusicFlow : public ShellTest {
     }
     return loud;
   }
+
+  // Drags the knob of an options slider (its track at dialog-relative y, its value now
+  // `value`) by dx pixels, as a player does.
+  void dragKnob(int trackY, int value, int dx) {
+    const CDialogRect r = dialogRect(1);
+    int kw = 0, kh = 0;
+    gameBitmapSize(69, kw, kh);
+    const int x0 = r.x + 120 + value + kw / 2, y = r.y + trackY + kh / 2;
+    headless->pushMouseMove(x0, y);
+    headless->pushMouseButton(true, true, x0, y);
+    headless->pushMouseMove(x0 + dx, y);
+    headless->pushMouseButton(true, false, x0 + dx, y);
+  }
 };
 
 TEST_F(MusicFlow, TracksFollowTheScreensThroughAGameAndItsEnd) {
@@ -99,14 +112,7 @@ TEST_F(MusicFlow, TheMusicSliderIsHeardAtOnce) {
        }},
       {4, [&] {
          auto& options = *static_cast<COptionsDialog*>(screenSwitch()->dialog(1)->dialogBox());
-         const CDialogRect r = dialogRect(1);
-         int kw = 0, kh = 0;
-         gameBitmapSize(69, kw, kh);
-         const int x0 = r.x + 120 + options.musicBar()->getValue() + kw / 2, y = r.y + 30 + kh / 2;
-         headless->pushMouseMove(x0, y);
-         headless->pushMouseButton(true, true, x0, y);
-         headless->pushMouseMove(r.x + 60, y);  // far past the left end
-         headless->pushMouseButton(true, false, r.x + 60, y);
+         dragKnob(30, options.musicBar()->getValue(), -300);  // far past the left end
        }},
       {6, [&] {
          EXPECT_EQ(shellObjects()->options.musicVolume, 0);
@@ -135,14 +141,7 @@ TEST_F(MusicFlow, LettingGoOfTheSoundSliderPlaysTheAdjustingSoundAtTheNewVolume)
        }},
       {4, [&] {
          auto& dialog = *static_cast<COptionsDialog*>(screenSwitch()->dialog(1)->dialogBox());
-         const CDialogRect r = dialogRect(1);
-         int kw = 0, kh = 0;
-         gameBitmapSize(69, kw, kh);
-         const int x0 = r.x + 120 + dialog.soundBar()->getValue() + kw / 2, y = r.y + 65 + kh / 2;
-         headless->pushMouseMove(x0, y);
-         headless->pushMouseButton(true, true, x0, y);
-         headless->pushMouseMove(x0 + 40, y);
-         headless->pushMouseButton(true, false, x0 + 40, y);
+         dragKnob(65, dialog.soundBar()->getValue(), 40);
        }},
       {6, [&] {
          stored = shellObjects()->options.soundVolume;
