@@ -7,80 +7,81 @@
 namespace mealgrid::assets {
 
 std::vector<std::string> splitWords(const std::string& line, bool& ok) {
-    std::vector<std::string> words;
-    ok = true;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        const char c = line[i];
-        if (c == ' ' || c == '\t' || c == '\r') {
-            ++i;
-        } else if (c == '#' && (i + 1 >= line.size() || !std::isxdigit(static_cast<unsigned char>(line[i + 1])))) {
-            break;
-        } else if (c == '"') {
-            const std::size_t end = line.find('"', i + 1);
-            if (end == std::string::npos) {
-                ok = false;
-                return words;
-            }
-            words.push_back(line.substr(i + 1, end - i - 1));
-            i = end + 1;
-        } else {
-            std::size_t end = i;
-            while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r') ++end;
-            words.push_back(line.substr(i, end - i));
-            i = end;
-        }
+  std::vector<std::string> words;
+  ok = true;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+    } else if (c == '#' &&
+               (i + 1 >= line.size() || !std::isxdigit(static_cast<unsigned char>(line[i + 1])))) {
+      break;
+    } else if (c == '"') {
+      const std::size_t end = line.find('"', i + 1);
+      if (end == std::string::npos) {
+        ok = false;
+        return words;
+      }
+      words.push_back(line.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else {
+      std::size_t end = i;
+      while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r') ++end;
+      words.push_back(line.substr(i, end - i));
+      i = end;
     }
-    return words;
+  }
+  return words;
 }
 
 bool readStatements(const std::string& path, std::vector<Statement>& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot open";
-        return false;
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": cannot open";
+    return false;
+  }
+  std::string text;
+  int number = 0;
+  Statement* block = nullptr;
+  while (std::getline(in, text)) {
+    ++number;
+    bool ok = true;
+    Statement s;
+    s.line = number;
+    s.words = splitWords(text, ok);
+    if (!ok) {
+      error = path + ":" + std::to_string(number) + ": unterminated quote";
+      return false;
     }
-    std::string text;
-    int number = 0;
-    Statement* block = nullptr;
-    while (std::getline(in, text)) {
-        ++number;
-        bool ok = true;
-        Statement s;
-        s.line = number;
-        s.words = splitWords(text, ok);
-        if (!ok) {
-            error = path + ":" + std::to_string(number) + ": unterminated quote";
-            return false;
-        }
-        if (s.words.empty()) continue;
-        if (s.words[0] == "end") {
-            if (!block) {
-                error = path + ":" + std::to_string(number) + ": end without picture";
-                return false;
-            }
-            block = nullptr;
-            continue;
-        }
-        if (block) {
-            block->body.push_back(std::move(s));
-            continue;
-        }
-        out.push_back(std::move(s));
-        if (out.back().words[0] == "picture") block = &out.back();
+    if (s.words.empty()) continue;
+    if (s.words[0] == "end") {
+      if (!block) {
+        error = path + ":" + std::to_string(number) + ": end without picture";
+        return false;
+      }
+      block = nullptr;
+      continue;
     }
     if (block) {
-        error = path + ":" + std::to_string(block->line) + ": picture without end";
-        return false;
+      block->body.push_back(std::move(s));
+      continue;
     }
-    return true;
+    out.push_back(std::move(s));
+    if (out.back().words[0] == "picture") block = &out.back();
+  }
+  if (block) {
+    error = path + ":" + std::to_string(block->line) + ": picture without end";
+    return false;
+  }
+  return true;
 }
 
 bool parseColour(const std::string& word, unsigned& rgb) {
-    if (word.size() != 7 || word[0] != '#') return false;
-    char* end = nullptr;
-    rgb = unsigned(std::strtoul(word.c_str() + 1, &end, 16));
-    return end && *end == 0;
+  if (word.size() != 7 || word[0] != '#') return false;
+  char* end = nullptr;
+  rgb = unsigned(std::strtoul(word.c_str() + 1, &end, 16));
+  return end && *end == 0;
 }
 
 }  // namespace mealgrid::assets

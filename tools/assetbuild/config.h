@@ -9,9 +9,9 @@
 namespace mealgrid::assets {
 
 struct Statement {
-    int line = 0;
-    std::vector<std::string> words;
-    std::vector<Statement> body;  // the lines between a "picture" statement and its "end"
+  int line = 0;
+  std::vector<std::string> words;
+  std::vector<Statement> body;  // the lines between a "picture" statement and its "end"
 };
 
 // Returns false and sets `error` for an unreadable file or an unterminated block or quote.

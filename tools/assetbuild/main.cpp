@@ -15,70 +15,72 @@ using namespace mealgrid::assets;
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: assetbuild pictures ASSET-DIR RES-DIR [SHEET-DIR]\n"
-                 "       assetbuild sound SCORE OUTPUT.wav|OUTPUT.ogg\n");
-    return 2;
+  std::fprintf(stderr,
+               "usage: assetbuild pictures ASSET-DIR RES-DIR [SHEET-DIR]\n"
+               "       assetbuild sound SCORE OUTPUT.wav|OUTPUT.ogg\n");
+  return 2;
 }
 
-int buildPictureData(const std::string& assetDir, const std::string& resDir, const std::string& sheetDir) {
-    PictureSet set;
-    std::string error;
-    if (!buildPictures(assetDir, set, error)) {
-        std::fprintf(stderr, "assetbuild: %s\n", error.c_str());
-        return 1;
-    }
-    const std::string archivePath = resDir + "/images.dat";
-    if (!mealgrid::archive::writeArchive(set.pictures, archivePath)) {
-        std::fprintf(stderr, "assetbuild: cannot write %s/images.dat\n", resDir.c_str());
-        return 1;
-    }
-    if (!writeIcon(set.iconSvg, 64, resDir + "/icon.png")) {
-        std::fprintf(stderr, "assetbuild: cannot make the icon from %s\n", set.iconSvg.c_str());
-        return 1;
-    }
-    // The sheet is drawn from the archive as written, so it shows what the game will read.
-    std::vector<mealgrid::archive::Picture> pictures;
-    std::vector<mealgrid::archive::EntryInfo> info;
-    if (!mealgrid::archive::readArchive(archivePath, pictures, info)) {
-        std::fprintf(stderr, "assetbuild: the archive does not read back\n");
-        return 1;
-    }
-    if (!writeContactSheet(pictures, sheetDir + "/contact-sheet.png")) {
-        std::fprintf(stderr, "assetbuild: cannot write the contact sheet\n");
-        return 1;
-    }
-    return 0;
+int buildPictureData(const std::string& assetDir, const std::string& resDir,
+                     const std::string& sheetDir) {
+  PictureSet set;
+  std::string error;
+  if (!buildPictures(assetDir, set, error)) {
+    std::fprintf(stderr, "assetbuild: %s\n", error.c_str());
+    return 1;
+  }
+  const std::string archivePath = resDir + "/images.dat";
+  if (!mealgrid::archive::writeArchive(set.pictures, archivePath)) {
+    std::fprintf(stderr, "assetbuild: cannot write %s/images.dat\n", resDir.c_str());
+    return 1;
+  }
+  if (!writeIcon(set.iconSvg, 64, resDir + "/icon.png")) {
+    std::fprintf(stderr, "assetbuild: cannot make the icon from %s\n", set.iconSvg.c_str());
+    return 1;
+  }
+  // The sheet is drawn from the archive as written, so it shows what the game will read.
+  std::vector<mealgrid::archive::Picture> pictures;
+  std::vector<mealgrid::archive::EntryInfo> info;
+  if (!mealgrid::archive::readArchive(archivePath, pictures, info)) {
+    std::fprintf(stderr, "assetbuild: the archive does not read back\n");
+    return 1;
+  }
+  if (!writeContactSheet(pictures, sheetDir + "/contact-sheet.png")) {
+    std::fprintf(stderr, "assetbuild: cannot write the contact sheet\n");
+    return 1;
+  }
+  return 0;
 }
 
 int buildSound(const std::string& scorePath, const std::string& output) {
-    Score score;
-    std::string error;
-    if (!readScore(scorePath, score, error)) {
-        std::fprintf(stderr, "assetbuild: %s\n", error.c_str());
-        return 1;
-    }
-    const std::vector<std::int16_t> pcm = toPcm16(render(score));
-    const bool ogg = output.size() > 4 && output.compare(output.size() - 4, 4, ".ogg") == 0;
-    // The stream serial comes from the file name, so the bytes do not depend on the build folder.
-    const std::string name = output.substr(output.find_last_of('/') + 1);
-    std::uint32_t serial = 2166136261u;
-    for (char c : name) serial = (serial ^ std::uint8_t(c)) * 16777619u;
-    const bool ok = ogg ? writeOgg(output, pcm, score.channels, 0.4f, int(serial & 0x7FFFFFFF))
-                        : writeWav(output, pcm, score.channels);
-    if (!ok) {
-        std::fprintf(stderr, "assetbuild: cannot write %s\n", output.c_str());
-        return 1;
-    }
-    return 0;
+  Score score;
+  std::string error;
+  if (!readScore(scorePath, score, error)) {
+    std::fprintf(stderr, "assetbuild: %s\n", error.c_str());
+    return 1;
+  }
+  const std::vector<std::int16_t> pcm = toPcm16(render(score));
+  const bool ogg = output.size() > 4 && output.compare(output.size() - 4, 4, ".ogg") == 0;
+  // The stream serial comes from the file name, so the bytes do not depend on the build folder.
+  const std::string name = output.substr(output.find_last_of('/') + 1);
+  std::uint32_t serial = 2166136261u;
+  for (char c : name) serial = (serial ^ std::uint8_t(c)) * 16777619u;
+  const bool ok = ogg ? writeOgg(output, pcm, score.channels, 0.4f, int(serial & 0x7FFFFFFF))
+                      : writeWav(output, pcm, score.channels);
+  if (!ok) {
+    std::fprintf(stderr, "assetbuild: cannot write %s\n", output.c_str());
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) return usage();
-    const std::string mode = argv[1];
-    if (mode == "pictures" && argc <= 5) return buildPictureData(argv[2], argv[3], argc == 5 ? argv[4] : argv[3]);
-    if (mode == "sound" && argc == 4) return buildSound(argv[2], argv[3]);
-    return usage();
+  if (argc < 4) return usage();
+  const std::string mode = argv[1];
+  if (mode == "pictures" && argc <= 5)
+    return buildPictureData(argv[2], argv[3], argc == 5 ? argv[4] : argv[3]);
+  if (mode == "sound" && argc == 4) return buildSound(argv[2], argv[3]);
+  return usage();
 }

@@ -11,8 +11,8 @@ namespace mealgrid::assets {
 constexpr int kPictureCount = 152;
 
 struct PictureSet {
-    std::vector<archive::Picture> pictures;  // kPictureCount entries, unused ids empty
-    std::string iconSvg;                     // the picture the window icon is made from
+  std::vector<archive::Picture> pictures;  // kPictureCount entries, unused ids empty
+  std::string iconSvg;                     // the picture the window icon is made from
 };
 
 // Returns false and sets `error` when a source is missing or malformed.

@@ -16,26 +16,26 @@ constexpr std::uint32_t kMagenta = 0xFF00FF;  // 0x00RRGGBB, the colour key of e
 
 // An ARGB drawing surface with its cairo context; owns both.
 class Canvas {
-public:
-    Canvas(int width, int height);
-    ~Canvas();
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
+ public:
+  Canvas(int width, int height);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
 
-    cairo_t* cr() const { return cr_; }
-    cairo_surface_t* surface() const { return surface_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    // Premultiplied ARGB of one pixel (after cairo_surface_flush).
-    std::uint32_t at(int x, int y) const;
-    void set(int x, int y, std::uint32_t argb);
-    bool savePng(const std::string& path) const;
+  cairo_t* cr() const { return cr_; }
+  cairo_surface_t* surface() const { return surface_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Premultiplied ARGB of one pixel (after cairo_surface_flush).
+  std::uint32_t at(int x, int y) const;
+  void set(int x, int y, std::uint32_t argb);
+  bool savePng(const std::string& path) const;
 
-private:
-    int width_;
-    int height_;
-    cairo_surface_t* surface_;
-    cairo_t* cr_;
+ private:
+  int width_;
+  int height_;
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
 };
 
 // Cuts the alpha at one half: covered pixels keep their colour at full strength, the rest become

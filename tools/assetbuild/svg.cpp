@@ -5,17 +5,17 @@
 namespace mealgrid::assets {
 
 bool renderSvg(const std::string& path, Canvas& canvas, double x, double y, double w, double h) {
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
-    if (!handle) {
-        if (error) g_error_free(error);
-        return false;
-    }
-    const RsvgRectangle viewport{x, y, w, h};
-    const bool ok = rsvg_handle_render_document(handle, canvas.cr(), &viewport, &error);
+  GError* error = nullptr;
+  RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
+  if (!handle) {
     if (error) g_error_free(error);
-    g_object_unref(handle);
-    return ok;
+    return false;
+  }
+  const RsvgRectangle viewport{x, y, w, h};
+  const bool ok = rsvg_handle_render_document(handle, canvas.cr(), &viewport, &error);
+  if (error) g_error_free(error);
+  g_object_unref(handle);
+  return ok;
 }
 
 }  // namespace mealgrid::assets

@@ -35,271 +35,285 @@ namespace {
 constexpr std::uint32_t kKey = 0xFF00FF;
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: mealgrid-images list ARCHIVE\n"
-                 "       mealgrid-images extract ARCHIVE ID OUTPUT.png|OUTPUT.bmp [PALETTE]\n"
-                 "       mealgrid-images unpack ARCHIVE FOLDER\n"
-                 "       mealgrid-images pack FOLDER OUTPUT [BASE-ARCHIVE]\n");
-    return 2;
+  std::fprintf(stderr,
+               "usage: mealgrid-images list ARCHIVE\n"
+               "       mealgrid-images extract ARCHIVE ID OUTPUT.png|OUTPUT.bmp [PALETTE]\n"
+               "       mealgrid-images unpack ARCHIVE FOLDER\n"
+               "       mealgrid-images pack FOLDER OUTPUT [BASE-ARCHIVE]\n");
+  return 2;
 }
 
 bool endsWith(const std::string& s, const char* tail) {
-    const std::size_t n = std::strlen(tail);
-    if (s.size() < n) return false;
-    for (std::size_t k = 0; k < n; ++k)
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + k])) != tail[k]) return false;
-    return true;
+  const std::size_t n = std::strlen(tail);
+  if (s.size() < n) return false;
+  for (std::size_t k = 0; k < n; ++k)
+    if (std::tolower(static_cast<unsigned char>(s[s.size() - n + k])) != tail[k]) return false;
+  return true;
 }
 
 std::uint32_t rgbAt(const Picture& p, int x, int y, int palette) {
-    if (p.bits == 8) {
-        const auto& pal = p.palettes[std::size_t(palette) < p.palettes.size() ? std::size_t(palette) : 0];
-        return pal[p.pixels[std::size_t(y) * p.width + x]];
-    }
-    const std::uint8_t* s = &p.pixels[(std::size_t(y) * p.width + x) * 3];
-    return (std::uint32_t(s[2]) << 16) | (std::uint32_t(s[1]) << 8) | s[0];
+  if (p.bits == 8) {
+    const auto& pal =
+        p.palettes[std::size_t(palette) < p.palettes.size() ? std::size_t(palette) : 0];
+    return pal[p.pixels[std::size_t(y) * p.width + x]];
+  }
+  const std::uint8_t* s = &p.pixels[(std::size_t(y) * p.width + x) * 3];
+  return (std::uint32_t(s[2]) << 16) | (std::uint32_t(s[1]) << 8) | s[0];
 }
 
 bool clearAt(const Picture& p, int x, int y) {
-    if (!p.transparent) return false;
-    if (p.bits == 8) return p.pixels[std::size_t(y) * p.width + x] == p.transparentIndex;
-    return rgbAt(p, x, y, 0) == (p.colourKey & 0xFFFFFF);
+  if (!p.transparent) return false;
+  if (p.bits == 8) return p.pixels[std::size_t(y) * p.width + x] == p.transparentIndex;
+  return rgbAt(p, x, y, 0) == (p.colourKey & 0xFFFFFF);
 }
 
 bool writePng(const Picture& p, const std::string& path, int palette) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x)
-            *reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride + std::size_t(x) * 4) =
-                clearAt(p, x, y) ? 0u : 0xFF000000u | rgbAt(p, x, y, palette);
-    cairo_surface_mark_dirty(s);
-    const bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(s);
-    return ok;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      *reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride + std::size_t(x) * 4) =
+          clearAt(p, x, y) ? 0u : 0xFF000000u | rgbAt(p, x, y, palette);
+  cairo_surface_mark_dirty(s);
+  const bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(s);
+  return ok;
 }
 
 void put(std::FILE* f, std::uint32_t v, int bytes) {
-    for (int k = 0; k < bytes; ++k) std::fputc(int((v >> (8 * k)) & 0xFF), f);
+  for (int k = 0; k < bytes; ++k) std::fputc(int((v >> (8 * k)) & 0xFF), f);
 }
 
 // A bottom-up Windows bitmap: 8-bit with the chosen palette, or 24-bit with the key colour in
 // the transparent pixels.
 bool writeBmp(const Picture& p, const std::string& path, int palette) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const int bits = p.bits == 8 ? 8 : 24;
-    const int stride = ((p.width * bits / 8) + 3) & ~3;
-    const std::uint32_t tableBytes = bits == 8 ? 1024 : 0;
-    const std::uint32_t offset = 14 + 40 + tableBytes;
-    std::fputs("BM", f);
-    put(f, offset + std::uint32_t(stride) * p.height, 4);
-    put(f, 0, 4);
-    put(f, offset, 4);
-    put(f, 40, 4);
-    put(f, std::uint32_t(p.width), 4);
-    put(f, std::uint32_t(p.height), 4);
-    put(f, 1, 2);
-    put(f, std::uint32_t(bits), 2);
-    put(f, 0, 4);
-    put(f, std::uint32_t(stride) * p.height, 4);
-    put(f, 2835, 4);
-    put(f, 2835, 4);
-    put(f, bits == 8 ? 256 : 0, 4);
-    put(f, 0, 4);
-    if (bits == 8) {
-        const auto& pal = p.palettes[std::size_t(palette) < p.palettes.size() ? std::size_t(palette) : 0];
-        for (std::uint32_t c : pal) put(f, c & 0xFFFFFF, 4);
-    }
-    std::vector<std::uint8_t> row(std::size_t(stride), 0);
-    for (int y = p.height - 1; y >= 0; --y) {
-        if (bits == 8)
-            std::memcpy(row.data(), &p.pixels[std::size_t(y) * p.width], std::size_t(p.width));
-        else
-            std::memcpy(row.data(), &p.pixels[std::size_t(y) * p.width * 3], std::size_t(p.width) * 3);
-        std::fwrite(row.data(), 1, row.size(), f);
-    }
-    const bool ok = std::ferror(f) == 0;
-    std::fclose(f);
-    return ok;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const int bits = p.bits == 8 ? 8 : 24;
+  const int stride = ((p.width * bits / 8) + 3) & ~3;
+  const std::uint32_t tableBytes = bits == 8 ? 1024 : 0;
+  const std::uint32_t offset = 14 + 40 + tableBytes;
+  std::fputs("BM", f);
+  put(f, offset + std::uint32_t(stride) * p.height, 4);
+  put(f, 0, 4);
+  put(f, offset, 4);
+  put(f, 40, 4);
+  put(f, std::uint32_t(p.width), 4);
+  put(f, std::uint32_t(p.height), 4);
+  put(f, 1, 2);
+  put(f, std::uint32_t(bits), 2);
+  put(f, 0, 4);
+  put(f, std::uint32_t(stride) * p.height, 4);
+  put(f, 2835, 4);
+  put(f, 2835, 4);
+  put(f, bits == 8 ? 256 : 0, 4);
+  put(f, 0, 4);
+  if (bits == 8) {
+    const auto& pal =
+        p.palettes[std::size_t(palette) < p.palettes.size() ? std::size_t(palette) : 0];
+    for (std::uint32_t c : pal) put(f, c & 0xFFFFFF, 4);
+  }
+  std::vector<std::uint8_t> row(std::size_t(stride), 0);
+  for (int y = p.height - 1; y >= 0; --y) {
+    if (bits == 8)
+      std::memcpy(row.data(), &p.pixels[std::size_t(y) * p.width], std::size_t(p.width));
+    else
+      std::memcpy(row.data(), &p.pixels[std::size_t(y) * p.width * 3], std::size_t(p.width) * 3);
+    std::fwrite(row.data(), 1, row.size(), f);
+  }
+  const bool ok = std::ferror(f) == 0;
+  std::fclose(f);
+  return ok;
 }
 
 bool writePicture(const Picture& p, const std::string& path, int palette) {
-    if (endsWith(path, ".bmp")) return writeBmp(p, path, palette);
-    if (endsWith(path, ".png")) return writePng(p, path, palette);
-    std::fprintf(stderr, "mealgrid-images: %s: write .png or .bmp\n", path.c_str());
-    return false;
+  if (endsWith(path, ".bmp")) return writeBmp(p, path, palette);
+  if (endsWith(path, ".png")) return writePng(p, path, palette);
+  std::fprintf(stderr, "mealgrid-images: %s: write .png or .bmp\n", path.c_str());
+  return false;
 }
 
 // A PNG with any clear pixel becomes a colour-keyed picture (alpha cut at one half).
 bool readPng(const std::string& path, Picture& p) {
-    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        return false;
-    }
-    cairo_surface_flush(s);
-    p = Picture{};
-    p.width = cairo_image_surface_get_width(s);
-    p.height = cairo_image_surface_get_height(s);
-    p.bits = 24;
-    p.pixels.resize(std::size_t(p.width) * p.height * 3);
-    const bool hasAlpha = cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32;
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            const std::uint32_t argb = *reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride + std::size_t(x) * 4);
-            const unsigned a = hasAlpha ? argb >> 24 : 255;
-            std::uint32_t rgb = kKey;
-            if (a >= 128) {
-                auto ch = [a](unsigned v) { return std::min(255u, (v * 255 + a / 2) / a); };
-                rgb = (ch((argb >> 16) & 255) << 16) | (ch((argb >> 8) & 255) << 8) | ch(argb & 255);
-                if (rgb == kKey) rgb ^= 0x000100;  // a drawn pixel never turns into the key
-            } else {
-                p.transparent = true;
-            }
-            std::uint8_t* d = &p.pixels[(std::size_t(y) * p.width + x) * 3];
-            d[0] = rgb & 255;
-            d[1] = (rgb >> 8) & 255;
-            d[2] = (rgb >> 16) & 255;
-        }
-    if (p.transparent) p.colourKey = kKey;
+  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
-    return true;
+    return false;
+  }
+  cairo_surface_flush(s);
+  p = Picture{};
+  p.width = cairo_image_surface_get_width(s);
+  p.height = cairo_image_surface_get_height(s);
+  p.bits = 24;
+  p.pixels.resize(std::size_t(p.width) * p.height * 3);
+  const bool hasAlpha = cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32;
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const std::uint32_t argb = *reinterpret_cast<const std::uint32_t*>(
+          data + std::size_t(y) * stride + std::size_t(x) * 4);
+      const unsigned a = hasAlpha ? argb >> 24 : 255;
+      std::uint32_t rgb = kKey;
+      if (a >= 128) {
+        auto ch = [a](unsigned v) { return std::min(255u, (v * 255 + a / 2) / a); };
+        rgb = (ch((argb >> 16) & 255) << 16) | (ch((argb >> 8) & 255) << 8) | ch(argb & 255);
+        if (rgb == kKey) rgb ^= 0x000100;  // a drawn pixel never turns into the key
+      } else {
+        p.transparent = true;
+      }
+      std::uint8_t* d = &p.pixels[(std::size_t(y) * p.width + x) * 3];
+      d[0] = rgb & 255;
+      d[1] = (rgb >> 8) & 255;
+      d[2] = (rgb >> 16) & 255;
+    }
+  if (p.transparent) p.colourKey = kKey;
+  cairo_surface_destroy(s);
+  return true;
 }
 
 bool readBmp(const std::string& path, Picture& p) {
-    VX_StaticImageI image(new DIB_Section(path));
-    return mealgrid::archive::fromImage(&image, p);
+  VX_StaticImageI image(new DIB_Section(path));
+  return mealgrid::archive::fromImage(&image, p);
 }
 
 int list(const std::string& path) {
-    std::vector<Picture> pictures;
-    std::vector<EntryInfo> info;
-    if (!mealgrid::archive::readArchive(path, pictures, info)) {
-        std::fprintf(stderr, "mealgrid-images: cannot open %s\n", path.c_str());
-        return 1;
-    }
-    std::printf("%-4s %-8s %-9s %-4s %-14s %-11s %-6s %s\n", "id", "kind", "size", "bits", "transparency",
-                "compression", "frames", "palettes");
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const Picture& p = pictures[i];
-        if (info[i].dataOffset == 0) continue;
-        char size[32], transparency[32];
-        std::snprintf(size, sizeof size, "%dx%d", p.width, p.height);
-        if (!p.transparent)
-            std::snprintf(transparency, sizeof transparency, "none");
-        else if (p.bits == 8)
-            std::snprintf(transparency, sizeof transparency, "index %u", p.transparentIndex);
-        else
-            std::snprintf(transparency, sizeof transparency, "key #%06x", p.colourKey & 0xFFFFFF);
-        std::printf("%-4zu %-8s %-9s %-4d %-14s %-11s %-6d %zu\n", i,
-                    info[i].animated ? "animated" : p.empty() ? "unread" : "static", size, p.bits, transparency,
-                    info[i].compressionId == 1 ? "rle" : info[i].compressionId == 0 ? "none" : "unknown",
-                    info[i].animated ? info[i].frames : 1, p.palettes.size());
-    }
-    return 0;
+  std::vector<Picture> pictures;
+  std::vector<EntryInfo> info;
+  if (!mealgrid::archive::readArchive(path, pictures, info)) {
+    std::fprintf(stderr, "mealgrid-images: cannot open %s\n", path.c_str());
+    return 1;
+  }
+  std::printf("%-4s %-8s %-9s %-4s %-14s %-11s %-6s %s\n", "id", "kind", "size", "bits",
+              "transparency", "compression", "frames", "palettes");
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    const Picture& p = pictures[i];
+    if (info[i].dataOffset == 0) continue;
+    char size[32], transparency[32];
+    std::snprintf(size, sizeof size, "%dx%d", p.width, p.height);
+    if (!p.transparent)
+      std::snprintf(transparency, sizeof transparency, "none");
+    else if (p.bits == 8)
+      std::snprintf(transparency, sizeof transparency, "index %u", p.transparentIndex);
+    else
+      std::snprintf(transparency, sizeof transparency, "key #%06x", p.colourKey & 0xFFFFFF);
+    std::printf("%-4zu %-8s %-9s %-4d %-14s %-11s %-6d %zu\n", i,
+                info[i].animated ? "animated"
+                : p.empty()      ? "unread"
+                                 : "static",
+                size, p.bits, transparency,
+                info[i].compressionId == 1   ? "rle"
+                : info[i].compressionId == 0 ? "none"
+                                             : "unknown",
+                info[i].animated ? info[i].frames : 1, p.palettes.size());
+  }
+  return 0;
 }
 
 bool loadArchive(const std::string& path, std::vector<Picture>& pictures) {
-    std::vector<EntryInfo> info;
-    if (mealgrid::archive::readArchive(path, pictures, info)) return true;
-    std::fprintf(stderr, "mealgrid-images: cannot open %s\n", path.c_str());
-    return false;
+  std::vector<EntryInfo> info;
+  if (mealgrid::archive::readArchive(path, pictures, info)) return true;
+  std::fprintf(stderr, "mealgrid-images: cannot open %s\n", path.c_str());
+  return false;
 }
 
-int extract(const std::string& path, const std::string& idText, const std::string& out, int palette) {
-    std::vector<Picture> pictures;
-    if (!loadArchive(path, pictures)) return 1;
-    char* end = nullptr;
-    const long id = std::strtol(idText.c_str(), &end, 10);
-    if (!end || *end != 0 || id < 0 || std::size_t(id) >= pictures.size() || pictures[std::size_t(id)].empty()) {
-        std::fprintf(stderr, "mealgrid-images: no picture %s in %s\n", idText.c_str(), path.c_str());
-        return 1;
-    }
-    if (!writePicture(pictures[std::size_t(id)], out, palette)) {
-        std::fprintf(stderr, "mealgrid-images: cannot write %s\n", out.c_str());
-        return 1;
-    }
-    return 0;
+int extract(const std::string& path, const std::string& idText, const std::string& out,
+            int palette) {
+  std::vector<Picture> pictures;
+  if (!loadArchive(path, pictures)) return 1;
+  char* end = nullptr;
+  const long id = std::strtol(idText.c_str(), &end, 10);
+  if (!end || *end != 0 || id < 0 || std::size_t(id) >= pictures.size() ||
+      pictures[std::size_t(id)].empty()) {
+    std::fprintf(stderr, "mealgrid-images: no picture %s in %s\n", idText.c_str(), path.c_str());
+    return 1;
+  }
+  if (!writePicture(pictures[std::size_t(id)], out, palette)) {
+    std::fprintf(stderr, "mealgrid-images: cannot write %s\n", out.c_str());
+    return 1;
+  }
+  return 0;
 }
 
 int unpack(const std::string& path, const std::string& folder) {
-    std::vector<Picture> pictures;
-    if (!loadArchive(path, pictures)) return 1;
-    std::error_code made;
-    std::filesystem::create_directories(folder, made);
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        if (pictures[i].empty()) continue;
-        const std::string out = folder + "/" + std::to_string(i) + (pictures[i].bits == 8 ? ".bmp" : ".png");
-        if (!writePicture(pictures[i], out, 0)) {
-            std::fprintf(stderr, "mealgrid-images: cannot write %s\n", out.c_str());
-            return 1;
-        }
+  std::vector<Picture> pictures;
+  if (!loadArchive(path, pictures)) return 1;
+  std::error_code made;
+  std::filesystem::create_directories(folder, made);
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    if (pictures[i].empty()) continue;
+    const std::string out =
+        folder + "/" + std::to_string(i) + (pictures[i].bits == 8 ? ".bmp" : ".png");
+    if (!writePicture(pictures[i], out, 0)) {
+      std::fprintf(stderr, "mealgrid-images: cannot write %s\n", out.c_str());
+      return 1;
     }
-    return 0;
+  }
+  return 0;
 }
 
 int pack(const std::string& folder, const std::string& out, const std::string& base) {
-    std::vector<Picture> pictures;
-    if (!base.empty() && !loadArchive(base, pictures)) return 1;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) {
-        std::fprintf(stderr, "mealgrid-images: cannot read the folder %s\n", folder.c_str());
-        return 1;
+  std::vector<Picture> pictures;
+  if (!base.empty() && !loadArchive(base, pictures)) return 1;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) {
+    std::fprintf(stderr, "mealgrid-images: cannot read the folder %s\n", folder.c_str());
+    return 1;
+  }
+  std::map<long, std::string>
+      files;  // in id order, so the output does not depend on the folder's order
+  while (const dirent* e = readdir(dir)) {
+    const std::string name = e->d_name;
+    char* end = nullptr;
+    const long id = std::strtol(name.c_str(), &end, 10);
+    if (end == name.c_str() || id < 0 || id > 4095 || (*end != '.' && *end != '-')) continue;
+    if (!endsWith(name, ".png") && !endsWith(name, ".bmp")) continue;
+    if (files.count(id)) {
+      std::fprintf(stderr, "mealgrid-images: two files for id %ld\n", id);
+      closedir(dir);
+      return 1;
     }
-    std::map<long, std::string> files;  // in id order, so the output does not depend on the folder's order
-    while (const dirent* e = readdir(dir)) {
-        const std::string name = e->d_name;
-        char* end = nullptr;
-        const long id = std::strtol(name.c_str(), &end, 10);
-        if (end == name.c_str() || id < 0 || id > 4095 || (*end != '.' && *end != '-')) continue;
-        if (!endsWith(name, ".png") && !endsWith(name, ".bmp")) continue;
-        if (files.count(id)) {
-            std::fprintf(stderr, "mealgrid-images: two files for id %ld\n", id);
-            closedir(dir);
-            return 1;
-        }
-        files[id] = folder + "/" + name;
+    files[id] = folder + "/" + name;
+  }
+  closedir(dir);
+  for (const auto& [id, file] : files) {
+    Picture p;
+    const bool ok = endsWith(file, ".png") ? readPng(file, p) : readBmp(file, p);
+    if (!ok || p.empty()) {
+      std::fprintf(stderr, "mealgrid-images: cannot read %s\n", file.c_str());
+      return 1;
     }
-    closedir(dir);
-    for (const auto& [id, file] : files) {
-        Picture p;
-        const bool ok = endsWith(file, ".png") ? readPng(file, p) : readBmp(file, p);
-        if (!ok || p.empty()) {
-            std::fprintf(stderr, "mealgrid-images: cannot read %s\n", file.c_str());
-            return 1;
-        }
-        if (std::size_t(id) >= pictures.size()) pictures.resize(std::size_t(id) + 1);
-        const Picture& old = pictures[std::size_t(id)];
-        if (p.bits == 8 && old.bits == 8 && old.transparent) {
-            p.transparent = true;
-            p.transparentIndex = old.transparentIndex;
-            for (std::size_t k = 1; k < old.palettes.size(); ++k) p.palettes.push_back(old.palettes[k]);
-        }
-        if (p.bits == 24 && !p.transparent && old.bits == 24 && old.transparent) {
-            p.transparent = true;  // a keyed picture that happens to have no clear pixel stays keyed
-            p.colourKey = old.colourKey;
-        }
-        pictures[std::size_t(id)] = std::move(p);
+    if (std::size_t(id) >= pictures.size()) pictures.resize(std::size_t(id) + 1);
+    const Picture& old = pictures[std::size_t(id)];
+    if (p.bits == 8 && old.bits == 8 && old.transparent) {
+      p.transparent = true;
+      p.transparentIndex = old.transparentIndex;
+      for (std::size_t k = 1; k < old.palettes.size(); ++k) p.palettes.push_back(old.palettes[k]);
     }
-    if (!mealgrid::archive::writeArchive(pictures, out)) {
-        std::fprintf(stderr, "mealgrid-images: cannot write %s\n", out.c_str());
-        return 1;
+    if (p.bits == 24 && !p.transparent && old.bits == 24 && old.transparent) {
+      p.transparent = true;  // a keyed picture that happens to have no clear pixel stays keyed
+      p.colourKey = old.colourKey;
     }
-    return 0;
+    pictures[std::size_t(id)] = std::move(p);
+  }
+  if (!mealgrid::archive::writeArchive(pictures, out)) {
+    std::fprintf(stderr, "mealgrid-images: cannot write %s\n", out.c_str());
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage();
-    const std::string command = argv[1];
-    if (command == "list" && argc == 3) return list(argv[2]);
-    if (command == "extract" && (argc == 5 || argc == 6)) return extract(argv[2], argv[3], argv[4], argc == 6 ? std::atoi(argv[5]) : 0);
-    if (command == "unpack" && argc == 4) return unpack(argv[2], argv[3]);
-    if (command == "pack" && (argc == 4 || argc == 5)) return pack(argv[2], argv[3], argc == 5 ? argv[4] : "");
-    return usage();
+  if (argc < 2) return usage();
+  const std::string command = argv[1];
+  if (command == "list" && argc == 3) return list(argv[2]);
+  if (command == "extract" && (argc == 5 || argc == 6))
+    return extract(argv[2], argv[3], argv[4], argc == 6 ? std::atoi(argv[5]) : 0);
+  if (command == "unpack" && argc == 4) return unpack(argv[2], argv[3]);
+  if (command == "pack" && (argc == 4 || argc == 5))
+    return pack(argv[2], argv[3], argc == 5 ? argv[4] : "");
+  return usage();
 }
