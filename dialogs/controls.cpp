@@ -5,7 +5,7 @@
 
 #include "game/game_resources.h"
 #include "toolkit/display/bitmap.h"
-#include "toolkit/graphics/bitmap_font.h"
+#include "toolkit/display/bitmap_font.h"
 #include "toolkit/widgets/component_p.h"
 #include "toolkit/widgets/label.h"
 #include "toolkit/widgets/scroll_handle.h"

@@ -7,7 +7,7 @@
 #include "dialogs/shell_host.h"
 #include "game/game_resources.h"
 #include "toolkit/display/bitmap.h"
-#include "toolkit/graphics/bitmap_font.h"
+#include "toolkit/display/bitmap_font.h"
 #include "toolkit/widgets/component.h"
 #include "toolkit/widgets/component_p.h"
 #include "toolkit/widgets/label.h"

@@ -9,7 +9,7 @@
 #include "toolkit/display/display_device.h"
 #include "toolkit/display/display_device_p.h"
 #include "toolkit/display/surface.h"
-#include "toolkit/graphics/bitmap_font_p.h"
+#include "toolkit/display/bitmap_font_p.h"
 #include "toolkit/graphics/image_dir.h"
 #include "toolkit/graphics/image_p.h"
 #include "toolkit/graphics/stream.h"

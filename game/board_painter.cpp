@@ -6,7 +6,7 @@
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/screen_p.h"
 #include "toolkit/display/surface.h"
-#include "toolkit/graphics/bitmap_font.h"
+#include "toolkit/display/bitmap_font.h"
 #include "toolkit/widgets/label.h"
 
 namespace {

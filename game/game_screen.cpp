@@ -13,7 +13,7 @@
 #include "toolkit/display/display_device.h"
 #include "toolkit/display/screen_p.h"
 #include "toolkit/display/surface.h"
-#include "toolkit/graphics/bitmap_font.h"
+#include "toolkit/display/bitmap_font.h"
 #include "toolkit/widgets/label.h"
 #include "toolkit/widgets/manager_p.h"
 #include "toolkit/widgets/managers.h"

@@ -27,7 +27,7 @@
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/screen.h"
 #include "toolkit/display/screen_p.h"
-#include "toolkit/graphics/bitmap_font.h"
+#include "toolkit/display/bitmap_font.h"
 #include "toolkit/graphics/image.h"
 #include "toolkit/graphics/stream.h"
 #include "toolkit/sound/buffer_manager.h"

@@ -25,7 +25,7 @@
 #include "toolkit/display/display_device.h"
 #include "toolkit/display/screen_p.h"
 #include "toolkit/display/surface.h"
-#include "toolkit/graphics/bitmap_font.h"
+#include "toolkit/display/bitmap_font.h"
 #include "toolkit/graphics/dib_section.h"
 #include "toolkit/graphics/image.h"
 #include "toolkit/graphics/image_p.h"

@@ -6,7 +6,7 @@
 #include "shell/startup.h"
 #include "tests/shell/shell_fixture.h"
 #include "toolkit/display/bitmap.h"
-#include "toolkit/graphics/bitmap_font.h"
+#include "toolkit/display/bitmap_font.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "toolkit/display/object.h"
+#include "toolkit/core/object.h"
 
 class _VX_ApplicationI;
 class VX_DisplayDevice;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "toolkit/display/object.h"
+#include "toolkit/core/object.h"
 
 class _VX_DisplayDeviceI;
 class VX_Callback;

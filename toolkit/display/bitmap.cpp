@@ -109,7 +109,7 @@ void VX_StaticBitmapI::build(const char* name) {
     description.keyTriple = tripleOf(key);
   }
   surface_ = VX_ddSurface::create(device_, description, name ? name : "");
-  if (surface_) dib->drawToSurface(surface_.get(), 0, 0);
+  if (surface_) dib->drawToSurface(surface_->pixelView(), 0, 0);
   width_ = dib->getWidth();
   height_ = dib->getHeight();
 }
@@ -133,7 +133,7 @@ void VX_StaticBitmapI::rebuildSurface(VX_ddSurface* target) {
   if (!surface_ || !target || surface_->displayFormat().bitCount == target->bitCount()) return;
   surface_->recreate();
   if (VX_StaticImageI* still = staticOf(image_))
-    if (still->dib()) still->dib()->drawToSurface(surface_.get(), 0, 0);
+    if (still->dib()) still->dib()->drawToSurface(surface_->pixelView(), 0, 0);
 }
 
 void VX_StaticBitmapI::draw(VX_ddSurface* target, int dx, int dy, int sx, int sy, int width, int height,
@@ -144,7 +144,7 @@ void VX_StaticBitmapI::draw(VX_ddSurface* target, int dx, int dy, int sx, int sy
   if (height == 0) height = height_;
   if (paletteBitmap_) {
     const std::uint32_t* table = paletteTable(palette, target->bitCount());
-    if (table) paletteBitmap_->draw(sx, sy, width, height, target, dx, dy, table);
+    if (table) paletteBitmap_->draw(sx, sy, width, height, target->pixelView(), dx, dy, table);
     return;
   }
   if (!surface_) return;
@@ -195,7 +195,8 @@ void VX_StaticBitmapI::drawTiled(VX_ddSurface* target, int x, int y, int width, 
   if (tileHeight == 0) tileHeight = height_;
   if (paletteBitmap_) {
     const std::uint32_t* table = paletteTable(palette, target->bitCount());
-    if (table) paletteBitmap_->drawTiled(sx, sy, tileWidth, tileHeight, target, x, y, width, height, table);
+    if (table) paletteBitmap_->drawTiled(sx, sy, tileWidth, tileHeight, target->pixelView(), x, y, width,
+                                             height, table);
     return;
   }
   if (!surface_) return;

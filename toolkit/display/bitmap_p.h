@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/display/object.h"
+#include "toolkit/core/object.h"
 #include "toolkit/graphics/palette.h"
 
 class VX_ddSurface;

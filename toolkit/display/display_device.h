@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "toolkit/display/display_types.h"
-#include "toolkit/display/object.h"
+#include "toolkit/core/value_types.h"
+#include "toolkit/core/object.h"
 
 namespace platform {
 class Window;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/display/display_types.h"
+#include "toolkit/core/value_types.h"
 #include "toolkit/display/surface.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "toolkit/display/display_types.h"
+#include "toolkit/core/value_types.h"
 
 class VX_ddSurface;
 

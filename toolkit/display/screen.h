@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "toolkit/display/object.h"
+#include "toolkit/core/object.h"
 #include "toolkit/display/screen_component.h"
 
 class VX_ScreenI;

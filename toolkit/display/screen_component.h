@@ -3,7 +3,7 @@
 // The widget bodies (VX_ComponentI and its kinds) implement it; screens never see more.
 #pragma once
 
-#include "toolkit/display/object.h"
+#include "toolkit/core/object.h"
 
 class VX_ScreenI;
 class VX_LayerI;

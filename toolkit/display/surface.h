@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "toolkit/display/display_types.h"
-#include "toolkit/display/object.h"
+#include "toolkit/core/value_types.h"
+#include "toolkit/core/object.h"
 
 namespace platform {
 class Window;
@@ -138,6 +138,8 @@ class VX_ddSurface : public VX_Bltter {
   // memory never moves while the surface lives, so unlock only marks the end of an access.
   std::uint8_t* lock(int* pitch = nullptr);
   void unlock() {}
+  // The pixel memory as the picture code draws into it (empty without memory).
+  VX_PixelView pixelView() { return {pixels_, pitch_, width_, height_, format_}; }
   int pitch() const { return pitch_; }
   std::uint8_t* pixels() { return pixels_; }
   const std::uint8_t* pixels() const { return pixels_; }
@@ -213,10 +215,3 @@ class VX_WinSurfaceI : public VX_ddSurface {
   platform::Window* window_ = nullptr;
 };
 
-// Channel masks of a format as shifts and sizes.
-VX_FormatInfo VX_MakeFormatInfo(const VX_PixelFormat& format);
-// The native value of a colour in a format: each channel keeps its most significant bits
-// (8 bits: 3-3-2 red, green, blue).
-std::uint32_t VX_MapColorToFormat(const VX_PixelFormat& format, VX_ColorTriple color);
-// The colour of a native value in a format (the inverse of the mapping, low bits replicated).
-VX_ColorTriple VX_ColorFromFormat(const VX_PixelFormat& format, std::uint32_t value);

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/core/value_types.h"
+
 class VX_Stream;
 class VX_Compression;
 class VX_PaletteI;
-class VX_ddSurface;
 class PcxFile;
 class PaletteBitmap;
 
@@ -76,8 +77,8 @@ class DIB_Section {
   const std::uint32_t* masks() const { return masks_; }
   void setMasks(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
 
-  // Copies the picture, converted to the surface's format, with its top-left corner at (x, y).
-  void drawToSurface(VX_ddSurface* surface, int x, int y) const;
+  // Copies the picture, converted to the target's format, with its top-left corner at (x, y).
+  void drawToSurface(const VX_PixelView& target, int x, int y) const;
   // An 8-bit copy of the pixels for drawing through a lookup table (none without a bitmap).
   PaletteBitmap* makePaletteBitmap() const;
   // A palette interning the colour table; none unless the bit count is 8.

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/display/object.h"
+#include "toolkit/core/object.h"
 
 class VX_Stream;
 class VX_Compression;

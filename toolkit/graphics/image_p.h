@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/display/object.h"
+#include "toolkit/core/object.h"
 #include "toolkit/graphics/dib_section.h"
 #include "toolkit/graphics/image_dir.h"
 #include "toolkit/graphics/palette.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/display/object.h"
+#include "toolkit/core/object.h"
 
 class VX_Stream;
 

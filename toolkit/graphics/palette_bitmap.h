@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-class VX_ddSurface;
+#include "toolkit/core/value_types.h"
 
 class PaletteBitmap {
  public:
@@ -17,10 +17,10 @@ class PaletteBitmap {
   void setTransparency(bool on, std::uint8_t index);
   std::uint8_t pixelAt(int x, int y) const;
 
-  void draw(int sx, int sy, int width, int height, VX_ddSurface* surface, int dx, int dy,
+  void draw(int sx, int sy, int width, int height, const VX_PixelView& target, int dx, int dy,
             const std::uint32_t* table) const;
-  void drawTiled(int sx, int sy, int tileWidth, int tileHeight, VX_ddSurface* surface, int x, int y,
-                 int areaWidth, int areaHeight, const std::uint32_t* table) const;
+  void drawTiled(int sx, int sy, int tileWidth, int tileHeight, const VX_PixelView& target, int x,
+                 int y, int areaWidth, int areaHeight, const std::uint32_t* table) const;
 
   // The same drawing into locked memory (address, bytes per row, bits per pixel, size in
   // pixels). Besides the fixed screen rectangle, drawing never passes the memory's own size.

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "toolkit/display/object.h"
+#include "toolkit/core/object.h"
 
 class VX_SoundFile;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "toolkit/display/object.h"
+#include "toolkit/core/object.h"
 
 class VX_dsEngineI;
 class VX_Mixer;

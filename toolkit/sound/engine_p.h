@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "toolkit/display/object.h"
+#include "toolkit/core/object.h"
 #include "toolkit/sound/mixer.h"
 
 class VX_BufferManagerI;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "toolkit/display/object.h"
+#include "toolkit/core/object.h"
 #include "toolkit/sound/wave_format.h"
 
 class VX_SoundFileI : public VX_Implementation {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "toolkit/display/object.h"
+#include "toolkit/core/object.h"
 
 class VX_ComponentI;
 class VX_ManagerI;

@@ -6,7 +6,7 @@
 #include "toolkit/display/display_device_p.h"
 #include "toolkit/display/screen_p.h"
 #include "toolkit/display/surface.h"
-#include "toolkit/graphics/bitmap_font_p.h"
+#include "toolkit/display/bitmap_font_p.h"
 #include "toolkit/widgets/widget_services.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "toolkit/display/display_types.h"
+#include "toolkit/core/value_types.h"
 
 namespace pixeltest {
 

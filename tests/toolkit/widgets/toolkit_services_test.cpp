@@ -12,7 +12,7 @@
 #include "toolkit/display/display_device_p.h"
 #include "toolkit/display/screen_p.h"
 #include "toolkit/display/surface.h"
-#include "toolkit/graphics/bitmap_font.h"
+#include "toolkit/display/bitmap_font.h"
 #include "toolkit/graphics/dib_section.h"
 #include "toolkit/graphics/image_p.h"
 #include "toolkit/sound/buffer_manager.h"

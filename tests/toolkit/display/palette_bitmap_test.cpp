@@ -84,7 +84,7 @@ TEST_P(PaletteBitmapDraw, ClipsToTheScreenAndTheStoredPixels) {
   for (const Placement& p : kPlacements) {
     SCOPED_TRACE(p.name);
     clear();
-    bitmap->draw(p.sx, p.sy, p.w, p.h, surface_.get(), p.dx, p.dy, table_.data());
+    bitmap->draw(p.sx, p.sy, p.w, p.h, surface_->pixelView(), p.dx, p.dy, table_.data());
     int drawnCount = 0;
     for (int y = 0; y < 480; ++y) {
       for (int x = 0; x < 640; ++x) {
@@ -121,7 +121,7 @@ TEST_P(PaletteBitmapDraw, SkipsTransparentPixelsWithAndWithoutSpans) {
     EXPECT_EQ(bitmap.firstOpaque()[s.row], s.first) << "row " << s.row;
     EXPECT_EQ(bitmap.lastOpaque()[s.row], s.last) << "row " << s.row;
   }
-  bitmap.draw(0, 0, w, h, surface_.get(), 0, 10, table_.data());
+  bitmap.draw(0, 0, w, h, surface_->pixelView(), 0, 10, table_.data());
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const std::uint8_t index = bitmap.pixelAt(x, y);
@@ -129,20 +129,20 @@ TEST_P(PaletteBitmapDraw, SkipsTransparentPixelsWithAndWithoutSpans) {
     }
   // Drawn from a later source column, the span still places pixels by their own column.
   clear();
-  bitmap.draw(3, 3, 5, 1, surface_.get(), 100, 0, table_.data());
+  bitmap.draw(3, 3, 5, 1, surface_->pixelView(), 100, 0, table_.data());
   EXPECT_EQ(at(100, 0), untouched());
   EXPECT_EQ(at(101, 0), drawn(8));
   EXPECT_EQ(at(99, 0), untouched());
   // Transparency off draws the transparent index too.
   clear();
   bitmap.setTransparency(false, 0);
-  bitmap.draw(0, 1, w, 1, surface_.get(), 0, 0, table_.data());
+  bitmap.draw(0, 1, w, 1, surface_->pixelView(), 0, 0, table_.data());
   for (int x = 0; x < w; ++x) EXPECT_EQ(at(x, 0), drawn(0));
 }
 
 TEST_P(PaletteBitmapDraw, TilesOverhangTheAreaButNotTheScreen) {
   auto bitmap = numbered(30, 4);
-  bitmap->drawTiled(0, 0, 30, 4, surface_.get(), 10, 0, 100, 6, table_.data());
+  bitmap->drawTiled(0, 0, 30, 4, surface_->pixelView(), 10, 0, 100, 6, table_.data());
   // Four tiles a row (the last overhanging by 20) and two rows (the second overhanging by 2).
   for (int x = 10; x < 130; ++x) {
     EXPECT_EQ(at(x, 0), drawn(bitmap->pixelAt((x - 10) % 30, 0))) << x;
@@ -152,9 +152,9 @@ TEST_P(PaletteBitmapDraw, TilesOverhangTheAreaButNotTheScreen) {
   EXPECT_EQ(at(9, 0), untouched());
   EXPECT_EQ(at(10, 8), untouched());
   clear();
-  bitmap->drawTiled(0, 0, 30, 4, surface_.get(), 620, 476, 100, 100, table_.data());
+  bitmap->drawTiled(0, 0, 30, 4, surface_->pixelView(), 620, 476, 100, 100, table_.data());
   EXPECT_EQ(at(639, 479), drawn(bitmap->pixelAt(19, 3)));
-  bitmap->drawTiled(0, 0, 0, 4, surface_.get(), 0, 0, 100, 100, table_.data());  // no tile size: nothing
+  bitmap->drawTiled(0, 0, 0, 4, surface_->pixelView(), 0, 0, 100, 100, table_.data());  // no tile size: nothing
   EXPECT_EQ(at(0, 0), untouched());
 }
 
@@ -164,9 +164,9 @@ TEST_P(PaletteBitmapDraw, NeverPassesASurfaceSmallerThanTheScreen) {
   ASSERT_TRUE(small);
   auto bitmap = numbered(30, 4);
   // Under the address sanitizer any write past the 20 x 3 memory would stop the test.
-  bitmap->draw(0, 0, 30, 4, small.get(), 5, 1, table_.data());
+  bitmap->draw(0, 0, 30, 4, small->pixelView(), 5, 1, table_.data());
   EXPECT_EQ(small->getPixelRaw(19, 2), drawn(bitmap->pixelAt(14, 1)));
-  bitmap->drawTiled(0, 0, 7, 2, small.get(), 0, 0, 640, 480, table_.data());
+  bitmap->drawTiled(0, 0, 7, 2, small->pixelView(), 0, 0, 640, 480, table_.data());
   EXPECT_EQ(small->getPixelRaw(8, 2), drawn(bitmap->pixelAt(1, 0)));
 }
 

@@ -1,4 +1,4 @@
-// Value types shared by surfaces, the display device and the code that draws into them.
+// Value types shared by every part of the toolkit that draws: pixel formats, rectangles, colours.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +48,24 @@ inline constexpr VX_ColorTriple kVX_Magenta{255, 0, 255};
 struct VX_ColorKey {
   std::uint32_t low = 0, high = 0;
 };
+
+// A block of pixel memory to draw into, as a locked surface hands it to the picture code
+// beneath the display: pictures draw into memory without knowing surfaces.
+struct VX_PixelView {
+  std::uint8_t* pixels = nullptr;
+  int pitch = 0;  // bytes per row
+  int width = 0, height = 0;
+  VX_PixelFormat format;
+  explicit operator bool() const { return pixels != nullptr; }
+};
+
+// Channel masks of a format as shifts and sizes.
+VX_FormatInfo VX_MakeFormatInfo(const VX_PixelFormat& format);
+// The native value of a colour in a format: each channel keeps its most significant bits
+// (8 bits: 3-3-2 red, green, blue).
+std::uint32_t VX_MapColorToFormat(const VX_PixelFormat& format, VX_ColorTriple color);
+// The colour of a native value in a format (the inverse of the mapping, low bits replicated).
+VX_ColorTriple VX_ColorFromFormat(const VX_PixelFormat& format, std::uint32_t value);
 
 // Blit flag: skip source pixels equal to the source surface's colour key.
 inline constexpr std::uint32_t kVX_BltKeySrc = 0x8000;

@@ -1,4 +1,4 @@
-#include "toolkit/graphics/bitmap_font.h"
+#include "toolkit/display/bitmap_font.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "toolkit/display/display_device.h"
 #include "toolkit/display/display_device_p.h"
 #include "toolkit/display/surface.h"
-#include "toolkit/graphics/bitmap_font_p.h"
+#include "toolkit/display/bitmap_font_p.h"
 #include "toolkit/graphics/image_p.h"
 #include "toolkit/graphics/vx_string.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "toolkit/display/object.h"
+#include "toolkit/core/object.h"
 #include "toolkit/display/surface.h"
 
 class VX_BitmapI;

@@ -1,11 +1,11 @@
-#include "toolkit/graphics/bitmap_font.h"
+#include "toolkit/display/bitmap_font.h"
 
 #include <cstring>
 #include <vector>
 
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/bitmap_p.h"
-#include "toolkit/graphics/bitmap_font_p.h"
+#include "toolkit/display/bitmap_font_p.h"
 #include "toolkit/graphics/vx_string.h"
 
 VX_BitmapFontI::VX_BitmapFontI(VX_BitmapI* strip) : strip_(strip) {

@@ -3,8 +3,8 @@
 // index, so one strip serves several text colours.
 #pragma once
 
-#include "toolkit/display/object.h"
-#include "toolkit/display/display_types.h"
+#include "toolkit/core/object.h"
+#include "toolkit/core/value_types.h"
 
 class VX_Bitmap;
 class VX_ddSurface;
