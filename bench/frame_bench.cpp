@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "dialogs/dialog_box.h"
+#include "ui/dialog_box.h"
 #include "game/game_board.h"
-#include "game/game_screen.h"
-#include "tests/game/game_screen_fixture.h"
+#include "play/game_screen.h"
+#include "tests/play/game_screen_fixture.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <random>
 
-#include "game/game_resources.h"
-#include "game/game_screen.h"
+#include "ui/game_resources.h"
+#include "play/game_screen.h"
 #include "platform/headless/headless.h"
 #include "shell/navigation.h"
 #include "shell/startup.h"
-#include "shell/store/settings.h"
+#include "store/settings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The credits page, opened from the options.
 #pragma once
 
-#include "dialogs/dialog_box.h"
+#include "ui/dialog_box.h"
 
 class VX_Component;
 

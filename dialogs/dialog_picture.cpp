@@ -1,7 +1,7 @@
 #include "dialogs/dialog_picture.h"
 
-#include "dialogs/dialog_box.h"
-#include "game/game_resources.h"
+#include "ui/dialog_box.h"
+#include "ui/game_resources.h"
 #include "toolkit/display/bitmap.h"
 #include "toolkit/widgets/component.h"
 #include "toolkit/widgets/managers.h"

@@ -1,7 +1,7 @@
 // The exit confirmation: leave (saving a game in progress) or go back.
 #pragma once
 
-#include "dialogs/dialog_box.h"
+#include "ui/dialog_box.h"
 
 class VX_Component;
 

@@ -2,7 +2,7 @@
 
 #include "dialogs/dialog_picture.h"
 #include "dialogs/shell_host.h"
-#include "game/game_resources.h"
+#include "ui/game_resources.h"
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/screen_p.h"
 #include "toolkit/widgets/component.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "dialogs/dialog_box.h"
+#include "ui/dialog_box.h"
 #include "dialogs/help_page.h"
 
 class VX_Component;

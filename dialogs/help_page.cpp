@@ -3,7 +3,7 @@
 #include "dialogs/main_menu_sequence.h"
 #include "dialogs/options_values.h"
 #include "dialogs/shell_host.h"
-#include "shell/store/settings.h"
+#include "store/settings.h"
 
 namespace {
 constexpr float kStepMilliseconds = 120.0f;

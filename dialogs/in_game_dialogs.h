@@ -1,7 +1,7 @@
 // The dialogs that interrupt play: the two game-over announcements and the restart confirmation.
 #pragma once
 
-#include "dialogs/dialog_box.h"
+#include "ui/dialog_box.h"
 
 class VX_Component;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dialogs/dialog_box.h"
+#include "ui/dialog_box.h"
 
 class VX_Component;
 

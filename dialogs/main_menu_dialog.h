@@ -2,7 +2,7 @@
 // main_menu_sequence.
 #pragma once
 
-#include "dialogs/dialog_box.h"
+#include "ui/dialog_box.h"
 
 class CMainMenuDialog : public CDialogBox {
  public:

@@ -6,8 +6,8 @@
 #include "dialogs/dialog_picture.h"
 #include "dialogs/options_values.h"
 #include "dialogs/shell_host.h"
-#include "game/game_resources.h"
-#include "shell/store/settings.h"
+#include "ui/game_resources.h"
+#include "store/settings.h"
 #include "toolkit/widgets/component.h"
 
 namespace {

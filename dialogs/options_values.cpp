@@ -1,7 +1,7 @@
 #include "dialogs/options_values.h"
 
 #include "dialogs/shell_host.h"
-#include "shell/store/settings.h"
+#include "store/settings.h"
 
 namespace {
 constexpr int kKnobWidth = 24;

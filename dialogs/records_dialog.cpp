@@ -5,7 +5,7 @@
 #include "dialogs/dialog_picture.h"
 #include "dialogs/records_rows.h"
 #include "dialogs/shell_host.h"
-#include "game/game_resources.h"
+#include "ui/game_resources.h"
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/bitmap_font.h"
 #include "toolkit/widgets/component.h"

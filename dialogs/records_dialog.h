@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/dialog_box.h"
+#include "ui/dialog_box.h"
 
 class VX_Component;
 class VX_Label;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/store/settings.h"
+#include "store/settings.h"
 
 std::vector<CRecordRowText> recordRowsFor(const CRecordTable& table) {
   std::vector<CRecordRowText> rows;

@@ -4,7 +4,7 @@
 // Keeping this narrow lets the dialogs' logic run with no window, no sound and no play screen.
 #pragma once
 
-#include "dialogs/shell_link.h"
+#include "ui/shell_link.h"
 
 struct COptions;
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/value_file.h"
-#include "shell/store/settings.h"
+#include "store/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto value = platform::parseValueFile(data, size);

@@ -8,7 +8,7 @@
 
 #include "game/board_host.h"
 #include "game/numeric.h"
-#include "shell/store/settings.h"
+#include "store/settings.h"
 
 namespace {
 

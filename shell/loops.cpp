@@ -1,6 +1,6 @@
 #include "shell/loops.h"
 
-#include "game/game_screen.h"
+#include "play/game_screen.h"
 
 void CLoop::execute(float elapsedMilliseconds, bool active) {
   if (CGameScreen* screen = gameScreen()) screen->update(elapsedMilliseconds, active);

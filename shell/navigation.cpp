@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "dialogs/dialog_box.h"
+#include "ui/dialog_box.h"
 #include "platform/platform.h"
 #include "shell/sound/music_player.h"
 #include "shell/startup.h"

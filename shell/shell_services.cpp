@@ -1,6 +1,6 @@
 #include "shell/shell_services.h"
 
-#include "game/game_screen.h"
+#include "play/game_screen.h"
 #include "shell/navigation.h"
 #include "shell/sound/effects.h"
 #include "shell/sound/music_player.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "dialogs/shell_host.h"
-#include "dialogs/shell_link.h"
+#include "ui/shell_link.h"
 
 class CShellServices : public CShellHost {
  public:

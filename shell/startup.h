@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "shell/store/settings.h"
+#include "store/settings.h"
 #include "toolkit/display/application.h"
 #include "toolkit/display/display_device.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "shell/store/settings.h"
+#include "store/settings.h"
 #include "toolkit/sound/buffer_manager.h"
 #include "toolkit/sound/engine.h"
 #include "toolkit/sound/sound_file.h"

@@ -10,7 +10,7 @@
 
 #include "platform/platform.h"
 #include "shell/sound/effects.h"
-#include "shell/store/settings.h"
+#include "store/settings.h"
 #include "toolkit/sound/engine.h"
 
 namespace {

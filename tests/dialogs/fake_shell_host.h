@@ -11,7 +11,7 @@
 
 #include "dialogs/main_menu_sequence.h"
 #include "dialogs/shell_host.h"
-#include "shell/store/settings.h"
+#include "store/settings.h"
 
 class FakeShellHost : public CShellHost {
  public:

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "game/game_board.h"
-#include "shell/store/settings.h"
+#include "store/settings.h"
 #include "tests/game/board_fixture.h"
 
 namespace boardtest {

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "game/game_board.h"
-#include "shell/store/settings.h"
+#include "store/settings.h"
 #include "tests/game/board_fixture.h"
 
 namespace boardtest {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "tests/game/board_fixture.h"
-#include "tests/game/game_screen_fixture.h"
+#include "tests/play/game_screen_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "dialogs/help_dialog.h"
 #include "dialogs/main_menu_dialog.h"
 #include "dialogs/options_dialog.h"
-#include "shell/store/settings.h"
+#include "store/settings.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {

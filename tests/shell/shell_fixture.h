@@ -69,8 +69,8 @@ class ShellTest : public ::testing::Test {
   std::string dataDir_;
 };
 
-#include "game/game_resources.h"
-#include "game/game_screen.h"
+#include "ui/game_resources.h"
+#include "play/game_screen.h"
 #include "game/game_board.h"
 #include "shell/navigation.h"
 

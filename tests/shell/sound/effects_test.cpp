@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "shell/store/settings.h"
+#include "store/settings.h"
 #include "tests/toolkit/sound/sound_test_support.h"
 #include "toolkit/sound/buffer_manager.h"
 #include "toolkit/sound/testing/sound_writers.h"

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "shell/sound/effects.h"
-#include "shell/store/settings.h"
+#include "store/settings.h"
 #include "tests/toolkit/sound/sound_test_support.h"
 #include "toolkit/sound/testing/sound_writers.h"
 

@@ -1,9 +1,9 @@
-#include "dialogs/controls.h"
+#include "ui/controls.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "game/game_resources.h"
+#include "ui/game_resources.h"
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/bitmap_font.h"
 #include "toolkit/widgets/component_p.h"

@@ -1,15 +1,15 @@
 // Buttons, check boxes, sliders and edit boxes in a dialog shown over the play screen, driven
 // through the window procedure and read back from the drawn frame.
-#include "dialogs/controls.h"
+#include "ui/controls.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "dialogs/dialog_box.h"
+#include "ui/dialog_box.h"
 #include "tests/game/board_fixture.h"
-#include "tests/game/game_screen_fixture.h"
+#include "tests/play/game_screen_fixture.h"
 #include "toolkit/widgets/component_p.h"
 #include "toolkit/widgets/label.h"
 #include "toolkit/widgets/label_p.h"

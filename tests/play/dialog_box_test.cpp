@@ -1,12 +1,12 @@
 // The dialog base: its frame of ten pieces, its adders, show, and its drawing over the game.
-#include "dialogs/dialog_box.h"
+#include "ui/dialog_box.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "tests/game/board_fixture.h"
-#include "tests/game/game_screen_fixture.h"
+#include "tests/play/game_screen_fixture.h"
 #include "toolkit/widgets/component_p.h"
 #include "toolkit/widgets/label.h"
 

@@ -1,13 +1,13 @@
-#include "game/game_screen.h"
+#include "play/game_screen.h"
 
 #include <cstdio>
 
-#include "dialogs/controls.h"
-#include "dialogs/dialog_box.h"
-#include "dialogs/shell_link.h"
-#include "game/board_painter.h"
+#include "ui/controls.h"
+#include "ui/dialog_box.h"
+#include "ui/shell_link.h"
+#include "play/board_painter.h"
 #include "game/game_board.h"
-#include "game/game_resources.h"
+#include "ui/game_resources.h"
 #include "toolkit/display/application_p.h"
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/display_device.h"

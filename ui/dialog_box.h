@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "dialogs/controls.h"
+#include "ui/controls.h"
 #include "toolkit/display/screen.h"
 
 class VX_BBoard;

@@ -1,4 +1,4 @@
-#include "dialogs/shell_link.h"
+#include "ui/shell_link.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "game/board_painter.h"
+#include "play/board_painter.h"
 
 #include <string_view>
 
-#include "game/game_resources.h"
+#include "ui/game_resources.h"
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/screen_p.h"
 #include "toolkit/display/surface.h"

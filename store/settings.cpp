@@ -1,4 +1,4 @@
-#include "shell/store/settings.h"
+#include "store/settings.h"
 
 #include <algorithm>
 #include <cstring>

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/dialog_box.h"
-#include "dialogs/shell_link.h"
+#include "ui/dialog_box.h"
+#include "ui/shell_link.h"
 #include "game/game_board.h"
-#include "game/game_resources.h"
-#include "game/game_screen.h"
+#include "ui/game_resources.h"
+#include "play/game_screen.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "toolkit/display/application.h"

@@ -1,4 +1,4 @@
-#include "game/game_resources.h"
+#include "ui/game_resources.h"
 
 #include "toolkit/display/bitmap.h"
 

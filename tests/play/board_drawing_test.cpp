@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/board_painter.h"
+#include "play/board_painter.h"
 #include "tests/game/board_fixture.h"
-#include "tests/game/game_screen_fixture.h"
+#include "tests/play/game_screen_fixture.h"
 
 namespace {
 

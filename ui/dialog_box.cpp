@@ -1,6 +1,6 @@
-#include "dialogs/dialog_box.h"
+#include "ui/dialog_box.h"
 
-#include "game/game_resources.h"
+#include "ui/game_resources.h"
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/display_device.h"
 #include "toolkit/widgets/manager_p.h"

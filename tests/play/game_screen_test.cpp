@@ -1,16 +1,15 @@
 // The play screen: its panel and buttons, the routing of clicks, the dialog drawn over it and
 // the paused look, on frames read back pixel by pixel.
-#include "game/game_screen.h"
+#include "play/game_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
-#include "dialogs/controls.h"
-#include "shell/loops.h"
+#include "ui/controls.h"
 #include "tests/game/board_fixture.h"
-#include "tests/game/game_screen_fixture.h"
+#include "tests/play/game_screen_fixture.h"
 
 namespace {
 
@@ -189,18 +188,26 @@ TEST_F(GameScreenTest, WithADialogShownClicksGoToTheDialogAndTheBoardStandsStill
   EXPECT_EQ(dialog.updates.size(), dialog.afterDraws.size());
 }
 
-// Frames of the real main loop through the headless platform, with the real frame callbacks.
+// Frames of the real main loop through the headless platform, calling the play screen as the
+// shell's frame callbacks do.
 class Frames : public VX_Callback {
  public:
   void execute(float elapsed, bool active) override {
-    loop.execute(elapsed, active);
+    if (CGameScreen* screen = gameScreen()) screen->update(elapsed, active);
     ++count;
     if (then) then(count, active);
   }
   void execute2(int) override {}
-  CLoop loop;
   int count = 0;
   std::function<void(int, bool)> then;
+};
+
+class DialogFrames : public VX_Callback {
+ public:
+  void execute(float elapsed, bool active) override {
+    if (CGameScreen* screen = gameScreen()) screen->drawDialog(elapsed, active);
+  }
+  void execute2(int) override {}
 };
 
 TEST_F(GameScreenTest, FocusLossDrawsOneDarkenedPausedFrameWithTheDialogInside) {
@@ -215,7 +222,7 @@ TEST_F(GameScreenTest, FocusLossDrawsOneDarkenedPausedFrameWithTheDialogInside) 
     world.shell.showScreen(c.dialogShown ? 6 : -1);
     world.headless->pushFocus(true);  // the case before left the window without the focus
     Frames frames;
-    CPRLoop prLoop;
+    DialogFrames prLoop;
     world.app.setLoopCallback(&frames);
     world.app.setPRLoopCallback(&prLoop);
     int presentsBeforePause = -1;
