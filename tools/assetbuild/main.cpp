@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/archive/picture_io.h"
+#include "tools/assetbuild/contact_sheets.h"
 #include "tools/assetbuild/pictures.h"
 #include "tools/assetbuild/synth.h"
 

@@ -19,11 +19,5 @@ struct PictureSet {
 bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& error);
 // Draws the window icon (size x size, with alpha) into a PNG file.
 bool writeIcon(const std::string& svgPath, int size, const std::string& pngPath);
-// Every picture on one sheet, over a light and a dark ground, for a person to look at.
-// Also writes NAME-foods.png beside it: the foods enlarged, and as a deuteranope sees them.
-bool writeContactSheet(const std::vector<archive::Picture>& pictures, const std::string& pngPath);
-// Four 640 x 480 scenes laid out as the game places the pictures: play, menu, options, help.
-bool writeMockScreens(const std::vector<archive::Picture>& pictures, const std::string& pngPath);
-bool writeFoodSheet(const std::vector<archive::Picture>& pictures, const std::string& pngPath);
 
 }  // namespace mealgrid::assets

@@ -1,0 +1,72 @@
+#pragma once
+// The pieces the builder draws by code rather than from SVG files: buttons, the dialog frame,
+// controls, board, overlays, the help animations and font strips, all in one palette.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/assetbuild/config.h"
+#include "tools/assetbuild/raster.h"
+#include "tools/assetbuild/text.h"
+
+namespace mealgrid::assets {
+
+// The warm kitchen palette shared by every drawn piece.
+constexpr std::uint32_t kOutline = 0x3a2212;
+constexpr std::uint32_t kCream = 0xf7ecd2;
+constexpr std::uint32_t kWood = 0x9a6233;
+constexpr std::uint32_t kWoodDark = 0x6e4220;
+constexpr std::uint32_t kWoodLight = 0xc08850;
+constexpr std::uint32_t kCloth1 = 0x2c4a60;
+constexpr std::uint32_t kCloth2 = 0x223a4c;
+constexpr std::uint32_t kGold = 0xffc233;
+
+struct ButtonColours {
+  std::uint32_t top, bottom, shade;
+};
+
+// The colours of a button named in the picture list; false for a name it does not know.
+bool buttonColours(const std::string& name, ButtonColours& c);
+
+enum class ButtonLook { Normal, Hover, Disabled };
+
+// A bulb button puts the hint's light bulb left of its label.
+Picture drawButton(int w, int h, const ButtonColours& base, ButtonLook look,
+                   const std::string& label, const TextStyle& text, const TextStyle& offText,
+                   bool bulb);
+// Fills out[0] to out[8]: the four corners, the top, right, bottom and left edges, the card.
+void drawDialogFrame(std::vector<Picture>& out);
+Picture drawCheckBox(bool checked, bool hover);
+Picture drawSliderTrack(bool filled);
+Picture drawKnob(bool hover);
+Picture drawScoreBox();
+Picture drawProgressBar();
+Picture drawBoard();
+Picture drawLevelFrame(const TextStyle& caption);
+Picture drawNameField();
+Picture drawBanner(const TextStyle& style, const std::string& text);
+Picture drawHover(int frame);
+Picture drawSelection();
+Picture drawHint(int frame);
+
+// What the picture list has read before anything is drawn: the faces, the text styles and the
+// food pictures, which the help animations draw too.
+struct Sources {
+  std::string dir;
+  std::map<std::string, std::unique_ptr<Font>> fonts;
+  std::map<std::string, TextStyle> styles;
+  std::map<int, std::string> foods;  // id -> svg file
+};
+
+// Draws food `id` into the square (x, y, size); false when the list names no such food or its
+// file cannot be read.
+bool renderFood(const Sources& src, int id, Canvas& c, double x, double y, double size);
+Picture drawHelpSwap(const Sources& src, int frame);
+Picture drawHelpEat(const Sources& src, int frame);
+// Draws the font strip a "strip" statement describes; false with `error` for a malformed one.
+bool drawFontStrip(const Statement& s, const Sources& src, Picture& out, std::string& error);
+
+}  // namespace mealgrid::assets
