@@ -4,7 +4,7 @@
 #include "dialogs/shell_host.h"
 #include "ui/game_resources.h"
 #include "toolkit/display/bitmap.h"
-#include "toolkit/display/screen_p.h"
+#include "toolkit/display/screen.h"
 #include "toolkit/widgets/component.h"
 
 namespace {
@@ -35,7 +35,7 @@ void CHelpDialog::show(VX_LayerI* layer) {
 
 void CHelpDialog::afterDraw(float elapsedMilliseconds) {
   animation_.advance(elapsedMilliseconds);
-  VX_ddSurface* surface = drawLayer_ ? drawLayer_->getMixingSurface() : nullptr;
+  VX_ddSurface* surface = VX_GetLayerSurface(drawLayer_);
   if (!surface) return;
   // Frame positions, not dialog-relative.
   if (VX_StaticBitmap* left = gameBitmap(140 + animation_.frame)) left->draw(surface, 185, 165);

@@ -9,7 +9,6 @@
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/bitmap_font.h"
 #include "toolkit/widgets/component.h"
-#include "toolkit/widgets/component_p.h"
 #include "toolkit/widgets/label.h"
 #include "toolkit/widgets/managers.h"
 
@@ -28,7 +27,7 @@ VX_Label* makeCell(VX_Component* row, int width, int align) {
 void paint(VX_Label* label, const char* text, std::uint32_t colour, VX_LayerI* layer) {
   if (!label) return;
   label->setString(VXR_TEXT, text);
-  if (VX_ComponentI* body = label->componentBody()) body->assignLayer(layer);
+  label->assignLayer(layer);
   label->setColor(VXR_BACKGROUND, &colour);
 }
 
@@ -89,7 +88,7 @@ void CRecordsDialog::show(VX_LayerI* layer) {
   // The board's grey was given before the dialog had a surface to convert it for, so it is
   // given again once the layer is known, as the rows' colours are.
   if (VX_Component* board = components_.empty() ? nullptr : components_.front()) {
-    if (VX_ComponentI* body = board->componentBody()) body->assignLayer(layer);
+    board->assignLayer(layer);
     const std::uint32_t grey = kListGrey;
     board->setColor(VXR_BACKGROUND, &grey);
   }

@@ -11,7 +11,7 @@
 #include "toolkit/display/surface.h"
 #include "toolkit/display/bitmap_font_p.h"
 #include "toolkit/graphics/image_dir.h"
-#include "toolkit/graphics/image_p.h"
+#include "toolkit/graphics/image_bodies.h"
 #include "toolkit/graphics/stream.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "ui/game_resources.h"
 #include "toolkit/display/bitmap.h"
-#include "toolkit/display/screen_p.h"
+#include "toolkit/display/screen.h"
 #include "toolkit/display/surface.h"
 #include "toolkit/display/bitmap_font.h"
 #include "toolkit/widgets/label.h"
@@ -32,7 +32,7 @@ CLayerPainter::~CLayerPainter() {
   }
 }
 
-VX_ddSurface* CLayerPainter::surface() const { return layer_ ? layer_->getMixingSurface() : nullptr; }
+VX_ddSurface* CLayerPainter::surface() const { return VX_GetLayerSurface(layer_); }
 
 void CLayerPainter::drawImage(int image, int x, int y) {
   VX_StaticBitmap* bitmap = gameBitmap(image);

@@ -8,14 +8,12 @@
 #include "play/board_painter.h"
 #include "game/game_board.h"
 #include "ui/game_resources.h"
-#include "toolkit/display/application_p.h"
+#include "toolkit/display/application.h"
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/display_device.h"
-#include "toolkit/display/screen_p.h"
 #include "toolkit/display/surface.h"
 #include "toolkit/display/bitmap_font.h"
 #include "toolkit/widgets/label.h"
-#include "toolkit/widgets/manager_p.h"
 #include "toolkit/widgets/managers.h"
 
 namespace {
@@ -70,11 +68,9 @@ CGameScreen::CGameScreen() : VX_Screen(gameWindow()) {
   extraWidgets_.push_back(VX_CreateComponent(VX_TYPE_LABEL, panel_, VXR_REL_X, 24, VXR_REL_Y, 50, VXR_BITMAP,
                                              gameResources().mascot));
 
-  VX_ScreenI* body = screenBody();
-  layer_ = body ? body->getTopLayer() : nullptr;
+  layer_ = getTopLayer();
   painter_ = std::make_unique<CLayerPainter>(layer_);
   board_ = std::make_unique<CGameBoard>(static_cast<CBoardHost&>(*this), layer_ ? painter_.get() : nullptr);
-  panelBody_ = bodyOf<VX_BBoardI>(panel_);
 }
 
 CGameScreen::~CGameScreen() {
@@ -85,7 +81,6 @@ CGameScreen::~CGameScreen() {
   extraWidgets_.clear();
   delete panel_;
   panel_ = nullptr;
-  panelBody_ = nullptr;
   board_.reset();
   delete scoreLabel_;
   scoreLabel_ = nullptr;
@@ -99,12 +94,12 @@ void CGameScreen::update(float elapsed, bool active) {
   // Only in play: while a level ends or begins the board may still hold the last moves, and a
   // hint paid for then would mark an item that is flying away.
   if (hintButton_) hintButton_->setEnabled(board_->state == kPlaying && board_->isHintAvailable());
-  if (panelBody_ && layer_) panelBody_->drawInto(layer_);
+  if (panel_ && layer_) panel_->drawInto(layer_);
   board_->update(elapsed);
   lastElapsed_ = elapsed;
   if (!active) {
     drawDialog(elapsed, false);
-    if (VX_ddSurface* surface = layer_ ? layer_->getMixingSurface() : nullptr)
+    if (VX_ddSurface* surface = VX_GetLayerSurface(layer_))
       surface->shadeRect(0, 0, 640, 480, kPausedShade, kDarken);
   }
 }
@@ -113,7 +108,7 @@ void CGameScreen::drawDialog(float, bool active) {
   CDialogBox* dialog = shellLink().currentDialog();
   if (!dialog) return;
   if (active) {
-    if (VX_ddSurface* surface = layer_ ? layer_->getMixingSurface() : nullptr)
+    if (VX_ddSurface* surface = VX_GetLayerSurface(layer_))
       surface->shadeRect(0, 0, 640, 480, kDialogShade, kDarken);
   }
   dialog->update(lastElapsed_);
@@ -142,11 +137,7 @@ bool CGameScreen::isDialogShown() const { return shellLink().currentDialog() != 
 void CGameScreen::pointerPosition(int& x, int& y) const {
   // The application records every pointer position the window reports, whichever screen
   // takes the input; the play screen's own record stops while a dialog has it.
-  if (_VX_ApplicationI* application = _VX_ApplicationI::current()) {
-    x = application->mouseX();
-    y = application->mouseY();
-    return;
-  }
+  if (VX_GetApplicationMousePosition(x, y)) return;
   VX_GetScreenMousePosition(screenBody(), x, y);
 }
 

@@ -15,7 +15,6 @@ class CControl;
 class CGameBoard;
 class CLayerPainter;
 class VX_BBoard;
-class VX_BBoardI;
 class VX_Component;
 class VX_Label;
 class VX_LayerI;
@@ -77,7 +76,6 @@ class CGameScreen : public VX_Screen, private CBoardHost {
   char scoreText_[128] = "0";
   CButton* hintButton_ = nullptr;
   VX_LayerI* layer_ = nullptr;
-  VX_BBoardI* panelBody_ = nullptr;
   float lastElapsed_ = 0;
 };
 

@@ -23,10 +23,8 @@
 #include "shell/window_icon.h"
 #include "shell/sound/effects.h"
 #include "shell/sound/music_player.h"
-#include "toolkit/display/application_p.h"
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/screen.h"
-#include "toolkit/display/screen_p.h"
 #include "toolkit/display/bitmap_font.h"
 #include "toolkit/graphics/image.h"
 #include "toolkit/graphics/stream.h"
@@ -57,8 +55,7 @@ class CHookedLoop : public VX_Callback {
 
 VX_LayerI* playScreenTopLayer() {
   CGameScreen* screen = gameScreen();
-  VX_ScreenI* body = screen ? screen->screenBody() : nullptr;
-  return body ? body->getTopLayer() : nullptr;
+  return screen ? screen->getTopLayer() : nullptr;
 }
 
 bool boardGameInProgress() { return gameScreen() && gameScreen()->isGameInProgress(); }
@@ -82,7 +79,7 @@ void makeDialogs(CScreenSwitch& screens) {
 
 void setApplicationInputScreen(VX_ScreenI* screen) {
   if (objects) {
-    if (auto* body = bodyOf<_VX_ApplicationI>(objects->application)) body->setInputScreen(screen);
+    objects->application.setInputScreen(screen);
   }
 }
 
@@ -131,12 +128,10 @@ void shutDown(CShellObjects& o) {
   if (o.screens) o.screens->clearDialogs();
   setScreenSwitch(nullptr);
   o.screens.reset();
-  if (auto* body = bodyOf<_VX_ApplicationI>(o.application)) {
-    body->setInputScreen(nullptr);
-    body->setLoopCallback(nullptr);
-    body->setPRLoopCallback(nullptr);
-    body->setCloseCallback(nullptr);
-  }
+  o.application.setInputScreen(nullptr);
+  o.application.setLoopCallback(nullptr);
+  o.application.setPRLoopCallback(nullptr);
+  o.application.setCloseCallback(nullptr);
   o.window.setScreen(nullptr);
   o.gameScreen.reset();
   setShellLink(nullptr);

@@ -6,7 +6,6 @@
 #include "ui/game_resources.h"
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/bitmap_font.h"
-#include "toolkit/widgets/component_p.h"
 #include "toolkit/widgets/label.h"
 #include "toolkit/widgets/scroll_handle.h"
 
@@ -16,8 +15,7 @@ int widthOf(const VX_StaticBitmap* bitmap) { return bitmap ? bitmap->getWidth() 
 int heightOf(const VX_StaticBitmap* bitmap) { return bitmap ? bitmap->getHeight() : 0; }
 
 bool contains(const VX_Component* component, int x, int y) {
-  const VX_ComponentI* body = component ? component->componentBody() : nullptr;
-  return body && body->containsPoint(x, y);
+  return component && component->containsPoint(x, y);
 }
 
 }  // namespace
@@ -229,7 +227,7 @@ void CEditBox::onPress(int, int) {
 void CEditBox::setFocused(bool focused) {
   if (!edit_) return;
   if (focused) {
-    if (VX_ComponentI* body = edit_->componentBody()) body->leftButtonDown(0, 0);
+    edit_->leftButtonDown(0, 0);
   } else {
     edit_->setFocused(false);
   }

@@ -3,7 +3,6 @@
 #include "ui/game_resources.h"
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/display_device.h"
-#include "toolkit/widgets/manager_p.h"
 #include "toolkit/widgets/managers.h"
 
 namespace {
@@ -24,7 +23,6 @@ CDialogBox::CDialogBox(int x, int y, int width, int height)
   setLayerComponent(root_, 0);
   setComponentCallback(&controlDispatch);
   makeFrame();
-  rootBody_ = bodyOf<VX_BBoardI>(root_);
 }
 
 CDialogBox::~CDialogBox() {
@@ -33,7 +31,6 @@ CDialogBox::~CDialogBox() {
   // A destroyed board leaves its children alive and detached; the pieces go next.
   delete root_;
   root_ = nullptr;
-  rootBody_ = nullptr;
   for (VX_Component* piece : decorations_) delete piece;
   decorations_.clear();
 }
@@ -68,7 +65,7 @@ void CDialogBox::show(VX_LayerI*) {
 }
 
 void CDialogBox::drawInto(VX_LayerI* layer) {
-  if (rootBody_) rootBody_->drawInto(layer);
+  if (root_) root_->drawInto(layer);
 }
 
 CControl* CDialogBox::keep(CControl* control) {

@@ -11,7 +11,6 @@
 #include "toolkit/display/screen.h"
 
 class VX_BBoard;
-class VX_BBoardI;
 class VX_Component;
 class VX_LayerI;
 
@@ -53,7 +52,6 @@ class CDialogBox : public VX_Screen {
   CControl* keep(CControl* control);
 
   VX_BBoard* root_ = nullptr;
-  VX_BBoardI* rootBody_ = nullptr;
   std::vector<CControl*> controls_;
   std::vector<VX_Component*> decorations_;
 };

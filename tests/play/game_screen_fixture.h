@@ -28,7 +28,7 @@
 #include "toolkit/display/bitmap_font.h"
 #include "toolkit/graphics/dib_section.h"
 #include "toolkit/graphics/image.h"
-#include "toolkit/graphics/image_p.h"
+#include "toolkit/graphics/image_bodies.h"
 
 namespace playtest {
 

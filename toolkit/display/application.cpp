@@ -272,3 +272,14 @@ void VX_Application::setName(const char* name) {
 void VX_Application::setMessageFilter(VX_MessageFilter* filter) {
   if (auto* b = bodyOf<_VX_ApplicationI>(this)) b->setMessageFilter(filter);
 }
+void VX_Application::setInputScreen(VX_ScreenI* screen) {
+  if (auto* b = bodyOf<_VX_ApplicationI>(this)) b->setInputScreen(screen);
+}
+
+bool VX_GetApplicationMousePosition(int& x, int& y) {
+  _VX_ApplicationI* application = _VX_ApplicationI::current();
+  if (!application) return false;
+  x = application->mouseX();
+  y = application->mouseY();
+  return true;
+}

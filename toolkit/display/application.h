@@ -8,6 +8,7 @@
 #include "toolkit/core/object.h"
 
 class _VX_ApplicationI;
+class VX_ScreenI;
 class VX_DisplayDevice;
 
 // A per-frame or close callback the game installs on the application.
@@ -45,7 +46,13 @@ class VX_Application : public VX_Object {
   void setCloseCallback(VX_Callback* callback);
   void setName(const char* name);
   void setMessageFilter(VX_MessageFilter* filter);
+  // The screen that takes keyboard and mouse input (a dialog in front); none for the window's.
+  void setInputScreen(VX_ScreenI* screen);
 };
+
+// The last pointer position the window reported, whichever screen takes the input; false
+// without an application.
+bool VX_GetApplicationMousePosition(int& x, int& y);
 
 // The instance is the process's module handle where the platform has one; unused here.
 VX_Application createApplication(void* instance = nullptr);

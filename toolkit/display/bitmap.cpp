@@ -8,7 +8,7 @@
 #include "toolkit/display/debug_log.h"
 #include "toolkit/display/display_device_p.h"
 #include "toolkit/display/surface.h"
-#include "toolkit/graphics/image_p.h"
+#include "toolkit/graphics/image_bodies.h"
 #include "toolkit/graphics/palette_bitmap.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "toolkit/display/display_device.h"
 #include "toolkit/display/display_device_p.h"
 #include "toolkit/graphics/image.h"
-#include "toolkit/graphics/image_p.h"
+#include "toolkit/graphics/image_bodies.h"
 
 VX_BitmapTableI::VX_BitmapTableI(_VX_DisplayDeviceI* device, VX_ImageTableI* images, int releaseAfterUse)
     : device_(device), releaseAfterUse_(releaseAfterUse), images_(images) {

@@ -333,6 +333,15 @@ VX_Screen::~VX_Screen() = default;
 
 VX_ScreenI* VX_Screen::screenBody() const { return bodyOf<VX_ScreenI>(this); }
 
+VX_LayerI* VX_Screen::getTopLayer() const {
+  auto* b = screenBody();
+  return b ? b->getTopLayer() : nullptr;
+}
+
+VX_ddSurface* VX_GetLayerSurface(const VX_LayerI* layer) {
+  return layer ? layer->getMixingSurface() : nullptr;
+}
+
 void VX_Screen::setLayerComponentBody(VX_ScreenComponentI* component, unsigned n) {
   if (auto* b = screenBody()) b->setLayerComponent(component, n);
 }

@@ -11,6 +11,7 @@
 
 class VX_ScreenI;
 class VX_LayerI;
+class VX_ddSurface;
 class _VX_WindowI;
 class VX_Window;
 
@@ -57,6 +58,8 @@ class VX_Screen : public VX_Object {
   void setEnterCallback(VX_ScreenCallback callback);
   void setLeaveCallback(VX_ScreenCallback callback);
 
+  // The highest layer, where the game draws what lies over every component.
+  VX_LayerI* getTopLayer() const;
   VX_ScreenI* screenBody() const;
 
  protected:
@@ -70,5 +73,7 @@ class VX_Screen : public VX_Object {
 bool VX_IsAltDown();
 bool VX_IsShiftDown();
 bool VX_IsControlDown();
+// The surface a layer composes into (none without a layer).
+VX_ddSurface* VX_GetLayerSurface(const VX_LayerI* layer);
 // The last pointer position a screen saw.
 void VX_GetScreenMousePosition(const VX_ScreenI* screen, int& x, int& y);

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "toolkit/graphics/compression.h"
-#include "toolkit/graphics/image_p.h"
+#include "toolkit/graphics/image_bodies.h"
 #include "toolkit/graphics/stream.h"
 
 namespace {

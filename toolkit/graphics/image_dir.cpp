@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "toolkit/graphics/compression.h"
-#include "toolkit/graphics/image_p.h"
+#include "toolkit/graphics/image_bodies.h"
 #include "toolkit/graphics/stream.h"
 
 VX_ImageI* readImageRecord(VX_Stream& stream, VX_Compression* compression) {

@@ -1,7 +1,7 @@
 #include <sys/stat.h>
 
 #include "toolkit/graphics/image.h"
-#include "toolkit/graphics/image_p.h"
+#include "toolkit/graphics/image_bodies.h"
 #include "toolkit/graphics/pcx_file.h"
 #include "toolkit/graphics/stream.h"
 #include "toolkit/graphics/vx_string.h"

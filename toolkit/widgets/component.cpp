@@ -5,7 +5,7 @@
 #include "toolkit/widgets/component_p.h"
 #include "toolkit/widgets/component_sound.h"
 #include "toolkit/widgets/manager_p.h"
-#include "toolkit/widgets/widget_services.h"
+#include "toolkit/display/widget_services.h"
 
 namespace {
 
@@ -15,8 +15,6 @@ bool isObjectKey(int key) { return key == VXR_BITMAP || (key >= 36 && key <= 38)
 bool isRectKey(int key) { return key == VXR_SOURCE_RECT || (key >= 39 && key <= 41); }
 
 }  // namespace
-
-VX_WidgetServices& defaultWidgetServices();
 
 VX_WidgetServices& widgetServices() { return g_services ? *g_services : defaultWidgetServices(); }
 void VX_SetWidgetServices(VX_WidgetServices* services) { g_services = services; }
@@ -338,6 +336,15 @@ void VX_Component::setDrawLayer(VX_LayerI* layer) {
 }
 void VX_Component::assignLayer(VX_LayerI* layer) {
   if (VX_ComponentI* b = componentBody()) b->assignLayer(layer);
+}
+
+bool VX_Component::containsPoint(int x, int y) const {
+  const VX_ComponentI* b = componentBody();
+  return b && b->containsPoint(x, y);
+}
+
+void VX_Component::leftButtonDown(int x, int y) {
+  if (VX_ComponentI* b = componentBody()) b->leftButtonDown(x, y);
 }
 
 void VX_Manager::addChild(VX_Component* child) {

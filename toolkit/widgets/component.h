@@ -144,6 +144,10 @@ class VX_Component : public VX_Object {
   // Stores the component's own layer and nothing else: no child hears of it and no colour is
   // converted; colours set afterwards are converted for that layer.
   void assignLayer(VX_LayerI* layer);
+  // Whether (x, y), in layer coordinates, lies inside the component.
+  bool containsPoint(int x, int y) const;
+  // A left press at (x, y) as the screen would deliver it (a text field takes the focus).
+  void leftButtonDown(int x, int y);
 
   // The body as the screen and the kinds see it.
   VX_ComponentI* componentBody() const;

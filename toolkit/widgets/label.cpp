@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "toolkit/widgets/label_p.h"
-#include "toolkit/widgets/widget_services.h"
+#include "toolkit/display/widget_services.h"
 
 void VX_LabelI::fitToBitmap() {
   if (!bitmap) return;

@@ -2,7 +2,7 @@
 
 #include "toolkit/widgets/manager_p.h"
 #include "toolkit/widgets/managers.h"
-#include "toolkit/widgets/widget_services.h"
+#include "toolkit/display/widget_services.h"
 
 VX_ManagerI::~VX_ManagerI() {
   destroying = true;

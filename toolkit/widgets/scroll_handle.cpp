@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/widgets/scroll_handle_p.h"
-#include "toolkit/widgets/widget_services.h"
+#include "toolkit/display/widget_services.h"
 
 int VX_ScrollHandleI::knobAlong() const {
   if (hasSourceRect) return horizontal() ? sourceRect[2] : sourceRect[3];

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "toolkit/widgets/manager_p.h"
-#include "toolkit/widgets/widget_services.h"
+#include "toolkit/display/widget_services.h"
 #include "toolkit/widgets/win32_p.h"
 
 void VX_Win32I::activate(_VX_WindowI* newWindow) {

@@ -13,7 +13,7 @@
 #include "toolkit/graphics/compression.h"
 #include "toolkit/graphics/dib_section.h"
 #include "toolkit/graphics/image_dir.h"
-#include "toolkit/graphics/image_p.h"
+#include "toolkit/graphics/image_bodies.h"
 #include "toolkit/graphics/palette.h"
 #include "toolkit/graphics/stream.h"
 

@@ -12,7 +12,7 @@
 #include "toolkit/display/display_device_p.h"
 #include "toolkit/display/surface.h"
 #include "toolkit/display/bitmap_font_p.h"
-#include "toolkit/graphics/image_p.h"
+#include "toolkit/graphics/image_bodies.h"
 #include "toolkit/graphics/vx_string.h"
 
 #include "tests/toolkit/display/pixel_formats.h"

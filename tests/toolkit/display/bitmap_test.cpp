@@ -13,7 +13,7 @@
 #include "toolkit/display/surface.h"
 #include "toolkit/graphics/image.h"
 #include "toolkit/graphics/image_dir.h"
-#include "toolkit/graphics/image_p.h"
+#include "toolkit/graphics/image_bodies.h"
 #include "toolkit/graphics/stream.h"
 
 #include "tests/toolkit/display/pixel_formats.h"

@@ -8,7 +8,7 @@
 
 #include "toolkit/graphics/compression.h"
 #include "toolkit/graphics/image.h"
-#include "toolkit/graphics/image_p.h"
+#include "toolkit/graphics/image_bodies.h"
 #include "toolkit/graphics/stream.h"
 
 namespace {

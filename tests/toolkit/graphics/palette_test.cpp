@@ -7,7 +7,7 @@
 
 #include "toolkit/graphics/dib_section.h"
 #include "toolkit/graphics/image.h"
-#include "toolkit/graphics/image_p.h"
+#include "toolkit/graphics/image_bodies.h"
 #include "toolkit/graphics/stream.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "toolkit/widgets/component.h"
 #include "toolkit/widgets/component_p.h"
 #include "toolkit/widgets/component_sound.h"
-#include "toolkit/widgets/widget_services.h"
+#include "toolkit/display/widget_services.h"
 
 namespace widgets_test {
 

@@ -14,7 +14,7 @@
 #include "toolkit/display/surface.h"
 #include "toolkit/display/bitmap_font.h"
 #include "toolkit/graphics/dib_section.h"
-#include "toolkit/graphics/image_p.h"
+#include "toolkit/graphics/image_bodies.h"
 #include "toolkit/sound/buffer_manager.h"
 #include "toolkit/sound/sound_file.h"
 #include "toolkit/widgets/component_p.h"

@@ -1,3 +1,5 @@
+#include "toolkit/display/widget_services.h"
+
 #include <cstdio>
 
 #include "platform/platform.h"
@@ -7,7 +9,6 @@
 #include "toolkit/display/screen_p.h"
 #include "toolkit/display/surface.h"
 #include "toolkit/display/bitmap_font_p.h"
-#include "toolkit/widgets/widget_services.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // What components need from the layers below them: the screen's input services, the layer's
 // drawing surface, surface drawing, bitmaps and fonts. Components reach all of it through this
 // one interface, so that a test can stand in for the screen and record what is drawn. The
-// installed services default to the toolkit's own screens, surfaces, bitmaps and fonts.
+// display declares it and implements it over its own screens, surfaces, bitmaps and fonts (the
+// default); the widgets above use it.
 #pragma once
 
 #include <cstdint>
@@ -74,3 +75,6 @@ class VX_WidgetServices {
 VX_WidgetServices& widgetServices();
 // Installs other services (a test's); none goes back to the toolkit's own.
 void VX_SetWidgetServices(VX_WidgetServices* services);
+
+// The display's own services, which components use unless a test installs others.
+VX_WidgetServices& defaultWidgetServices();
