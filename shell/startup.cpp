@@ -16,6 +16,7 @@
 #include "ui/shell_link.h"
 #include "ui/game_resources.h"
 #include "play/game_screen.h"
+#include "shell/game_data.h"
 #include "shell/loops.h"
 #include "platform/platform.h"
 #include "shell/navigation.h"
@@ -60,7 +61,7 @@ VX_LayerI* playScreenTopLayer() {
 
 bool boardGameInProgress() { return gameScreen() && gameScreen()->isGameInProgress(); }
 
-// Step 11: the dialogs of the table in index order.
+// The dialogs of the table in index order.
 void makeDialogs(CScreenSwitch& screens) {
   auto put = [&](int index, std::unique_ptr<CDialogBox> dialog) {
     screens.setDialog(index, std::make_unique<CDialogSlot>(std::move(dialog)));
@@ -83,39 +84,96 @@ void setApplicationInputScreen(VX_ScreenI* screen) {
   }
 }
 
-// Step 9: the picture archive, its images, their bitmaps and the mascot animation.
-bool loadPictures(CShellObjects& o) {
-  const std::string path = platform::resolveDataPath("res/images.dat").string();
-  VX_FileStream file(path, "rb");
-  if (!file.isOpen()) return false;
-  o.images = createImageTable(&file);
-  if (o.images) {
-    o.images->loadAll();
-    o.bitmaps = createBitmapTable(o.device, *o.images, 1);
-    if (o.bitmaps) o.bitmaps->keepImages();
-    if (VX_Image* mascot = o.images->getImage(kMascotImage)) {
-      o.mascotImage = createAnimatedImage(*mascot, 4, 130, 170, 4);
-      if (o.mascotImage) o.mascotBitmap = createAnimatedBitmap(o.device, *o.mascotImage);
-      if (o.mascotBitmap) {
-        o.mascotAnimation = std::make_unique<VX_Animation>(o.mascotBitmap.get(), 0);
-        o.mascotAnimation->setFrameRate(8);
-      }
-    }
-    o.images->attachStream(nullptr);
+// The application, named for the window title.
+void makeApplication(CShellObjects& o) {
+  o.application = createApplication(nullptr);
+  o.application.setName("Mealgrid v1.03");
+}
+
+// The display device with its window (full screen when chosen), owned by the application.
+// Without either nothing can be shown: the player is told and the program ends.
+bool openDisplay(platform::Platform& system, CShellObjects& o) {
+  o.device = createDisplayDevice(o.application, 640, 480, o.window);
+  if (!o.device) {
+    system.messageBox("Error", std::string("Failed create to display device.\nSend e-mail to our "
+                                           "support service: ") +
+                                   supportEmailAddress());
+    return false;
   }
-  file.close();
+  if (o.options.fullScreen) o.device.setFullScreen(true);
+  o.application.setDisplayDevice(o.device);
+  o.windowHandle = o.window.getWindowHandle();
+  if (!o.windowHandle) {
+    system.messageBox("Error", "Failed to create window.\nSend e-mail to support service.");
+    return false;
+  }
   return true;
 }
 
-// Step 10.
-void makeFonts(CShellObjects& o) {
-  if (!o.bitmaps) return;
-  for (int i = 0; i < 3; ++i) {
-    VX_StaticBitmap* strip = o.bitmaps->getBitmap(kFontImages[i]);
-    if (!strip) continue;
-    o.fonts[i] = std::make_unique<VX_BitmapFont>(*strip);
-    o.fonts[i]->setSpacing(kFontSpacing[i]);
+// The icon, then the window is shown. Without its picture the window keeps the desktop's icon.
+void showWindow(CShellObjects& o) {
+  const CIconPixels icon = loadIconPixels(platform::resolveDataPath("res/icon.png").string());
+  if (!icon.rgba.empty()) {
+    o.windowHandle->setIcon(icon.rgba.data(), icon.width, icon.height);
+  } else {
+    std::fprintf(stderr, "mealgrid: no window icon at %s\n",
+                 platform::resolveDataPath("res/icon.png").string().c_str());
   }
+  o.window.show();
+}
+
+// The sound engine, the effects and the music player, or silence when the engine cannot start.
+void startSound(CShellObjects& o) {
+  o.soundEngine = createSoundEngine(o.windowHandle, 2, 44100, 16);
+  if (!o.soundEngine) return;
+  o.bufferManager = std::make_unique<VX_BufferManager>();
+  loadEffects();
+  o.musicPlayer = std::make_unique<CMusicPlayer>(o.soundEngine->engine(), 44100);
+}
+
+// Pictures and fonts. Nothing can be drawn without the archive, so its absence is said.
+bool loadData(platform::Platform& system, CShellObjects& o) {
+  if (!loadPictures(o)) {
+    const std::string looked = platform::resolveDataPath("res/images.dat").string();
+    system.messageBox("Error", "Cannot open the picture archive \"res/images.dat\".\nLooked for it at: " +
+                                   looked + "\nReinstall the game or set MEALGRID_DATA_DIR to the folder "
+                                            "that holds res/.");
+    return false;
+  }
+  makeFonts(o);
+  return true;
+}
+
+// The game's resources record, the play screen, the dialog table, and the window's screen.
+void makeScreens(CShellObjects& o) {
+  o.resources = std::make_unique<CGameResources>();
+  o.resources->window = &o.window;
+  o.resources->bitmaps = o.bitmaps.get();
+  for (int i = 0; i < 3; ++i) o.resources->fonts[i] = o.fonts[i].get();
+  o.resources->mascot = o.mascotAnimation.get();
+  setGameResources(o.resources.get());
+  o.gameScreen = std::make_unique<CGameScreen>();
+  CScreenSwitch::Services switchServices;
+  switchServices.topLayer = playScreenTopLayer;
+  switchServices.gameInProgress = boardGameInProgress;
+  switchServices.setInputScreen = setApplicationInputScreen;
+  o.screens = std::make_unique<CScreenSwitch>(switchServices);
+  setScreenSwitch(o.screens.get());
+  makeDialogs(*o.screens);
+  o.window.setScreen(o.gameScreen.get());
+}
+
+// The three frame callbacks; a test's hook runs behind the dialog callback.
+std::unique_ptr<CHookedLoop> installFrameCallbacks(CShellObjects& o, const CRunHooks* hooks) {
+  o.loop = std::make_unique<CLoop>();
+  o.prLoop = std::make_unique<CPRLoop>();
+  o.closeLoop = std::make_unique<CCloseLoop>();
+  std::unique_ptr<CHookedLoop> hooked;
+  if (hooks) hooked = std::make_unique<CHookedLoop>(o.prLoop.get(), *hooks);
+  o.application.setLoopCallback(o.loop.get());
+  o.application.setPRLoopCallback(hooked ? static_cast<VX_Callback*>(hooked.get()) : o.prLoop.get());
+  o.application.setCloseCallback(o.closeLoop.get());
+  return hooked;
 }
 
 // Everything is deleted before what it points into: the music thread stops and ends before the
@@ -166,8 +224,10 @@ int runGame(platform::Platform& system, const CRunHooks* hooks) {
   setShellHost(&services);
   setShellLink(&services);
   resetNewGameState();
+  std::unique_ptr<CHookedLoop> hooked;
   auto finish = [&](int status) {
     shutDown(o);
+    hooked.reset();
     setShellHost(nullptr);
     setSoundOptions(nullptr);
     objects = nullptr;
@@ -175,92 +235,17 @@ int runGame(platform::Platform& system, const CRunHooks* hooks) {
     return status;
   };
 
-  // 1. The application, named for the window title.
-  o.application = createApplication(nullptr);
-  o.application.setName("Mealgrid v1.03");
-
-  // 2. The options; what cannot be read keeps its default.
-  readOptions(o.options);
+  makeApplication(o);
+  readOptions(o.options);  // what cannot be read keeps its default
   setSoundOptions(&o.options);
+  if (!openDisplay(system, o)) return finish(kStartupFailureStatus);
+  showWindow(o);
+  startSound(o);
+  if (!loadData(system, o)) return finish(kMissingArchiveStatus);
+  makeScreens(o);
+  hooked = installFrameCallbacks(o, hooks);
 
-  // 3, 4. The display device with its window, full screen when chosen.
-  o.device = createDisplayDevice(o.application, 640, 480, o.window);
-  if (!o.device) {
-    system.messageBox("Error", std::string("Failed create to display device.\nSend e-mail to our "
-                                           "support service: ") +
-                                   supportEmailAddress());
-    return finish(0);
-  }
-  if (o.options.fullScreen) o.device.setFullScreen(true);
-
-  // 5, 6. The device belongs to the application; the window must have come with it.
-  o.application.setDisplayDevice(o.device);
-  o.windowHandle = o.window.getWindowHandle();
-  if (!o.windowHandle) {
-    system.messageBox("Error", "Failed to create window.\nSend e-mail to support service.");
-    return finish(0);
-  }
-
-  // 7. The icon, then show the window. Without its picture the window keeps the desktop's icon.
-  const CIconPixels icon = loadIconPixels(platform::resolveDataPath("res/icon.png").string());
-  if (!icon.rgba.empty()) {
-    o.windowHandle->setIcon(icon.rgba.data(), icon.width, icon.height);
-  } else {
-    std::fprintf(stderr, "mealgrid: no window icon at %s\n",
-                 platform::resolveDataPath("res/icon.png").string().c_str());
-  }
-  o.window.show();
-
-  // 8. Sound, or silence when the engine cannot start.
-  o.soundEngine = createSoundEngine(o.windowHandle, 2, 44100, 16);
-  if (o.soundEngine) {
-    o.bufferManager = std::make_unique<VX_BufferManager>();
-    loadEffects();
-    o.musicPlayer = std::make_unique<CMusicPlayer>(o.soundEngine->engine(), 44100);
-  }
-
-  // 9, 10. Pictures and fonts. Nothing can be drawn without the archive.
-  if (!loadPictures(o)) {
-    const std::string looked = platform::resolveDataPath("res/images.dat").string();
-    system.messageBox("Error", "Cannot open the picture archive \"res/images.dat\".\nLooked for it at: " +
-                                   looked + "\nReinstall the game or set MEALGRID_DATA_DIR to the folder "
-                                            "that holds res/.");
-    return finish(kMissingArchiveStatus);
-  }
-  makeFonts(o);
-
-  // 11, 12. The play screen, the dialogs, and the window's screen.
-  o.resources = std::make_unique<CGameResources>();
-  o.resources->window = &o.window;
-  o.resources->bitmaps = o.bitmaps.get();
-  for (int i = 0; i < 3; ++i) o.resources->fonts[i] = o.fonts[i].get();
-  o.resources->mascot = o.mascotAnimation.get();
-  setGameResources(o.resources.get());
-  o.gameScreen = std::make_unique<CGameScreen>();
-  CScreenSwitch::Services switchServices;
-  switchServices.topLayer = playScreenTopLayer;
-  switchServices.gameInProgress = boardGameInProgress;
-  switchServices.setInputScreen = setApplicationInputScreen;
-  o.screens = std::make_unique<CScreenSwitch>(switchServices);
-  setScreenSwitch(o.screens.get());
-  makeDialogs(*o.screens);
-  o.window.setScreen(o.gameScreen.get());
-
-  // 13. The frame callbacks.
-  o.loop = std::make_unique<CLoop>();
-  o.prLoop = std::make_unique<CPRLoop>();
-  o.closeLoop = std::make_unique<CCloseLoop>();
-  std::unique_ptr<CHookedLoop> hooked;
-  if (hooks) hooked = std::make_unique<CHookedLoop>(o.prLoop.get(), *hooks);
-  o.application.setLoopCallback(o.loop.get());
-  o.application.setPRLoopCallback(hooked ? static_cast<VX_Callback*>(hooked.get()) : o.prLoop.get());
-  o.application.setCloseCallback(o.closeLoop.get());
-
-  // 14, 15. The main menu, then the main loop until the program is to end.
-  showScreen(0);
+  showScreen(0);  // the main menu and its music
   o.application.run();
-
-  const int status = finish(0);
-  hooked.reset();
-  return status;
+  return finish(0);
 }

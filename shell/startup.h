@@ -34,7 +34,9 @@ inline constexpr int kMascotImage = 151;
 inline constexpr int kFontImages[3] = {113, 115, 114};
 inline constexpr int kFontSpacing[3] = {-4, -2, -1};
 
-// Exit status when the picture archive cannot be opened.
+// Exit statuses when the display device or its window cannot be made, and when the picture
+// archive cannot be opened.
+inline constexpr int kStartupFailureStatus = 1;
 inline constexpr int kMissingArchiveStatus = 1;
 
 struct CShellObjects {

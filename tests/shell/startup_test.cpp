@@ -161,12 +161,13 @@ class NoDisplayPlatform : public platform::Platform {
   platform::HeadlessPlatform& real_;
 };
 
-TEST_F(ShellTest, WithoutADisplayTheSupportAddressIsShownAndTheProgramEnds) {
+TEST_F(ShellTest, WithoutADisplayTheSupportAddressIsShownAndTheProgramFails) {
   NoDisplayPlatform noDisplay(*headless);
   bool ranFrames = false;
   CRunHooks hooks;
   hooks.afterFrame = [&](int) { ranFrames = true; };
-  EXPECT_EQ(runGame(noDisplay, &hooks), 0);
+  EXPECT_EQ(runGame(noDisplay, &hooks), kStartupFailureStatus);
+  EXPECT_NE(kStartupFailureStatus, 0);
   EXPECT_FALSE(ranFrames);
   ASSERT_EQ(noDisplay.boxes.size(), 1u);
   EXPECT_EQ(noDisplay.boxes[0].rfind("Error: Failed create to display device.\nSend e-mail to our support service:", 0),
