@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "toolkit/core/value_types.h"
+
 namespace vx_pixel {
 
 template <int Bytes>
@@ -78,5 +80,10 @@ class KeyedRows24 {
   // The key's bytes for thirty-two pixels, when the key is a single colour.
   alignas(32) std::uint8_t pattern_[96];
 };
+
+// A keyed copy of h rows of w pixels of the given size: source pixels inside [low, high] of the
+// key leave the destination as it was.
+void keyedCopy(int bytes, std::uint8_t* dst, int dstPitch, const std::uint8_t* src, int srcPitch,
+               int w, int h, VX_ColorKey key);
 
 }  // namespace vx_pixel
