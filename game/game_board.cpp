@@ -7,36 +7,11 @@
 #include <set>
 
 #include "game/board_host.h"
+#include "game/game_board_p.h"
 #include "game/numeric.h"
 #include "store/settings.h"
 
-namespace {
-
-constexpr const char* kSavedGameValue = "Data";
-constexpr int kHalfPitch = 27;
-constexpr float kSettled = 1.1f;
-constexpr int kNoMovesDialog = 10;
-constexpr int kTimeOverDialog = 11;
-constexpr int kMainMenu = 0;
-constexpr int kRecordsDialog = 3;
-constexpr int kEffectEaten = 1;
-constexpr int kEffectLevelComplete = 2;
-constexpr int kEffectLevelBegins = 3;
-constexpr float kBannerTime = 800;
-constexpr int kMascotLastFrame = 3;
-constexpr int kMascotFrames = 4;
-constexpr float kOffScreenY = 640;
-
-// One step of dt ms of an item or banner thrown off the board: it falls faster, and drifts
-// sideways with its speed, the drift dying away.
-void fallStep(float dt, float acceleration, float& velocity, float& x, float& y, float& drift) {
-  velocity += static_cast<float>(dt * acceleration * 0.001);
-  y += static_cast<float>(dt * velocity * 0.001);
-  x += static_cast<float>(dt * std::fabs(velocity) * drift * 0.001);
-  drift *= static_cast<float>(1 - dt * 0.001);
-}
-
-}  // namespace
+using namespace board_detail;
 
 CGameBoard::CGameBoard(CBoardHost& host, CBoardPainter* boardLayer)
     : layer(boardLayer), landingEmitter(landingPreset()), eatingEmitter(eatingPreset()), host_(host) {
@@ -290,19 +265,6 @@ void CGameBoard::findRuns(int kind, CCellSet& found) const {
   }
 }
 
-void CGameBoard::emitAt(CEmitter emitter, const CBoardCell& at) {
-  emitter.x = at.x + kHalfPitch;
-  emitter.y = at.y + kHalfPitch;
-  particles.emit(emitter);
-}
-
-void CGameBoard::emitLanding(const CBoardCell& at) {
-  landingEmitter.red = 166;
-  landingEmitter.green = 214;
-  landingEmitter.blue = 230;
-  emitAt(landingEmitter, at);
-}
-
 void CGameBoard::eatCell(int row, int col) {
   emitAt(eatingEmitter, cell(row, col));
   score = saturatingAdd(score, 5);
@@ -506,13 +468,6 @@ void CGameBoard::endGame(int dialog) {
   state = kEnded;
 }
 
-void CGameBoard::clearBanners() {
-  for (int slot = 0; slot < 2; ++slot) {
-    banners[slot].image = -1;
-    bannerTimer[slot] = 0;
-  }
-}
-
 void CGameBoard::startFirstLevel() {
   clearBanners();
   state = kIntro;
@@ -540,208 +495,4 @@ void CGameBoard::completeLevel() {
   showBanner(kLevelCompleteBanner, 1, kBannerTime);
   throwAllItems(100, 200);
   host_.playEffect(kEffectLevelComplete);
-}
-
-bool CGameBoard::beginGameOverFlyOff() {
-  if (state != kEnded) return false;
-  state = kGameOverFlyOff;
-  throwAllItems(220, 80);
-  return true;
-}
-
-void CGameBoard::throwAllItems(int slowest, int spread) {
-  for (CBoardCell& c : cells) {
-    c.velocity = static_cast<float>(-slowest - random.next() % spread);
-    c.acceleration = 500;
-    c.drift = random.drift();
-    c.setState(kCellIdle);
-  }
-}
-
-void CGameBoard::stepFlyOff(float dt) {
-  // In LevelComplete the items wait until the completion banner has settled.
-  if (!(bannerTimer[1] < 799)) return;
-  bool allGone = true;
-  for (CBoardCell& c : cells) {
-    fallStep(dt, c.acceleration, c.velocity, c.x, c.y, c.drift);
-    if (c.y < kOffScreenY) allGone = false;
-  }
-  if (!allGone) return;
-  if (state == kGameOverFlyOff) {
-    state = kEnded;
-    if (newRecord) {
-      host_.showScreen(kRecordsDialog);
-      newRecord = 0;
-    } else {
-      host_.showScreen(kMainMenu);
-    }
-  } else if (state == kLevelComplete) {
-    level = saturatingAdd(level, 1);
-    setupLevel();
-    state = kIntro;
-    host_.playEffect(kEffectLevelBegins);
-  }
-}
-
-CSavedGame CGameBoard::toSavedGame() const {
-  CSavedGame saved;
-  for (int i = 0; i < 64; ++i) {
-    saved.cells[i].kind = cells[i].kind;
-    saved.cells[i].revealed = cells[i].revealed ? 1 : 0;
-  }
-  saved.mode = mode;
-  saved.state = state;
-  saved.score = score;
-  saved.bar = bar;
-  saved.hintCoolDown = hintCoolDown;
-  saved.level = level;
-  return saved;
-}
-
-void CGameBoard::saveGame() const {
-  if (!ready || state == kGameOverFlyOff || state == kEnded || score == 0) return;
-  const auto bytes = encodeSavedGame(toSavedGame());
-  store::setValue(kSavedGameValue, bytes.data(), bytes.size());
-}
-
-void CGameBoard::loadGame() {
-  std::uint8_t buffer[kSavedGameSize] = {};
-  std::size_t size = 0;
-  std::optional<CSavedGame> saved;
-  if (store::queryValue(kSavedGameValue, buffer, sizeof buffer, &size)) saved = decodeSavedGame(buffer, size);
-  if (!saved) {
-    newGame(kClassic);
-    return;
-  }
-  restoreGame(*saved);
-}
-
-void CGameBoard::restoreGame(const CSavedGame& saved) {
-  mode = saved.mode;
-  state = saved.state;
-  hintCoolDown = saved.hintCoolDown;
-  bar = saved.bar;
-  level = saved.level;
-  random.seed(static_cast<std::uint32_t>(host_.timeSeconds()));
-  clearBanners();
-  if (state != kPlaying) {
-    // Saved while a level started or ended: a fresh board for the same level.
-    state = kIntro;
-    hintCoolDown = 0;
-    setupLevel();
-    host_.playEffect(kEffectLevelBegins);
-    ready = 1;
-  } else {
-    // The continued game starts with nothing selected, as a fresh level does.
-    selection2.clear();
-    selection1.clear();
-    swapPending = 0;
-    std::set<int> present;
-    for (int row = 0; row < kRows; ++row) {
-      for (int col = 0; col < kCols; ++col) {
-        const CSavedGame::Cell& from = saved.cells[row * kCols + col];
-        placeCell(row, col, from.kind, from.revealed != 0);
-        CBoardCell& c = cell(row, col);
-        c.setPosition(c.targetX, c.targetY);
-        present.insert(from.kind - kFirstItemImage);
-      }
-    }
-    kinds.assign(present.begin(), present.end());
-    ready = 1;
-    showLevelText();
-  }
-  recomputeMoves();
-  score = saved.score;
-}
-
-bool CGameBoard::hasSavedGame() const {
-  const auto bytes = store::peekValue(kSavedGameValue);
-  return bytes && decodeSavedGame(bytes->data(), bytes->size()).has_value();
-}
-
-void CGameBoard::clearSavedGame() const {
-  const std::uint8_t cleared[kClearedSavedGameSize] = {};
-  store::setValue(kSavedGameValue, cleared, sizeof cleared);
-}
-
-void CGameBoard::showBanner(int image, int slot, float milliseconds) {
-  CBanner& b = banners[slot];
-  int w = 0, h = 0;
-  if (!host_.imageSize(image, w, h)) w = h = 0;
-  b.x = static_cast<float>((432 - w) / 2 + 184);
-  b.restY = static_cast<float>(223 - 2 * h);
-  b.y = static_cast<float>(-h);
-  b.acceleration = 500;
-  b.fallVelocity = -30;
-  b.dropVelocity = 25;
-  b.drift = random.drift();
-  b.previousY = -1000;
-  b.image = image;
-  bannerTimer[slot] = milliseconds;
-}
-
-void CGameBoard::stepBanner(float dt, int slot) {
-  CBanner& b = banners[slot];
-  if (b.image < 1 || b.restY >= 640) return;
-  const bool fallingAway = bannerTimer[slot] < 0;
-  // A banner that has fallen away stays below the frame until its slot is used again.
-  if (fallingAway && b.y >= kOffScreenY) return;
-  if (layer) layer->drawImage(b.image, truncToInt(b.x), truncToInt(b.y));
-  if (fallingAway) {
-    fallStep(dt, b.acceleration, b.fallVelocity, b.x, b.y, b.drift);
-    return;
-  }
-  if (std::fabs(b.dropVelocity) <= 0.01f) return;
-  b.dropVelocity += static_cast<float>(dt * b.acceleration * 0.001);
-  b.y += static_cast<float>(dt * b.dropVelocity * 0.001);
-  if (b.y > b.restY) {
-    b.dropVelocity = -std::fabs(b.dropVelocity) * 0.33333334f;
-    b.y = b.restY - 0.5f;
-  }
-  if (std::fabs(b.previousY - b.y) < 1.1f && b.dropVelocity < 5) {
-    b.dropVelocity = 0;
-    if (state == kIntro) state = kPlaying;
-  }
-  b.previousY = b.y;
-}
-
-void CGameBoard::launchEatenItem(int row, int col) {
-  const CBoardCell& c = cell(row, col);
-  CFlyingItem item;
-  item.x = c.x;
-  item.y = c.y;
-  item.acceleration = 500;
-  item.velocity = static_cast<float>(-220 - random.next() % 80);
-  item.drift = random.drift();
-  item.kind = c.kind;
-  flying.push_back(item);
-}
-
-void CGameBoard::stepFlyingItems(float dt) {
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < flying.size(); ++i) {
-    CFlyingItem& f = flying[i];
-    fallStep(dt, f.acceleration, f.velocity, f.x, f.y, f.drift);
-    if (f.y >= kOffScreenY) continue;
-    if (kept != i) flying[kept] = f;
-    ++kept;
-  }
-  flying.resize(kept);
-  if (!layer) return;
-  for (const CFlyingItem& f : flying) layer->drawImage(f.kind, truncToInt(f.x), truncToInt(f.y));
-}
-
-void CGameBoard::stepMascot(float dt) {
-  if (mascotTimer < 0 && mascotTrigger) {
-    if (mascotFrame == kMascotLastFrame) {
-      mascotTrigger = 0;
-      mascotFrame = 0;
-      mascotTimer = 0;
-    } else {
-      mascotFrame = (mascotFrame + 1) % kMascotFrames;
-      mascotTimer = 100;
-    }
-    host_.showMascotFrame(mascotFrame);
-  }
-  if (mascotTimer >= 0) mascotTimer -= dt;
 }

@@ -1,0 +1,98 @@
+// The board and its saved game: taking a game in progress into a record and back, and keeping
+// that record as the stored "Data" value.
+#include <cstdint>
+#include <set>
+
+#include "game/board_host.h"
+#include "game/game_board.h"
+#include "game/game_board_p.h"
+#include "store/settings.h"
+
+using namespace board_detail;
+
+namespace {
+
+constexpr const char* kSavedGameValue = "Data";
+
+}  // namespace
+
+CSavedGame CGameBoard::toSavedGame() const {
+  CSavedGame saved;
+  for (int i = 0; i < 64; ++i) {
+    saved.cells[i].kind = cells[i].kind;
+    saved.cells[i].revealed = cells[i].revealed ? 1 : 0;
+  }
+  saved.mode = mode;
+  saved.state = state;
+  saved.score = score;
+  saved.bar = bar;
+  saved.hintCoolDown = hintCoolDown;
+  saved.level = level;
+  return saved;
+}
+
+void CGameBoard::saveGame() const {
+  if (!ready || state == kGameOverFlyOff || state == kEnded || score == 0) return;
+  const auto bytes = encodeSavedGame(toSavedGame());
+  store::setValue(kSavedGameValue, bytes.data(), bytes.size());
+}
+
+void CGameBoard::loadGame() {
+  std::uint8_t buffer[kSavedGameSize] = {};
+  std::size_t size = 0;
+  std::optional<CSavedGame> saved;
+  if (store::queryValue(kSavedGameValue, buffer, sizeof buffer, &size)) saved = decodeSavedGame(buffer, size);
+  if (!saved) {
+    newGame(kClassic);
+    return;
+  }
+  restoreGame(*saved);
+}
+
+void CGameBoard::restoreGame(const CSavedGame& saved) {
+  mode = saved.mode;
+  state = saved.state;
+  hintCoolDown = saved.hintCoolDown;
+  bar = saved.bar;
+  level = saved.level;
+  random.seed(static_cast<std::uint32_t>(host_.timeSeconds()));
+  clearBanners();
+  if (state != kPlaying) {
+    // Saved while a level started or ended: a fresh board for the same level.
+    state = kIntro;
+    hintCoolDown = 0;
+    setupLevel();
+    host_.playEffect(kEffectLevelBegins);
+    ready = 1;
+  } else {
+    // The continued game starts with nothing selected, as a fresh level does.
+    selection2.clear();
+    selection1.clear();
+    swapPending = 0;
+    std::set<int> present;
+    for (int row = 0; row < kRows; ++row) {
+      for (int col = 0; col < kCols; ++col) {
+        const CSavedGame::Cell& from = saved.cells[row * kCols + col];
+        placeCell(row, col, from.kind, from.revealed != 0);
+        CBoardCell& c = cell(row, col);
+        c.setPosition(c.targetX, c.targetY);
+        present.insert(from.kind - kFirstItemImage);
+      }
+    }
+    kinds.assign(present.begin(), present.end());
+    ready = 1;
+    showLevelText();
+  }
+  recomputeMoves();
+  score = saved.score;
+}
+
+bool CGameBoard::hasSavedGame() const {
+  const auto bytes = store::peekValue(kSavedGameValue);
+  return bytes && decodeSavedGame(bytes->data(), bytes->size()).has_value();
+}
+
+void CGameBoard::clearSavedGame() const {
+  const std::uint8_t cleared[kClearedSavedGameSize] = {};
+  store::setValue(kSavedGameValue, cleared, sizeof cleared);
+}
