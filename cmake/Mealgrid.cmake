@@ -1,7 +1,14 @@
 # Shared build rules: warnings, sanitizers and the one-library-per-folder helper.
 
 add_library(mealgrid_options INTERFACE)
-target_compile_options(mealgrid_options INTERFACE -Wall -Wextra)
+target_compile_options(mealgrid_options INTERFACE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+                       -Wextra-semi)
+# Names that begin with an underscore and a capital are the implementation's; the only ones the
+# code uses are the three platform-bound bodies, _VX_ApplicationI, _VX_DisplayDeviceI and
+# _VX_WindowI, whose names are kept as the design gives them (see docs/ARCHITECTURE.md).
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  target_compile_options(mealgrid_options INTERFACE -Wreserved-identifier)
+endif()
 target_include_directories(mealgrid_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(MEALGRID_WERROR)
   target_compile_options(mealgrid_options INTERFACE -Werror)

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"SavedGameConfirmThenName", false, true, -1, {kRestart, kName}},
         SequenceCase{"SavedGameConfirmThenHelp", true, true, 1, {kRestart, kHelp}},
         SequenceCase{"SavedGameConfirmThenPlay", true, true, 0, {kRestart, kPlay}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(DialogTest, HelpComesOnlyBeforeTheFirstGameOfTheRun) {
   writePlayerName("Cy");
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ContinueCase{"SavedGame", false, true, {49, 50, 51, true, false}},
                       ContinueCase{"NothingToContinue", false, false, {49, 50, 51, false, false}},
                       ContinueCase{"GamePaused", true, true, {9, 10, -1, true, true}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(DialogTest, ContinueLoadsOnlyASavedGame) {
   continuePressed(host, false);

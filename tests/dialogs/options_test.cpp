@@ -27,7 +27,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SliderCase{"Zero", 224, 0, 0, 0},
                       SliderCase{"TrackNoWiderThanKnob", 24, 50, 0, 0},
                       SliderCase{"MissingTrack", 0, 70, 0, 0}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(DialogTest, MusicPreviewAppliesEveryChangeAndSoundPreviewPlaysTheAdjustingSound) {
   const int range = 200;

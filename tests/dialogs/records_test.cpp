@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Records, RecordListing,
                                            ListingCase{"Empty", 0, -1, 0},
                                            ListingCase{"ZeroScoreEnds", 12, 4, 4},
                                            ListingCase{"CountBeyondTwelve", 40, -1, 12}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(RecordRows, NameWithoutTerminatorShowsSixtyThreeCharacters) {
   CRecordTable table;

@@ -189,8 +189,8 @@ TEST_P(Soak, ABotPlaysTwentyThousandSwapsWithoutBreakingTheBoard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, Soak, ::testing::Values(kClassic, kTimed, kCovered),
-                         [](const auto& info) {
-                           return std::string(info.param == kClassic ? "Classic" : info.param == kTimed ? "Timed" : "Covered");
+                         [](const auto& testInfo) {
+                           return std::string(testInfo.param == kClassic ? "Classic" : testInfo.param == kTimed ? "Timed" : "Covered");
                          });
 
 struct Snapshot {

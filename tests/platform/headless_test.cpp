@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MouseCase{"TallFrameStart", 640, 960, 0, 240, 0, 0},
                       MouseCase{"FullHdEnd", 1920, 1080, 240 + 1439, 1079, 639, 479},
                       MouseCase{"FullHdMiddle", 1920, 1080, 960, 540, 320, 240}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(HeadlessTest, ButtonsCarryTheirStateAndMoveThePointerFirst) {
   p_->pushMouseButton(true, true, 100, 50);
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"Bgr24", {24, 0, 0, 0}, {0x12, 0x34, 0x56}, 0x563412},
         FormatCase{"Xrgb32", {32, 0, 0, 0}, {0xEF, 0xCD, 0xAB, 0x99}, 0xABCDEF},
         FormatCase{"Xbgr32", {32, 0x0000FF, 0x00FF00, 0xFF0000}, {0xEF, 0xCD, 0xAB, 0x00}, 0xEFCDAB}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 std::uint32_t be32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |

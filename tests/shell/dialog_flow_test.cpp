@@ -160,7 +160,7 @@ TEST_F(DialogFlow, ExitDialogsSecondButtonGoesBackWhereItCameFrom) {
 TEST_F(DialogFlow, HelpPageAnimatesItsTwoPicturesEvery120Ms) {
   withStore([] { writePlayerName("Jo"); });
   Player player(*headless);
-  std::vector<int> frames;
+  std::vector<int> shownFrames;
   std::vector<std::uint32_t> first, later;
   auto region = [&] {
     int w = 0, h = 0;
@@ -177,14 +177,14 @@ TEST_F(DialogFlow, HelpPageAnimatesItsTwoPicturesEvery120Ms) {
   for (int f = 6; f <= 60; ++f) {
     script[f] = [&, f] {
       auto* help = static_cast<CHelpDialog*>(screenSwitch()->dialog(2)->dialogBox());
-      frames.push_back(help->animation().frame);
+      shownFrames.push_back(help->animation().frame);
       if (f == 14) later = region();
     };
   }
   run(script);
-  ASSERT_FALSE(frames.empty());
-  std::vector<int> steps{frames.front()};
-  for (int v : frames) {
+  ASSERT_FALSE(shownFrames.empty());
+  std::vector<int> steps{shownFrames.front()};
+  for (int v : shownFrames) {
     if (v != steps.back()) steps.push_back(v);
   }
   EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 2, 1, 0, 1}));

@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, GameOver,
                          ::testing::Values(GameOverCase{"NoMovesEntersTable", kClassic, 1050, 10, true},
                                            GameOverCase{"TimeOverEntersTable", kTimed, 1050, 11, true},
                                            GameOverCase{"NoMovesBelowTable", kClassic, 50, 10, false}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 }  // namespace
 

@@ -25,10 +25,10 @@ class MusicFlow : public ShellTest {
     return threads();
   }
 
-  // Plays the given frames of audio in step with the music thread and tells whether any was loud.
-  bool audible(int frames) {
+  // Plays `count` audio frames in step with the music thread and tells whether any was loud.
+  bool audible(int count) {
     bool loud = false;
-    for (int done = 0; done < frames; done += 1024) {
+    for (int done = 0; done < count; done += 1024) {
       CMusicPlayer* player = CMusicPlayer::instance();
       for (int wait = 0; player && !player->isIdle() && wait < 2000; ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

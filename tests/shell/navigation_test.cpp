@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         MusicCase{"DialogOverEndedGame", 3, -1, true, true, false, M::None},
         MusicCase{"DialogToDialog", 1, 0, true, true, true, M::None},
         MusicCase{"DialogToDialogFirstMusic", 1, 0, false, true, false, M::None}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 // Dialogs and music that record what the switch does with them.
 std::vector<std::string> events;

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Options, StartUpDisplayMode,
                          ::testing::Values(ModeCase{"NothingStored", -1, true},
                                            ModeCase{"Windowed", 0, false},
                                            ModeCase{"FullScreen", 1, true}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(ShellTest, ApplyFullScreenSwitchesTheWindowBothWays) {
   headless->setAudioAvailable(false);

@@ -37,6 +37,6 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadIcon,
     ::testing::Values(BadCase{"Missing", ""}, BadCase{"NotAPicture", "hello, not a picture"},
                       BadCase{"CutAfterTheSignature", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 }  // namespace

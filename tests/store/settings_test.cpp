@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AddCase{"EqualToLastDoesNotEnter", 100, false, -1},
                       AddCase{"LowerThanAllDoesNotEnter", -5, false, -1},
                       AddCase{"JustAboveLastTakesTheLastPlace", 101, true, 11}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SettingsTest, AddRecordOnAPartTableKeepsEqualScoresInArrivalOrder) {
   CRecordTable table;

@@ -6,8 +6,8 @@
 
 #include "platform/platform.h"
 #include "toolkit/core/object.h"
+#include "toolkit/display/platform_bodies.h"
 
-class _VX_ApplicationI;
 class VX_ScreenI;
 class VX_DisplayDevice;
 

@@ -7,9 +7,9 @@
 
 #include "toolkit/core/object.h"
 #include "toolkit/graphics/palette.h"
+#include "toolkit/display/platform_bodies.h"
 
 class VX_ddSurface;
-class _VX_DisplayDeviceI;
 class VX_ImageI;
 class VX_StaticImageI;
 class VX_AnimatedImageI;
@@ -87,8 +87,8 @@ class VX_StaticBitmapI : public VX_BitmapI {
 // A rectangle of a static bitmap.
 class VX_BitmapFrameI {
  public:
-  VX_BitmapFrameI(int originX, int originY, int width, int height, VX_StaticBitmapI* bitmap, int ownsBitmap)
-      : originX(originX), originY(originY), width(width), height(height), ownsBitmap(ownsBitmap), bitmap(bitmap) {}
+  VX_BitmapFrameI(int x, int y, int w, int h, VX_StaticBitmapI* picture, int owns)
+      : originX(x), originY(y), width(w), height(h), ownsBitmap(owns), bitmap(picture) {}
   virtual ~VX_BitmapFrameI();
   VX_BitmapFrameI(const VX_BitmapFrameI&) = delete;
   VX_BitmapFrameI& operator=(const VX_BitmapFrameI&) = delete;

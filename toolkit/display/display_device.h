@@ -6,13 +6,12 @@
 
 #include "toolkit/core/value_types.h"
 #include "toolkit/core/object.h"
+#include "toolkit/display/platform_bodies.h"
 
 namespace platform {
 class Window;
 }
 
-class _VX_DisplayDeviceI;
-class _VX_WindowI;
 class VX_Application;
 class VX_Screen;
 class VX_ddSurface;

@@ -8,13 +8,12 @@
 
 #include "toolkit/core/value_types.h"
 #include "toolkit/display/surface.h"
+#include "toolkit/display/platform_bodies.h"
 
 namespace platform {
 class Window;
 }
 
-class _VX_ApplicationI;
-class _VX_WindowI;
 class VX_ScreenI;
 class LayerSurfacePool;
 

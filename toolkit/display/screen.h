@@ -8,11 +8,11 @@
 
 #include "toolkit/core/object.h"
 #include "toolkit/display/screen_component.h"
+#include "toolkit/display/platform_bodies.h"
 
 class VX_ScreenI;
 class VX_LayerI;
 class VX_ddSurface;
-class _VX_WindowI;
 class VX_Window;
 
 // (component handle or none, event, a, b).

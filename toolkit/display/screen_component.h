@@ -4,10 +4,10 @@
 #pragma once
 
 #include "toolkit/core/object.h"
+#include "toolkit/display/platform_bodies.h"
 
 class VX_ScreenI;
 class VX_LayerI;
-class _VX_WindowI;
 
 class VX_ScreenComponentI : public VX_Implementation {
  public:

@@ -7,10 +7,8 @@
 
 #include "toolkit/display/screen.h"
 #include "toolkit/display/screen_component.h"
+#include "toolkit/display/platform_bodies.h"
 
-class _VX_ApplicationI;
-class _VX_DisplayDeviceI;
-class _VX_WindowI;
 class LayerSurfacePool;
 class VX_ddSurface;
 
@@ -96,11 +94,11 @@ class VX_ScreenI : public VX_Implementation {
   void setComponentCallback(VX_ComponentEventFunction callback) {
     componentCallback_ = std::move(callback);
   }
-  void setKeyUpCallback(VX_KeyCallback callback) { keyUpCallback_ = callback; }
-  void setKeyDownCallback(VX_KeyCallback callback) { keyDownCallback_ = callback; }
-  void setCharCallback(VX_KeyCallback callback) { charCallback_ = callback; }
-  void setEnterCallback(VX_ScreenCallback callback) { enterCallback_ = callback; }
-  void setLeaveCallback(VX_ScreenCallback callback) { leaveCallback_ = callback; }
+  void setKeyUpCallback(VX_KeyCallback function) { keyUpCallback_ = function; }
+  void setKeyDownCallback(VX_KeyCallback function) { keyDownCallback_ = function; }
+  void setCharCallback(VX_KeyCallback function) { charCallback_ = function; }
+  void setEnterCallback(VX_ScreenCallback function) { enterCallback_ = function; }
+  void setLeaveCallback(VX_ScreenCallback function) { leaveCallback_ = function; }
 
   _VX_ApplicationI* application() const { return application_; }
   _VX_DisplayDeviceI* device() const { return device_; }

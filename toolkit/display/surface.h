@@ -8,12 +8,12 @@
 
 #include "toolkit/core/value_types.h"
 #include "toolkit/core/object.h"
+#include "toolkit/display/platform_bodies.h"
 
 namespace platform {
 class Window;
 }
 
-class _VX_DisplayDeviceI;
 class VX_ddSurface;
 
 // A font that draws itself into a surface. drawText hands its text to it; the toolkit's bitmap

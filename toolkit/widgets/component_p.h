@@ -65,7 +65,7 @@ class VX_ComponentI : public VX_ScreenComponentI {
   void activate(_VX_WindowI* window) override;
 
   // Stores the layer and nothing else: no child hears of it and no colour is converted.
-  void assignLayer(VX_LayerI* layer) { this->layer = layer; }
+  void assignLayer(VX_LayerI* to) { layer = to; }
   VX_LayerI* effectiveLayer() const { return drawLayer ? drawLayer : layer; }
   VX_ComponentI* rootBody() const { return root; }
 

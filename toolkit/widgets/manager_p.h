@@ -102,7 +102,7 @@ class VX_BBoardI : public VX_WithBackground<VX_ManagerI> {
   void drawInto(VX_LayerI* layerUsed);
   int followsParentDrag() override { return 0; }
   // Only the board's own depth: its children keep the depth they were added with.
-  void setDepth(int depth) override { this->depth = depth; }
+  void setDepth(int to) override { depth = to; }
   // Tells no child, but none is left pointing at this board either.
   void removeAllChildren() override;
 };

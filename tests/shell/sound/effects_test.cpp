@@ -28,8 +28,8 @@ INSTANTIATE_TEST_SUITE_P(TellingValues, VolumeCurveTest,
                                            CurveCase{75, -224}, CurveCase{100, -14},
                                            // Stored percentages outside 0..100 stay in range.
                                            CurveCase{-20, -10000}, CurveCase{250, -14}),
-                         [](const auto& info) {
-                           const int p = info.param.percent;
+                         [](const auto& testInfo) {
+                           const int p = testInfo.param.percent;
                            return (p < 0 ? "minus" : "") + std::to_string(std::abs(p));
                          });
 

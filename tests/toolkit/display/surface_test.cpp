@@ -451,7 +451,7 @@ TEST_P(SurfaceTest, AFlippingPrimaryShowsWhatWasDrawnIntoItsBackSurface) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SurfaceTest, ::testing::ValuesIn(kFormats),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Channel values of one pixel, in the format's own channel widths.
 struct Channels {

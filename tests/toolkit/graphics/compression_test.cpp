@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"Literal126EndsWithPair", k126Pair, cat(literal(distinct(126)), Bytes{0x80, 0x7E})},
         EncodeCase{"RunInterruptedTwice", {1, 1, 1, 2, 2, 3}, {0x81, 1, 0x80, 2, 0x00, 3}},
         EncodeCase{"LiteralThenRunThenLiteral", {1, 2, 3, 3, 3, 4, 5}, {0x01, 1, 2, 0x81, 3, 0x01, 4, 5}}),
-    [](const testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<EncodeCase>& testInfo) { return std::string(testInfo.param.name); });
 
 struct DecodeCase {
   const char* name;
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"LiteralCutByInputEnd", {0x05, 1, 2}, 8, -1, 8, {1, 2}},
         DecodeCase{"RunWithoutValue", {0x00, 7, 0x85}, 8, -1, 8, {7}},
         DecodeCase{"ShortOutputReported", {0x80, 0x05}, 100, 0, 2, {5, 5}}),
-    [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DecodeCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Rle, RandomPicturesRoundTripWithinTheReservedBound) {
   std::mt19937 rng(7);

@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Damage{"WrongKind", 56, 9, false}, Damage{"UnknownRecordMethod", 68, 99, true},
                     Damage{"PaletteSetCountHuge", 92, 0x7FFFFFFFu, true},
                     Damage{"PaletteSetWrongKind", 88, 1, true}),
-    [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Damage>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ImageArchive, HostilePixelFieldsOfAPackedEightBitPicture) {
   VX_ImageDir dir(2);

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Attenuations, ToneVolumeTest,
                                            VolumeCase{"Silence", -10000, 0},
                                            VolumeCase{"AboveZeroIsClampedToFull", 200, 32767},
                                            VolumeCase{"BelowSilenceIsClampedToSilence", -20000, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(BufferManagerTest, EightBitMonoAtHalfRatePlaysAtItsPitchAndLength) {
   // Half a second of a 441 Hz tone at 22050 Hz.

@@ -137,7 +137,7 @@ TEST_P(WaveParseTest, ReadsFormatAndSamples) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WaveParseTest, ::testing::ValuesIn(parseCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(SoundFile, ReadSamplesNeverWritesPastTheCapacity) {
   const Bytes wave = riff({chunk("fmt ", fmtBody(1, 1, 8000, 8)), chunk("data", kSamples)});
