@@ -74,8 +74,8 @@ void TenMinuteGame(benchmark::State& state) {
     COptions options;
     options.showHelp = 0;
     options.fullScreen = 0;
-    writeOptions(options);
-    writePlayerName("Bench");
+    if (!writeOptions(options)) state.SkipWithError("the settings could not be written");
+    if (!writePlayerName("Bench")) state.SkipWithError("the settings could not be written");
     platform::setCurrent(nullptr);
 
     std::mt19937 random(7);

@@ -28,7 +28,7 @@ bool helpDontShowInitially() {
 void acceptHelp(CShellHost& host, bool dontShow) {
   COptions options = storedOptionsOrDefaults();
   options.showHelp = dontShow ? 0 : 1;
-  writeOptions(options);
+  if (!writeOptions(options)) reportWriteFailure("Options");
   // The game runs with what was just stored.
   host.options().showHelp = options.showHelp;
   host.showScreen(-1);

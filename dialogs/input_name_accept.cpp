@@ -17,7 +17,8 @@ std::string storedPlayerName() {
 }
 
 void acceptPlayerName(CShellHost& host, const std::string& text) {
-  if (!text.empty()) writePlayerName(text.substr(0, kLongestName).c_str());
+  if (!text.empty() && !writePlayerName(text.substr(0, kLongestName).c_str()))
+    reportWriteFailure("Player Name");
   if (host.previousScreen() == kOptions) {
     host.showScreen(kOptions);
   } else {

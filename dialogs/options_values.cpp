@@ -53,7 +53,7 @@ void acceptOptions(CShellHost& host, const COptionsView& edits, int range) {
   options.soundVolume = sliderToPercent(edits.soundSlider, range);
   options.showHelp = edits.showHelp ? 1 : 0;
   options.fullScreen = edits.fullScreen ? 1 : 0;
-  writeOptions(options);
+  if (!writeOptions(options)) reportWriteFailure("Options");
   host.applyFullScreen(edits.fullScreen);
   host.showScreen(kMainMenu);
   host.applyMusicVolume(options.musicVolume);

@@ -31,6 +31,6 @@ std::vector<CRecordRowText> showStoredRecords() {
   table.loadRecords();
   std::vector<CRecordRowText> rows = recordRowsFor(table);
   table.highlight = -1;
-  table.saveRecords();
+  if (!table.saveRecords()) reportWriteFailure("Records Info");
   return rows;
 }

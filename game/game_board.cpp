@@ -462,9 +462,9 @@ void CGameBoard::endGame(int dialog) {
   char name[256] = {};
   readPlayerName(name);
   newRecord = table.addRecord(score, name) ? 1 : 0;
-  table.saveRecords();
+  if (!table.saveRecords()) reportWriteFailure("Records Info");
   host_.showScreen(dialog);
-  clearSavedGame();
+  if (!clearSavedGame()) reportWriteFailure("Data");
   state = kEnded;
 }
 
@@ -481,7 +481,7 @@ void CGameBoard::newGame(int gameMode) {
   mode = gameMode;
   startFirstLevel();
   ready = 1;
-  saveGame();
+  if (!saveGame()) reportWriteFailure("Data");
   host_.playEffect(kEffectLevelBegins);
 }
 

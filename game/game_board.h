@@ -144,11 +144,12 @@ class CGameBoard {
   std::int32_t levelGoal() const { return levelGoalFor(level); }
   bool goalReached() const { return bar >= levelGoal() && flying.empty(); }
 
-  // The saved game.
-  void saveGame() const;
+  // The saved game. Writing returns false when the value could not be written (nothing to
+  // save counts as done); the caller says so.
+  [[nodiscard]] bool saveGame() const;
   void loadGame();
   bool hasSavedGame() const;
-  void clearSavedGame() const;
+  [[nodiscard]] bool clearSavedGame() const;
   CSavedGame toSavedGame() const;
   // Continues a decoded saved game (what loadGame does once the value has been read).
   void restoreGame(const CSavedGame& saved);

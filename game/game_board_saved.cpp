@@ -31,10 +31,10 @@ CSavedGame CGameBoard::toSavedGame() const {
   return saved;
 }
 
-void CGameBoard::saveGame() const {
-  if (!ready || state == kGameOverFlyOff || state == kEnded || score == 0) return;
+bool CGameBoard::saveGame() const {
+  if (!ready || state == kGameOverFlyOff || state == kEnded || score == 0) return true;
   const auto bytes = encodeSavedGame(toSavedGame());
-  store::setValue(kSavedGameValue, bytes.data(), bytes.size());
+  return store::setValue(kSavedGameValue, bytes.data(), bytes.size());
 }
 
 void CGameBoard::loadGame() {
@@ -92,7 +92,7 @@ bool CGameBoard::hasSavedGame() const {
   return bytes && decodeSavedGame(bytes->data(), bytes->size()).has_value();
 }
 
-void CGameBoard::clearSavedGame() const {
+bool CGameBoard::clearSavedGame() const {
   const std::uint8_t cleared[kClearedSavedGameSize] = {};
-  store::setValue(kSavedGameValue, cleared, sizeof cleared);
+  return store::setValue(kSavedGameValue, cleared, sizeof cleared);
 }

@@ -6,6 +6,7 @@
 #include "ui/dialog_box.h"
 #include "ui/shell_link.h"
 #include "play/board_painter.h"
+#include "store/settings.h"
 #include "game/game_board.h"
 #include "ui/game_resources.h"
 #include "toolkit/display/application.h"
@@ -120,12 +121,14 @@ void CGameScreen::newGame(int mode) { board_->newGame(mode); }
 void CGameScreen::restartGame() { board_->restartGame(); }
 void CGameScreen::loadGame() { board_->loadGame(); }
 bool CGameScreen::hasSavedGame() const { return board_->hasSavedGame(); }
-void CGameScreen::clearSavedGame() const { board_->clearSavedGame(); }
+void CGameScreen::clearSavedGame() const {
+  if (!board_->clearSavedGame()) reportWriteFailure("Data");
+}
 bool CGameScreen::isGameInProgress() const { return board_->isGameInProgress(); }
 bool CGameScreen::beginGameOverFlyOff() { return board_->beginGameOverFlyOff(); }
 
 void CGameScreen::saveIfInProgress() {
-  if (board_->isGameInProgress()) board_->saveGame();
+  if (board_->isGameInProgress() && !board_->saveGame()) reportWriteFailure("Data");
 }
 
 void CGameScreen::playEffect(int effect) { shellLink().playEffect(effect); }

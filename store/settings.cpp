@@ -1,7 +1,10 @@
 #include "store/settings.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include "platform/file_settings.h"
 #include "platform/platform.h"
@@ -47,11 +50,56 @@ std::optional<std::vector<std::uint8_t>> peekValue(const char* name) {
 
 }  // namespace store
 
-bool readOptions(COptions& record) {
-  return store::queryValue("Options", &record, sizeof record);
+namespace {
+
+void putInt32(std::uint8_t* out, std::int32_t value) {
+  const auto v = static_cast<std::uint32_t>(value);
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-void writeOptions(const COptions& record) { store::setValue("Options", &record, sizeof record); }
+std::int32_t getInt32(const std::uint8_t* in) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(in[i]) << (8 * i);
+  return static_cast<std::int32_t>(v);
+}
+
+}  // namespace
+
+std::array<std::uint8_t, kOptionsBytes> encodeOptions(const COptions& record) {
+  std::array<std::uint8_t, kOptionsBytes> out{};
+  putInt32(&out[0], record.musicVolume);
+  putInt32(&out[4], record.soundVolume);
+  out[8] = record.showHelp;
+  out[9] = record.fullScreen;
+  out[10] = record.reserved[0];
+  out[11] = record.reserved[1];
+  return out;
+}
+
+bool decodeOptions(const std::uint8_t* bytes, std::size_t size, COptions& record) {
+  if (size > kOptionsBytes || (!bytes && size)) return false;
+  std::array<std::uint8_t, kOptionsBytes> in = encodeOptions(record);
+  if (size) std::memcpy(in.data(), bytes, size);
+  record.musicVolume = getInt32(&in[0]);
+  record.soundVolume = getInt32(&in[4]);
+  record.showHelp = in[8];
+  record.fullScreen = in[9];
+  record.reserved[0] = in[10];
+  record.reserved[1] = in[11];
+  return true;
+}
+
+bool readOptions(COptions& record) {
+  std::uint8_t bytes[kOptionsBytes];
+  std::size_t size = 0;
+  if (!store::queryValue("Options", bytes, sizeof bytes, &size)) return false;
+  return decodeOptions(bytes, size, record);
+}
+
+bool writeOptions(const COptions& record) {
+  const auto bytes = encodeOptions(record);
+  return store::setValue("Options", bytes.data(), bytes.size());
+}
 
 namespace {
 
@@ -65,15 +113,42 @@ void storeName(char (&target)[kNameBytes], const char* name) {
 
 }  // namespace
 
+std::array<std::uint8_t, kRecordTableBytes> encodeRecords(const CRecordTable& table) {
+  std::array<std::uint8_t, kRecordTableBytes> out{};
+  putInt32(&out[0], table.count);
+  putInt32(&out[4], table.highlight);
+  std::uint8_t* at = &out[8];
+  for (const CRecordEntry& entry : table.entries) {
+    putInt32(at, entry.score);
+    std::memcpy(at + 4, entry.name, kNameBytes);
+    at += 4 + kNameBytes;
+  }
+  return out;
+}
+
+void decodeRecords(const std::uint8_t* bytes, std::size_t size, CRecordTable& table) {
+  std::array<std::uint8_t, kRecordTableBytes> in = encodeRecords(table);
+  if (bytes && size) std::memcpy(in.data(), bytes, std::min(size, in.size()));
+  table.count = getInt32(&in[0]);
+  table.highlight = getInt32(&in[4]);
+  const std::uint8_t* at = &in[8];
+  for (CRecordEntry& entry : table.entries) {
+    entry.score = getInt32(at);
+    std::memcpy(entry.name, at + 4, kNameBytes);
+    at += 4 + kNameBytes;
+  }
+}
+
 void CRecordTable::loadRecords() {
+  std::uint8_t bytes[kRecordTableBytes];
   std::size_t size = 0;
-  const bool found = store::queryValue("Records Info", this, sizeof *this, &size);
-  loadRecordsFrom(found ? this : nullptr, size);
+  const bool found = store::queryValue("Records Info", bytes, sizeof bytes, &size);
+  loadRecordsFrom(found ? bytes : nullptr, size);
 }
 
 void CRecordTable::loadRecordsFrom(const void* stored, std::size_t size) {
   // A shorter value fills only its own length; the rest keeps what the caller cleared.
-  if (stored && stored != this) std::memcpy(this, stored, std::min(size, sizeof *this));
+  if (stored) decodeRecords(static_cast<const std::uint8_t*>(stored), size, *this);
   if (!stored) count = 0;
   count = std::clamp(count, 0, kMaxRecords);
   for (CRecordEntry& entry : entries) entry.name[kNameBytes - 1] = 0;
@@ -100,7 +175,10 @@ bool CRecordTable::addRecord(std::int32_t score, const char* name) {
   return true;
 }
 
-void CRecordTable::saveRecords() const { store::setValue("Records Info", this, sizeof *this); }
+bool CRecordTable::saveRecords() const {
+  const auto bytes = encodeRecords(*this);
+  return store::setValue("Records Info", bytes.data(), bytes.size());
+}
 
 void readPlayerName(char* buffer) {
   if (!buffer) return;
@@ -113,8 +191,20 @@ void readPlayerName(char* buffer) {
   buffer[std::min(size, kNameBytes - 1)] = 0;
 }
 
-void writePlayerName(const char* name) {
+bool writePlayerName(const char* name) {
   char bytes[kNameBytes];
   storeName(bytes, name);
-  store::setValue("Player Name", bytes, sizeof bytes);
+  return store::setValue("Player Name", bytes, sizeof bytes);
+}
+
+void reportWriteFailure(const char* value) {
+  static std::mutex guard;
+  static std::set<std::string> reported;
+  const std::string name = value ? value : "";
+  {
+    const std::lock_guard<std::mutex> lock(guard);
+    if (!reported.insert(name).second) return;
+  }
+  std::fprintf(stderr, "mealgrid: could not write the stored value \"%s\"; the old one is kept\n",
+               name.c_str());
 }

@@ -6,6 +6,7 @@
 // puzzle core can be tested without creating a platform.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -25,8 +26,8 @@ std::optional<std::vector<std::uint8_t>> peekValue(const char* name);
 
 }  // namespace store
 
-#pragma pack(push, 1)
-// "Options", 12 bytes.
+// "Options", 12 bytes: the two volumes as 32-bit little-endian numbers, then the help and full
+// screen flags and two bytes kept as read.
 struct COptions {
   std::int32_t musicVolume = 50;
   std::int32_t soundVolume = 50;
@@ -34,21 +35,26 @@ struct COptions {
   std::uint8_t fullScreen = 1;
   std::uint8_t reserved[2] = {0, 0};
 };
-#pragma pack(pop)
-static_assert(sizeof(COptions) == 12);
+inline constexpr std::size_t kOptionsBytes = 12;
+
+std::array<std::uint8_t, kOptionsBytes> encodeOptions(const COptions& record);
+// The record with the first `size` stored bytes laid over its own encoding (a shorter value
+// leaves the rest as it was); false, with the record untouched, when size is over 12.
+bool decodeOptions(const std::uint8_t* bytes, std::size_t size, COptions& record);
 
 // False when "Options" is missing, unreadable, longer than 12 bytes, or the program key can be
 // neither opened nor created; the record then keeps what the caller put in it.
 bool readOptions(COptions& record);
-void writeOptions(const COptions& record);
+// False when the value could not be written; the caller says so.
+[[nodiscard]] bool writeOptions(const COptions& record);
 
-#pragma pack(push, 1)
 struct CRecordEntry {
   std::int32_t score = 0;
   char name[64] = {};
 };
 
-// "Records Info", 824 bytes, stored whole.
+// "Records Info", 824 bytes, stored whole: the count and the highlight, then twelve entries of a
+// score and a 64-byte name, numbers as 32-bit little-endian.
 struct CRecordTable {
   std::int32_t count = 0;
   std::int32_t highlight = -1;
@@ -61,11 +67,20 @@ struct CRecordTable {
   void loadRecordsFrom(const void* stored, std::size_t size);
   // A name of 64 characters or more is cut to 63.
   bool addRecord(std::int32_t score, const char* name);
-  void saveRecords() const;
+  // False when the value could not be written; the caller says so.
+  [[nodiscard]] bool saveRecords() const;
 };
-#pragma pack(pop)
-static_assert(sizeof(CRecordTable) == 824);
+inline constexpr std::size_t kRecordTableBytes = 824;
+
+std::array<std::uint8_t, kRecordTableBytes> encodeRecords(const CRecordTable& table);
+// The table's encoding with the first min(size, 824) stored bytes laid over it, decoded back.
+void decodeRecords(const std::uint8_t* bytes, std::size_t size, CRecordTable& table);
 
 // buffer: at least 65 bytes; receives the name or the empty name.
 void readPlayerName(char* buffer);
-void writePlayerName(const char* name);
+// False when the value could not be written; the caller says so.
+[[nodiscard]] bool writePlayerName(const char* name);
+
+// Says on standard error that a value could not be written, once per value and run, so a
+// player whose folder went read-only is not told the same thing every frame.
+void reportWriteFailure(const char* value);

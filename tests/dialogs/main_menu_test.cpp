@@ -49,11 +49,13 @@ class NewGameSequence : public DialogTest, public ::testing::WithParamInterface<
 
 TEST_P(NewGameSequence, LeadsThroughTheExpectedDialogs) {
   const SequenceCase& c = GetParam();
-  if (c.storedName) writePlayerName("Bo");
+  if (c.storedName) {
+    EXPECT_TRUE(writePlayerName("Bo"));
+  }
   if (c.showHelpStored >= 0) {
     COptions stored;
     stored.showHelp = static_cast<std::uint8_t>(c.showHelpStored);
-    writeOptions(stored);
+    EXPECT_TRUE(writeOptions(stored));
   }
   host.saved = c.savedGame;
   pressNewGame(host);
@@ -74,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(DialogTest, HelpComesOnlyBeforeTheFirstGameOfTheRun) {
-  writePlayerName("Cy");
+  EXPECT_TRUE(writePlayerName("Cy"));
   pressNewGame(host);
   ASSERT_EQ(host.current, kHelp);
   acceptHelp(host, false);  // help stays on for later runs
@@ -88,8 +90,8 @@ TEST_F(DialogTest, HelpComesOnlyBeforeTheFirstGameOfTheRun) {
 TEST_F(DialogTest, DontShowOnHelpStoresShowHelpOffAndKeepsVolumes) {
   COptions stored;
   stored.musicVolume = 7;
-  writeOptions(stored);
-  writePlayerName("Di");
+  EXPECT_TRUE(writeOptions(stored));
+  EXPECT_TRUE(writePlayerName("Di"));
   pressNewGame(host);
   acceptHelp(host, true);
   COptions after;
@@ -152,7 +154,7 @@ TEST_F(DialogTest, ContinueLoadsOnlyASavedGame) {
 }
 
 TEST_F(DialogTest, NameEntryFromOptionsReturnsThereAndEmptyStoresNothing) {
-  writePlayerName("Eve");
+  EXPECT_TRUE(writePlayerName("Eve"));
   host.showScreen(kOptions);
   host.showScreen(kName);
   acceptPlayerName(host, "");

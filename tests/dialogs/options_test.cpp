@@ -47,7 +47,7 @@ TEST_F(DialogTest, CancelRestoresTheStoredOptionsButNotTheMusicVolume) {
   COptions stored;
   stored.musicVolume = 80;
   stored.fullScreen = 0;
-  writeOptions(stored);
+  EXPECT_TRUE(writeOptions(stored));
   host.opts = stored;
   previewMusic(host, 20, 200);
   host.opts.fullScreen = 1;

@@ -19,12 +19,12 @@ TEST_F(DialogTest, FirstShowListsTheDefaultTableInAlternatingSets) {
 }
 
 TEST_F(DialogTest, HighlightShowsOnceThenTheRowGoesBackToItsSet) {
-  writePlayerName("Zed");
+  EXPECT_TRUE(writePlayerName("Zed"));
   CRecordTable table;
   table.loadRecords();
   ASSERT_TRUE(table.addRecord(1050, "Zed"));
   ASSERT_EQ(table.highlight, 2);
-  table.saveRecords();
+  EXPECT_TRUE(table.saveRecords());
 
   std::vector<CRecordRowText> rows = showStoredRecords();
   EXPECT_EQ(rows[2].name, "Zed");

@@ -193,7 +193,7 @@ TEST_F(Levels, TheGameOverFlyAwayShowsTheRecordsOrTheMenu) {
       {"not beating the twelfth entry", 100, 0, false},
       {"beating it", 150, 3, true},
   };
-  writePlayerName("Ann");
+  EXPECT_TRUE(writePlayerName("Ann"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     host.screens.clear();

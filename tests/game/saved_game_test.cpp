@@ -92,7 +92,7 @@ class SavedGame : public BoardTest {};
 TEST_F(SavedGame, ARoundTripRestoresTheBoardAndTheGame) {
   start(kCoveredBoard, kCovered, 4, 1234, 20000);
   board.hintCoolDown = 2500;
-  board.saveGame();
+  EXPECT_TRUE(board.saveGame());
   ASSERT_TRUE(board.hasSavedGame());
 
   FakeHost otherHost;
@@ -148,7 +148,7 @@ TEST_F(SavedGame, OnlyAGameWithPointsIsSaved) {
     store::setValue("Data", marker, sizeof marker);
     start(kOneMove, kClassic, 0, c.score, 0);
     board.state = c.state;
-    board.saveGame();
+    EXPECT_TRUE(board.saveGame());
     const auto stored = store::peekValue("Data");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->size(), c.saved ? kSavedGameSize : 4u);
@@ -156,7 +156,7 @@ TEST_F(SavedGame, OnlyAGameWithPointsIsSaved) {
   FakeHost freshHost;
   CGameBoard fresh(freshHost, nullptr);
   fresh.score = 50;
-  fresh.saveGame();
+  EXPECT_TRUE(fresh.saveGame());
   EXPECT_EQ(store::peekValue("Data")->size(), 4u) << "no game was ever started";
 }
 
@@ -224,9 +224,9 @@ TEST_F(SavedGame, ExtremeButValidValuesPlayOn) {
 
 TEST_F(SavedGame, ClearingWritesFourZeroBytes) {
   start(kOneMove, kClassic, 0, 100, 0);
-  board.saveGame();
+  EXPECT_TRUE(board.saveGame());
   ASSERT_TRUE(board.hasSavedGame());
-  board.clearSavedGame();
+  EXPECT_TRUE(board.clearSavedGame());
   EXPECT_EQ(*store::peekValue("Data"), std::vector<std::uint8_t>(4, 0));
   EXPECT_FALSE(board.hasSavedGame());
 }

@@ -25,10 +25,10 @@ class DialogFlow : public ShellTest {
   }
   void storeNameAndNoHelp(const char* name) {
     withStore([&] {
-      writePlayerName(name);
+      EXPECT_TRUE(writePlayerName(name));
       COptions options;
       options.showHelp = 0;
-      writeOptions(options);
+      EXPECT_TRUE(writeOptions(options));
     });
   }
   static CInputNameDialog& nameEntry() {
@@ -42,7 +42,7 @@ class DialogFlow : public ShellTest {
 };
 
 TEST_F(DialogFlow, NameEntryFromTheOptionsFollowsTheFieldAndReturnOnlyAcceptsANonEmptyName) {
-  withStore([] { writePlayerName("Bob"); });
+  withStore([] { EXPECT_TRUE(writePlayerName("Bob")); });
   Player player(*headless);
   bool okAtOpen = false, okWhenEmpty = true, okAfterTyping = false;
   std::string shown;
@@ -106,7 +106,7 @@ TEST_F(DialogFlow, RestartFromPlayCancelKeepsTheGameConfirmStartsOverInTheSameMo
          board().restoreGame(stuckGame(kTimed, 900, true));
          board().bar = 20000;
          board().level = 3;
-         board().saveGame();
+         EXPECT_TRUE(board().saveGame());
        }},
       {5, [&] {
          before = board().toSavedGame();
@@ -158,7 +158,7 @@ TEST_F(DialogFlow, ExitDialogsSecondButtonGoesBackWhereItCameFrom) {
 }
 
 TEST_F(DialogFlow, HelpPageAnimatesItsTwoPicturesEvery120Ms) {
-  withStore([] { writePlayerName("Jo"); });
+  withStore([] { EXPECT_TRUE(writePlayerName("Jo")); });
   Player player(*headless);
   std::vector<int> shownFrames;
   std::vector<std::uint32_t> first, later;

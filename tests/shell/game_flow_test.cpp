@@ -64,10 +64,10 @@ TEST_F(GameFlow, FirstRunAsksTheNameThenShowsHelpThenPlaysModeTwo) {
 
 TEST_F(GameFlow, LeavingThroughTheExitDialogSavesAndTheNextRunContinues) {
   beforeRun([] {
-    writePlayerName("Bo");
+    EXPECT_TRUE(writePlayerName("Bo"));
     COptions options;
     options.showHelp = 0;
-    writeOptions(options);
+    EXPECT_TRUE(writeOptions(options));
   });
   Player player(*headless);
   CSavedGame left;
@@ -124,10 +124,10 @@ TEST_F(GameFlow, LeavingThroughTheExitDialogSavesAndTheNextRunContinues) {
 
 TEST_F(GameFlow, ClosingTheWindowMidGameSavesButAScoreOfZeroKeepsTheOldGame) {
   beforeRun([] {
-    writePlayerName("Cy");
+    EXPECT_TRUE(writePlayerName("Cy"));
     COptions options;
     options.showHelp = 0;
-    writeOptions(options);
+    EXPECT_TRUE(writeOptions(options));
   });
   Player player(*headless);
   run({{1, [&] { player.newGame(); }}, {3, [&] { board().restoreGame(stuckGame(kCovered, 77, true)); }}});
@@ -154,10 +154,10 @@ class GameOver : public GameFlow, public ::testing::WithParamInterface<GameOverC
 TEST_P(GameOver, WritesTheRecordsAndAfterTheFlyOffShowsThemOrTheMenu) {
   const GameOverCase& c = GetParam();
   beforeRun([] {
-    writePlayerName("Di");
+    EXPECT_TRUE(writePlayerName("Di"));
     COptions options;
     options.showHelp = 0;
-    writeOptions(options);
+    EXPECT_TRUE(writeOptions(options));
   });
   Player player(*headless);
   int dialog = -2, after = -2, rowSet = -1;
@@ -208,10 +208,10 @@ namespace {
 // The menu's first button as drawn: continue a saved game, nothing to continue, or resume.
 TEST_F(GameFlow, TheMenusFirstButtonShowsEachOfItsThreeLooks) {
   beforeRun([] {
-    writePlayerName("Hal");
+    EXPECT_TRUE(writePlayerName("Hal"));
     COptions options;
     options.showHelp = 0;
-    writeOptions(options);
+    EXPECT_TRUE(writeOptions(options));
   });
   Player player(*headless);
   auto button = [&] {

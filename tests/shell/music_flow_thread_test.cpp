@@ -54,10 +54,10 @@ class MusicFlow : public ShellTest {
 
 TEST_F(MusicFlow, TracksFollowTheScreensThroughAGameAndItsEnd) {
   platform::setCurrent(headless.get());
-  writePlayerName("Gus");
+  EXPECT_TRUE(writePlayerName("Gus"));
   COptions options;
   options.showHelp = 0;
-  writeOptions(options);
+  EXPECT_TRUE(writeOptions(options));
   platform::setCurrent(nullptr);
   Player player(*headless);
   std::vector<int> counts;
@@ -128,7 +128,7 @@ TEST_F(MusicFlow, LettingGoOfTheSoundSliderPlaysTheAdjustingSoundAtTheNewVolume)
   platform::setCurrent(headless.get());
   COptions options;
   options.musicVolume = 0;  // silent music, so only the effect can be heard
-  writeOptions(options);
+  EXPECT_TRUE(writeOptions(options));
   platform::setCurrent(nullptr);
   Player player(*headless);
   bool loudBefore = true, loudAfter = false;

@@ -105,7 +105,7 @@ TEST_F(OptionsFlow, OkWritesTheOptionsAndSwitchesTheDisplay) {
 
 TEST_F(OptionsFlow, ChangesSurviveAVisitToTheNameEntryAndTheCredits) {
   platform::setCurrent(headless.get());
-  writePlayerName("Eve");
+  EXPECT_TRUE(writePlayerName("Eve"));
   platform::setCurrent(nullptr);
   Player player(*headless);
   int knobAfter = -1;
@@ -140,7 +140,7 @@ TEST_F(OptionsFlow, ChangesSurviveAVisitToTheNameEntryAndTheCredits) {
 
 TEST_F(OptionsFlow, DontShowOnTheHelpPageUnticksShowHelpInTheOptions) {
   platform::setCurrent(headless.get());
-  writePlayerName("Fay");
+  EXPECT_TRUE(writePlayerName("Fay"));
   platform::setCurrent(nullptr);
   Player player(*headless);
   bool showHelpTicked = true;

@@ -57,7 +57,7 @@ TEST_P(StartUpDisplayMode, FollowsTheStoredOptions) {
     platform::setCurrent(headless.get());
     COptions stored;
     stored.fullScreen = static_cast<std::uint8_t>(GetParam().storedFullScreen);
-    writeOptions(stored);
+    EXPECT_TRUE(writeOptions(stored));
     platform::setCurrent(nullptr);
   }
   bool seen = !GetParam().expectFullScreen;

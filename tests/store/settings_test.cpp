@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -83,7 +84,7 @@ TEST_F(SettingsTest, OptionsSurviveARun) {
   written.soundVolume = 100;
   written.showHelp = 0;
   written.fullScreen = 0;
-  writeOptions(written);
+  EXPECT_TRUE(writeOptions(written));
   COptions read;
   EXPECT_TRUE(readOptions(read));
   EXPECT_EQ(std::memcmp(&read, &written, sizeof read), 0);
@@ -164,7 +165,7 @@ TEST_F(SettingsTest, AddRecordOnAPartTableKeepsEqualScoresInArrivalOrder) {
 TEST_F(SettingsTest, FullStoredTableKeepsItsHighlight) {
   CRecordTable stored = loaded();
   stored.highlight = 4;
-  stored.saveRecords();
+  EXPECT_TRUE(stored.saveRecords());
   EXPECT_EQ(loaded().highlight, 4);
 }
 
@@ -173,7 +174,7 @@ TEST_F(SettingsTest, PartStoredTableIsFilledUpWithDefaults) {
   const std::int32_t scores[5] = {5000, 1000, 1000, 650, 50};
   const char* names[5] = {"ann", "bob", "cy", "dee", "eve"};
   for (int i = 0; i < 5; ++i) stored.addRecord(scores[i], names[i]);
-  stored.saveRecords();
+  EXPECT_TRUE(stored.saveRecords());
 
   const CRecordTable table = loaded();
   EXPECT_EQ(table.count, 12);
@@ -196,19 +197,19 @@ TEST_F(SettingsTest, NamesOf63CharactersSurviveAndLongerOnesAreCut) {
   CRecordTable table = loaded();
   ASSERT_TRUE(table.addRecord(9000, name63.c_str()));
   ASSERT_TRUE(table.addRecord(8000, name80.c_str()));
-  table.saveRecords();
+  EXPECT_TRUE(table.saveRecords());
   const CRecordTable back = loaded();
   EXPECT_EQ(std::string(back.entries[0].name), name63);
   EXPECT_EQ(back.entries[0].name[63], 0);
   EXPECT_EQ(std::string(back.entries[1].name), name80.substr(0, 63));
 
-  writePlayerName(name63.c_str());
+  EXPECT_TRUE(writePlayerName(name63.c_str()));
   EXPECT_EQ(fs::file_size(valuePath("Player Name")), platform::kValueHeaderSize + 64);
   char buffer[256] = {};
   readPlayerName(buffer);
   EXPECT_EQ(std::string(buffer), name63);
 
-  writePlayerName(name80.c_str());
+  EXPECT_TRUE(writePlayerName(name80.c_str()));
   std::memset(buffer, 'x', sizeof buffer);
   readPlayerName(buffer);
   EXPECT_EQ(std::string(buffer), name80.substr(0, 63));
@@ -255,7 +256,9 @@ TEST_F(SettingsTest, UnusableProgramKeyFailsWithoutTouchingTheRecord) {
   options.musicVolume = 33;
   EXPECT_FALSE(readOptions(options));
   EXPECT_EQ(options.musicVolume, 33);
-  writeOptions(options);
+  EXPECT_FALSE(writeOptions(options));
+  EXPECT_FALSE(CRecordTable{}.saveRecords());
+  EXPECT_FALSE(writePlayerName("Al"));
   EXPECT_FALSE(store::setValue("Data", "abcd", 4));
   expectDefaultTable(loaded());
   char name[256] = {'q'};
@@ -263,9 +266,45 @@ TEST_F(SettingsTest, UnusableProgramKeyFailsWithoutTouchingTheRecord) {
   EXPECT_EQ(name[0], 0);
 }
 
+TEST_F(SettingsTest, AFailedWriteIsSaidOncePerValue) {
+  testing::internal::CaptureStderr();
+  reportWriteFailure("Options");
+  reportWriteFailure("Player Name");
+  reportWriteFailure("Options");
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said,
+            "mealgrid: could not write the stored value \"Options\"; the old one is kept\n"
+            "mealgrid: could not write the stored value \"Player Name\"; the old one is kept\n");
+}
+
+TEST_F(SettingsTest, OptionsAndRecordsKeepTheirStoredBytes) {
+  COptions options{70, 30, 0, 1, {5, 6}};
+  const std::uint8_t expected[12] = {70, 0, 0, 0, 30, 0, 0, 0, 0, 1, 5, 6};
+  const auto bytes = encodeOptions(options);
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), expected));
+  COptions back;
+  ASSERT_TRUE(decodeOptions(bytes.data(), bytes.size(), back));
+  EXPECT_EQ(encodeOptions(back), bytes);
+  EXPECT_FALSE(decodeOptions(bytes.data(), 13, back)) << "longer than the record";
+
+  CRecordTable table;
+  table.count = 1;
+  table.highlight = 0;
+  table.entries[0].score = 0x01020304;
+  std::strcpy(table.entries[0].name, "Zed");
+  const auto stored = encodeRecords(table);
+  ASSERT_EQ(stored.size(), 824u);
+  const std::uint8_t head[] = {1, 0, 0, 0, 0, 0, 0, 0, 4, 3, 2, 1, 'Z', 'e', 'd', 0};
+  EXPECT_TRUE(std::equal(std::begin(head), std::end(head), stored.begin()));
+  EXPECT_EQ(stored[8 + 68], 0) << "the second entry starts 68 bytes on";
+  CRecordTable read;
+  decodeRecords(stored.data(), stored.size(), read);
+  EXPECT_EQ(encodeRecords(read), stored);
+}
+
 TEST_F(SettingsTest, DamagedOrUnreadableValuesReadAsMissingAndAreReportedOnce) {
   const COptions good{10, 20, 0, 0, {0, 0}};
-  writeOptions(good);
+  EXPECT_TRUE(writeOptions(good));
   // Flip one bit of the header's length.
   {
     std::fstream file(valuePath("Options"), std::ios::in | std::ios::out | std::ios::binary);
@@ -293,7 +332,7 @@ TEST_F(SettingsTest, DamagedOrUnreadableValuesReadAsMissingAndAreReportedOnce) {
   EXPECT_EQ(mentions("Records Info.value"), 1u) << said;
 
   // A fresh write replaces the damaged value.
-  writeOptions(good);
+  EXPECT_TRUE(writeOptions(good));
   EXPECT_TRUE(readOptions(options));
   EXPECT_EQ(options.soundVolume, 20);
 }
