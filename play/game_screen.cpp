@@ -44,30 +44,32 @@ VX_Window& gameWindow() {
 CGameScreen* gameScreen() { return theGameScreen; }
 
 CGameScreen::CGameScreen() : VX_Screen(gameWindow()) {
-  panel_ = VX_Create<VX_BBoard>(VX_TYPE_BBOARD, nullptr, VXR_X, 0, VXR_Y, 0, VXR_WIDTH, 170, VXR_HEIGHT, 480,
-                                VXR_TILED, 1, VXR_BITMAP, gameBitmap(kPanelTile));
+  panel_.reset(VX_Create<VX_BBoard>(VX_TYPE_BBOARD, nullptr, VXR_X, 0, VXR_Y, 0, VXR_WIDTH, 170,
+                                    VXR_HEIGHT, 480, VXR_TILED, 1, VXR_BITMAP,
+                                    gameBitmap(kPanelTile)));
   lastElapsed_ = 0;
   theGameScreen = this;
   addLayer(1);
-  setLayerComponent(panel_, 0);
+  VX_BBoard* panel = panel_.get();
+  setLayerComponent(panel, 0);
   setComponentCallback(&gameScreenCallback);
 
-  controls_.push_back(new CButton(14, 362, 52, 53, panel_, this, &onRestart, -1));
-  controls_.push_back(new CButton(14, 402, 56, 57, panel_, this, &onHelp, -1));
-  controls_.push_back(new CButton(14, 442, 54, 55, panel_, this, &onMenu, -1));
-  hintButton_ = new CButton(36, 227, 58, 59, panel_, this, &onHint, 60);
-  controls_.push_back(hintButton_);
+  controls_.push_back(std::make_unique<CButton>(14, 362, 52, 53, panel, this, &onRestart, -1));
+  controls_.push_back(std::make_unique<CButton>(14, 402, 56, 57, panel, this, &onHelp, -1));
+  controls_.push_back(std::make_unique<CButton>(14, 442, 54, 55, panel, this, &onMenu, -1));
+  hintButton_ = new CButton(36, 227, 58, 59, panel, this, &onHint, 60);
+  controls_.emplace_back(hintButton_);
 
   int boxWidth = 0, boxHeight = 0;
   gameBitmapSize(kScoreBox, boxWidth, boxHeight);
-  extraWidgets_.push_back(VX_CreateComponent(VX_TYPE_LABEL, panel_, VXR_REL_X, 12, VXR_REL_Y, 6, VXR_BITMAP,
-                                             gameBitmap(kScoreBox)));
+  extraWidgets_.emplace_back(VX_CreateComponent(VX_TYPE_LABEL, panel, VXR_REL_X, 12, VXR_REL_Y, 6,
+                                                VXR_BITMAP, gameBitmap(kScoreBox)));
   std::snprintf(scoreText_, sizeof scoreText_, "0");
-  scoreLabel_ = VX_Create<VX_Label>(VX_TYPE_LABEL, panel_, VXR_REL_X, 12, VXR_REL_Y, 6, VXR_WIDTH, boxWidth,
-                                    VXR_HEIGHT, boxHeight, VXR_TEXT, scoreText_, VXR_FONT,
-                                    gameResources().fonts[kFontOfImage115]);
-  extraWidgets_.push_back(VX_CreateComponent(VX_TYPE_LABEL, panel_, VXR_REL_X, 24, VXR_REL_Y, 50, VXR_BITMAP,
-                                             gameResources().mascot));
+  scoreLabel_.reset(VX_Create<VX_Label>(VX_TYPE_LABEL, panel, VXR_REL_X, 12, VXR_REL_Y, 6, VXR_WIDTH,
+                                        boxWidth, VXR_HEIGHT, boxHeight, VXR_TEXT, scoreText_,
+                                        VXR_FONT, gameResources().fonts[kFontOfImage115]));
+  extraWidgets_.emplace_back(VX_CreateComponent(VX_TYPE_LABEL, panel, VXR_REL_X, 24, VXR_REL_Y, 50,
+                                                VXR_BITMAP, gameResources().mascot));
 
   layer_ = getTopLayer();
   painter_ = std::make_unique<CLayerPainter>(layer_);
@@ -75,18 +77,13 @@ CGameScreen::CGameScreen() : VX_Screen(gameWindow()) {
 }
 
 CGameScreen::~CGameScreen() {
-  for (CControl* control : controls_) delete control;
-  controls_.clear();
-  hintButton_ = nullptr;
-  for (VX_Component* widget : extraWidgets_) delete widget;
-  extraWidgets_.clear();
-  delete panel_;
-  panel_ = nullptr;
-  board_.reset();
-  delete scoreLabel_;
-  scoreLabel_ = nullptr;
-  painter_.reset();
   if (theGameScreen == this) theGameScreen = nullptr;
+}
+
+std::vector<CControl*> CGameScreen::controls() const {
+  std::vector<CControl*> out;
+  for (const auto& control : controls_) out.push_back(control.get());
+  return out;
 }
 
 void CGameScreen::update(float elapsed, bool active) {

@@ -3,7 +3,6 @@
 // dialog shown over the game. Clicks that no widget takes go to the board.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -46,9 +45,9 @@ class CGameScreen : public VX_Screen, private CBoardHost {
   CGameBoard& board() { return *board_; }
   VX_LayerI* layer() const { return layer_; }
   // The restart, help, menu and hint buttons, in this order.
-  const std::vector<CControl*>& controls() const { return controls_; }
+  std::vector<CControl*> controls() const;
   CButton* hintButton() const { return hintButton_; }
-  VX_Label* scoreLabel() const { return scoreLabel_; }
+  VX_Label* scoreLabel() const { return scoreLabel_.get(); }
   float lastElapsed() const { return lastElapsed_; }
 
  private:
@@ -67,12 +66,14 @@ class CGameScreen : public VX_Screen, private CBoardHost {
   static void onMenu();
   static void onHint();
 
-  std::vector<CControl*> controls_;
-  std::deque<VX_Component*> extraWidgets_;
-  VX_BBoard* panel_ = nullptr;
-  VX_Label* scoreLabel_ = nullptr;
+  // Destroyed in the reverse order: the controls, the panel's other widgets and the panel, the
+  // board, then the score label and the painter the board drew through.
   std::unique_ptr<CLayerPainter> painter_;
+  std::unique_ptr<VX_Label> scoreLabel_;
   std::unique_ptr<CGameBoard> board_;
+  std::unique_ptr<VX_BBoard> panel_;
+  std::vector<std::unique_ptr<VX_Component>> extraWidgets_;
+  std::vector<std::unique_ptr<CControl>> controls_;
   char scoreText_[128] = "0";
   CButton* hintButton_ = nullptr;
   VX_LayerI* layer_ = nullptr;

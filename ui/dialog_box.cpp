@@ -17,22 +17,26 @@ VX_Window& gameWindow() {
 
 CDialogBox::CDialogBox(int x, int y, int width, int height)
     : VX_Screen(gameWindow()), x_(x), y_(y), width_(width), height_(height) {
-  root_ = VX_Create<VX_BBoard>(VX_TYPE_BBOARD, nullptr, VXR_X, x, VXR_Y, y, VXR_WIDTH, width, VXR_HEIGHT,
-                               height);
+  root_.reset(VX_Create<VX_BBoard>(VX_TYPE_BBOARD, nullptr, VXR_X, x, VXR_Y, y, VXR_WIDTH, width, VXR_HEIGHT,
+                                   height));
   if (!root_) return;
-  setLayerComponent(root_, 0);
+  setLayerComponent(root_.get(), 0);
   setComponentCallback(&controlDispatch);
   makeFrame();
 }
 
-CDialogBox::~CDialogBox() {
-  for (CControl* control : controls_) delete control;
-  controls_.clear();
-  // A destroyed board leaves its children alive and detached; the pieces go next.
-  delete root_;
-  root_ = nullptr;
-  for (VX_Component* piece : decorations_) delete piece;
-  decorations_.clear();
+CDialogBox::~CDialogBox() = default;
+
+std::vector<CControl*> CDialogBox::controls() const {
+  std::vector<CControl*> out;
+  for (const auto& control : controls_) out.push_back(control.get());
+  return out;
+}
+
+std::vector<VX_Component*> CDialogBox::decorations() const {
+  std::vector<VX_Component*> out;
+  for (const auto& piece : decorations_) out.push_back(piece.get());
+  return out;
 }
 
 void CDialogBox::makeFrame() {
@@ -40,11 +44,11 @@ void CDialogBox::makeFrame() {
   int W[9] = {}, H[9] = {};
   for (int i = 0; i < 9; ++i) gameBitmapSize(i, W[i], H[i]);
   auto corner = [&](int image, int px, int py) {
-    decorations_.push_back(
-        VX_CreateComponent(VX_TYPE_LABEL, root_, VXR_REL_X, px, VXR_REL_Y, py, VXR_BITMAP, gameBitmap(image)));
+    decorations_.emplace_back(VX_CreateComponent(VX_TYPE_LABEL, root_.get(), VXR_REL_X, px, VXR_REL_Y,
+                                                 py, VXR_BITMAP, gameBitmap(image)));
   };
   auto tiled = [&](int image, int px, int py, int pw, int ph) {
-    decorations_.push_back(VX_CreateComponent(VX_TYPE_BBOARD, root_, VXR_REL_X, px, VXR_REL_Y, py, VXR_WIDTH, pw,
+    decorations_.emplace_back(VX_CreateComponent(VX_TYPE_BBOARD, root_.get(), VXR_REL_X, px, VXR_REL_Y, py, VXR_WIDTH, pw,
                                               VXR_HEIGHT, ph, VXR_BITMAP, gameBitmap(image), VXR_TILED, 1));
   };
   // Corners first, so the edges and the filling lie over them where they overlap.
@@ -61,7 +65,7 @@ void CDialogBox::makeFrame() {
 }
 
 void CDialogBox::show(VX_LayerI*) {
-  for (CControl* control : controls_) control->onLeave();
+  for (const auto& control : controls_) control->onLeave();
 }
 
 void CDialogBox::drawInto(VX_LayerI* layer) {
@@ -69,19 +73,19 @@ void CDialogBox::drawInto(VX_LayerI* layer) {
 }
 
 CControl* CDialogBox::keep(CControl* control) {
-  controls_.push_back(control);
+  controls_.emplace_back(control);
   return control;
 }
 
 CButton* CDialogBox::addButton(int x, int y, int normalId, int hoverId, CControlCallback callback, int disabledId) {
-  auto* button = new CButton(x, y, normalId, hoverId, root_, this, callback, disabledId);
+  auto* button = new CButton(x, y, normalId, hoverId, root_.get(), this, callback, disabledId);
   keep(button);
   return button;
 }
 
 CCheckBox* CDialogBox::addCheckBox(int x, int y, int uncheckedId, int uncheckedHoverId, int checkedHoverId,
                                    int checkedId, CControlCallback callback) {
-  auto* box = new CCheckBox(x, y, uncheckedId, uncheckedHoverId, checkedHoverId, checkedId, root_, this, callback);
+  auto* box = new CCheckBox(x, y, uncheckedId, uncheckedHoverId, checkedHoverId, checkedId, root_.get(), this, callback);
   keep(box);
   return box;
 }
@@ -89,7 +93,7 @@ CCheckBox* CDialogBox::addCheckBox(int x, int y, int uncheckedId, int uncheckedH
 CAdjustBar* CDialogBox::addAdjustBar(int x, int y, int knobId, int knobHoverId, int trackId, int fillId,
                                      bool vertical, CControlCallback valueCallback,
                                      CControlCallback releaseCallback) {
-  auto* bar = new CAdjustBar(x, y, knobId, knobHoverId, trackId, fillId, root_, vertical, valueCallback,
+  auto* bar = new CAdjustBar(x, y, knobId, knobHoverId, trackId, fillId, root_.get(), vertical, valueCallback,
                              releaseCallback);
   keep(bar);
   return bar;
@@ -97,7 +101,7 @@ CAdjustBar* CDialogBox::addAdjustBar(int x, int y, int knobId, int knobHoverId, 
 
 CEditBox* CDialogBox::addEditBox(int x, int y, int imageId, bool useThirdFont, int maxLength,
                                  CEditBoxCallback callback) {
-  auto* box = new CEditBox(x, y, imageId, root_, useThirdFont, maxLength, callback);
+  auto* box = new CEditBox(x, y, imageId, root_.get(), useThirdFont, maxLength, callback);
   keep(box);
   return box;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ui/controls.h"
@@ -39,10 +40,10 @@ class CDialogBox : public VX_Screen {
   // Draws the root and everything in it into the layer (the play screen's top layer).
   void drawInto(VX_LayerI* layer);
 
-  VX_BBoard* root() const { return root_; }
-  const std::vector<CControl*>& controls() const { return controls_; }
+  VX_BBoard* root() const { return root_.get(); }
+  std::vector<CControl*> controls() const;
   // The ten frame pieces in the order they were made.
-  const std::vector<VX_Component*>& decorations() const { return decorations_; }
+  std::vector<VX_Component*> decorations() const;
 
  protected:
   std::int32_t x_ = 0, y_ = 0, width_ = 0, height_ = 0;
@@ -51,7 +52,9 @@ class CDialogBox : public VX_Screen {
   void makeFrame();
   CControl* keep(CControl* control);
 
-  VX_BBoard* root_ = nullptr;
-  std::vector<CControl*> controls_;
-  std::vector<VX_Component*> decorations_;
+  // Destroyed in the reverse order: the controls (and the components they made), then the
+  // root board, then the frame pieces it leaves detached.
+  std::vector<std::unique_ptr<VX_Component>> decorations_;
+  std::unique_ptr<VX_BBoard> root_;
+  std::vector<std::unique_ptr<CControl>> controls_;
 };

@@ -3,6 +3,7 @@
 // made without one. Handle operations forward to the body and do nothing without one.
 #pragma once
 
+#include <memory>
 #include <utility>
 
 class VX_Object;
@@ -26,43 +27,40 @@ class VX_Object {
   VX_Object(const VX_Object&) = delete;
   VX_Object& operator=(const VX_Object&) = delete;
   // A moved handle takes the body along and re-points the body's back pointer.
-  VX_Object(VX_Object&& other) noexcept : body_(std::exchange(other.body_, nullptr)) { adopt(); }
+  VX_Object(VX_Object&& other) noexcept : body_(std::move(other.body_)) { adopt(); }
   VX_Object& operator=(VX_Object&& other) noexcept {
     if (this != &other) {
-      delete body_;
-      body_ = std::exchange(other.body_, nullptr);
+      body_ = std::move(other.body_);
       adopt();
     }
     return *this;
   }
   virtual ~VX_Object() {
     if (body_) body_->handle_ = nullptr;
-    delete body_;
   }
 
-  VX_Implementation* body() const { return body_; }
+  VX_Implementation* body() const { return body_.get(); }
   explicit operator bool() const { return body_ != nullptr; }
 
  protected:
   explicit VX_Object(VX_Implementation* body = nullptr) : body_(body) { adopt(); }
   // Replaces the body (destroying the old one) and links the new one to this handle.
   void resetBody(VX_Implementation* body) {
-    if (body == body_) return;
-    delete body_;
-    body_ = body;
+    if (body == body_.get()) return;
+    body_.reset(body);
     adopt();
   }
   // Gives up the body without destroying it.
   VX_Implementation* releaseBody() {
     if (body_) body_->handle_ = nullptr;
-    return std::exchange(body_, nullptr);
+    return body_.release();
   }
 
  private:
   void adopt() {
     if (body_) body_->handle_ = this;
   }
-  VX_Implementation* body_ = nullptr;
+  std::unique_ptr<VX_Implementation> body_;
 };
 
 // The typed body of a handle, or none.
