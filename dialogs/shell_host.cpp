@@ -1,8 +1,8 @@
 #include "dialogs/shell_host.h"
 
 namespace {
-CShellHost* currentHost = nullptr;
+CShellHost* theShellHost = nullptr;
 }
 
-void setShellHost(CShellHost* host) { currentHost = host; }
-CShellHost* shellHost() { return currentHost; }
+void setShellHost(CShellHost* host) { theShellHost = host; }
+CShellHost* shellHost() { return theShellHost; }

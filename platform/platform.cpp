@@ -5,7 +5,7 @@
 
 namespace platform {
 namespace {
-Platform* g_current = nullptr;
+Platform* thePlatform = nullptr;
 }  // namespace
 
 std::unique_ptr<Platform> createPlatform(Backend backend) {
@@ -18,7 +18,7 @@ std::unique_ptr<Platform> createPlatform(Backend backend) {
   return nullptr;
 }
 
-Platform* current() { return g_current; }
-void setCurrent(Platform* platform) { g_current = platform; }
+Platform* current() { return thePlatform; }
+void setCurrent(Platform* platform) { thePlatform = platform; }
 
 }  // namespace platform

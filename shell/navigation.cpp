@@ -34,7 +34,7 @@ constexpr CDialogRect kRects[kDialogSlots] = {
     {0, 0, 0, 0},
 };
 
-CScreenSwitch* currentSwitch = nullptr;
+CScreenSwitch* theScreenSwitch = nullptr;
 
 bool isGameOverDialog(int index) { return index == 10 || index == 11; }
 
@@ -142,11 +142,11 @@ void CScreenSwitch::changeMusic(int index) {
   }
 }
 
-CScreenSwitch* screenSwitch() { return currentSwitch; }
-void setScreenSwitch(CScreenSwitch* screens) { currentSwitch = screens; }
+CScreenSwitch* screenSwitch() { return theScreenSwitch; }
+void setScreenSwitch(CScreenSwitch* screens) { theScreenSwitch = screens; }
 
 void showScreen(int index) {
-  if (currentSwitch) currentSwitch->showScreen(index);
+  if (theScreenSwitch) theScreenSwitch->showScreen(index);
 }
 
 void applyFullScreen(bool on) {

@@ -34,7 +34,7 @@
 
 namespace {
 
-CShellObjects* objects = nullptr;
+CShellObjects* theShellObjects = nullptr;
 
 // Runs the installed frame callback, then the test's hook.
 class CHookedLoop : public VX_Callback {
@@ -79,8 +79,8 @@ void makeDialogs(CScreenSwitch& screens) {
 }
 
 void setApplicationInputScreen(VX_ScreenI* screen) {
-  if (objects) {
-    objects->application.setInputScreen(screen);
+  if (theShellObjects) {
+    theShellObjects->application.setInputScreen(screen);
   }
 }
 
@@ -213,13 +213,13 @@ void shutDown(CShellObjects& o) {
 
 }  // namespace
 
-CShellObjects* shellObjects() { return objects; }
+CShellObjects* shellObjects() { return theShellObjects; }
 
 int runGame(platform::Platform& system, const CRunHooks* hooks) {
   platform::Platform* const before = platform::current();
   platform::setCurrent(&system);
   CShellObjects o;
-  objects = &o;
+  theShellObjects = &o;
   CShellServices services;
   setShellHost(&services);
   setShellLink(&services);
@@ -230,7 +230,7 @@ int runGame(platform::Platform& system, const CRunHooks* hooks) {
     hooked.reset();
     setShellHost(nullptr);
     setSoundOptions(nullptr);
-    objects = nullptr;
+    theShellObjects = nullptr;
     platform::setCurrent(before);
     return status;
   };

@@ -5,16 +5,16 @@
 namespace {
 
 const CGameResources kNoResources{};
-const CGameResources* current = &kNoResources;
+const CGameResources* theResources = &kNoResources;
 
 }  // namespace
 
-void setGameResources(const CGameResources* resources) { current = resources ? resources : &kNoResources; }
+void setGameResources(const CGameResources* resources) { theResources = resources ? resources : &kNoResources; }
 
-const CGameResources& gameResources() { return *current; }
+const CGameResources& gameResources() { return *theResources; }
 
 VX_StaticBitmap* gameBitmap(int index) {
-  VX_BitmapTable* table = current->bitmaps;
+  VX_BitmapTable* table = theResources->bitmaps;
   if (!table || index < 0 || index >= table->getCount()) return nullptr;
   VX_StaticBitmap* bitmap = table->getBitmap(index);
   return bitmap && *bitmap ? bitmap : nullptr;

@@ -11,10 +11,10 @@ class NoShell : public CShellLink {
 };
 
 NoShell noShell;
-CShellLink* current = &noShell;
+CShellLink* theShellLink = &noShell;
 
 }  // namespace
 
-void setShellLink(CShellLink* link) { current = link ? link : &noShell; }
+void setShellLink(CShellLink* link) { theShellLink = link ? link : &noShell; }
 
-CShellLink& shellLink() { return *current; }
+CShellLink& shellLink() { return *theShellLink; }

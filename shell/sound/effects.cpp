@@ -11,9 +11,9 @@
 
 namespace {
 
-const COptions g_defaultOptions;
-const COptions* g_options = nullptr;
-std::int32_t g_effectIds[kEffectCount] = {0, 0, 0, 0};
+const COptions kDefaultOptions;
+const COptions* theSoundOptions = nullptr;
+std::int32_t effectIds[kEffectCount] = {0, 0, 0, 0};
 
 const char* const kEffectFiles[kEffectCount] = {
     "res/sound/adjustsound.wav",
@@ -24,26 +24,26 @@ const char* const kEffectFiles[kEffectCount] = {
 
 }  // namespace
 
-void setSoundOptions(const COptions* options) { g_options = options; }
+void setSoundOptions(const COptions* options) { theSoundOptions = options; }
 
-const COptions& soundOptions() { return g_options ? *g_options : g_defaultOptions; }
+const COptions& soundOptions() { return theSoundOptions ? *theSoundOptions : kDefaultOptions; }
 
 void loadEffects() {
   if (!currentSoundEngine()) return;
   VX_BufferManager manager;
   for (int n = 0; n < kEffectCount; ++n) {
     const VX_SoundFile file(platform::resolveDataPath(kEffectFiles[n]).c_str());
-    g_effectIds[n] = manager.loadSound(file, false);
+    effectIds[n] = manager.loadSound(file, false);
   }
 }
 
-std::int32_t effectSoundId(int n) { return n >= 0 && n < kEffectCount ? g_effectIds[n] : 0; }
+std::int32_t effectSoundId(int n) { return n >= 0 && n < kEffectCount ? effectIds[n] : 0; }
 
 void playEffect(int n) {
   if (n < 0 || n >= kEffectCount || !currentSoundEngine()) return;
   VX_BufferManager manager;
   VX_SoundHandle handle;
-  manager.acquire(g_effectIds[n], handle);
+  manager.acquire(effectIds[n], handle);
   if (!manager.isPlaying(handle)) {
     manager.setVolume(handle, percentToAttenuation(soundOptions().soundVolume));
     manager.play(handle);

@@ -15,7 +15,7 @@
 
 namespace {
 
-CMusicPlayer* g_player = nullptr;
+CMusicPlayer* thePlayer = nullptr;
 
 // ov_read is asked for this many bytes at a time.
 constexpr int kReadBytes = 256;
@@ -32,7 +32,7 @@ struct CMusicPlayer::Decoder {
 
 CMusicPlayer::CMusicPlayer(VX_dsEngineI* engine, int sampleRate)
     : decoder_(std::make_unique<Decoder>()), engine_(engine), sampleRate_(sampleRate) {
-  g_player = this;
+  thePlayer = this;
   for (auto& buffer : staging_) buffer.assign(kHalfBytes, 0);
   if (VX_Mixer* mixer = engineMixer(engine_)) {
     const std::int32_t result = mixer->createBuffer(kStreamBytes, pcmFormat(2, sampleRate_, 16), streamBuffer_);
@@ -57,10 +57,10 @@ CMusicPlayer::~CMusicPlayer() {
     else thread.join();
   }
   closeTrack();
-  if (g_player == this) g_player = nullptr;
+  if (thePlayer == this) thePlayer = nullptr;
 }
 
-CMusicPlayer* CMusicPlayer::instance() { return g_player; }
+CMusicPlayer* CMusicPlayer::instance() { return thePlayer; }
 
 void CMusicPlayer::closeTrack() {
   if (!file_) return;
@@ -240,11 +240,11 @@ void CMusicPlayer::handOver(bool startNext) {
 }
 
 void startMusic(const char* path, TrackStarter next) {
-  if (g_player) g_player->start(path, next);
+  if (thePlayer) thePlayer->start(path, next);
 }
 
 void musicThreadMain() {
-  if (g_player) g_player->run();
+  if (thePlayer) thePlayer->run();
 }
 
 namespace {

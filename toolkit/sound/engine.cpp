@@ -5,18 +5,18 @@
 #include "toolkit/sound/log_p.h"
 
 namespace {
-VX_dsEngineI* g_engine = nullptr;
+VX_dsEngineI* theEngine = nullptr;
 }  // namespace
 
 VX_dsEngineI::VX_dsEngineI(std::shared_ptr<VX_Mixer> mixer,
                            std::unique_ptr<platform::AudioDevice> device)
     : mixer_(std::move(mixer)), device_(std::move(device)) {
   bufferManager_ = std::make_unique<VX_BufferManagerI>(*this);
-  g_engine = this;
+  theEngine = this;
 }
 
 VX_dsEngineI::~VX_dsEngineI() {
-  if (g_engine == this) g_engine = nullptr;
+  if (theEngine == this) theEngine = nullptr;
   bufferManager_.reset();
   // The device goes before the mixer it calls. Buffers made outside the manager (the music
   // stream) keep the mixer alive and stay usable, merely unheard.
@@ -24,7 +24,7 @@ VX_dsEngineI::~VX_dsEngineI() {
   mixer_.reset();
 }
 
-VX_dsEngineI* VX_dsEngineI::current() { return g_engine; }
+VX_dsEngineI* VX_dsEngineI::current() { return theEngine; }
 
 void VX_dsEngineI::record(std::int32_t result) {
   lastError_ = result == VX_SOUND_OK ? "OK" : errorName(result);

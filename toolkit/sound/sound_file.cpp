@@ -12,7 +12,7 @@
 
 namespace {
 
-std::atomic<std::int32_t> g_nextSoundId{1};
+std::atomic<std::int32_t> nextSoundId{1};
 
 std::uint16_t read16(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -53,7 +53,7 @@ bool findChunk(const std::vector<std::uint8_t>& bytes, std::size_t begin, std::s
 }  // namespace
 
 VX_SoundFileI::VX_SoundFileI(std::vector<std::uint8_t> bytes, std::int32_t base)
-    : soundId(g_nextSoundId.fetch_add(1)), file(std::move(bytes)), baseOffset(base) {
+    : soundId(nextSoundId.fetch_add(1)), file(std::move(bytes)), baseOffset(base) {
   valid = parse();
 }
 

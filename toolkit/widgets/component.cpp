@@ -9,15 +9,15 @@
 
 namespace {
 
-VX_WidgetServices* g_services = nullptr;
+VX_WidgetServices* theWidgetServices = nullptr;
 
 bool isObjectKey(int key) { return key == VXR_BITMAP || (key >= 36 && key <= 38); }
 bool isRectKey(int key) { return key == VXR_SOURCE_RECT || (key >= 39 && key <= 41); }
 
 }  // namespace
 
-VX_WidgetServices& widgetServices() { return g_services ? *g_services : defaultWidgetServices(); }
-void VX_SetWidgetServices(VX_WidgetServices* services) { g_services = services; }
+VX_WidgetServices& widgetServices() { return theWidgetServices ? *theWidgetServices : defaultWidgetServices(); }
+void VX_SetWidgetServices(VX_WidgetServices* services) { theWidgetServices = services; }
 
 
 void clampSourceRect(std::int32_t rect[4], int bitmapWidth, int bitmapHeight) {

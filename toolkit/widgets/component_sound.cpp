@@ -20,13 +20,13 @@ class BufferManagerPlayer : public VX_ComponentSoundPlayer {
   }
 };
 
-VX_ComponentSoundPlayer* g_player = nullptr;
+VX_ComponentSoundPlayer* theSoundPlayer = nullptr;
 
 }  // namespace
 
-void VX_SetComponentSoundPlayer(VX_ComponentSoundPlayer* player) { g_player = player; }
+void VX_SetComponentSoundPlayer(VX_ComponentSoundPlayer* player) { theSoundPlayer = player; }
 
 VX_ComponentSoundPlayer* VX_GetComponentSoundPlayer() {
   static BufferManagerPlayer bufferManager;
-  return g_player ? g_player : &bufferManager;
+  return theSoundPlayer ? theSoundPlayer : &bufferManager;
 }
