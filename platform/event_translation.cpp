@@ -99,6 +99,21 @@ SDL_Keycode sdlKeyFromVirtual(std::uint32_t virtualKey) {
   return SDLK_UNKNOWN;
 }
 
+bool repaintsWholeWindow(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT) return false;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      return true;
+    default:
+      return false;
+  }
+}
+
 SDL_Rect Letterbox::frameRect() const {
   const PixelRect r = frameArea(windowWidth, windowHeight);
   return SDL_Rect{r.x, r.y, r.w, r.h};

@@ -62,6 +62,12 @@ int wholeScale(const PixelRect& area) {
   return area.h == factor * kFrameHeight ? factor : 0;
 }
 
+void initialWindowSize(int usableWidth, int usableHeight, int& width, int& height) {
+  const int factor = std::max(1, std::min(usableWidth / kFrameWidth, usableHeight / kFrameHeight));
+  width = factor * kFrameWidth;
+  height = factor * kFrameHeight;
+}
+
 void ChangeFinder::compare(const void* pixels, int pitch, const PixelFormat& format,
                            std::vector<PixelRect>& changed) {
   changed.clear();

@@ -38,6 +38,10 @@ PixelRect frameArea(int windowWidth, int windowHeight);
 // else 0 (shown smoothly).
 int wholeScale(const PixelRect& area);
 
+// The first window's size for a desktop's usable area: the largest whole multiple of the frame
+// that fits, at least the frame itself.
+void initialWindowSize(int usableWidth, int usableHeight, int& width, int& height);
+
 // The units the change finder compares: small enough that a hovered button pushes little more
 // than itself, large enough that a busy frame has only a few hundred of them.
 inline constexpr int kTileWidth = 32;
