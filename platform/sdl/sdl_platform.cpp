@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <thread>
@@ -84,11 +85,13 @@ class SdlWindow : public Window {
   }
 
   void present(const void* pixels, int pitch, const PixelFormat& format) override {
+    const std::uint64_t before = changedPresents_;
     if (renderer_) {
       presentRendered(pixels, pitch, format);
     } else {
       presentToSurface(pixels, pitch, format);
     }
+    if (statistics_) count(changedPresents_ != before);
   }
 
   std::uint64_t changedPresents() const override { return changedPresents_; }
@@ -145,6 +148,7 @@ class SdlWindow : public Window {
     }
     pace();
     if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+    for (const PixelRect& r : pushed) presentedPixels_ += r.area();
   }
 
   void presentRendered(const void* pixels, int pitch, const PixelFormat& format) {
@@ -174,6 +178,9 @@ class SdlWindow : public Window {
     if (!vsyncWaits_ && !probing_) pace();
     const auto start = Clock::now();
     SDL_RenderPresent(renderer_);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    presentedPixels_ += static_cast<long long>(w) * h;
     if (probing_) probe(Clock::now() - start);
   }
 
@@ -247,6 +254,24 @@ class SdlWindow : public Window {
     vsyncWaits_ = probeTotal_ / probeCount_ > period_ / 2;
   }
 
+  // With MEALGRID_PRESENT_STATISTICS set, one line a second on standard error: how many frames
+  // came, how many of them changed the picture and how many window pixels went to the display.
+  // The measuring script reads it to see that motion still reaches every refresh tick.
+  void count(bool changed) {
+    const auto now = Clock::now();
+    if (statisticsStart_ == Clock::time_point{}) statisticsStart_ = now;
+    ++statisticFrames_;
+    statisticChanges_ += changed ? 1 : 0;
+    statisticPixels_ += presentedPixels_;
+    presentedPixels_ = 0;
+    if (now - statisticsStart_ < std::chrono::seconds(1)) return;
+    std::fprintf(stderr, "mealgrid: presents %d frames %d changed %lld pixels\n", statisticFrames_, statisticChanges_,
+                 statisticPixels_);
+    statisticsStart_ = now;
+    statisticFrames_ = statisticChanges_ = 0;
+    statisticPixels_ = 0;
+  }
+
   // Enough presents to see whether they wait for the display, few enough not to notice.
   static constexpr int kProbeFrames = 30;
 
@@ -273,6 +298,10 @@ class SdlWindow : public Window {
   Clock::duration probeTotal_{};
   Clock::duration period_{};
   Clock::time_point nextTick_{};
+  const bool statistics_ = std::getenv("MEALGRID_PRESENT_STATISTICS") != nullptr;
+  Clock::time_point statisticsStart_{};
+  int statisticFrames_ = 0, statisticChanges_ = 0;
+  long long statisticPixels_ = 0, presentedPixels_ = 0;
 };
 
 class SdlAudio : public AudioDevice {

@@ -24,6 +24,11 @@ constexpr int kInactiveWaitMs = 250;
 // game's clock reads real time, so a longer step moves everything just as far.
 constexpr double kCalmBeforeIdleMs = 500.0;
 constexpr double kIdleFrameMs = 1000.0 / 15.0;
+// After a longer calm (a menu the player reads, a game left alone) the frame is composed only
+// to notice a change nobody caused; a quarter of a second is soon enough for that, and any
+// message still brings the full rate at once.
+constexpr double kCalmBeforeRestMs = 5000.0;
+constexpr double kRestFrameMs = 250.0;
 
 bool isMouseMessage(platform::MessageType message) {
   using T = platform::MessageType;
@@ -101,8 +106,9 @@ void _VX_ApplicationI::noteFrame(std::int64_t frameStart, bool changed) {
   }
   if (!idle_ && -millisecondsUntil(calmSince_) < kCalmBeforeIdleMs) return;
   idle_ = true;
+  const double period = -millisecondsUntil(calmSince_) >= kCalmBeforeRestMs ? kRestFrameMs : kIdleFrameMs;
   // Counted from the frame's start, so the pace of the present is part of the idle period.
-  nextCompose_ = frameStart + static_cast<std::int64_t>(kIdleFrameMs * static_cast<double>(counterFrequency_) / 1000.0);
+  nextCompose_ = frameStart + static_cast<std::int64_t>(period * static_cast<double>(counterFrequency_) / 1000.0);
 }
 
 platform::Window* _VX_ApplicationI::osWindow() const {

@@ -174,12 +174,12 @@ TEST_F(ApplicationTest, FocusLossCallsTheLoopOnceAndPresentsOnceThenNothingWhile
   EXPECT_FALSE(close.calls[0].active);
 }
 
-// While the frame stays the same the loop composes at about 15 Hz; the first message, or a
-// frame that differs, brings back a frame every refresh tick. Every step still gets the real
+// While the frame stays the same the loop composes at about 15 Hz, after five seconds at 4 Hz;
+// the first message, or a frame that differs, brings back a frame every refresh tick. Every step still gets the real
 // time since the one before, so the steps add up to the clock.
 TEST_F(ApplicationTest, AnUnchangedFrameSlowsTheLoopUntilAMessageOrAChange) {
   enum class Phase { Calm, AfterInput, AfterChange } phase = Phase::Calm;
-  int idleFrames = 0, inputCall = 0, changeCall = 0;
+  int idleFrames = 0, inputCall = 0, changeCall = 0, restFrames = 0;
   const std::int64_t start = headless->counter();
   loop.then = [&](int call) {
     // The headless present does not wait for the display: each frame is one refresh tick.
@@ -196,7 +196,7 @@ TEST_F(ApplicationTest, AnUnchangedFrameSlowsTheLoopUntilAMessageOrAChange) {
       changeCall = call;
       phase = Phase::AfterChange;
       idleFrames = 0;
-    } else if (idleFrames == 3) {
+    } else if (phase == Phase::AfterChange && loop.calls.back().elapsed > 200.0f && ++restFrames == 3) {
       app.quit();
     }
   };
@@ -210,8 +210,14 @@ TEST_F(ApplicationTest, AnUnchangedFrameSlowsTheLoopUntilAMessageOrAChange) {
   EXPECT_LE(fullRate * 16, 560);
   for (std::size_t i = 1; i < calls.size(); ++i) {
     const float e = calls[i].elapsed;
-    EXPECT_TRUE(e == 16.0f || (e >= 60.0f && e <= 70.0f)) << "frame " << i + 1 << ": " << e << " ms";
+    EXPECT_TRUE(e == 16.0f || (e >= 60.0f && e <= 70.0f) || e == 250.0f) << "frame " << i + 1 << ": " << e << " ms";
   }
+  // After five seconds without a change, four frames a second.
+  int calm = 0;
+  for (std::size_t i = static_cast<std::size_t>(changeCall); i < calls.size() && calls[i].elapsed < 200.0f; ++i)
+    calm += static_cast<int>(calls[i].elapsed);
+  EXPECT_GE(calm, 4900);
+  EXPECT_LE(calm, 5100);
   // The message and the change each bring the next frame one tick later, and the full rate
   // lasts until the frame has been still for half a second again.
   for (int at : {inputCall, changeCall}) {
