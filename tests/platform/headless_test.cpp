@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MouseCase{"NonWholeThird", 1000, 750, 2, 2, 1, 1},
                       MouseCase{"NonWholeMiddle", 1000, 750, 500, 375, 320, 240},
                       MouseCase{"NonWholeEnd", 1000, 750, 999, 749, 639, 479}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Every window pixel of the picture shows the frame pixel a click there reports, at whole
 // multiples, letterboxed or not, and on a high-density display (pixels twice the points).
@@ -375,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"Bgr24", {24, 0, 0, 0}, {0x12, 0x34, 0x56}, 0x563412},
         FormatCase{"Xrgb32", {32, 0, 0, 0}, {0xEF, 0xCD, 0xAB, 0x99}, 0xABCDEF},
         FormatCase{"Xbgr32", {32, 0x0000FF, 0x00FF00, 0xFF0000}, {0xEF, 0xCD, 0xAB, 0x00}, 0xEFCDAB}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 std::uint32_t be32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |

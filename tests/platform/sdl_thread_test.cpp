@@ -69,7 +69,7 @@ TEST_P(SdlPresentTest, PresentsEveryFormatAndTogglesFullScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SdlPresentTest, ::testing::Values("", "software"),
-                         [](const auto& info) { return std::string(*info.param ? "Renderer" : "WindowSurface"); });
+                         [](const auto& test) { return std::string(*test.param ? "Renderer" : "WindowSurface"); });
 
 TEST_F(SdlTest, InterruptClosesThenDestroysTheWindow) {
   auto system = platform::createPlatform(platform::Backend::Sdl);
