@@ -9,6 +9,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "platform/window_picture.h"
 
 namespace {
 
@@ -64,5 +65,46 @@ void BM_HeadlessPresentAndReadBack(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HeadlessPresentAndReadBack)->Arg(16)->Arg(24)->Arg(32);
+
+// The pixel-repetition kernel against its plain loop, one frame row at 2x and 3x: the baseline
+// is the plain loop of the same run.
+void repeatRow(benchmark::State& state, bool vector) {
+  const int factor = static_cast<int>(state.range(0));
+  std::vector<std::uint32_t> row(640, 0x123456), out(640u * static_cast<std::size_t>(factor));
+  for (auto _ : state) {
+    if (vector) {
+      platform::repeatPixels(row.data(), 640, factor, out.data());
+    } else {
+      platform::repeatPixelsPlain(row.data(), 640, factor, out.data());
+    }
+    benchmark::DoNotOptimize(out.data());
+    row[0]++;
+  }
+}
+void BM_RepeatPixels(benchmark::State& state) { repeatRow(state, true); }
+void BM_RepeatPixelsPlain(benchmark::State& state) { repeatRow(state, false); }
+BENCHMARK(BM_RepeatPixels)->Arg(2)->Arg(3);
+BENCHMARK(BM_RepeatPixelsPlain)->Arg(2)->Arg(3);
+
+// Presenting into a full-screen window picture: a frame unchanged (the change finder alone),
+// one tile changed, and every pixel changed, against the memcpy of a frame above.
+void presentInto(benchmark::State& state, int changedPixels) {
+  const int width = static_cast<int>(state.range(0)), height = width * 1024 / 1280;
+  std::vector<std::uint32_t> picture(static_cast<std::size_t>(width) * height);
+  std::vector<std::uint8_t> frame(640u * 480u * 3u, 0x40);
+  platform::FramePresenter presenter;
+  const platform::WindowPixels view{picture.data(), width * 4, width, height};
+  presenter.present(frame.data(), 640 * 3, {24, 0, 0, 0}, view);
+  for (auto _ : state) {
+    for (int i = 0; i < changedPixels; ++i) frame[static_cast<std::size_t>(i) * 3]++;
+    benchmark::DoNotOptimize(presenter.present(frame.data(), 640 * 3, {24, 0, 0, 0}, view).size());
+  }
+}
+void BM_PresentUnchanged(benchmark::State& state) { presentInto(state, 0); }
+void BM_PresentOneTile(benchmark::State& state) { presentInto(state, 1); }
+void BM_PresentEverything(benchmark::State& state) { presentInto(state, 640 * 480); }
+BENCHMARK(BM_PresentUnchanged)->Arg(1280)->Arg(1920);
+BENCHMARK(BM_PresentOneTile)->Arg(1280)->Arg(1920);
+BENCHMARK(BM_PresentEverything)->Arg(1280)->Arg(1920);
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/window_picture.h"
+
 namespace platform {
 namespace {
 
@@ -97,20 +99,24 @@ SDL_Keycode sdlKeyFromVirtual(std::uint32_t virtualKey) {
   return SDLK_UNKNOWN;
 }
 
-SDL_Rect Letterbox::frameRect() const {
-  const int w = std::max(windowWidth, 1), h = std::max(windowHeight, 1);
-  // Compare w/640 with h/480 exactly in integers.
-  SDL_Rect r{};
-  if (static_cast<long>(w) * kFrameHeight <= static_cast<long>(h) * kFrameWidth) {
-    r.w = w;
-    r.h = static_cast<int>(static_cast<long>(w) * kFrameHeight / kFrameWidth);
-  } else {
-    r.h = h;
-    r.w = static_cast<int>(static_cast<long>(h) * kFrameWidth / kFrameHeight);
+bool repaintsWholeWindow(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT) return false;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      return true;
+    default:
+      return false;
   }
-  r.x = (w - r.w) / 2;
-  r.y = (h - r.h) / 2;
-  return r;
+}
+
+SDL_Rect Letterbox::frameRect() const {
+  const PixelRect r = frameArea(windowWidth, windowHeight);
+  return SDL_Rect{r.x, r.y, r.w, r.h};
 }
 
 void Letterbox::toFrame(int windowX, int windowY, int& frameX, int& frameY) const {

@@ -16,6 +16,10 @@ namespace platform {
 std::uint32_t virtualKeyFromSdl(SDL_Keycode key);
 SDL_Keycode sdlKeyFromVirtual(std::uint32_t virtualKey);
 
+// Whether after this event the display's copy of the window may be gone or stale, so that the
+// next present must push the whole picture: an expose, a resize, showing, a focus change.
+bool repaintsWholeWindow(const SDL_Event& event);
+
 // Where the 640 x 480 frame lies in a window: scaled by the same factor both ways, centred.
 struct Letterbox {
   int windowWidth = kFrameWidth;

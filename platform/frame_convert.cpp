@@ -126,41 +126,53 @@ int bytesPerPixel(const PixelFormat& format) {
   }
 }
 
-bool convertToRgb(const void* pixels, int pitch, const PixelFormat& format, int width, int height,
-                  std::uint32_t* out) {
+RgbConverter::RgbConverter(const PixelFormat& format) : format_(format) {
   std::uint32_t rm = 0, gm = 0, bm = 0;
-  if (!pixels || !effectiveMasks(format, rm, gm, bm)) return false;
-  const Channel r(rm), g(gm), b(bm);
-  const int bpp = bytesPerPixel(format);
-  const auto rowOf = [&](int y) {
-    return static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
-  };
-  if (bpp == 2) {
+  if (!effectiveMasks(format, rm, gm, bm)) return;
+  bytes_ = bytesPerPixel(format);
+  masks_[0] = rm, masks_[1] = gm, masks_[2] = bm;
+  plain32_ = bytes_ == 4 && rm == 0xFF0000 && gm == 0xFF00 && bm == 0xFF;
+  if (bytes_ == 2) {
     // Every 16-bit value once, then one look-up per pixel.
-    std::vector<std::uint32_t> table(65536);
-    for (std::uint32_t v = 0; v < table.size(); ++v) table[v] = r.expand(v) << 16 | g.expand(v) << 8 | b.expand(v);
-    for (int y = 0; y < height; ++y) {
-      const std::uint8_t* row = rowOf(y);
-      std::uint32_t* target = out + static_cast<std::size_t>(y) * width;
-      for (int x = 0; x < width; ++x) target[x] = table[row[2 * x] | row[2 * x + 1] << 8];
-    }
-    return true;
+    const Channel r(rm), g(gm), b(bm);
+    table_.resize(65536);
+    for (std::uint32_t v = 0; v < table_.size(); ++v) table_[v] = r.expand(v) << 16 | g.expand(v) << 8 | b.expand(v);
   }
-  const bool plain32 = bpp == 4 && rm == 0xFF0000 && gm == 0xFF00 && bm == 0xFF;
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = rowOf(y);
-    std::uint32_t* target = out + static_cast<std::size_t>(y) * width;
-    for (int x = 0; x < width; ++x) {
-      if (bpp == 3) {
+}
+
+void RgbConverter::convertRow(const std::uint8_t* row, int count, std::uint32_t* target) const {
+  switch (bytes_) {
+    case 2:
+      for (int x = 0; x < count; ++x) target[x] = table_[row[2 * x] | row[2 * x + 1] << 8];
+      return;
+    case 3:
+      for (int x = 0; x < count; ++x) {
         const std::uint8_t* p = row + 3 * x;
         target[x] = static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
-        continue;
       }
-      std::uint32_t v;
-      std::memcpy(&v, row + 4 * x, 4);
-      target[x] = plain32 ? v & 0xFFFFFF : r.expand(v) << 16 | g.expand(v) << 8 | b.expand(v);
+      return;
+    case 4: {
+      const Channel r(masks_[0]), g(masks_[1]), b(masks_[2]);
+      for (int x = 0; x < count; ++x) {
+        std::uint32_t v;
+        std::memcpy(&v, row + 4 * x, 4);
+        target[x] = plain32_ ? v & 0xFFFFFF : r.expand(v) << 16 | g.expand(v) << 8 | b.expand(v);
+      }
+      return;
     }
+    default:
+      return;
   }
+}
+
+bool convertToRgb(const void* pixels, int pitch, const PixelFormat& format, int width, int height,
+                  std::uint32_t* out) {
+  if (!pixels) return false;
+  const RgbConverter converter(format);
+  if (!converter.valid()) return false;
+  for (int y = 0; y < height; ++y)
+    converter.convertRow(static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch, width,
+                         out + static_cast<std::size_t>(y) * width);
   return true;
 }
 

@@ -17,6 +17,23 @@ bool effectiveMasks(const PixelFormat& format, std::uint32_t& red, std::uint32_t
                     std::uint32_t& blue);
 int bytesPerPixel(const PixelFormat& format);
 
+// Converts rows of one format to 0x00RRGGBB; the 15- and 16-bit look-up table is made once, so a
+// converter kept across frames costs nothing to set up.
+class RgbConverter {
+ public:
+  explicit RgbConverter(const PixelFormat& format);
+  bool valid() const { return bytes_ != 0; }
+  const PixelFormat& format() const { return format_; }
+  void convertRow(const std::uint8_t* source, int count, std::uint32_t* out) const;
+
+ private:
+  PixelFormat format_;
+  int bytes_ = 0;
+  bool plain32_ = false;
+  std::uint32_t masks_[3] = {};
+  std::vector<std::uint32_t> table_;
+};
+
 // Converts width x height pixels, rows pitch bytes apart, into out (width * height entries).
 bool convertToRgb(const void* pixels, int pitch, const PixelFormat& format, int width, int height,
                   std::uint32_t* out);

@@ -69,8 +69,12 @@ class Window {
   // Desktop full screen or a window; the 640 x 480 frame keeps its aspect either way.
   virtual bool setFullScreen(bool on) = 0;
   virtual bool isFullScreen() const = 0;
-  // Shows one kFrameWidth x kFrameHeight frame. Paced to the display's refresh.
+  // Shows one kFrameWidth x kFrameHeight frame. Paced to the display's refresh; only what
+  // differs from the frame shown before reaches the display.
   virtual void present(const void* pixels, int pitch, const PixelFormat& format) = 0;
+  // How many presents so far showed a frame that differed from the one before; the main loop
+  // watches it to compose less often while nothing moves.
+  virtual std::uint64_t changedPresents() const = 0;
   // Pointer position in frame coordinates (may lie outside 0..639 / 0..479).
   virtual void cursorPosition(int& x, int& y) const = 0;
   // Keep mouse events coming while the pointer is outside the window (a press in progress).

@@ -1,5 +1,6 @@
 #include "platform/headless/headless.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -31,13 +32,10 @@ class HeadlessWindow : public Window {
   }
   // No desktop shows the icon or feels the capture, and no test reads either back.
   void setIcon(const std::uint8_t*, int, int) override {}
-  bool setFullScreen(bool on) override {
-    fullScreen_ = on;
-    changed();
-    return true;
-  }
+  bool setFullScreen(bool on) override;
   bool isFullScreen() const override { return fullScreen_; }
   void present(const void* pixels, int pitch, const PixelFormat& format) override;
+  std::uint64_t changedPresents() const override;
   void cursorPosition(int& x, int& y) const override;
   void captureMouse(bool) override {}
   bool hasFocus() const override;
@@ -78,6 +76,13 @@ class HeadlessAudio : public AudioDevice {
 class HeadlessPlatformImpl : public HeadlessPlatform {
  public:
   std::unique_ptr<Window> createWindow(const std::string& title, bool fullScreen) override {
+    // Opened as the SDL backend opens its window: a whole multiple of the frame, centred.
+    int w = 0, h = 0;
+    initialWindowSize(desktopWidth_, desktopHeight_, w, h);
+    windowX_ = (desktopWidth_ - w) / 2;
+    windowY_ = (desktopHeight_ - h) / 2;
+    if (w != windowWidth_ || h != windowHeight_) setWindowSize(w, h);
+    presenter_.repaintAll();
     return std::make_unique<HeadlessWindow>(*this, title, fullScreen);
   }
   bool pollMessage(Message& out) override {
@@ -209,11 +214,25 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
   }
 
   void setWindowSize(int width, int height) override {
+    windowWidth_ = width;
+    windowHeight_ = height;
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
     event.window.data1 = width;
     event.window.data2 = height;
+    feed(event);
+  }
+
+  void setPixelDensity(int pixelsPerPoint) override { density_ = std::max(pixelsPerPoint, 1); }
+  void setDesktopSize(int width, int height) override {
+    desktopWidth_ = width;
+    desktopHeight_ = height;
+  }
+  void pushExpose() override {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_EXPOSED;
     feed(event);
   }
 
@@ -235,6 +254,13 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
     return converted_;
   }
   int presentCount() const override { return presents_; }
+  PixelRect windowBounds() const override { return {windowX_, windowY_, windowWidth_, windowHeight_}; }
+  const std::vector<std::uint32_t>& windowPicture() const override { return picture_; }
+  int windowPictureWidth() const override { return pictureWidth_; }
+  int pushingPresents() const override { return pushingPresents_; }
+  long long pushedPixels() const override { return pushedPixels_; }
+  const std::vector<PixelRect>& lastPushed() const override { return lastPushed_; }
+  std::uint64_t changedPresents() const { return changedPresents_; }
   bool dumpFrame(const std::filesystem::path& file) const override {
     const auto& frame = lastFrame();
     return !frame.empty() && writePicture(file, frame.data(), kFrameWidth, kFrameHeight);
@@ -258,18 +284,32 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
     rawFormat_ = format;
     frameDirty_ = true;
     ++presents_;
+
+    const int w = std::max(windowWidth_, 1) * density_, h = std::max(windowHeight_, 1) * density_;
+    if (w != pictureWidth_ || static_cast<std::size_t>(w) * h != picture_.size()) {
+      picture_.assign(static_cast<std::size_t>(w) * h, 0);
+      pictureWidth_ = w;
+    }
+    lastPushed_ = presenter_.present(pixels, pitch, format, {picture_.data(), w * 4, w, h});
+    if (!presenter_.changedTiles().empty()) ++changedPresents_;
+    if (!lastPushed_.empty()) ++pushingPresents_;
+    for (const PixelRect& r : lastPushed_) pushedPixels_ += r.area();
   }
   const EventTranslator& translator() const { return translator_; }
   void windowChanged(const std::string& title, bool fullScreen) {
     title_ = title;
     fullScreen_ = fullScreen;
   }
+  void modeSwitched() { presenter_.repaintAll(); }
   void audioGone(HeadlessAudio* device) {
     if (audio_ == device) audio_ = nullptr;
   }
 
  private:
-  void feed(const SDL_Event& event) { translator_.translate(event, queue_); }
+  void feed(const SDL_Event& event) {
+    if (repaintsWholeWindow(event)) presenter_.repaintAll();
+    translator_.translate(event, queue_);
+  }
 
   EventTranslator translator_;
   std::deque<Message> queue_;
@@ -286,15 +326,33 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
   mutable std::vector<std::uint32_t> converted_;
   mutable bool frameDirty_ = false;
   int presents_ = 0;
+  int windowWidth_ = kFrameWidth, windowHeight_ = kFrameHeight;
+  int windowX_ = 0, windowY_ = 0;
+  int desktopWidth_ = kFrameWidth, desktopHeight_ = kFrameHeight;
+  int density_ = 1;
+  FramePresenter presenter_;
+  std::vector<std::uint32_t> picture_;
+  int pictureWidth_ = 0;
+  std::vector<PixelRect> lastPushed_;
+  std::uint64_t changedPresents_ = 0;
+  int pushingPresents_ = 0;
+  long long pushedPixels_ = 0;
   std::vector<std::string> urls_;
   std::vector<std::string> messageBoxes_;
 };
 
 void HeadlessWindow::changed() { owner_.windowChanged(title_, fullScreen_); }
+bool HeadlessWindow::setFullScreen(bool on) {
+  fullScreen_ = on;
+  owner_.modeSwitched();
+  changed();
+  return true;
+}
 void HeadlessWindow::present(const void* pixels, int pitch, const PixelFormat& format) {
   owner_.present(pixels, pitch, format);
 }
 void HeadlessWindow::cursorPosition(int& x, int& y) const { owner_.translator().cursorPosition(x, y); }
+std::uint64_t HeadlessWindow::changedPresents() const { return owner_.changedPresents(); }
 bool HeadlessWindow::hasFocus() const { return owner_.translator().hasFocus(); }
 
 HeadlessAudio::~HeadlessAudio() { owner_.audioGone(this); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/window_picture.h"
 
 namespace platform {
 
@@ -24,8 +25,15 @@ class HeadlessPlatform : public Platform {
   virtual void pushMouseButton(bool left, bool down, int windowX, int windowY) = 0;
   virtual void pushClose() = 0;
   virtual void pushFocus(bool gained) = 0;
-  // The window's size in pixels (default 640 x 480); the frame is letterboxed into it.
+  // The window's size in points (default 640 x 480); the frame is letterboxed into it.
   virtual void setWindowSize(int width, int height) = 0;
+  // Window pixels per point, as on a high-density display (default 1).
+  virtual void setPixelDensity(int pixelsPerPoint) = 0;
+  // The desktop's usable area (default 640 x 480); the next window opens on it as the SDL
+  // backend would open it there.
+  virtual void setDesktopSize(int width, int height) = 0;
+  // The window's picture was damaged, as SDL reports an expose.
+  virtual void pushExpose() = 0;
 
   // The clock moves only here and in sleepMilliseconds and an unanswered waitMessage.
   virtual void advanceClock(double milliseconds) = 0;
@@ -37,6 +45,16 @@ class HeadlessPlatform : public Platform {
   // The last presented frame as 640 x 480 pixels of 0x00RRGGBB; empty before the first.
   virtual const std::vector<std::uint32_t>& lastFrame() const = 0;
   virtual int presentCount() const = 0;
+  // The window's place on the desktop and its size, in points.
+  virtual PixelRect windowBounds() const = 0;
+  // The window's own picture in pixels, as the display shows it: letterbox, scaling and all.
+  virtual const std::vector<std::uint32_t>& windowPicture() const = 0;
+  virtual int windowPictureWidth() const = 0;
+  // Presents that pushed any pixels, the window pixels they pushed, and the rectangles the last
+  // present pushed.
+  virtual int pushingPresents() const = 0;
+  virtual long long pushedPixels() const = 0;
+  virtual const std::vector<PixelRect>& lastPushed() const = 0;
   // Writes the last frame to a PNG or PPM picture for a person to look at.
   virtual bool dumpFrame(const std::filesystem::path& file) const = 0;
 

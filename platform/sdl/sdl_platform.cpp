@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "platform/frame_convert.h"
 #include "platform/sdl/window_manager.h"
 #include "platform/url_check.h"
+#include "platform/window_picture.h"
 
 extern char** environ;
 
@@ -36,11 +38,13 @@ class SdlPlatform;
 
 class SdlWindow : public Window {
  public:
-  SdlWindow(SdlPlatform& owner, SDL_Window* window, SDL_Renderer* renderer)
-      : owner_(owner), window_(window), renderer_(renderer) {
+  // Without a renderer the frames go to the window surface, pushing only what changed.
+  SdlWindow(SdlPlatform& owner, SDL_Window* window, SDL_Renderer* renderer, const SDL_Rect& windowed)
+      : owner_(owner), window_(window), renderer_(renderer), windowed_(windowed) {
     SDL_RendererInfo info{};
     // Whether a claimed vsync really waits is found out by measuring the first presents.
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) probing_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+      probing_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     readRefreshRate();
   }
   ~SdlWindow() override;
@@ -72,6 +76,7 @@ class SdlWindow : public Window {
     }
     readRefreshRate();
     sizeChanged();
+    repaintAll();
     return ok;
   }
 
@@ -80,20 +85,16 @@ class SdlWindow : public Window {
   }
 
   void present(const void* pixels, int pitch, const PixelFormat& format) override {
-    if (pixels) upload(pixels, pitch, format);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (texture_) {
-      Letterbox box;
-      SDL_GetRendererOutputSize(renderer_, &box.windowWidth, &box.windowHeight);
-      const SDL_Rect target = box.frameRect();
-      SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    const std::uint64_t before = changedPresents_;
+    if (renderer_) {
+      presentRendered(pixels, pitch, format);
+    } else {
+      presentToSurface(pixels, pitch, format);
     }
-    if (!vsyncWaits_ && !probing_) pace();
-    const auto start = Clock::now();
-    SDL_RenderPresent(renderer_);
-    if (probing_) probe(Clock::now() - start);
+    if (statistics_) count(changedPresents_ != before);
   }
+
+  std::uint64_t changedPresents() const override { return changedPresents_; }
 
   void cursorPosition(int& x, int& y) const override;
 
@@ -101,19 +102,93 @@ class SdlWindow : public Window {
 
   bool hasFocus() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
+  // The display's copy of the window may be gone: the next present pushes all of it.
+  void repaintAll() {
+    presenter_.repaintAll();
+    renderAll_ = true;
+  }
+
  private:
+  void presentToSurface(const void* pixels, int pitch, const PixelFormat& format) {
+    SDL_Surface* surface = pixels ? SDL_GetWindowSurface(window_) : nullptr;
+    if (!surface) {
+      pace();
+      return;
+    }
+    if (surface != surface_) {
+      surface_ = surface;
+      presenter_.repaintAll();
+    }
+    // The surface is 8-8-8 in 32 bits on every X server seen; anything else is drawn aside and
+    // converted rectangle by rectangle.
+    const SDL_PixelFormat* f = surface->format;
+    const bool direct = f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
+    WindowPixels view{nullptr, 0, surface->w, surface->h};
+    if (direct) {
+      if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+      view.pixels = static_cast<std::uint32_t*>(surface->pixels);
+      view.pitch = surface->pitch;
+    } else {
+      aside_.resize(static_cast<std::size_t>(surface->w) * surface->h);
+      view.pixels = aside_.data();
+      view.pitch = surface->w * 4;
+    }
+    const std::vector<PixelRect>& pushed = presenter_.present(pixels, pitch, format, view);
+    if (!presenter_.changedTiles().empty()) ++changedPresents_;
+    if (direct && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    rects_.clear();
+    for (const PixelRect& r : pushed) {
+      if (!direct) {
+        const std::size_t from = static_cast<std::size_t>(r.y) * view.pitch + static_cast<std::size_t>(r.x) * 4;
+        const std::size_t to = static_cast<std::size_t>(r.y) * surface->pitch + static_cast<std::size_t>(r.x) * f->BytesPerPixel;
+        SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, reinterpret_cast<std::uint8_t*>(aside_.data()) + from,
+                          view.pitch, f->format, static_cast<std::uint8_t*>(surface->pixels) + to, surface->pitch);
+      }
+      rects_.push_back({r.x, r.y, r.w, r.h});
+    }
+    pace();
+    if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+    for (const PixelRect& r : pushed) presentedPixels_ += r.area();
+  }
+
+  void presentRendered(const void* pixels, int pitch, const PixelFormat& format) {
+    if (pixels) {
+      finder_.compare(pixels, pitch, format, tiles_);
+      if (!tiles_.empty()) {
+        ++changedPresents_;
+        upload(pixels, pitch, format);
+        renderAll_ = true;
+      }
+    }
+    if (!renderAll_) {
+      if (!vsyncWaits_) pace();
+      return;
+    }
+    renderAll_ = false;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (texture_) {
+      Letterbox box;
+      SDL_GetRendererOutputSize(renderer_, &box.windowWidth, &box.windowHeight);
+      const SDL_Rect target = box.frameRect();
+      const bool sharp = wholeScale({target.x, target.y, target.w, target.h}) != 0;
+      SDL_SetTextureScaleMode(texture_, sharp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+      SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    }
+    if (!vsyncWaits_ && !probing_) pace();
+    const auto start = Clock::now();
+    SDL_RenderPresent(renderer_);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    presentedPixels_ += static_cast<long long>(w) * h;
+    if (probing_) probe(Clock::now() - start);
+  }
+
   void upload(const void* pixels, int pitch, const PixelFormat& format) {
     std::uint32_t wanted = sdlFormat(format);
     const int bpp = bytesPerPixel(format);
     if (bpp == 0) return;
     const std::size_t rowBytes = static_cast<std::size_t>(kFrameWidth) * bpp;
-    // A frame identical to the one shown needs no upload.
-    if (texture_ && format.bitsPerPixel == shownFormat_.bitsPerPixel &&
-        format.redMask == shownFormat_.redMask && format.greenMask == shownFormat_.greenMask &&
-        format.blueMask == shownFormat_.blueMask && sameAsShown(pixels, pitch, rowBytes))
-      return;
-    remember(pixels, pitch, rowBytes, format);
-
     const bool convert = wanted == SDL_PIXELFORMAT_UNKNOWN;
     if (convert) wanted = SDL_PIXELFORMAT_RGB888;
     if (!texture_ || textureFormat_ != wanted) {
@@ -136,21 +211,6 @@ class SdlWindow : public Window {
       copyRows(target, targetPitch, pixels, pitch, rowBytes, kFrameHeight);
     }
     SDL_UnlockTexture(texture_);
-  }
-
-  bool sameAsShown(const void* pixels, int pitch, std::size_t rowBytes) const {
-    if (shown_.size() != rowBytes * kFrameHeight) return false;
-    for (int y = 0; y < kFrameHeight; ++y)
-      if (std::memcmp(shown_.data() + y * rowBytes,
-                      static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch, rowBytes) != 0)
-        return false;
-    return true;
-  }
-
-  void remember(const void* pixels, int pitch, std::size_t rowBytes, const PixelFormat& format) {
-    shown_.resize(rowBytes * kFrameHeight);
-    copyRows(shown_.data(), static_cast<std::ptrdiff_t>(rowBytes), pixels, pitch, rowBytes, kFrameHeight);
-    shownFormat_ = format;
   }
 
   // Full screen by hand: a borderless window over the whole display.
@@ -194,6 +254,24 @@ class SdlWindow : public Window {
     vsyncWaits_ = probeTotal_ / probeCount_ > period_ / 2;
   }
 
+  // With MEALGRID_PRESENT_STATISTICS set, one line a second on standard error: how many frames
+  // came, how many of them changed the picture and how many window pixels went to the display.
+  // The measuring script reads it to see that motion still reaches every refresh tick.
+  void count(bool changed) {
+    const auto now = Clock::now();
+    if (statisticsStart_ == Clock::time_point{}) statisticsStart_ = now;
+    ++statisticFrames_;
+    statisticChanges_ += changed ? 1 : 0;
+    statisticPixels_ += presentedPixels_;
+    presentedPixels_ = 0;
+    if (now - statisticsStart_ < std::chrono::seconds(1)) return;
+    std::fprintf(stderr, "mealgrid: presents %d frames %d changed %lld pixels\n", statisticFrames_, statisticChanges_,
+                 statisticPixels_);
+    statisticsStart_ = now;
+    statisticFrames_ = statisticChanges_ = 0;
+    statisticPixels_ = 0;
+  }
+
   // Enough presents to see whether they wait for the display, few enough not to notice.
   static constexpr int kProbeFrames = 30;
 
@@ -201,17 +279,29 @@ class SdlWindow : public Window {
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   bool coversDisplay_ = false;
-  SDL_Rect windowed_{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameWidth, kFrameHeight};
+  SDL_Rect windowed_;
+  std::uint64_t changedPresents_ = 0;
+  // The window surface path.
+  FramePresenter presenter_;
+  SDL_Surface* surface_ = nullptr;
+  std::vector<std::uint32_t> aside_;
+  std::vector<SDL_Rect> rects_;
+  // The renderer path.
+  ChangeFinder finder_;
+  std::vector<PixelRect> tiles_;
+  bool renderAll_ = true;
   SDL_Texture* texture_ = nullptr;
   std::uint32_t textureFormat_ = SDL_PIXELFORMAT_UNKNOWN;
-  std::vector<std::uint8_t> shown_;
-  PixelFormat shownFormat_;
   bool vsyncWaits_ = false;
   bool probing_ = false;
   int probeCount_ = 0;
   Clock::duration probeTotal_{};
   Clock::duration period_{};
   Clock::time_point nextTick_{};
+  const bool statistics_ = std::getenv("MEALGRID_PRESENT_STATISTICS") != nullptr;
+  Clock::time_point statisticsStart_{};
+  int statisticFrames_ = 0, statisticChanges_ = 0;
+  long long statisticPixels_ = 0, presentedPixels_ = 0;
 };
 
 class SdlAudio : public AudioDevice {
@@ -269,26 +359,44 @@ class SdlPlatform : public Platform {
       std::fprintf(stderr, "mealgrid: no display: %s\n", SDL_GetError());
       return nullptr;
     }
+    // The largest whole multiple of the frame that fits the desktop, centred on it.
+    SDL_Rect usable{0, 0, kFrameWidth, kFrameHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    SDL_Rect place{};
+    initialWindowSize(usable.w, usable.h, place.w, place.h);
+    place.x = usable.x + std::max(usable.w - place.w, 0) / 2;
+    place.y = usable.y + std::max(usable.h - place.h, 0) / 2;
     // Made hidden and switched to full screen before it shows, so it never flashes as a window.
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          kFrameWidth, kFrameHeight, flags);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, flags);
     if (!window) {
       std::fprintf(stderr, "mealgrid: cannot open a window: %s\n", SDL_GetError());
       return nullptr;
     }
     SDL_SetWindowMinimumSize(window, kFrameWidth / 2, kFrameHeight / 2);
-    // SDL_RENDER_DRIVER chooses another renderer when set; the default is the software one.
+    // The window surface pushes only the changed rectangles (on X11 only those parts travel to
+    // the server). SDL_RENDER_DRIVER chooses a renderer instead; a renderer is also the way
+    // where the video driver has no window surface of its own.
     const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    SDL_Renderer* renderer = SDL_CreateRenderer(
-        window, -1, chosen && *chosen ? SDL_RENDERER_PRESENTVSYNC : SDL_RENDERER_SOFTWARE);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) {
-      std::fprintf(stderr, "mealgrid: cannot draw into the window: %s\n", SDL_GetError());
-      SDL_DestroyWindow(window);
-      return nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (chosen && *chosen) {
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    } else if (!SDL_GetWindowSurface(window)) {
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+      if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+      if (!renderer) {
+        std::fprintf(stderr, "mealgrid: cannot draw into the window: %s\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        return nullptr;
+      }
     }
-    auto result = std::make_unique<SdlWindow>(*this, window, renderer);
+    SDL_RendererInfo info{};
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
+      std::fprintf(stderr, "mealgrid: frames go through SDL's %s renderer, whole\n", info.name);
+    } else if (!renderer) {
+      std::fprintf(stderr, "mealgrid: frames go to the window surface, changed rectangles only\n");
+    }
+    auto result = std::make_unique<SdlWindow>(*this, window, renderer, place);
     window_ = result.get();
     if (fullScreen) result->setFullScreen(true);
     SDL_ShowWindow(window);
@@ -300,7 +408,7 @@ class SdlPlatform : public Platform {
   bool pollMessage(Message& out) override {
     if (queue_.empty()) {
       SDL_Event event;
-      while (SDL_PollEvent(&event)) translator_.translate(event, queue_);
+      while (SDL_PollEvent(&event)) handle(event);
     }
     return take(out);
   }
@@ -308,7 +416,7 @@ class SdlPlatform : public Platform {
   bool waitMessage(Message& out, int timeoutMs) override {
     if (pollMessage(out)) return true;
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, std::max(timeoutMs, 0))) translator_.translate(event, queue_);
+    if (SDL_WaitEventTimeout(&event, std::max(timeoutMs, 0))) handle(event);
     return pollMessage(out);
   }
 
@@ -376,6 +484,11 @@ class SdlPlatform : public Platform {
   }
 
  private:
+  void handle(const SDL_Event& event) {
+    if (window_ && repaintsWholeWindow(event)) window_->repaintAll();
+    translator_.translate(event, queue_);
+  }
+
   bool take(Message& out) {
     if (queue_.empty()) return false;
     out = queue_.front();
@@ -394,7 +507,7 @@ class SdlPlatform : public Platform {
 SdlWindow::~SdlWindow() {
   owner_.windowGone(this);
   if (texture_) SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -124,6 +127,7 @@ class MouseMappingTest : public HeadlessTest, public ::testing::WithParamInterfa
 
 TEST_P(MouseMappingTest, WindowPixelsArriveInFrameCoordinates) {
   const MouseCase& c = GetParam();
+  auto window = p_->createWindow("t", false);
   p_->setWindowSize(c.windowWidth, c.windowHeight);
   drain(*p_);
   p_->pushMouseMove(c.windowX, c.windowY);
@@ -137,7 +141,6 @@ TEST_P(MouseMappingTest, WindowPixelsArriveInFrameCoordinates) {
     EXPECT_EQ(static_cast<std::int16_t>(m.lParam & 0xFFFF), c.frameX);
     EXPECT_EQ(static_cast<std::int16_t>((static_cast<std::uint32_t>(m.lParam) >> 16) & 0xFFFF), c.frameY);
   }
-  auto window = p_->createWindow("t", false);
   int x = 0, y = 0;
   window->cursorPosition(x, y);
   EXPECT_EQ(x, c.frameX);
@@ -156,8 +159,133 @@ INSTANTIATE_TEST_SUITE_P(
                       MouseCase{"TallTopBar", 640, 960, 100, 0, 100, -240},
                       MouseCase{"TallFrameStart", 640, 960, 0, 240, 0, 0},
                       MouseCase{"FullHdEnd", 1920, 1080, 240 + 1439, 1079, 639, 479},
-                      MouseCase{"FullHdMiddle", 1920, 1080, 960, 540, 320, 240}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                      MouseCase{"FullHdMiddle", 1920, 1080, 960, 540, 320, 240},
+                      MouseCase{"DoubleBarAbove", 1280, 1024, 2, 31, 1, -1},
+                      MouseCase{"DoubleBelowBar", 1280, 1024, 3, 32, 1, 0},
+                      MouseCase{"DoubleAboveLowerBar", 1280, 1024, 1279, 991, 639, 479},
+                      MouseCase{"TripleSecondPixel", 1920, 1440, 5, 3, 1, 1},
+                      MouseCase{"TripleLastOfAPixel", 1920, 1440, 3 * 100 + 2, 3 * 200 + 2, 100, 200},
+                      MouseCase{"TripleEnd", 1920, 1440, 1919, 1439, 639, 479},
+                      MouseCase{"NonWholeStart", 1000, 750, 1, 1, 0, 0},
+                      MouseCase{"NonWholeThird", 1000, 750, 2, 2, 1, 1},
+                      MouseCase{"NonWholeMiddle", 1000, 750, 500, 375, 320, 240},
+                      MouseCase{"NonWholeEnd", 1000, 750, 999, 749, 639, 479}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Every window pixel of the picture shows the frame pixel a click there reports, at whole
+// multiples, letterboxed or not, and on a high-density display (pixels twice the points).
+TEST_F(HeadlessTest, ThePictureAndThePointerAgreeOnEveryPixel) {
+  struct Case {
+    int pointWidth, pointHeight, density;
+  };
+  for (const Case c : {Case{1280, 960, 1}, Case{1920, 1440, 1}, Case{1280, 1024, 1}, Case{640, 480, 2}, Case{640, 480, 3}}) {
+    SCOPED_TRACE(std::to_string(c.pointWidth) + " x " + std::to_string(c.pointHeight) + " at " + std::to_string(c.density));
+    auto window = p_->createWindow("t", false);
+    p_->setWindowSize(c.pointWidth, c.pointHeight);
+    p_->setPixelDensity(c.density);
+    // Each pixel holds its own position: x in the low 10 bits, y above.
+    std::vector<std::uint32_t> frame(640 * 480);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) frame[static_cast<std::size_t>(y) * 640 + x] = static_cast<std::uint32_t>(y << 10 | x);
+    window->present(frame.data(), 640 * 4, {32, 0, 0, 0});
+    const auto& picture = p_->windowPicture();
+    const int width = p_->windowPictureWidth();
+    ASSERT_EQ(width, c.pointWidth * c.density);
+    ASSERT_EQ(picture.size(), static_cast<std::size_t>(width) * c.pointHeight * c.density);
+    const platform::PixelRect area = platform::frameArea(c.pointWidth, c.pointHeight);
+    // The picture is sharp: a whole multiple in pixels.
+    EXPECT_NE(platform::wholeScale(platform::frameArea(width, c.pointHeight * c.density)), 0);
+    drain(*p_);
+    for (int py = area.y; py < area.y + area.h; py += 7) {
+      for (int px = area.x; px < area.x + area.w; px += 5) {
+        p_->pushMouseMove(px, py);
+        const auto m = drain(*p_);
+        ASSERT_EQ(m.size(), 1u);
+        const int fx = static_cast<std::int16_t>(m[0].lParam & 0xFFFF);
+        const int fy = static_cast<std::int16_t>((static_cast<std::uint32_t>(m[0].lParam) >> 16) & 0xFFFF);
+        // Every pixel of the point shows the same frame pixel.
+        for (int k = 0; k < c.density; ++k) {
+          const std::uint32_t shown = picture[static_cast<std::size_t>(py * c.density + k) * width + px * c.density + k];
+          ASSERT_EQ(static_cast<int>(shown & 0x3FF), fx) << px << ", " << py;
+          ASSERT_EQ(static_cast<int>(shown >> 10), fy) << px << ", " << py;
+        }
+      }
+    }
+  }
+}
+
+// At a size between whole multiples the picture is smooth and a click lands on the frame
+// pixel under the point's centre, give or take the pixel the two neighbours share.
+TEST_F(HeadlessTest, BetweenWholeMultiplesThePointerStaysOnThePixelUnderIt) {
+  auto window = p_->createWindow("t", false);
+  for (auto [w, h] : {std::pair{1000, 750}, std::pair{1366, 768}, std::pair{900, 1000}}) {
+    p_->setWindowSize(w, h);
+    drain(*p_);
+    const platform::PixelRect area = platform::frameArea(w, h);
+    for (int px = area.x; px < area.x + area.w; px += 3) {
+      const int py = area.y + (px - area.x) * area.h / area.w;
+      p_->pushMouseMove(px, py);
+      const auto m = drain(*p_);
+      ASSERT_EQ(m.size(), 1u);
+      const int fx = static_cast<std::int16_t>(m[0].lParam & 0xFFFF);
+      const int fy = static_cast<std::int16_t>((static_cast<std::uint32_t>(m[0].lParam) >> 16) & 0xFFFF);
+      const double cx = (px - area.x + 0.5) * 640.0 / area.w, cy = (py - area.y + 0.5) * 480.0 / area.h;
+      EXPECT_LE(std::abs(fx + 0.5 - cx), 0.5 + 640.0 / area.w) << w << " x " << h << " at " << px;
+      EXPECT_LE(std::abs(fy + 0.5 - cy), 0.5 + 480.0 / area.h) << w << " x " << h << " at " << py;
+      EXPECT_TRUE(fx >= 0 && fx < 640 && fy >= 0 && fy < 480);
+    }
+  }
+}
+
+TEST_F(HeadlessTest, TheFirstWindowIsTheLargestWholeMultipleThatFitsCentred) {
+  struct Case {
+    int desktopWidth, desktopHeight;
+    platform::PixelRect window;
+  };
+  const Case cases[] = {
+      {1280, 1024, {0, 32, 1280, 960}},     {1920, 1080, {320, 60, 1280, 960}},
+      {3840, 2160, {640, 120, 2560, 1920}}, {800, 600, {80, 60, 640, 480}},
+      {640, 480, {0, 0, 640, 480}},         {600, 400, {-20, -40, 640, 480}},
+  };
+  for (const Case& c : cases) {
+    auto headless = platform::createHeadlessPlatform();
+    headless->setDesktopSize(c.desktopWidth, c.desktopHeight);
+    auto window = headless->createWindow("t", false);
+    EXPECT_EQ(headless->windowBounds(), c.window) << c.desktopWidth << " x " << c.desktopHeight;
+    // The frame fills it sharp, with no bars.
+    EXPECT_EQ(platform::frameArea(c.window.w, c.window.h), (platform::PixelRect{0, 0, c.window.w, c.window.h}));
+    EXPECT_EQ(platform::wholeScale(platform::frameArea(c.window.w, c.window.h)), c.window.w / 640);
+  }
+}
+
+// Only what changed travels: an unchanged frame pushes nothing, a changed pixel its scaled tile,
+// an expose and a mode switch the whole window.
+TEST_F(HeadlessTest, PresentsPushOnlyWhatChanged) {
+  auto window = p_->createWindow("t", false);
+  p_->setWindowSize(1280, 960);
+  std::vector<std::uint8_t> frame(640 * 3 * 480, 0x20);
+  const platform::PixelFormat format{24, 0, 0, 0};
+  window->present(frame.data(), 640 * 3, format);
+  EXPECT_EQ(p_->lastPushed(), (std::vector<platform::PixelRect>{{0, 0, 1280, 960}}));
+  window->present(frame.data(), 640 * 3, format);
+  EXPECT_TRUE(p_->lastPushed().empty());
+  EXPECT_EQ(window->changedPresents(), 1u);
+  frame[(100 * 640 + 40) * 3] = 0x99;  // pixel (40, 100): the tile from (32, 96)
+  window->present(frame.data(), 640 * 3, format);
+  EXPECT_EQ(p_->lastPushed(), (std::vector<platform::PixelRect>{{64, 192, 64, 32}}));
+  EXPECT_EQ(p_->windowPicture()[201 * 1280 + 81], 0x202099u);
+  EXPECT_EQ(window->changedPresents(), 2u);
+  p_->pushExpose();
+  window->present(frame.data(), 640 * 3, format);
+  EXPECT_EQ(p_->lastPushed(), (std::vector<platform::PixelRect>{{0, 0, 1280, 960}}));
+  window->setFullScreen(true);
+  window->present(frame.data(), 640 * 3, format);
+  EXPECT_EQ(p_->lastPushed(), (std::vector<platform::PixelRect>{{0, 0, 1280, 960}}));
+  window->present(frame.data(), 640 * 3, format);
+  EXPECT_EQ(p_->presentCount(), 6);
+  EXPECT_EQ(p_->pushingPresents(), 4);
+  EXPECT_EQ(p_->pushedPixels(), 3LL * 1280 * 960 + 64 * 32);
+}
 
 TEST_F(HeadlessTest, ButtonsCarryTheirStateAndMoveThePointerFirst) {
   p_->pushMouseButton(true, true, 100, 50);
@@ -247,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"Bgr24", {24, 0, 0, 0}, {0x12, 0x34, 0x56}, 0x563412},
         FormatCase{"Xrgb32", {32, 0, 0, 0}, {0xEF, 0xCD, 0xAB, 0x99}, 0xABCDEF},
         FormatCase{"Xbgr32", {32, 0x0000FF, 0x00FF00, 0xFF0000}, {0xEF, 0xCD, 0xAB, 0x00}, 0xEFCDAB}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 std::uint32_t be32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |

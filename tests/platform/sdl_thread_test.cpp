@@ -27,7 +27,16 @@ class SdlTest : public ::testing::Test {
   }
 };
 
-TEST_F(SdlTest, PresentsEveryFormatAndTogglesFullScreen) {
+// Both ways to the screen: the window surface, and a renderer as where there is none.
+class SdlPresentTest : public SdlTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    if (*GetParam()) ::setenv("SDL_RENDER_DRIVER", GetParam(), 1);
+  }
+  void TearDown() override { ::unsetenv("SDL_RENDER_DRIVER"); }
+};
+
+TEST_P(SdlPresentTest, PresentsEveryFormatAndTogglesFullScreen) {
   auto system = platform::createPlatform(platform::Backend::Sdl);
   auto window = system->createWindow("Mealgrid v1.03", false);
   ASSERT_TRUE(window);
@@ -37,10 +46,12 @@ TEST_F(SdlTest, PresentsEveryFormatAndTogglesFullScreen) {
   std::vector<std::uint8_t> frame(640 * 4 * 480, 0x5A);
   for (const auto& format : formats) {
     const int pitch = 640 * ((format.bitsPerPixel + 7) / 8);
+    const std::uint64_t before = window->changedPresents();
     window->present(frame.data(), pitch, format);
     frame[100] ^= 0xFF;
     window->present(frame.data(), pitch, format);
-    window->present(frame.data(), pitch, format);  // unchanged: no upload
+    window->present(frame.data(), pitch, format);  // unchanged: nothing pushed
+    EXPECT_EQ(window->changedPresents() - before, 2u);
   }
   const std::uint8_t icon[4 * 4 * 4] = {};
   window->setIcon(icon, 4, 4);
@@ -56,6 +67,9 @@ TEST_F(SdlTest, PresentsEveryFormatAndTogglesFullScreen) {
   window->captureMouse(false);
   EXPECT_GT(system->counterFrequency(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, SdlPresentTest, ::testing::Values("", "software"),
+                         [](const auto& test) { return std::string(*test.param ? "Renderer" : "WindowSurface"); });
 
 TEST_F(SdlTest, InterruptClosesThenDestroysTheWindow) {
   auto system = platform::createPlatform(platform::Backend::Sdl);

@@ -1,5 +1,8 @@
 #include "toolkit/display/application.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "toolkit/display/application_p.h"
 #include "toolkit/display/debug_log.h"
 #include "toolkit/display/display_device.h"
@@ -11,9 +14,21 @@ namespace {
 
 _VX_ApplicationI* currentApplication = nullptr;
 
-// Longest wait for the next event while the program is inactive; short enough that a
-// returning player sees the game at once.
-constexpr int kInactiveWaitMs = 10;
+// Longest wait for the next message while the program is inactive (no focus, paused). Any
+// message ends the wait at once, so a returning player still sees the game at once; the
+// timeout only bounds how often an idle program wakes.
+constexpr int kInactiveWaitMs = 250;
+
+// When the composed frame has stayed the same this long and no message came, nothing is
+// moving: the loop composes at the idle rate until a message arrives or a frame differs. The
+// game's clock reads real time, so a longer step moves everything just as far.
+constexpr double kCalmBeforeIdleMs = 500.0;
+constexpr double kIdleFrameMs = 1000.0 / 15.0;
+// After a longer calm (a menu the player reads, a game left alone) the frame is composed only
+// to notice a change nobody caused; a quarter of a second is soon enough for that, and any
+// message still brings the full rate at once.
+constexpr double kCalmBeforeRestMs = 5000.0;
+constexpr double kRestFrameMs = 250.0;
 
 bool isMouseMessage(platform::MessageType message) {
   using T = platform::MessageType;
@@ -43,27 +58,70 @@ void _VX_ApplicationI::run() {
   if (!platform) return;
   lastCounter_ = platform->counter();
   counterFrequency_ = platform->counterFrequency();
+  calmSince_ = lastCounter_;
+  idle_ = false;
   for (;;) {
-    pump();
+    int waitMs = 0;
+    if (!active_) {
+      waitMs = kInactiveWaitMs;
+    } else if (idle_) {
+      waitMs = static_cast<int>(std::ceil(std::max(0.0, millisecondsUntil(nextCompose_))));
+    }
+    if (pump(waitMs)) {
+      idle_ = false;
+      calmSince_ = platform->counter();
+    }
     if (quitRequested_) {
       quitRequested_ = 0;
       quitPosted_ = false;
       return;
     }
-    if (active_) {
-      loopStep();
-      prLoopStep();
-      presentFrame();
-    } else {
+    if (!active_) {
       lastCounter_ = platform->counter();
+      continue;
     }
+    if (idle_ && millisecondsUntil(nextCompose_) > 0.0) continue;
+    platform::Window* window = osWindow();
+    const std::uint64_t changesBefore = window ? window->changedPresents() : 0;
+    const std::int64_t frameStart = platform->counter();
+    loopStep();
+    prLoopStep();
+    presentFrame();
+    noteFrame(frameStart, window && window == osWindow() && window->changedPresents() != changesBefore);
   }
 }
 
-void _VX_ApplicationI::pump() {
+double _VX_ApplicationI::millisecondsUntil(std::int64_t counter) const {
   platform::Platform* platform = platform::current();
-  if (!platform) return;
+  if (!platform || counterFrequency_ <= 0) return 0.0;
+  return static_cast<double>(counter - platform->counter()) * 1000.0 / static_cast<double>(counterFrequency_);
+}
+
+void _VX_ApplicationI::noteFrame(std::int64_t frameStart, bool changed) {
+  if (!idleRate_) return;
+  if (changed) {
+    idle_ = false;
+    calmSince_ = frameStart;
+    return;
+  }
+  if (!idle_ && -millisecondsUntil(calmSince_) < kCalmBeforeIdleMs) return;
+  idle_ = true;
+  const double period = -millisecondsUntil(calmSince_) >= kCalmBeforeRestMs ? kRestFrameMs : kIdleFrameMs;
+  // Counted from the frame's start, so the pace of the present is part of the idle period.
+  nextCompose_ = frameStart + static_cast<std::int64_t>(period * static_cast<double>(counterFrequency_) / 1000.0);
+}
+
+platform::Window* _VX_ApplicationI::osWindow() const {
+  if (!displayDevice_) return nullptr;
+  _VX_WindowI* current = displayDevice_->getCurrentWindow();
+  return current ? current->getWindowHandle() : displayDevice_->osWindow();
+}
+
+bool _VX_ApplicationI::pump(int waitMs) {
+  platform::Platform* platform = platform::current();
+  if (!platform) return false;
   bool waited = false;
+  bool handled = false;
   for (;;) {
     platform::Message message;
     if (!platform->pollMessage(message)) {
@@ -71,24 +129,20 @@ void _VX_ApplicationI::pump() {
       if (quitPosted_) {
         quitPosted_ = false;
         quitRequested_ = 1;
-        return;
+        return handled;
       }
-      // While inactive the loop would only spin; one short wait per pass keeps it idle.
-      if (active_ || waited || quitRequested_) return;
+      // One wait per pass at most, and only when the queue was empty from the start.
+      if (waitMs <= 0 || waited || handled || quitRequested_) return handled;
       waited = true;
-      if (!platform->waitMessage(message, kInactiveWaitMs)) return;
+      if (!platform->waitMessage(message, waitMs)) return handled;
     }
+    handled = true;
     if (message.type == platform::MessageType::Quit) {
       quitPosted_ = false;
       quitRequested_ = 1;
-      return;
+      return handled;
     }
-    platform::Window* window = nullptr;
-    if (displayDevice_) {
-      _VX_WindowI* current = displayDevice_->getCurrentWindow();
-      window = current ? current->getWindowHandle() : displayDevice_->osWindow();
-    }
-    windowProc(window, message.type, message.wParam, message.lParam);
+    windowProc(osWindow(), message.type, message.wParam, message.lParam);
   }
 }
 

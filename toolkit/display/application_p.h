@@ -47,14 +47,26 @@ class _VX_ApplicationI : public VX_Implementation {
   void prLoopStep();
   void presentFrame();
 
+  // Composing at the idle rate while nothing moves; on by default.
+  void setIdleRate(bool on) {
+    idleRate_ = on;
+    idle_ = idle_ && on;
+  }
+  bool isIdle() const { return idle_; }
+
   bool isActive() const { return active_ != 0; }
   int mouseX() const { return mouseX_; }
   int mouseY() const { return mouseY_; }
   platform::Window* lastWindow() const { return lastWindow_; }
 
  private:
-  // Takes and handles every pending message, stopping at the quit message.
-  void pump();
+  // Takes and handles every pending message, stopping at the quit message; with an empty queue
+  // it waits up to waitMs for one. True when it handled any.
+  bool pump(int waitMs);
+  // After a composed frame: whether it changed what the window shows decides the pace.
+  void noteFrame(std::int64_t frameStart, bool changed);
+  double millisecondsUntil(std::int64_t counter) const;
+  platform::Window* osWindow() const;
   std::int32_t defaultProc(platform::Window* window, platform::MessageType message);
   void recordMouse(std::int32_t lParam);
 
@@ -77,4 +89,8 @@ class _VX_ApplicationI : public VX_Implementation {
   int quitRequested_ = 0;
   // A quit message is posted: the pump takes it once the queue is empty.
   bool quitPosted_ = false;
+  bool idleRate_ = true;
+  bool idle_ = false;
+  std::int64_t calmSince_ = 0;
+  std::int64_t nextCompose_ = 0;
 };

@@ -174,6 +174,81 @@ TEST_F(ApplicationTest, FocusLossCallsTheLoopOnceAndPresentsOnceThenNothingWhile
   EXPECT_FALSE(close.calls[0].active);
 }
 
+// While the frame stays the same the loop composes at about 15 Hz, after five seconds at 4 Hz;
+// the first message, or a frame that differs, brings back a frame every refresh tick. Every step still gets the real
+// time since the one before, so the steps add up to the clock.
+TEST_F(ApplicationTest, AnUnchangedFrameSlowsTheLoopUntilAMessageOrAChange) {
+  enum class Phase { Calm, AfterInput, AfterChange } phase = Phase::Calm;
+  int idleFrames = 0, inputCall = 0, changeCall = 0, restFrames = 0;
+  const std::int64_t start = headless->counter();
+  loop.then = [&](int call) {
+    // The headless present does not wait for the display: each frame is one refresh tick.
+    headless->advanceClock(16.0);
+    if (loop.calls.back().elapsed > 20.0f) ++idleFrames;
+    if (idleFrames == 3 && phase == Phase::Calm) {
+      headless->pushMouseMove(10, 10);
+      inputCall = call;
+      phase = Phase::AfterInput;
+      idleFrames = 0;
+    } else if (idleFrames == 3 && phase == Phase::AfterInput) {
+      VX_Rect r{0, 0, 8, 8};
+      window.getMixingSurface()->fillRect(&r, 0x123456);
+      changeCall = call;
+      phase = Phase::AfterChange;
+      idleFrames = 0;
+    } else if (phase == Phase::AfterChange && loop.calls.back().elapsed > 200.0f && ++restFrames == 3) {
+      app.quit();
+    }
+  };
+  app.run();
+  ASSERT_GT(changeCall, 0);
+  const auto& calls = loop.calls;
+  // Half a second of unchanged frames at the full rate before the first slow one.
+  int fullRate = 0;
+  while (fullRate + 1 < static_cast<int>(calls.size()) && calls[fullRate + 1].elapsed < 20.0f) ++fullRate;
+  EXPECT_GE(fullRate * 16, 480);
+  EXPECT_LE(fullRate * 16, 560);
+  for (std::size_t i = 1; i < calls.size(); ++i) {
+    const float e = calls[i].elapsed;
+    EXPECT_TRUE(e == 16.0f || (e >= 60.0f && e <= 70.0f) || e == 250.0f) << "frame " << i + 1 << ": " << e << " ms";
+  }
+  // After five seconds without a change, four frames a second.
+  int calm = 0;
+  for (std::size_t i = static_cast<std::size_t>(changeCall); i < calls.size() && calls[i].elapsed < 200.0f; ++i)
+    calm += static_cast<int>(calls[i].elapsed);
+  EXPECT_GE(calm, 4900);
+  EXPECT_LE(calm, 5100);
+  // The message and the change each bring the next frame one tick later, and the full rate
+  // lasts until the frame has been still for half a second again.
+  for (int at : {inputCall, changeCall}) {
+    for (int k = 0; k < 25; ++k) EXPECT_EQ(calls[static_cast<std::size_t>(at + k)].elapsed, 16.0f) << "after frame " << at;
+  }
+  float total = 0;
+  for (const Call& c : calls) total += c.elapsed;
+  const double clock = static_cast<double>(headless->counter() - start) / 1e6 - 16.0;  // the last frame's tick
+  EXPECT_NEAR(total, clock, 0.01);
+}
+
+TEST_F(ApplicationTest, WithoutFocusTheLoopWakesAFewTimesASecondAndReturnsAtOnce) {
+  loop.then = [&](int call) {
+    headless->advanceClock(16.0);
+    if (call == 1) headless->pushFocus(false);
+    if (call == 3) app.quit();
+  };
+  std::int64_t lostAt = 0;
+  scripted->onIdle = [&](int) {
+    if (appBody->isActive()) return;
+    if (lostAt == 0) lostAt = headless->counter();
+    if (headless->counter() - lostAt >= 10'000'000'000) headless->pushFocus(true);  // ten seconds
+  };
+  app.run();
+  EXPECT_LE(scripted->waits, 41);  // at most four a second
+  EXPECT_GE(scripted->waits, 10);
+  ASSERT_EQ(loop.calls.size(), 3u);
+  EXPECT_TRUE(loop.calls[2].active);
+  EXPECT_LE(loop.calls[2].elapsed, 0.0f);  // the pause ended the moment focus came back
+}
+
 TEST_F(ApplicationTest, TheFirstFrameAfterReactivationCountsFromTheLastIdlePass) {
   loop.then = [&](int call) {
     if (call == 1) headless->pushFocus(false);

@@ -1,0 +1,320 @@
+#include "platform/window_picture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform {
+namespace {
+
+constexpr int kTileColumns = kFrameWidth / kTileWidth;
+constexpr int kTileRows = kFrameHeight / kTileHeight;
+static_assert(kTileColumns * kTileWidth == kFrameWidth && kTileRows * kTileHeight == kFrameHeight);
+static_assert(kTileColumns <= 32, "a band's tiles are bits of one word");
+
+// Mixes two pixels, weight 0..256 of the second, red and blue in one multiplication.
+inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, int weight) {
+  const auto w = static_cast<std::uint32_t>(weight), v = 256 - w;
+  const std::uint32_t rb = (((a & 0xFF00FF) * v + (b & 0xFF00FF) * w) >> 8) & 0xFF00FF;
+  const std::uint32_t g = (((a & 0xFF00) * v + (b & 0xFF00) * w) >> 8) & 0xFF00;
+  return rb | g;
+}
+
+// The source taps of window position i inside an area of size pixels showing frame pixels:
+// pixel centres map onto pixel centres, in 1/256 steps, integers only so that every path that
+// draws the pixel gets the same value.
+void tapFor(int i, int size, int frame, int& first, int& second, int& weight) {
+  long pos = (static_cast<long>(2 * i + 1) * frame * 256) / (2L * size) - 128;
+  if (pos < 0) pos = 0;
+  first = static_cast<int>(pos >> 8);
+  weight = static_cast<int>(pos & 255);
+  if (first >= frame - 1) {
+    first = frame - 1;
+    weight = 0;
+  }
+  second = std::min(first + 1, frame - 1);
+}
+
+}  // namespace
+
+PixelRect frameArea(int windowWidth, int windowHeight) {
+  const int w = std::max(windowWidth, 1), h = std::max(windowHeight, 1);
+  PixelRect r;
+  // Compares w/640 with h/480 exactly, in integers.
+  if (static_cast<long>(w) * kFrameHeight <= static_cast<long>(h) * kFrameWidth) {
+    r.w = w;
+    r.h = static_cast<int>(static_cast<long>(w) * kFrameHeight / kFrameWidth);
+  } else {
+    r.h = h;
+    r.w = static_cast<int>(static_cast<long>(h) * kFrameWidth / kFrameHeight);
+  }
+  r.x = (w - r.w) / 2;
+  r.y = (h - r.h) / 2;
+  return r;
+}
+
+int wholeScale(const PixelRect& area) {
+  if (area.w <= 0 || area.w % kFrameWidth != 0) return 0;
+  const int factor = area.w / kFrameWidth;
+  return area.h == factor * kFrameHeight ? factor : 0;
+}
+
+void initialWindowSize(int usableWidth, int usableHeight, int& width, int& height) {
+  const int factor = std::max(1, std::min(usableWidth / kFrameWidth, usableHeight / kFrameHeight));
+  width = factor * kFrameWidth;
+  height = factor * kFrameHeight;
+}
+
+void ChangeFinder::compare(const void* pixels, int pitch, const PixelFormat& format,
+                           std::vector<PixelRect>& changed) {
+  changed.clear();
+  const int bpp = bytesPerPixel(format);
+  if (!pixels || bpp == 0) return;
+  const std::size_t rowBytes = static_cast<std::size_t>(kFrameWidth) * bpp;
+  const std::size_t tileBytes = static_cast<std::size_t>(kTileWidth) * bpp;
+  const auto source = [&](int y) {
+    return static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
+  };
+  const bool sameFormat = format.bitsPerPixel == format_.bitsPerPixel && format.redMask == format_.redMask &&
+                          format.greenMask == format_.greenMask && format.blueMask == format_.blueMask;
+  if (!remembered_ || !sameFormat || shown_.size() != rowBytes * kFrameHeight) {
+    shown_.resize(rowBytes * kFrameHeight);
+    copyRows(shown_.data(), static_cast<std::ptrdiff_t>(rowBytes), pixels, pitch, rowBytes, kFrameHeight);
+    format_ = format;
+    remembered_ = true;
+    changed.push_back({0, 0, kFrameWidth, kFrameHeight});
+    return;
+  }
+
+  constexpr std::uint32_t kAll = kTileColumns == 32 ? ~0u : (1u << kTileColumns) - 1;
+  // Rectangles that reach the bottom of the band before, which a run of the same columns in
+  // this band extends instead of starting another.
+  std::vector<std::size_t> open, nowOpen;
+  for (int band = 0; band < kTileRows; ++band) {
+    std::uint32_t dirty = 0;
+    for (int r = 0; r < kTileHeight; ++r) {
+      const int y = band * kTileHeight + r;
+      const std::uint8_t* now = source(y);
+      std::uint8_t* before = shown_.data() + static_cast<std::size_t>(y) * rowBytes;
+      if (std::memcmp(now, before, rowBytes) == 0) continue;
+      if (dirty != kAll) {
+        for (int t = 0; t < kTileColumns; ++t) {
+          if ((dirty >> t & 1u) == 0 && std::memcmp(now + t * tileBytes, before + t * tileBytes, tileBytes) != 0)
+            dirty |= 1u << t;
+        }
+      }
+      std::memcpy(before, now, rowBytes);
+    }
+    nowOpen.clear();
+    for (int t = 0; t < kTileColumns;) {
+      if ((dirty >> t & 1u) == 0) {
+        ++t;
+        continue;
+      }
+      int end = t;
+      while (end < kTileColumns && (dirty >> end & 1u)) ++end;
+      const PixelRect run{t * kTileWidth, band * kTileHeight, (end - t) * kTileWidth, kTileHeight};
+      auto below = std::find_if(open.begin(), open.end(), [&](std::size_t i) {
+        return changed[i].x == run.x && changed[i].w == run.w;
+      });
+      if (below != open.end()) {
+        changed[*below].h += kTileHeight;
+        nowOpen.push_back(*below);
+      } else {
+        changed.push_back(run);
+        nowOpen.push_back(changed.size() - 1);
+      }
+      t = end;
+    }
+    open.swap(nowOpen);
+  }
+}
+
+void repeatPixelsPlain(const std::uint32_t* source, int count, int factor, std::uint32_t* target) {
+  for (int i = 0; i < count; ++i)
+    for (int k = 0; k < factor; ++k) target[i * factor + k] = source[i];
+}
+
+void repeatPixels(const std::uint32_t* source, int count, int factor, std::uint32_t* target) {
+  if (factor == 1) {
+    std::memcpy(target, source, static_cast<std::size_t>(count) * 4);
+    return;
+  }
+  int i = 0;
+#if defined(__SSE2__)
+  const auto load = [&](int at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + at)); };
+  const auto store = [&](int at, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(target + at), v); };
+  // Four pixels at a time, spread by shuffles of 32-bit lanes.
+  switch (factor) {
+    case 2:
+      for (; i + 4 <= count; i += 4) {
+        const __m128i v = load(i);
+        store(2 * i, _mm_unpacklo_epi32(v, v));
+        store(2 * i + 4, _mm_unpackhi_epi32(v, v));
+      }
+      break;
+    case 3:
+      for (; i + 4 <= count; i += 4) {
+        const __m128i v = load(i);
+        store(3 * i, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 0, 0)));
+        store(3 * i + 4, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 1, 1)));
+        store(3 * i + 8, _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 2)));
+      }
+      break;
+    case 4:
+      for (; i + 4 <= count; i += 4) {
+        const __m128i v = load(i);
+        store(4 * i, _mm_shuffle_epi32(v, 0x00));
+        store(4 * i + 4, _mm_shuffle_epi32(v, 0x55));
+        store(4 * i + 8, _mm_shuffle_epi32(v, 0xAA));
+        store(4 * i + 12, _mm_shuffle_epi32(v, 0xFF));
+      }
+      break;
+    default:
+      break;
+  }
+#endif
+  repeatPixelsPlain(source + i, count - i, factor, target + static_cast<std::ptrdiff_t>(i) * factor);
+}
+
+void FrameScaler::prepare(int width, int height) {
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  area_ = frameArea(width, height);
+  columns_.clear();
+  rows_.clear();
+  if (wholeScale(area_) != 0) return;
+  columns_.resize(static_cast<std::size_t>(std::max(area_.w, 0)));
+  rows_.resize(static_cast<std::size_t>(std::max(area_.h, 0)));
+  for (int i = 0; i < area_.w; ++i) {
+    Tap& t = columns_[static_cast<std::size_t>(i)];
+    tapFor(i, area_.w, kFrameWidth, t.first, t.second, t.weight);
+  }
+  for (int i = 0; i < area_.h; ++i) {
+    Tap& t = rows_[static_cast<std::size_t>(i)];
+    tapFor(i, area_.h, kFrameHeight, t.first, t.second, t.weight);
+  }
+}
+
+PixelRect FrameScaler::draw(const std::uint32_t* frame, const PixelRect& rect, const WindowPixels& window) {
+  prepare(window.width, window.height);
+  const int factor = wholeScale(area_);
+  if (factor == 0) return drawSmooth(frame, rect, window);
+  const PixelRect out{area_.x + rect.x * factor, area_.y + rect.y * factor, rect.w * factor, rect.h * factor};
+  const std::size_t rowBytes = static_cast<std::size_t>(out.w) * 4;
+  for (int y = 0; y < rect.h; ++y) {
+    const std::uint32_t* from = frame + static_cast<std::size_t>(rect.y + y) * kFrameWidth + rect.x;
+    std::uint32_t* first = window.row(out.y + y * factor) + out.x;
+    repeatPixels(from, rect.w, factor, first);
+    for (int k = 1; k < factor; ++k) std::memcpy(window.row(out.y + y * factor + k) + out.x, first, rowBytes);
+  }
+  return out;
+}
+
+PixelRect FrameScaler::drawSmooth(const std::uint32_t* frame, const PixelRect& rect, const WindowPixels& window) {
+  if (area_.w <= 0 || area_.h <= 0 || rect.w <= 0 || rect.h <= 0) return {};
+  // Every window pixel that reads a pixel of the rectangle: the first whose second tap reaches
+  // it, up to the last whose first tap is still inside.
+  const auto span = [](const std::vector<Tap>& taps, int from, int to) {
+    const auto begin = std::partition_point(taps.begin(), taps.end(), [&](const Tap& t) { return t.second < from; });
+    const auto end = std::partition_point(begin, taps.end(), [&](const Tap& t) { return t.first < to; });
+    return std::pair<int, int>(static_cast<int>(begin - taps.begin()), static_cast<int>(end - taps.begin()));
+  };
+  const auto [x0, x1] = span(columns_, rect.x, rect.x + rect.w);
+  const auto [y0, y1] = span(rows_, rect.y, rect.y + rect.h);
+  for (int y = y0; y < y1; ++y) {
+    const Tap& ty = rows_[static_cast<std::size_t>(y)];
+    const std::uint32_t* top = frame + static_cast<std::size_t>(ty.first) * kFrameWidth;
+    const std::uint32_t* bottom = frame + static_cast<std::size_t>(ty.second) * kFrameWidth;
+    std::uint32_t* out = window.row(area_.y + y) + area_.x;
+    for (int x = x0; x < x1; ++x) {
+      const Tap& tx = columns_[static_cast<std::size_t>(x)];
+      out[x] = mix(mix(top[tx.first], top[tx.second], tx.weight), mix(bottom[tx.first], bottom[tx.second], tx.weight),
+                   ty.weight);
+    }
+  }
+  return {area_.x + x0, area_.y + y0, x1 - x0, y1 - y0};
+}
+
+void FrameScaler::drawBorders(const WindowPixels& window) {
+  const PixelRect area = frameArea(window.width, window.height);
+  for (int y = 0; y < window.height; ++y) {
+    std::uint32_t* row = window.row(y);
+    if (y < area.y || y >= area.y + area.h) {
+      std::fill(row, row + window.width, 0u);
+      continue;
+    }
+    std::fill(row, row + area.x, 0u);
+    std::fill(row + area.x + area.w, row + window.width, 0u);
+  }
+}
+
+void drawWholePlain(const std::uint32_t* frame, const WindowPixels& window) {
+  const PixelRect area = frameArea(window.width, window.height);
+  const int factor = wholeScale(area);
+  for (int y = 0; y < window.height; ++y) {
+    for (int x = 0; x < window.width; ++x) {
+      std::uint32_t value = 0;
+      if (area.contains(x, y)) {
+        const int ax = x - area.x, ay = y - area.y;
+        if (factor != 0) {
+          value = frame[static_cast<std::size_t>(ay / factor) * kFrameWidth + ax / factor];
+        } else {
+          int c0 = 0, c1 = 0, cw = 0, r0 = 0, r1 = 0, rw = 0;
+          tapFor(ax, area.w, kFrameWidth, c0, c1, cw);
+          tapFor(ay, area.h, kFrameHeight, r0, r1, rw);
+          const auto at = [&](int r, int c) { return frame[static_cast<std::size_t>(r) * kFrameWidth + c]; };
+          value = mix(mix(at(r0, c0), at(r0, c1), cw), mix(at(r1, c0), at(r1, c1), cw), rw);
+        }
+      }
+      window.row(y)[x] = value;
+    }
+  }
+}
+
+const std::vector<PixelRect>& FramePresenter::present(const void* pixels, int pitch, const PixelFormat& format,
+                                                      const WindowPixels& window) {
+  pushed_.clear();
+  tiles_.clear();
+  if (!pixels || !window.pixels || window.width <= 0 || window.height <= 0) return pushed_;
+  const PixelFormat& known = converter_ ? converter_->format() : format;
+  if (!converter_ || known.bitsPerPixel != format.bitsPerPixel || known.redMask != format.redMask ||
+      known.greenMask != format.greenMask || known.blueMask != format.blueMask) {
+    converter_.emplace(format);
+    whole_ = true;
+  }
+  if (!converter_->valid()) return pushed_;
+  if (window.width != width_ || window.height != height_) {
+    width_ = window.width;
+    height_ = window.height;
+    whole_ = true;
+  }
+  if (whole_) finder_.forget();
+  finder_.compare(pixels, pitch, format, tiles_);
+  frame_.resize(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
+  const int bpp = bytesPerPixel(format);
+  for (const PixelRect& t : tiles_) {
+    for (int y = t.y; y < t.y + t.h; ++y)
+      converter_->convertRow(static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch +
+                                 static_cast<std::ptrdiff_t>(t.x) * bpp,
+                             t.w, frame_.data() + static_cast<std::size_t>(y) * kFrameWidth + t.x);
+  }
+  if (whole_) {
+    FrameScaler::drawBorders(window);
+    scaler_.draw(frame_.data(), {0, 0, kFrameWidth, kFrameHeight}, window);
+    pushed_.push_back({0, 0, window.width, window.height});
+    whole_ = false;
+    return pushed_;
+  }
+  for (const PixelRect& t : tiles_) {
+    const PixelRect out = scaler_.draw(frame_.data(), t, window);
+    if (out.w > 0 && out.h > 0) pushed_.push_back(out);
+  }
+  return pushed_;
+}
+
+}  // namespace platform

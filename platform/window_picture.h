@@ -1,0 +1,120 @@
+// Showing the 640 x 480 frame in a window's own picture of 32-bit pixels: a change finder that
+// compares each frame with the one shown, the conversion of the changed tiles, and their scaling
+// into the letterboxed window. Both backends show frames through it, so what a test counts in
+// the headless window is what the real window pushes to the display.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/frame_convert.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  long area() const { return static_cast<long>(w) * h; }
+  bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+  bool operator==(const PixelRect&) const = default;
+};
+
+// A window's pixels, 0x00RRGGBB, rows pitch bytes apart.
+struct WindowPixels {
+  std::uint32_t* pixels = nullptr;
+  int pitch = 0;
+  int width = 0;
+  int height = 0;
+  std::uint32_t* row(int y) const {
+    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * pitch);
+  }
+};
+
+// Where the frame lies in a window of this size: scaled by one factor both ways, centred.
+PixelRect frameArea(int windowWidth, int windowHeight);
+// The factor when the area is a whole multiple of the frame (shown by pixel repetition, sharp),
+// else 0 (shown smoothly).
+int wholeScale(const PixelRect& area);
+
+// The first window's size for a desktop's usable area: the largest whole multiple of the frame
+// that fits, at least the frame itself.
+void initialWindowSize(int usableWidth, int usableHeight, int& width, int& height);
+
+// The units the change finder compares: small enough that a hovered button pushes little more
+// than itself, large enough that a busy frame has only a few hundred of them.
+inline constexpr int kTileWidth = 32;
+inline constexpr int kTileHeight = 16;
+
+class ChangeFinder {
+ public:
+  // Compares a frame with the last one and remembers it. The changed tiles, merged into
+  // rectangles of frame pixels, go to changed; all of the frame when none was remembered or
+  // the format differs.
+  void compare(const void* pixels, int pitch, const PixelFormat& format, std::vector<PixelRect>& changed);
+  void forget() { remembered_ = false; }
+
+ private:
+  std::vector<std::uint8_t> shown_;
+  PixelFormat format_;
+  bool remembered_ = false;
+};
+
+// One row of count pixels, each written factor times. The first uses vector instructions where
+// the machine has them; the second is the plain loop it is checked against.
+void repeatPixels(const std::uint32_t* source, int count, int factor, std::uint32_t* target);
+void repeatPixelsPlain(const std::uint32_t* source, int count, int factor, std::uint32_t* target);
+
+// Scales rectangles of a converted frame (640 x 480, 0x00RRGGBB) into a window.
+class FrameScaler {
+ public:
+  // Draws what depends on the frame rectangle and returns the window rectangle it wrote.
+  PixelRect draw(const std::uint32_t* frame, const PixelRect& rect, const WindowPixels& window);
+  // The window outside the frame's area, black.
+  static void drawBorders(const WindowPixels& window);
+
+ private:
+  struct Tap {
+    int first = 0;   // source pixel
+    int second = 0;  // its neighbour towards the end
+    int weight = 0;  // of the second, 0..256
+  };
+  void prepare(int width, int height);
+  PixelRect drawSmooth(const std::uint32_t* frame, const PixelRect& rect, const WindowPixels& window);
+
+  int width_ = 0, height_ = 0;
+  PixelRect area_;
+  // Per window column and row inside the area, for the smooth path.
+  std::vector<Tap> columns_, rows_;
+};
+
+// The whole frame into the window, borders included, pixel by pixel without shortcuts: what
+// the presenter's result must equal.
+void drawWholePlain(const std::uint32_t* frame, const WindowPixels& window);
+
+// Brings a window's picture up to date with each frame, touching only what changed.
+class FramePresenter {
+ public:
+  // Returns the window rectangles that changed and must reach the display; none when the
+  // frame equals the one shown.
+  const std::vector<PixelRect>& present(const void* pixels, int pitch, const PixelFormat& format,
+                                        const WindowPixels& window);
+  // The next present repaints the whole window: after an expose, a resize, a focus change or a
+  // mode switch, when the display's copy may be gone or stale.
+  void repaintAll() { whole_ = true; }
+  // The frame rectangles the last present found changed.
+  const std::vector<PixelRect>& changedTiles() const { return tiles_; }
+
+ private:
+  ChangeFinder finder_;
+  std::optional<RgbConverter> converter_;
+  std::vector<std::uint32_t> frame_;
+  FrameScaler scaler_;
+  std::vector<PixelRect> tiles_;
+  std::vector<PixelRect> pushed_;
+  bool whole_ = true;
+  int width_ = 0, height_ = 0;
+};
+
+}  // namespace platform

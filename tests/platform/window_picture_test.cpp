@@ -1,0 +1,257 @@
+// The change finder, the scaling kernels and the presenter that keeps a window's picture, each
+// against a plain implementation on random frames.
+#include "platform/window_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using platform::PixelRect;
+
+constexpr int kW = platform::kFrameWidth, kH = platform::kFrameHeight;
+
+struct Picture {
+  Picture(int width, int height) : pixels(static_cast<std::size_t>(width) * height, 0xDEADBEEF) {
+    view = {pixels.data(), width * 4, width, height};
+  }
+  std::vector<std::uint32_t> pixels;
+  platform::WindowPixels view;
+};
+
+// A 24-bit frame (blue, green, red bytes) with a padded pitch, as the display's surfaces have.
+struct Frame {
+  static constexpr int kPitch = kW * 3 + 16;
+  explicit Frame(std::mt19937& random) : bytes(static_cast<std::size_t>(kPitch) * kH) {
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+  }
+  void set(int x, int y, std::uint32_t rgb) {
+    std::uint8_t* p = bytes.data() + static_cast<std::size_t>(y) * kPitch + 3 * x;
+    p[0] = static_cast<std::uint8_t>(rgb), p[1] = static_cast<std::uint8_t>(rgb >> 8),
+    p[2] = static_cast<std::uint8_t>(rgb >> 16);
+  }
+  std::vector<std::uint32_t> rgb() const {
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(kW) * kH);
+    platform::convertToRgb(bytes.data(), kPitch, format, kW, kH, out.data());
+    return out;
+  }
+  std::vector<std::uint8_t> bytes;
+  platform::PixelFormat format{24, 0, 0, 0};
+};
+
+std::vector<std::uint32_t> plainPicture(const Frame& frame, int width, int height) {
+  Picture p(width, height);
+  const auto rgb = frame.rgb();
+  platform::drawWholePlain(rgb.data(), p.view);
+  return p.pixels;
+}
+
+TEST(RepeatPixels, VectorKernelEqualsThePlainLoop) {
+  std::mt19937 random(7);
+  for (int factor = 1; factor <= 5; ++factor) {
+    for (int count : {0, 1, 3, 4, 5, 8, 13, 32, 37, 640}) {
+      std::vector<std::uint32_t> source(static_cast<std::size_t>(count) + 1);
+      for (auto& v : source) v = random();
+      // One pixel past the end on both sides must stay untouched.
+      std::vector<std::uint32_t> fast(static_cast<std::size_t>(count * factor) + 2, 0x12345678);
+      std::vector<std::uint32_t> plain = fast;
+      platform::repeatPixels(source.data(), count, factor, fast.data() + 1);
+      platform::repeatPixelsPlain(source.data(), count, factor, plain.data() + 1);
+      EXPECT_EQ(fast, plain) << "factor " << factor << ", " << count << " pixels";
+      EXPECT_EQ(fast.front(), 0x12345678u);
+      EXPECT_EQ(fast.back(), 0x12345678u);
+    }
+  }
+}
+
+TEST(FrameArea, WholeMultiplesAreSharpAndTheRestSmooth) {
+  struct Case {
+    int w, h;
+    PixelRect area;
+    int whole;
+  };
+  const Case cases[] = {
+      {640, 480, {0, 0, 640, 480}, 1},         {1280, 960, {0, 0, 1280, 960}, 2},
+      {1280, 1024, {0, 32, 1280, 960}, 2},     {2000, 1440, {40, 0, 1920, 1440}, 3},
+      {1000, 750, {0, 0, 1000, 750}, 0},       {1920, 1080, {240, 0, 1440, 1080}, 0},
+      {641, 480, {0, 0, 640, 480}, 1},         {320, 240, {0, 0, 320, 240}, 0},
+  };
+  for (const Case& c : cases) {
+    const PixelRect area = platform::frameArea(c.w, c.h);
+    EXPECT_EQ(area, c.area) << c.w << " x " << c.h;
+    EXPECT_EQ(platform::wholeScale(area), c.whole) << c.w << " x " << c.h;
+  }
+}
+
+// The tiles a plain pixel-by-pixel comparison finds changed.
+std::set<std::pair<int, int>> changedTiles(const Frame& a, const Frame& b) {
+  std::set<std::pair<int, int>> tiles;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y) * Frame::kPitch + 3 * x;
+      if (std::memcmp(&a.bytes[at], &b.bytes[at], 3) != 0)
+        tiles.insert({x / platform::kTileWidth, y / platform::kTileHeight});
+    }
+  return tiles;
+}
+
+std::set<std::pair<int, int>> tilesOf(const std::vector<PixelRect>& rects) {
+  std::set<std::pair<int, int>> tiles;
+  for (const PixelRect& r : rects) {
+    EXPECT_EQ(r.x % platform::kTileWidth, 0);
+    EXPECT_EQ(r.y % platform::kTileHeight, 0);
+    for (int y = r.y; y < r.y + r.h; y += platform::kTileHeight)
+      for (int x = r.x; x < r.x + r.w; x += platform::kTileWidth) {
+        const bool fresh = tiles.insert({x / platform::kTileWidth, y / platform::kTileHeight}).second;
+        EXPECT_TRUE(fresh) << "two rectangles hold tile " << x << ", " << y;
+      }
+  }
+  return tiles;
+}
+
+// Changes of one frame into the next: single pixels at every corner and edge, a tile's border,
+// a block over several tiles, scattered pixels.
+struct Change {
+  std::string name;
+  std::vector<std::pair<int, int>> pixels;
+};
+
+std::vector<Change> changes() {
+  std::vector<Change> list = {
+      {"top left", {{0, 0}}},          {"top right", {{639, 0}}},     {"bottom left", {{0, 479}}},
+      {"bottom right", {{639, 479}}},  {"top edge", {{320, 0}}},      {"bottom edge", {{333, 479}}},
+      {"left edge", {{0, 250}}},       {"right edge", {{639, 231}}},  {"middle", {{321, 241}}},
+      {"tile seam", {{31, 15}, {32, 16}}},
+  };
+  Change block{"block", {}};
+  for (int y = 100; y < 160; ++y)
+    for (int x = 50; x < 150; ++x) block.pixels.push_back({x, y});
+  list.push_back(block);
+  std::mt19937 random(3);
+  Change scattered{"scattered", {}};
+  for (int i = 0; i < 40; ++i) scattered.pixels.push_back({static_cast<int>(random() % kW), static_cast<int>(random() % kH)});
+  list.push_back(scattered);
+  return list;
+}
+
+TEST(ChangeFinder, ReportsExactlyTheChangedTilesInDisjointRectangles) {
+  std::mt19937 random(11);
+  Frame frame(random);
+  platform::ChangeFinder finder;
+  std::vector<PixelRect> found;
+  finder.compare(frame.bytes.data(), Frame::kPitch, frame.format, found);
+  EXPECT_EQ(found, (std::vector<PixelRect>{{0, 0, kW, kH}}));  // nothing remembered yet
+  finder.compare(frame.bytes.data(), Frame::kPitch, frame.format, found);
+  EXPECT_TRUE(found.empty());
+  for (const Change& change : changes()) {
+    const Frame before = frame;
+    for (auto [x, y] : change.pixels) frame.set(x, y, random() | 0x01000000);
+    finder.compare(frame.bytes.data(), Frame::kPitch, frame.format, found);
+    EXPECT_EQ(tilesOf(found), changedTiles(before, frame)) << change.name;
+  }
+  // A block of tiles is one rectangle, not one per band.
+  const Frame before = frame;
+  for (int y = 16; y < 64; ++y)
+    for (int x = 64; x < 160; ++x) frame.set(x, y, ~before.rgb()[static_cast<std::size_t>(y) * kW + x] & 0xFFFFFF);
+  finder.compare(frame.bytes.data(), Frame::kPitch, frame.format, found);
+  EXPECT_EQ(found, (std::vector<PixelRect>{{64, 16, 96, 48}}));
+  // Another format is another picture.
+  const std::vector<std::uint8_t> wide(static_cast<std::size_t>(kW) * 4 * kH);
+  finder.compare(wide.data(), kW * 4, {32, 0, 0, 0}, found);
+  EXPECT_EQ(found, (std::vector<PixelRect>{{0, 0, kW, kH}}));
+}
+
+// After every change the picture equals the plain rendering of the new frame (nothing stale),
+// and every window pixel that differs from the picture before lies in a pushed rectangle.
+TEST(FramePresenter, KeepsTheWindowEqualToAPlainRenderingAndPushesEveryChange) {
+  const std::pair<int, int> sizes[] = {{640, 480}, {1280, 960}, {1920, 1440}, {1280, 1024}, {1000, 750}, {1366, 768}};
+  for (auto [w, h] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    std::mt19937 random(static_cast<unsigned>(w * h));
+    Frame frame(random);
+    Picture picture(w, h);
+    platform::FramePresenter presenter;
+    auto pushed = presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view);
+    EXPECT_EQ(pushed, (std::vector<PixelRect>{{0, 0, w, h}}));
+    std::vector<std::uint32_t> expected = plainPicture(frame, w, h);
+    ASSERT_EQ(picture.pixels, expected);
+    EXPECT_TRUE(presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view).empty());
+
+    for (const Change& change : changes()) {
+      for (auto [x, y] : change.pixels) frame.set(x, y, random() | 0x01000000);
+      pushed = presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view);
+      const std::vector<std::uint32_t> before = expected;
+      expected = plainPicture(frame, w, h);
+      ASSERT_EQ(picture.pixels, expected) << change.name;
+      long outside = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const std::size_t at = static_cast<std::size_t>(y) * w + x;
+          if (before[at] == expected[at]) continue;
+          bool covered = false;
+          for (const PixelRect& r : pushed) covered = covered || r.contains(x, y);
+          if (!covered) ++outside;
+        }
+      EXPECT_EQ(outside, 0) << change.name;
+      for (const PixelRect& r : pushed) {
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= w && r.y + r.h <= h) << change.name;
+        EXPECT_LT(r.area(), static_cast<long>(w) * h / 4) << change.name << ": far more than changed";
+      }
+    }
+  }
+}
+
+TEST(FramePresenter, RepaintAllRestoresAPictureTheDisplayLost) {
+  std::mt19937 random(5);
+  Frame frame(random);
+  Picture picture(1000, 750);
+  platform::FramePresenter presenter;
+  presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view);
+  std::fill(picture.pixels.begin(), picture.pixels.end(), 0x00FF00FFu);
+  EXPECT_TRUE(presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view).empty());
+  presenter.repaintAll();
+  const auto pushed = presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view);
+  EXPECT_EQ(pushed, (std::vector<PixelRect>{{0, 0, 1000, 750}}));
+  EXPECT_EQ(picture.pixels, plainPicture(frame, 1000, 750));
+
+  // A window of another size is painted whole, borders included.
+  Picture larger(1280, 1024);
+  EXPECT_EQ(presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, larger.view),
+            (std::vector<PixelRect>{{0, 0, 1280, 1024}}));
+  EXPECT_EQ(larger.pixels, plainPicture(frame, 1280, 1024));
+}
+
+TEST(FramePresenter, ShowsEveryDisplayFormatAsItsColours) {
+  // One pixel value per format and the colour it stands for.
+  struct Case {
+    platform::PixelFormat format;
+    std::uint32_t value;
+    std::uint32_t rgb;
+  };
+  const Case cases[] = {
+      {{15, 0, 0, 0}, 0x7C00, 0xFF0000},
+      {{16, 0, 0, 0}, 0x07E0, 0x00FF00},
+      {{24, 0, 0, 0}, 0x123456, 0x123456},
+      {{32, 0, 0, 0}, 0xFF123456, 0x123456},
+      {{32, 0xFF, 0xFF00, 0xFF0000}, 0x00563412, 0x123456},
+  };
+  for (const Case& c : cases) {
+    const int bytes = platform::bytesPerPixel(c.format);
+    std::vector<std::uint8_t> frame(static_cast<std::size_t>(kW) * kH * bytes);
+    for (std::size_t i = 0; i < frame.size(); i += static_cast<std::size_t>(bytes))
+      std::memcpy(&frame[i], &c.value, static_cast<std::size_t>(bytes));
+    Picture picture(1280, 960);
+    platform::FramePresenter presenter;
+    presenter.present(frame.data(), kW * bytes, c.format, picture.view);
+    EXPECT_EQ(picture.pixels.front(), c.rgb) << c.format.bitsPerPixel;
+    EXPECT_EQ(picture.pixels.back(), c.rgb) << c.format.bitsPerPixel;
+  }
+}
+
+}  // namespace
