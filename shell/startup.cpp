@@ -11,6 +11,7 @@
 #include "dialogs/main_menu_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/main_menu_sequence.h"
+#include "dialogs/mode_dialog.h"
 #include "dialogs/input_name_dialog.h"
 #include "dialogs/records_dialog.h"
 #include "ui/shell_link.h"
@@ -73,6 +74,7 @@ void makeDialogs(CScreenSwitch& screens) {
   put(4, std::make_unique<CInputNameDialog>());
   put(6, std::make_unique<CExitDialog>());
   put(7, std::make_unique<CCreditsDialog>());
+  put(8, std::make_unique<CModeDialog>());
   put(10, std::make_unique<CNoMovesDialog>());
   put(11, std::make_unique<CTimeOverDialog>());
   put(12, std::make_unique<CRestartDialog>());
