@@ -17,6 +17,7 @@
 #include "ui/shell_link.h"
 #include "ui/game_resources.h"
 #include "play/game_screen.h"
+#include "shell/full_screen_key.h"
 #include "shell/game_data.h"
 #include "shell/loops.h"
 #include "platform/platform.h"
@@ -247,7 +248,10 @@ int runGame(platform::Platform& system, const CRunHooks* hooks) {
   makeScreens(o);
   hooked = installFrameCallbacks(o, hooks);
 
+  CFullScreenKey fullScreenKey;
+  o.application.setMessageFilter(&fullScreenKey);
   showScreen(0);  // the main menu and its music
   o.application.run();
+  o.application.setMessageFilter(nullptr);
   return finish(0);
 }
