@@ -14,6 +14,7 @@
 #include "platform/event_translation.h"
 #include "platform/file_settings.h"
 #include "platform/frame_convert.h"
+#include "platform/sdl/game_controller.h"
 #include "platform/sdl/window_manager.h"
 #include "platform/url_check.h"
 
@@ -261,8 +262,12 @@ class SdlPlatform : public Platform {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
       std::fprintf(stderr, "mealgrid: SDL could not start: %s\n", SDL_GetError());
+    controllers_.start();
   }
-  ~SdlPlatform() override { SDL_Quit(); }
+  ~SdlPlatform() override {
+    controllers_.stop();
+    SDL_Quit();
+  }
 
   std::unique_ptr<Window> createWindow(const std::string& title, bool fullScreen) override {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -300,7 +305,8 @@ class SdlPlatform : public Platform {
   bool pollMessage(Message& out) override {
     if (queue_.empty()) {
       SDL_Event event;
-      while (SDL_PollEvent(&event)) translator_.translate(event, queue_);
+      while (SDL_PollEvent(&event)) translate(event);
+      controllers_.repeat(queue_);
     }
     return take(out);
   }
@@ -308,7 +314,7 @@ class SdlPlatform : public Platform {
   bool waitMessage(Message& out, int timeoutMs) override {
     if (pollMessage(out)) return true;
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, std::max(timeoutMs, 0))) translator_.translate(event, queue_);
+    if (SDL_WaitEventTimeout(&event, std::max(timeoutMs, 0))) translate(event);
     return pollMessage(out);
   }
 
@@ -376,6 +382,9 @@ class SdlPlatform : public Platform {
   }
 
  private:
+  void translate(const SDL_Event& event) {
+    if (!controllers_.translate(event, queue_)) translator_.translate(event, queue_);
+  }
   bool take(Message& out) {
     if (queue_.empty()) return false;
     out = queue_.front();
@@ -386,6 +395,7 @@ class SdlPlatform : public Platform {
   }
 
   EventTranslator translator_;
+  GameControllers controllers_;
   std::deque<Message> queue_;
   FileSettingsStore settings_;
   SdlWindow* window_ = nullptr;
