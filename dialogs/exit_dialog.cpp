@@ -7,12 +7,12 @@
 
 CExitDialog::CExitDialog() : CDialogBox(130, 165, 380, 150) {
   picture_ = makeDialogPicture(*this, 40, 40, 84);
-  addButton(60, 100, 45, 46, [] {
+  setDefaultButton(addButton(60, 100, 45, 46, [] {
     if (CShellHost* host = shellHost()) leaveGame(*host);
-  });
-  addButton(200, 100, 47, 48, [] {
+  }));
+  setCancelButton(addButton(200, 100, 47, 48, [] {
     if (CShellHost* host = shellHost()) host->showScreen(host->previousScreen());
-  });
+  }));
 }
 
 CExitDialog::~CExitDialog() { delete picture_; }

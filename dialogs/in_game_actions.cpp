@@ -18,4 +18,10 @@ void restartConfirmed(CShellHost& host) {
   host.restartGame();
 }
 
-void restartCancelled(CShellHost& host) { host.showScreen(host.previousScreen()); }
+void restartCancelled(CShellHost& host) {
+  // Asked after a mode was picked for a new game: no means back to the main menu, as before
+  // there was a mode to pick.
+  constexpr int kModeChoice = 8, kMainMenu = 0;
+  const int previous = host.previousScreen();
+  host.showScreen(previous == kModeChoice ? kMainMenu : previous);
+}

@@ -8,5 +8,6 @@ void closeGameOverDialog(CShellHost& host);
 // Confirm of the restart dialog: the saved game goes; from the new-game sequence the sequence
 // goes on, from play the game starts over in its mode.
 void restartConfirmed(CShellHost& host);
-// Cancel of the restart dialog: back to where it was opened from.
+// Cancel of the restart dialog: back to where it was opened from, the main menu when that was
+// the mode choice.
 void restartCancelled(CShellHost& host);

@@ -29,12 +29,12 @@ CTimeOverDialog::~CTimeOverDialog() { delete picture_; }
 
 CRestartDialog::CRestartDialog() : CDialogBox(130, 150, 380, 180) {
   picture_ = makeDialogPicture(*this, 40, 40, 92);
-  addButton(60, 130, 45, 46, [] {
+  setDefaultButton(addButton(60, 130, 45, 46, [] {
     if (CShellHost* host = shellHost()) restartConfirmed(*host);
-  });
-  addButton(200, 130, 47, 48, [] {
+  }));
+  setCancelButton(addButton(200, 130, 47, 48, [] {
     if (CShellHost* host = shellHost()) restartCancelled(*host);
-  });
+  }));
 }
 
 CRestartDialog::~CRestartDialog() { delete picture_; }

@@ -5,8 +5,7 @@
 
 namespace {
 
-constexpr int kOptions = 1, kRecords = 3, kExit = 6;
-constexpr int kNewGameMode = 2;
+constexpr int kOptions = 1, kRecords = 3, kExit = 6, kModeChoice = 8;
 
 CMainMenuDialog* theMainMenu = nullptr;
 
@@ -19,10 +18,10 @@ void goTo(int index) {
 CMainMenuDialog::CMainMenuDialog() : CDialogBox(170, 110, 300, 260) {
   theMainMenu = this;
   continueButton_ = addButton(75, 33, 49, 50, &onContinue, 51);
-  addButton(75, 73, 11, 12, &onNewGame);
+  newGameButton_ = addButton(75, 73, 11, 12, &onNewGame);
   addButton(75, 113, 13, 14, &onOptions);
   addButton(75, 153, 15, 16, &onRecords);
-  addButton(75, 193, 20, 21, &onExit);
+  exitButton_ = addButton(75, 193, 20, 21, &onExit);
 }
 
 CMainMenuDialog::~CMainMenuDialog() {
@@ -30,10 +29,14 @@ CMainMenuDialog::~CMainMenuDialog() {
 }
 
 void CMainMenuDialog::show(VX_LayerI* layer) {
-  CDialogBox::show(layer);
   CShellHost* host = shellHost();
-  if (!host) return;
+  if (!host) return CDialogBox::show(layer);
   const CContinueLook look = mainMenuShown(*host);
+  // Return goes on with a game when there is one, else starts one; Escape resumes the game
+  // under the menu, else asks to quit.
+  setDefaultButton(look.enabled ? continueButton_ : newGameButton_);
+  setCancelButton(look.gameInProgressLook ? continueButton_ : exitButton_);
+  CDialogBox::show(layer);
   continueButton_->setImages(look.normalImage, look.hoverImage, look.disabledImage);
   gameInProgressLook_ = look.gameInProgressLook ? 1 : 0;
   continueButton_->setEnabled(look.enabled);
@@ -44,9 +47,7 @@ void CMainMenuDialog::onContinue() {
   if (host && theMainMenu) continuePressed(*host, theMainMenu->gameInProgressLook());
 }
 
-void CMainMenuDialog::onNewGame() {
-  if (CShellHost* host = shellHost()) runNewGameSequence(*host, kNewGameMode);
-}
+void CMainMenuDialog::onNewGame() { goTo(kModeChoice); }
 
 void CMainMenuDialog::onOptions() { goTo(kOptions); }
 void CMainMenuDialog::onRecords() { goTo(kRecords); }

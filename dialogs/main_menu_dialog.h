@@ -21,5 +21,7 @@ class CMainMenuDialog : public CDialogBox {
   static void onExit();
 
   CButton* continueButton_ = nullptr;
+  CButton* newGameButton_ = nullptr;
+  CButton* exitButton_ = nullptr;
   int gameInProgressLook_ = 0;
 };

@@ -54,6 +54,11 @@ void runNewGameSequence(CShellHost& host, int mode) {
   markGameStarted();
 }
 
+void modeChosen(CShellHost& host, int mode) {
+  if (!writeLastMode(mode)) reportWriteFailure("Game Mode");
+  runNewGameSequence(host, mode);
+}
+
 void continueNewGameSequence(CShellHost& host) {
   const int mode = state.pendingMode == 0 ? 0 : state.pendingMode == 2 ? 2 : 1;
   runNewGameSequence(host, mode);

@@ -20,6 +20,9 @@ CNewGameState& newGameState();
 void resetNewGameState();
 
 void runNewGameSequence(CShellHost& host, int mode);
+// A mode picked in the mode dialog: it is stored as the last one chosen, then the sequence runs
+// with it.
+void modeChosen(CShellHost& host, int mode);
 // Run by the help page's OK, the name entry's accept and the restart confirmation's OK.
 void continueNewGameSequence(CShellHost& host);
 void markGameStarted();

@@ -31,8 +31,8 @@ COptionsDialog::COptionsDialog() : CDialogBox(120, 45, 400, 390) {
   addButton(40, 260, 61, 62, &onSupport);
   addButton(208, 260, 43, 44, &onCredits);
   addButton(40, 300, 28, 29, &onWebSite);
-  addButton(40, 340, 22, 23, &onOk);
-  addButton(208, 340, 24, 25, &onCancel);
+  setDefaultButton(addButton(40, 340, 22, 23, &onOk));
+  setCancelButton(addButton(208, 340, 24, 25, &onCancel));
   fullScreenBox_ = addCheckBox(40, 100, 65, 66, 67, 68, nullptr);
   showHelpBox_ = addCheckBox(40, 140, 65, 66, 67, 68, nullptr);
   labels_.push_back(makeDialogPicture(*this, 38, 29, 75));

@@ -59,6 +59,15 @@ void acceptOptions(CShellHost& host, const COptionsView& edits, int range) {
   host.applyMusicVolume(options.musicVolume);
 }
 
+void switchFullScreen(CShellHost& host, bool on) {
+  COptions stored = host.options();
+  readOptions(stored);
+  stored.fullScreen = on ? 1 : 0;
+  host.options().fullScreen = stored.fullScreen;
+  if (!writeOptions(stored)) reportWriteFailure("Options");
+  host.applyFullScreen(on);
+}
+
 void cancelOptions(CShellHost& host) {
   // With nothing stored the edits still go: the defaults stand for the stored options.
   host.options() = storedOptionsOrDefaults();

@@ -34,6 +34,9 @@ bool previewSound(CShellHost& host, int value, int range);
 // OK: stores the edits, writes them, applies the display mode, back to the menu, then the music
 // volume.
 void acceptOptions(CShellHost& host, const COptionsView& edits, int range);
+// The full-screen key: the display switches and the stored full-screen option follows, the
+// other stored options kept (those the game runs with when none can be read).
+void switchFullScreen(CShellHost& host, bool on);
 // Cancel: the stored options replace the edits; the previewed music volume stays until the next
 // volume is applied.
 void cancelOptions(CShellHost& host);

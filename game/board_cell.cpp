@@ -68,8 +68,8 @@ void CBoardCell::integrate(float dt) {
 void CBoardCell::draw(float dt, bool dialogShown) {
   if (dirty) {
     if (layer) {
-      const int px = truncToInt(x);
-      const int py = truncToInt(y);
+      const int px = truncToInt(x) + dragX;
+      const int py = truncToInt(y) + dragY;
       // A swapping cell draws nothing: the swap animation draws its item.
       if (state != kCellSwapping && (revealed || state != kCellIdle)) {
         layer->drawImage(kind, px, py);

@@ -62,4 +62,6 @@ class CBoardCell {
   std::int32_t hintFrame = 0;
   std::int32_t hoverStep = 1, hintStep = 1;
   float hintAge = 0;
+  // Where the item is drawn relative to its place while the player drags it.
+  std::int32_t dragX = 0, dragY = 0;
 };

@@ -87,15 +87,6 @@ void CGameBoard::setupLevel() {
   showLevelText();
 }
 
-namespace {
-
-bool insideBoard(int x, int y) {
-  return x > kBoardLeft && x < kBoardLeft + 8 * kCellPitch && y > kBoardTop &&
-         y < kBoardTop + 8 * kCellPitch;
-}
-
-}  // namespace
-
 void CGameBoard::trackHover(int x, int y) {
   auto dropStale = [this](int keepRow, int keepCol) {
     for (int row = 0; row < kRows; ++row) {
@@ -384,7 +375,13 @@ void CGameBoard::update(float dt) {
 
   if (state == kPlaying && !dialogShown) {
     int px = -1, py = -1;
-    host_.pointerPosition(px, py);
+    if (cursor.shown) {
+      // The keyboard's cursor is drawn with the hover ring, as if the pointer rested there.
+      px = kBoardLeft + cursor.col * kCellPitch + kHalfPitch;
+      py = kBoardTop + cursor.row * kCellPitch + kHalfPitch;
+    } else {
+      host_.pointerPosition(px, py);
+    }
     trackHover(px, py);
     if (hintCoolDown >= 0) hintCoolDown -= dt;
   }
@@ -413,20 +410,7 @@ void CGameBoard::update(float dt) {
     active = 0;
   }
 
-  if (layer) {
-    layer->drawImage(kBoardBackgroundImage, 170, 0);
-    layer->drawImage(kPanelImage, 36, 290);
-    layer->drawLabelText(CBoardLabel::Level, levelText);
-    layer->drawLabelText(CBoardLabel::Moves, movesText);
-    int barWidth = 0, barHeight = 0;
-    const int goal = levelGoal();
-    if (goal > 0 && host_.imageSize(kBarImage, barWidth, barHeight)) {
-      // In 64 bits and clamped to the picture: the bar can never draw more than its image.
-      const std::int64_t w = std::clamp<std::int64_t>(
-          static_cast<std::int64_t>(barWidth) * bar / goal, 0, barWidth);
-      if (w > 0) layer->drawImagePart(kBarImage, 184, 447, 0, 0, static_cast<int>(w), barHeight);
-    }
-  }
+  drawBackground();
 
   if (ready) {
     if (state == kPlaying || state == kIntro) stepPhysics(dt);
@@ -434,7 +418,11 @@ void CGameBoard::update(float dt) {
       if (bannerTimer[slot] >= 0 && std::fabs(banners[slot].dropVelocity) < 0.01f) bannerTimer[slot] -= dt;
     }
     if (state == kPlaying || state == kIntro) {
-      for (CBoardCell& c : cells) c.draw(dt, dialogShown);
+      // The dragged item last, so that it lies over the neighbour it moves toward.
+      CBoardCell* dragged = placeDraggedItem();
+      for (CBoardCell& c : cells)
+        if (&c != dragged) c.draw(dt, dialogShown);
+      if (dragged) dragged->draw(dt, dialogShown);
     } else if (layer) {
       for (const CBoardCell& c : cells)
         layer->drawImage(c.revealed ? c.kind : kCoverImage, truncToInt(c.x), truncToInt(c.y));
@@ -454,6 +442,22 @@ void CGameBoard::update(float dt) {
   stepBanner(dt, 0);
   stepBanner(dt, 1);
   particles.step(dt, random, layer);
+}
+
+void CGameBoard::drawBackground() {
+  if (!layer) return;
+  layer->drawImage(kBoardBackgroundImage, 170, 0);
+  layer->drawImage(kPanelImage, 36, 290);
+  layer->drawLabelText(CBoardLabel::Level, levelText);
+  layer->drawLabelText(CBoardLabel::Moves, movesText);
+  int barWidth = 0, barHeight = 0;
+  const int goal = levelGoal();
+  if (goal > 0 && host_.imageSize(kBarImage, barWidth, barHeight)) {
+    // In 64 bits and clamped to the picture: the bar can never draw more than its image.
+    const std::int64_t w = std::clamp<std::int64_t>(
+        static_cast<std::int64_t>(barWidth) * bar / goal, 0, barWidth);
+    if (w > 0) layer->drawImagePart(kBarImage, 184, 447, 0, 0, static_cast<int>(w), barHeight);
+  }
 }
 
 void CGameBoard::endGame(int dialog) {

@@ -83,6 +83,22 @@ struct CSelection {
   void clear() { row = col = -1; }
 };
 
+// The keyboard's cursor on the board: shown from the first cursor key until the pointer moves.
+struct CBoardCursor {
+  std::int32_t row = 3, col = 3;
+  bool shown = false;
+};
+
+// A press on a settled item that may become a drag onto a neighbour.
+struct CBoardDrag {
+  bool active = false;
+  // The item was already selected when pressed: a release on it deselects, as a click does.
+  bool wasSelected = false;
+  std::int32_t row = -1, col = -1;
+  std::int32_t pressX = 0, pressY = 0;
+  std::int32_t x = 0, y = 0;
+};
+
 // A banner that drops in, bounces to rest, stays for its timer, then falls away.
 struct CBanner {
   float x = 0;
@@ -118,6 +134,22 @@ class CGameBoard {
   // Pointer and clicks.
   void trackHover(int x, int y);
   void onClick(int x, int y);
+
+  // The left button on the board: a press is a click; its release over a neighbour of the
+  // item the press selected is a click on that neighbour, so a drag swaps as two clicks do.
+  void onPress(int x, int y);
+  void onPointerMove(int x, int y);
+  void onRelease(int x, int y);
+  void cancelDrag();
+  // Where a release at (x, y) ends the drag: false when outside the board or diagonal; else
+  // the cell, which is the pressed one itself for an ordinary click.
+  bool dragTarget(int x, int y, int& row, int& col) const;
+
+  // The keyboard cursor. A first key shows it (under the pointer, on the selection, or where
+  // it was) without acting; later keys move it or click the cell under it.
+  void moveCursor(int dRow, int dCol);
+  void cursorClick();
+  void hideCursor() { cursor.shown = false; }
 
   // Moves and matches.
   void stepSwap(float dt);
@@ -161,6 +193,10 @@ class CGameBoard {
   void stepMascot(float dt);
   void stepFlyingItems(float dt);
 
+  // The background, the level and moves numbers and the bar, without the items: what update
+  // draws first, and all a paused board shows.
+  void drawBackground();
+
   bool swapRunning() const { return selection2.holdsCell(); }
   CBoardCell& cell(int row, int col) { return cells[row * kCols + col]; }
   const CBoardCell& cell(int row, int col) const { return cells[row * kCols + col]; }
@@ -192,6 +228,8 @@ class CGameBoard {
   CParticleSystem particles;
   CEmitter landingEmitter;
   CEmitter eatingEmitter;
+  CBoardCursor cursor;
+  CBoardDrag drag;
   char levelText[128] = "1";
   char movesText[128] = "0";
   CGameRandom random;
@@ -210,6 +248,9 @@ class CGameBoard {
   // Every item jumps up at slowest to slowest + spread - 1 px/s and falls off the screen.
   void throwAllItems(int slowest, int spread);
   int randomKind();
+  void showCursor();
+  // The item being dragged is drawn moved toward the pointer, at most half a cell.
+  CBoardCell* placeDraggedItem();
 
   CBoardHost& host_;
 };

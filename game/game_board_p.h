@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "game/game_board.h"
+
 namespace board_detail {
 
 inline constexpr int kHalfPitch = 27;
@@ -19,6 +21,12 @@ inline constexpr float kBannerTime = 800;
 inline constexpr int kMascotLastFrame = 3;
 inline constexpr int kMascotFrames = 4;
 inline constexpr float kOffScreenY = 640;
+
+// Strictly inside the 8 x 8 cells: clicks on the outer edge lines miss.
+inline bool insideBoard(int x, int y) {
+  return x > kBoardLeft && x < kBoardLeft + kCols * kCellPitch && y > kBoardTop &&
+         y < kBoardTop + kRows * kCellPitch;
+}
 
 // One step of dt ms of an item or banner thrown off the board: it falls faster, and drifts
 // sideways with its speed, the drift dying away.

@@ -32,6 +32,16 @@ constexpr int kRestartConfirmation = 12;
 constexpr int kDialogShade = 80;
 constexpr int kPausedShade = 120;
 constexpr int kDarken = 2;
+// The paused board's caption and the line under it, and the mode's name under the mascot.
+constexpr int kPausedBanner = 167;
+constexpr int kPausedLine = 168;
+constexpr int kFirstModeTag = 169;  // Classic, Timed, Covered
+constexpr int kModeTagX = 35, kModeTagY = 194;
+// Windows virtual key codes.
+constexpr unsigned kReturnKey = 13, kShiftKey = 16, kControlKey = 17, kAltKey = 18, kEscapeKey = 27,
+                   kSpaceKey = 32, kLeftKey = 37, kUpKey = 38, kRightKey = 39, kDownKey = 40,
+                   kHintKey = 'H', kPauseKey = 'P', kFullScreenKey = 122;
+constexpr long kRepeatBit = 1L << 30;
 
 VX_Window& gameWindow() {
   static VX_Window none;
@@ -70,6 +80,10 @@ CGameScreen::CGameScreen() : VX_Screen(gameWindow()) {
                                         VXR_FONT, gameResources().fonts[kFontOfImage115]));
   extraWidgets_.emplace_back(VX_CreateComponent(VX_TYPE_LABEL, panel, VXR_REL_X, 24, VXR_REL_Y, 50,
                                                 VXR_BITMAP, gameResources().mascot));
+  // After the mascot, so that the mode's name lies over the chef's apron.
+  modeTag_ = VX_Create<VX_Label>(VX_TYPE_LABEL, panel, VXR_REL_X, kModeTagX, VXR_REL_Y, kModeTagY);
+  extraWidgets_.emplace_back(modeTag_);
+  setKeyDownCallback(&gameScreenKeyDown);
 
   layer_ = getTopLayer();
   painter_ = std::make_unique<CLayerPainter>(layer_);
@@ -92,9 +106,16 @@ void CGameScreen::update(float elapsed, bool active) {
   // Only in play: while a level ends or begins the board may still hold the last moves, and a
   // hint paid for then would mark an item that is flying away.
   if (hintButton_) hintButton_->setEnabled(board_->state == kPlaying && board_->isHintAvailable());
+  showModeTag();
+  lastElapsed_ = elapsed;
+  if (!active) pause();
+  if (paused_ && isDialogShown()) paused_ = false;
+  if (paused_) {
+    drawPaused();
+    return;
+  }
   if (panel_ && layer_) panel_->drawInto(layer_);
   board_->update(elapsed);
-  lastElapsed_ = elapsed;
   if (!active) {
     drawDialog(elapsed, false);
     if (VX_ddSurface* surface = VX_GetLayerSurface(layer_))
@@ -112,6 +133,67 @@ void CGameScreen::drawDialog(float, bool active) {
   dialog->update(lastElapsed_);
   dialog->drawInto(layer_);
   dialog->afterDraw(lastElapsed_);
+}
+
+void CGameScreen::pause() {
+  if (!board_->isGameInProgress() || isDialogShown()) return;
+  paused_ = true;
+  board_->cancelDrag();
+}
+
+void CGameScreen::drawPaused() {
+  if (panel_ && layer_) panel_->drawInto(layer_);
+  // The empty board only: a paused game must not let the items be studied.
+  board_->drawBackground();
+  VX_ddSurface* surface = VX_GetLayerSurface(layer_);
+  if (!surface || !painter_) return;
+  surface->shadeRect(0, 0, 640, 480, kPausedShade, kDarken);
+  int w = 0, h = 0, lineW = 0, lineH = 0;
+  gameBitmapSize(kPausedBanner, w, h);
+  gameBitmapSize(kPausedLine, lineW, lineH);
+  const int top = kBoardTop + (kRows * kCellPitch - h - lineH) / 2;
+  painter_->drawImage(kPausedBanner, kBoardLeft + (kCols * kCellPitch - w) / 2, top);
+  painter_->drawImage(kPausedLine, kBoardLeft + (kCols * kCellPitch - lineW) / 2, top + h);
+}
+
+void CGameScreen::showModeTag() {
+  const int mode = board_->ready ? board_->mode : -1;
+  if (!modeTag_ || mode == shownModeTag_) return;
+  shownModeTag_ = mode;
+  modeTag_->setObject(VXR_BITMAP, mode >= 0 ? gameBitmap(kFirstModeTag + mode) : nullptr);
+}
+
+void CGameScreen::keyDown(unsigned code, bool repeat) {
+  if (paused_) {
+    // Modifiers alone (an Alt+Tab away) and the full-screen key leave the game paused.
+    const bool resumes = code != kShiftKey && code != kControlKey && code != kAltKey && code != kFullScreenKey;
+    if (resumes && !repeat) resume();
+    return;
+  }
+  switch (code) {
+    case kLeftKey: board_->moveCursor(0, -1); break;
+    case kRightKey: board_->moveCursor(0, 1); break;
+    case kUpKey: board_->moveCursor(-1, 0); break;
+    case kDownKey: board_->moveCursor(1, 0); break;
+    case kSpaceKey:
+    case kReturnKey:
+      if (!repeat) board_->cursorClick();
+      break;
+    case kHintKey:
+      if (!repeat && hintButton_ && hintButton_->isEnabled()) onHint();
+      break;
+    case kEscapeKey:
+      if (!repeat) onMenu();
+      break;
+    case kPauseKey:
+      if (!repeat) pause();
+      break;
+    default: break;
+  }
+}
+
+void CGameScreen::gameScreenKeyDown(unsigned code, long data) {
+  if (theGameScreen) theGameScreen->keyDown(code, (data & kRepeatBit) != 0);
 }
 
 void CGameScreen::newGame(int mode) { board_->newGame(mode); }
@@ -158,9 +240,25 @@ void CGameScreen::showMascotFrame(int frame) {
 }
 
 void CGameScreen::gameScreenCallback(VX_Component* component, int event, int a, int b) {
+  CGameScreen* screen = theGameScreen;
+  if (screen && screen->paused_ && (event == VX_EVENT_PRESS || event == VX_EVENT_RIGHT_PRESS)) {
+    // The click that resumes does nothing else, on the board or on a button.
+    screen->resume();
+    return;
+  }
+  if (screen && !component && event == VX_EVENT_MOVE) {
+    screen->board_->hideCursor();
+    screen->board_->onPointerMove(a, b);
+  }
+  if (screen && event == VX_EVENT_RELEASE) {
+    // Wherever the button comes up, over a widget too, a drag from the board ends there.
+    int x = a, y = b;
+    if (component) screen->pointerPosition(x, y);
+    screen->board_->onRelease(x, y);
+  }
   if (component) return controlDispatch(component, event, a, b);
   // A left press that hit no widget lies on the board's side of the frame.
-  if (event == VX_EVENT_PRESS && theGameScreen) theGameScreen->board_->onClick(a, b);
+  if (event == VX_EVENT_PRESS && screen) screen->board_->onPress(a, b);
 }
 
 void CGameScreen::onRestart() {

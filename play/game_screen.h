@@ -42,6 +42,14 @@ class CGameScreen : public VX_Screen, private CBoardHost {
   // Writes the saved game when a game is in progress.
   void saveIfInProgress();
 
+  // A game in play stops: the board darkened under a "Paused" caption, its clock and every
+  // motion still, until any key or click resumes it. Losing the focus pauses the same way.
+  void pause();
+  void resume() { paused_ = false; }
+  bool isPaused() const { return paused_; }
+  // A key pressed while the play screen takes the input: the board's keys, or resuming.
+  void keyDown(unsigned code, bool repeat);
+
   CGameBoard& board() { return *board_; }
   VX_LayerI* layer() const { return layer_; }
   // The restart, help, menu and hint buttons, in this order.
@@ -61,6 +69,9 @@ class CGameScreen : public VX_Screen, private CBoardHost {
   void showMascotFrame(int frame) override;
 
   static void gameScreenCallback(VX_Component* component, int event, int a, int b);
+  static void gameScreenKeyDown(unsigned code, long data);
+  void drawPaused();
+  void showModeTag();
   static void onRestart();
   static void onHelp();
   static void onMenu();
@@ -76,6 +87,9 @@ class CGameScreen : public VX_Screen, private CBoardHost {
   std::vector<std::unique_ptr<CControl>> controls_;
   char scoreText_[128] = "0";
   CButton* hintButton_ = nullptr;
+  VX_Label* modeTag_ = nullptr;  // in extraWidgets_
+  int shownModeTag_ = -1;
+  bool paused_ = false;
   VX_LayerI* layer_ = nullptr;
   float lastElapsed_ = 0;
 };

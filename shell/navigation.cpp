@@ -25,7 +25,7 @@ constexpr CDialogRect kRects[kDialogSlots] = {
     {0, 0, 0, 0},
     {130, 165, 380, 150},  // 6 exit
     {150, 65, 340, 350},   // 7 credits
-    {0, 0, 0, 0},
+    {150, 75, 340, 330},   // 8 game mode
     {0, 0, 0, 0},
     {170, 170, 300, 140},  // 10 no moves
     {170, 170, 300, 140},  // 11 time over

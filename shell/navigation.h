@@ -34,8 +34,8 @@ class CDialogSlot : public CScreenDialog {
   std::unique_ptr<CDialogBox> dialog_;
 };
 
-// 0 main menu, 1 options, 2 help, 3 records, 4 name entry, 6 exit, 7 credits, 10 no moves,
-// 11 time over, 12 restart confirmation; the other slots stay empty.
+// 0 main menu, 1 options, 2 help, 3 records, 4 name entry, 6 exit, 7 credits, 8 game mode,
+// 10 no moves, 11 time over, 12 restart confirmation; the other slots stay empty.
 inline constexpr int kDialogSlots = 15;
 inline constexpr int kPlayScreen = -1;
 

@@ -11,11 +11,13 @@
 #include "dialogs/main_menu_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/main_menu_sequence.h"
+#include "dialogs/mode_dialog.h"
 #include "dialogs/input_name_dialog.h"
 #include "dialogs/records_dialog.h"
 #include "ui/shell_link.h"
 #include "ui/game_resources.h"
 #include "play/game_screen.h"
+#include "shell/full_screen_key.h"
 #include "shell/game_data.h"
 #include "shell/loops.h"
 #include "platform/platform.h"
@@ -73,6 +75,7 @@ void makeDialogs(CScreenSwitch& screens) {
   put(4, std::make_unique<CInputNameDialog>());
   put(6, std::make_unique<CExitDialog>());
   put(7, std::make_unique<CCreditsDialog>());
+  put(8, std::make_unique<CModeDialog>());
   put(10, std::make_unique<CNoMovesDialog>());
   put(11, std::make_unique<CTimeOverDialog>());
   put(12, std::make_unique<CRestartDialog>());
@@ -245,7 +248,10 @@ int runGame(platform::Platform& system, const CRunHooks* hooks) {
   makeScreens(o);
   hooked = installFrameCallbacks(o, hooks);
 
+  CFullScreenKey fullScreenKey;
+  o.application.setMessageFilter(&fullScreenKey);
   showScreen(0);  // the main menu and its music
   o.application.run();
+  o.application.setMessageFilter(nullptr);
   return finish(0);
 }

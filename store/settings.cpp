@@ -208,3 +208,22 @@ void reportWriteFailure(const char* value) {
   std::fprintf(stderr, "mealgrid: could not write the stored value \"%s\"; the old one is kept\n",
                name.c_str());
 }
+
+std::int32_t readLastMode() {
+  const auto stored = store::peekValue("Game Mode");
+  if (!stored) return 0;
+  if (stored->size() == 4) {
+    const std::int32_t mode = getInt32(stored->data());
+    if (mode >= 0 && mode <= 2) return mode;
+  }
+  static bool said = false;
+  if (!said) std::fprintf(stderr, "mealgrid: the stored value \"Game Mode\" holds no mode; Classic is offered\n");
+  said = true;
+  return 0;
+}
+
+bool writeLastMode(std::int32_t mode) {
+  std::uint8_t bytes[4];
+  putInt32(bytes, mode);
+  return store::setValue("Game Mode", bytes, sizeof bytes);
+}

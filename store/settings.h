@@ -84,3 +84,10 @@ void readPlayerName(char* buffer);
 // Says on standard error that a value could not be written, once per value and run, so a
 // player whose folder went read-only is not told the same thing every frame.
 void reportWriteFailure(const char* value);
+
+// "Game Mode", 4 bytes: the mode last chosen for a new game (0 Classic, 1 Timed, 2 Covered), a
+// 32-bit little-endian number. Classic when missing or unreadable; a stored value that is no
+// mode is said once and read as Classic.
+std::int32_t readLastMode();
+// False when the value could not be written; the caller says so.
+[[nodiscard]] bool writeLastMode(std::int32_t mode);

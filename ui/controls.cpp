@@ -78,6 +78,10 @@ void CButton::onRelease(int x, int y) {
   if (click) callback_();
 }
 
+void CButton::press() {
+  if (callback_ && !disabled_) callback_();
+}
+
 void CButton::setEnabled(bool enabled) {
   disabled_ = !enabled;
   showState();

@@ -53,6 +53,8 @@ class CButton : public CControl {
 
   // A disabledId of -1 keeps the old disabled image and enables the button.
   void setImages(int normalId, int hoverId, int disabledId);
+  // What a click does, for the keyboard: the callback, when the button is enabled.
+  void press();
   VX_Label* label() const { return label_; }
 
  private:

@@ -1,11 +1,20 @@
 #include "ui/dialog_box.h"
 
+#include <algorithm>
+
 #include "ui/game_resources.h"
+#include "ui/shell_link.h"
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/display_device.h"
+#include "toolkit/widgets/label.h"
 #include "toolkit/widgets/managers.h"
 
 namespace {
+
+// Windows virtual key codes.
+constexpr unsigned kTabKey = 9, kReturnKey = 13, kEscapeKey = 27, kSpaceKey = 32, kLeftKey = 37,
+                   kUpKey = 38, kRightKey = 39, kDownKey = 40;
+constexpr long kRepeatBit = 1L << 30;
 
 VX_Window& gameWindow() {
   static VX_Window none;
@@ -21,7 +30,10 @@ CDialogBox::CDialogBox(int x, int y, int width, int height)
                                    height));
   if (!root_) return;
   setLayerComponent(root_.get(), 0);
-  setComponentCallback(&controlDispatch);
+  setComponentCallback(&dialogComponentEvent);
+  // A dialog that handles keys of its own replaces these.
+  setKeyDownCallback(&dialogKeyDown);
+  setKeyUpCallback(&dialogKeyUp);
   makeFrame();
 }
 
@@ -66,6 +78,100 @@ void CDialogBox::makeFrame() {
 
 void CDialogBox::show(VX_LayerI*) {
   for (const auto& control : controls_) control->onLeave();
+  focusShown_ = false;
+  focus_ = defaultButton();
+  spaceDown_ = false;
+}
+
+CButton* CDialogBox::defaultButton() const {
+  if (default_) return default_;
+  return buttons_.size() == 1 ? buttons_.front() : nullptr;
+}
+
+CButton* CDialogBox::cancelButton() const {
+  if (cancel_) return cancel_;
+  return buttons_.size() == 1 ? buttons_.front() : nullptr;
+}
+
+void CDialogBox::moveFocus(int step) {
+  if (buttons_.empty()) return;
+  if (!focus_ || !focus_->isEnabled()) focus_ = defaultButton();
+  auto at = std::find(buttons_.begin(), buttons_.end(), focus_);
+  int index = at == buttons_.end() ? -1 : static_cast<int>(at - buttons_.begin());
+  const int n = static_cast<int>(buttons_.size());
+  if (index < 0 || focusShown_) {
+    // Round the ring to the next enabled button; none enabled leaves the focus where it was.
+    for (int tries = 0; tries < n; ++tries) {
+      index = index < 0 ? (step > 0 ? 0 : n - 1) : (index + step + n) % n;
+      if (buttons_[static_cast<std::size_t>(index)]->isEnabled()) break;
+    }
+  }
+  CButton* next = buttons_[static_cast<std::size_t>(index)];
+  if (!next->isEnabled()) return;
+  // The focus looks like the pointer resting on the button; only one button looks so.
+  for (CButton* button : buttons_)
+    if (button != next) button->onLeave();
+  focus_ = next;
+  focus_->onEnter();
+  focusShown_ = true;
+}
+
+void CDialogBox::hideFocus() {
+  focusShown_ = false;
+  focus_ = defaultButton();
+}
+
+void CDialogBox::pointerMoved(int x, int y) {
+  if (!focusShown_) return;
+  CButton* shown = focus_;
+  hideFocus();
+  // The pointer's own hover stays on the button it rests on.
+  if (shown && !(shown->label() && shown->label()->containsPoint(x, y))) shown->onLeave();
+}
+
+void CDialogBox::keyDown(unsigned code, bool repeat) {
+  switch (code) {
+    case kReturnKey:
+    case kEscapeKey: {
+      // Held keys do not run on through the dialogs that follow.
+      if (repeat) return;
+      CButton* button = code == kReturnKey ? defaultButton() : cancelButton();
+      if (button) button->press();
+      return;
+    }
+    case kTabKey: moveFocus(VX_IsShiftDown() ? -1 : 1); return;
+    case kLeftKey:
+    case kUpKey: moveFocus(-1); return;
+    case kRightKey:
+    case kDownKey: moveFocus(1); return;
+    case kSpaceKey:
+      if (!repeat) spaceDown_ = true;
+      return;
+    default: return;
+  }
+}
+
+void CDialogBox::keyUp(unsigned code) {
+  if (code != kSpaceKey || !spaceDown_) return;
+  // On the release, so that the Space's character cannot reach a dialog this one opens.
+  spaceDown_ = false;
+  if (!focus_ || !focus_->isEnabled()) focus_ = defaultButton();
+  if (focus_) focus_->press();
+}
+
+void CDialogBox::dialogKeyDown(unsigned code, long data) {
+  if (CDialogBox* dialog = shellLink().currentDialog()) dialog->keyDown(code, (data & kRepeatBit) != 0);
+}
+
+void CDialogBox::dialogKeyUp(unsigned code, long) {
+  if (CDialogBox* dialog = shellLink().currentDialog()) dialog->keyUp(code);
+}
+
+void CDialogBox::dialogComponentEvent(VX_Component* component, int event, int a, int b) {
+  if (!component && event == VX_EVENT_MOVE) {
+    if (CDialogBox* dialog = shellLink().currentDialog()) dialog->pointerMoved(a, b);
+  }
+  controlDispatch(component, event, a, b);
 }
 
 void CDialogBox::drawInto(VX_LayerI* layer) {
@@ -80,6 +186,7 @@ CControl* CDialogBox::keep(CControl* control) {
 CButton* CDialogBox::addButton(int x, int y, int normalId, int hoverId, CControlCallback callback, int disabledId) {
   auto* button = new CButton(x, y, normalId, hoverId, root_.get(), this, callback, disabledId);
   keep(button);
+  buttons_.push_back(button);
   return button;
 }
 

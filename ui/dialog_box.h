@@ -40,6 +40,21 @@ class CDialogBox : public VX_Screen {
   // Draws the root and everything in it into the layer (the play screen's top layer).
   void drawInto(VX_LayerI* layer);
 
+  // The keys of a shown dialog: Return presses the default button, Escape the cancelling one;
+  // Tab, Shift+Tab and the arrows move the focus between the enabled buttons (the first key
+  // only shows it), and Space, on its release, presses the focused button. While the focus is
+  // hidden it rests on the default button. A dialog with a single button has it as both.
+  void keyDown(unsigned code, bool repeat);
+  void keyUp(unsigned code);
+  // A pointer movement hides the focus again.
+  void pointerMoved(int x, int y);
+  void setDefaultButton(CButton* button) { default_ = button; }
+  void setCancelButton(CButton* button) { cancel_ = button; }
+  CButton* defaultButton() const;
+  CButton* cancelButton() const;
+  // The focused button, none while the focus is hidden.
+  CButton* focusedButton() const { return focusShown_ ? focus_ : nullptr; }
+
   VX_BBoard* root() const { return root_.get(); }
   std::vector<CControl*> controls() const;
   // The ten frame pieces in the order they were made.
@@ -51,10 +66,21 @@ class CDialogBox : public VX_Screen {
  private:
   void makeFrame();
   CControl* keep(CControl* control);
+  void moveFocus(int step);
+  void hideFocus();
+  static void dialogKeyDown(unsigned code, long data);
+  static void dialogKeyUp(unsigned code, long data);
+  static void dialogComponentEvent(VX_Component* component, int event, int a, int b);
 
   // Destroyed in the reverse order: the controls (and the components they made), then the
   // root board, then the frame pieces it leaves detached.
   std::vector<std::unique_ptr<VX_Component>> decorations_;
   std::unique_ptr<VX_BBoard> root_;
   std::vector<std::unique_ptr<CControl>> controls_;
+  std::vector<CButton*> buttons_;  // the focus order: the order they were made
+  CButton* default_ = nullptr;
+  CButton* cancel_ = nullptr;
+  CButton* focus_ = nullptr;
+  bool focusShown_ = false;
+  bool spaceDown_ = false;  // Space went down in this dialog; its release presses
 };

@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/controller_translation.h"
 #include "platform/event_translation.h"
 #include "platform/file_settings.h"
 #include "platform/frame_convert.h"
@@ -16,6 +17,11 @@ namespace platform {
 namespace {
 
 constexpr std::int64_t kTicksPerSecond = 1'000'000'000;  // the counter counts nanoseconds
+
+static_assert(static_cast<int>(PadButton::A) == SDL_CONTROLLER_BUTTON_A &&
+              static_cast<int>(PadButton::Start) == SDL_CONTROLLER_BUTTON_START &&
+              static_cast<int>(PadButton::Left) == SDL_CONTROLLER_BUTTON_DPAD_LEFT &&
+              static_cast<int>(PadAxis::LeftY) == SDL_CONTROLLER_AXIS_LEFTY);
 
 class HeadlessPlatformImpl;
 
@@ -86,6 +92,7 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
     return std::make_unique<HeadlessWindow>(*this, title, fullScreen);
   }
   bool pollMessage(Message& out) override {
+    if (queue_.empty()) controllers_.repeat(tickMilliseconds(), queue_);
     if (queue_.empty()) return false;
     out = queue_.front();
     queue_.pop_front();
@@ -192,6 +199,22 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
     event.button.clicks = 1;
     event.button.x = windowX;
     event.button.y = windowY;
+    feed(event);
+  }
+
+  void pushPadButton(PadButton button, bool down) override {
+    SDL_Event event{};
+    event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    event.cbutton.button = static_cast<std::uint8_t>(button);
+    event.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    feed(event);
+  }
+
+  void pushPadAxis(PadAxis axis, int value) override {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERAXISMOTION;
+    event.caxis.axis = static_cast<std::uint8_t>(axis);
+    event.caxis.value = static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
     feed(event);
   }
 
@@ -308,10 +331,11 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
  private:
   void feed(const SDL_Event& event) {
     if (repaintsWholeWindow(event)) presenter_.repaintAll();
-    translator_.translate(event, queue_);
+    if (!controllers_.translate(event, tickMilliseconds(), queue_)) translator_.translate(event, queue_);
   }
 
   EventTranslator translator_;
+  ControllerTranslator controllers_;
   std::deque<Message> queue_;
   std::int64_t clock_ = 0;
   std::uint16_t mods_ = 0;

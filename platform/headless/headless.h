@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// A game controller's buttons and left-stick axes, numbered as SDL numbers them.
+enum class PadButton : int { A = 0, B = 1, X = 2, Y = 3, Back = 4, Start = 6, Up = 11, Down = 12, Left = 13, Right = 14 };
+enum class PadAxis : int { LeftX = 0, LeftY = 1 };
+
 class HeadlessPlatform : public Platform {
  public:
   // Queues a message as the SDL backend would deliver it.
@@ -23,6 +27,10 @@ class HeadlessPlatform : public Platform {
   // A button pushed elsewhere than the pointer's last position moves the pointer there first.
   virtual void pushMouseMove(int windowX, int windowY) = 0;
   virtual void pushMouseButton(bool left, bool down, int windowX, int windowY) = 0;
+  // A game controller's button or stick (-32768 to 32767), made into SDL's controller events and
+  // translated as the real backend translates them; held directions repeat as the clock moves.
+  virtual void pushPadButton(PadButton button, bool down) = 0;
+  virtual void pushPadAxis(PadAxis axis, int value) = 0;
   virtual void pushClose() = 0;
   virtual void pushFocus(bool gained) = 0;
   // The window's size in points (default 640 x 480); the frame is letterboxed into it.

@@ -15,6 +15,7 @@
 #include "platform/event_translation.h"
 #include "platform/file_settings.h"
 #include "platform/frame_convert.h"
+#include "platform/sdl/game_controller.h"
 #include "platform/sdl/window_manager.h"
 #include "platform/url_check.h"
 #include "platform/window_picture.h"
@@ -351,8 +352,12 @@ class SdlPlatform : public Platform {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
       std::fprintf(stderr, "mealgrid: SDL could not start: %s\n", SDL_GetError());
+    controllers_.start();
   }
-  ~SdlPlatform() override { SDL_Quit(); }
+  ~SdlPlatform() override {
+    controllers_.stop();
+    SDL_Quit();
+  }
 
   std::unique_ptr<Window> createWindow(const std::string& title, bool fullScreen) override {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -409,6 +414,7 @@ class SdlPlatform : public Platform {
     if (queue_.empty()) {
       SDL_Event event;
       while (SDL_PollEvent(&event)) handle(event);
+      controllers_.repeat(queue_);
     }
     return take(out);
   }
@@ -486,7 +492,7 @@ class SdlPlatform : public Platform {
  private:
   void handle(const SDL_Event& event) {
     if (window_ && repaintsWholeWindow(event)) window_->repaintAll();
-    translator_.translate(event, queue_);
+    if (!controllers_.translate(event, queue_)) translator_.translate(event, queue_);
   }
 
   bool take(Message& out) {
@@ -499,6 +505,7 @@ class SdlPlatform : public Platform {
   }
 
   EventTranslator translator_;
+  GameControllers controllers_;
   std::deque<Message> queue_;
   FileSettingsStore settings_;
   SdlWindow* window_ = nullptr;

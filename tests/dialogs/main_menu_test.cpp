@@ -113,6 +113,31 @@ TEST_F(DialogTest, CancelledRestartFromMenuRestartsTheSequenceOnTheNextShow) {
   EXPECT_TRUE(host.saved);
 }
 
+TEST_F(DialogTest, APickedModeIsStoredAndNoToTheConfirmationGoesBackToTheMenu) {
+  constexpr int kModeChoice = 8, kTimed = 1, kCovered = 2;
+  host.saved = true;
+  for (int round = 0; round < 2; ++round) {
+    mainMenuShown(host);
+    host.showScreen(kModeChoice);
+    modeChosen(host, kTimed);
+    // Asked again after the no: the menu's show put the sequence back to its start.
+    ASSERT_EQ(host.current, kRestart);
+    EXPECT_EQ(readLastMode(), kTimed);
+    restartCancelled(host);
+    EXPECT_EQ(host.current, kMenu);
+  }
+  EXPECT_TRUE(host.saved);
+  EXPECT_TRUE(host.newGames.empty());
+
+  EXPECT_TRUE(writePlayerName("Ivy"));
+  mainMenuShown(host);
+  host.showScreen(kModeChoice);
+  modeChosen(host, kCovered);
+  restartConfirmed(host);
+  acceptHelp(host, false);
+  EXPECT_EQ(host.newGames, std::vector<int>{kCovered});
+}
+
 struct ContinueCase {
   const char* name;
   bool inProgress;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The built program in a real X window: under Xvfb with a fresh settings folder and SDL's disk
-# audio driver, driven by xdotool from the main menu through the name entry and the help page
-# into a game. The window's picture must show the board with its items, the recorded audio must
-# not be silent, and closing the window must end the program with status 0 within a second.
+# audio driver, driven by xdotool from the main menu through the mode choice, the name entry and
+# the help page into a game. The window's picture must show the board with its items, the
+# recorded audio must not be silent, and closing the window must end the program with status 0
+# within a second. Then twice a saved game with a known move is continued, and the move is made
+# once by dragging an item and once with the keyboard: each must change the board.
 #
 # Usage: tests/e2e/real_window.sh BUILD_DIR
 set -euo pipefail
@@ -45,25 +47,27 @@ for _ in $(seq 100); do [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break; sleep 
 export DISPLAY="$display"
 
 mkdir -p "$work/config"
-XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
-  MEALGRID_DATA_DIR="$build" "$program" >"$work/game.log" 2>&1 &
-game_pid=$!
-
-window=""
-for _ in $(seq 200); do
-  window=$(xdotool search --name '^Mealgrid v1\.03$' 2>/dev/null | head -1 || true)
-  [[ -n "$window" ]] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the program ended before it showed its window"
-  sleep 0.05
-done
-[[ -n "$window" ]] || fail "no window titled \"Mealgrid v1.03\""
-sleep 1
-
-# The 640 x 480 frame is scaled into the window with its aspect kept.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-read -r scale offset_x offset_y < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
-  s = w / 640; if (h / 480 < s) s = h / 480
-  printf "%f %d %d\n", s, (w - 640 * s) / 2, (h - 480 * s) / 2 }')
+# Starts the program and waits for its window; sets game_pid, window and the frame's place in it.
+start_game() {
+  XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
+    MEALGRID_DATA_DIR="$build" "$program" >"$work/game.log" 2>&1 &
+  game_pid=$!
+  window=""
+  for _ in $(seq 200); do
+    window=$(xdotool search --name '^Mealgrid v1\.03$' 2>/dev/null | head -1 || true)
+    [[ -n "$window" ]] && break
+    kill -0 "$game_pid" 2>/dev/null || fail "the program ended before it showed its window"
+    sleep 0.05
+  done
+  [[ -n "$window" ]] || fail "no window titled \"Mealgrid v1.03\""
+  sleep 1
+  # The 640 x 480 frame is scaled into the window with its aspect kept.
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  read -r scale offset_x offset_y < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
+    s = w / 640; if (h / 480 < s) s = h / 480
+    printf "%f %d %d\n", s, (w - 640 * s) / 2, (h - 480 * s) / 2 }')
+}
+start_game
 to_window() { awk -v s="$scale" -v ox="$offset_x" -v oy="$offset_y" -v x="$1" -v y="$2" \
   'BEGIN { printf "%d %d\n", ox + x * s, oy + y * s }'; }
 click() {
@@ -88,6 +92,7 @@ import -window "$window" "$work/menu.png"
 before=$(colours "$work/menu.png" 584 10 30 425)
 
 click 320 201               # the main menu's new game
+click 320 154               # the mode choice's Classic
 xdotool type --delay 60 "Tester"
 sleep 0.3
 xdotool key Return          # the name entry accepts
@@ -132,5 +137,70 @@ game_pid=""
 echo "closed in ${elapsed} ms with status $status"
 (( status == 0 )) || fail "exit status $status"
 (( elapsed <= 1000 )) || fail "the program took ${elapsed} ms to end"
+
+# A saved game with a known move, continued; the move is made by a drag, then in a second run
+# with the keyboard. The board's picture is taken with the pointer away on the panel, so that no
+# hover ring differs; a refused move would leave the same picture.
+cell() { echo $((184 + 54 * $2 + 27)) $((7 + 54 * $1 + 27)); }
+pointer_to() {
+  local wx wy
+  read -r wx wy < <(to_window "$1" "$2")
+  xdotool mousemove --window "$window" "$wx" "$wy"
+}
+board_picture() {
+  # A real movement: it also hides the keyboard's cursor.
+  pointer_to 100 160
+  sleep 0.1
+  pointer_to 90 150
+  sleep 0.6
+  import -window "$window" "$1"
+  local x y w
+  read -r x y < <(to_window 184 7)
+  w=$(awk -v s="$scale" 'BEGIN { printf "%d", 432 * s }')
+  convert "$1" -crop "${w}x${w}+${x}+${y}" +repage "$1"
+}
+close_game() {
+  python3 "$here/close_window.py" "$window" || fail "could not ask the window to close"
+  wait "$game_pid" || fail "the program ended with status $?"
+  game_pid=""
+}
+continue_saved_game() {
+  python3 "$here/saved_game.py" "$work/config"
+  start_game
+  click 320 162             # the main menu's continue
+  sleep 0.5
+}
+changed() { [[ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" != 0 ]]; }
+
+continue_saved_game
+board_picture "$work/drag-before.png"
+read -r fx fy < <(cell 3 3)
+read -r tx ty < <(cell 3 2)
+pointer_to "$fx" "$fy"
+sleep 0.2
+xdotool mousedown 1
+for step in 1 2 3 4; do
+  pointer_to $((fx - (fx - tx) * step / 4)) "$fy"
+  sleep 0.05
+done
+xdotool mouseup 1
+sleep 1.5
+board_picture "$work/drag-after.png"
+changed "$work/drag-before.png" "$work/drag-after.png" || fail "dragging (3, 3) onto (3, 2) did not change the board"
+echo "a drag swapped"
+close_game
+
+continue_saved_game
+board_picture "$work/keys-before.png"
+for k in Right space Left space; do  # the first key shows the cursor on (3, 3)
+  xdotool key --window "$window" "$k"
+  sleep 0.25
+done
+sleep 1.5
+board_picture "$work/keys-after.png"
+changed "$work/keys-before.png" "$work/keys-after.png" || fail "the keys did not swap (3, 3) with (3, 2)"
+echo "the keys swapped"
+if [[ -n "${SHOTS_DIR:-}" ]]; then cp "$work/drag-after.png" "$work/keys-after.png" "$SHOTS_DIR/"; fi
+close_game
 
 echo "PASS"

@@ -332,6 +332,89 @@ TEST_F(HeadlessTest, ClockMovesOnlyWhenTold) {
   EXPECT_EQ(p_->tickMilliseconds(), 366u);
 }
 
+TEST_F(HeadlessTest, PadButtonsArriveAsTheKeysTheyStandFor) {
+  using platform::PadButton;
+  const std::pair<PadButton, std::uint32_t> cases[] = {
+      {PadButton::A, 32}, {PadButton::B, 27}, {PadButton::Y, 'H'}, {PadButton::Start, 'P'},
+      {PadButton::Left, 37}, {PadButton::Up, 38}, {PadButton::Right, 39}, {PadButton::Down, 40}};
+  for (auto [button, key] : cases) {
+    SCOPED_TRACE(key);
+    p_->pushPadButton(button, true);
+    p_->pushPadButton(button, false);
+    const auto got = drain(*p_);
+    // Keys, not text: the name entry gets no character from a controller.
+    expectMessages(got, {{MessageType::KeyDown, key}, {MessageType::KeyUp, key}});
+    EXPECT_EQ(got[0].lParam & (1 << 30), 0);
+  }
+  // Buttons the game has no use for say nothing.
+  p_->pushPadButton(PadButton::X, true);
+  p_->pushPadButton(PadButton::Back, true);
+  EXPECT_TRUE(drain(*p_).empty());
+}
+
+TEST_F(HeadlessTest, AHeldDirectionRepeatsUntilItGoesUpOrTheFocusGoes) {
+  p_->pushPadButton(platform::PadButton::Right, true);
+  expectMessages(drain(*p_), {{MessageType::KeyDown, 39}});
+  p_->advanceClock(399);
+  EXPECT_TRUE(drain(*p_).empty());
+  p_->advanceClock(1);
+  auto repeats = drain(*p_);
+  expectMessages(repeats, {{MessageType::KeyDown, 39}});
+  EXPECT_NE(repeats[0].lParam & (1 << 30), 0) << "a repeat says the key was down";
+  // One repeat however late the next poll comes.
+  p_->advanceClock(1000);
+  expectMessages(drain(*p_), {{MessageType::KeyDown, 39}});
+  p_->advanceClock(120);
+  expectMessages(drain(*p_), {{MessageType::KeyDown, 39}});
+  p_->pushPadButton(platform::PadButton::Right, false);
+  expectMessages(drain(*p_), {{MessageType::KeyUp, 39}});
+  p_->advanceClock(1000);
+  EXPECT_TRUE(drain(*p_).empty());
+
+  p_->pushPadButton(platform::PadButton::Up, true);
+  p_->pushFocus(false);
+  expectMessages(drain(*p_), {{MessageType::KeyDown, 38}, {MessageType::KeyUp, 38}, {MessageType::Activate, 0},
+                              {MessageType::ActivateApp, 0}, {MessageType::KillFocus, 0}});
+  p_->advanceClock(1000);
+  EXPECT_TRUE(drain(*p_).empty());
+}
+
+TEST_F(HeadlessTest, TheStickIsADirectionBeyondItsThresholdAndLetGoBelowTheOther) {
+  using platform::PadAxis;
+  struct Step {
+    PadAxis axis;
+    int value;
+    std::vector<Expected> messages;
+  };
+  const Step steps[] = {
+      {PadAxis::LeftX, 15000, {}},                                            // resting near the middle
+      {PadAxis::LeftX, 20000, {{MessageType::KeyDown, 39}}},
+      {PadAxis::LeftX, 14000, {}},                                            // between the thresholds: held
+      {PadAxis::LeftX, -30000, {{MessageType::KeyUp, 39}, {MessageType::KeyDown, 37}}},
+      {PadAxis::LeftX, -5000, {{MessageType::KeyUp, 37}}},
+      {PadAxis::LeftY, 32767, {{MessageType::KeyDown, 40}}},
+      {PadAxis::LeftY, -32768, {{MessageType::KeyUp, 40}, {MessageType::KeyDown, 38}}},
+      {PadAxis::LeftY, 0, {{MessageType::KeyUp, 38}}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.value);
+    p_->pushPadAxis(step.axis, step.value);
+    const auto got = drain(*p_);
+    ASSERT_EQ(got.size(), step.messages.size()) << describe(got);
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].type, step.messages[i].type);
+      EXPECT_EQ(got[i].wParam, step.messages[i].wParam);
+    }
+  }
+  // The d-pad and the stick held the same way are one key: it goes up when both let go.
+  p_->pushPadButton(platform::PadButton::Left, true);
+  p_->pushPadAxis(PadAxis::LeftX, -30000);
+  p_->pushPadButton(platform::PadButton::Left, false);
+  expectMessages(drain(*p_), {{MessageType::KeyDown, 37}});
+  p_->pushPadAxis(PadAxis::LeftX, 0);
+  expectMessages(drain(*p_), {{MessageType::KeyUp, 37}});
+}
+
 struct FormatCase {
   const char* name;
   platform::PixelFormat format;

@@ -33,7 +33,7 @@
 namespace playtest {
 
 constexpr std::uint32_t kMagenta = 0xFF00FF;
-constexpr int kImageCount = 152;
+constexpr int kImageCount = 172;
 
 // The colour of picture n, 0x00RRGGBB: red is n, green and blue spread the neighbours apart so
 // that darkened colours stay apart too.
@@ -63,6 +63,8 @@ inline PictureSize sizeOf(int image) {
   if (image == 118) return {470, 480};
   if (image >= 119 && image <= 139) return {54, 54};
   if (image == 150) return {100, 56};
+  if (image == 167) return {200, 60};                // the paused banner and the line under it
+  if (image == 168) return {160, 20};
   return {0, 0};
 }
 

@@ -210,7 +210,7 @@ class DialogFrames : public VX_Callback {
   void execute2(int) override {}
 };
 
-TEST_F(GameScreenTest, FocusLossDrawsOneDarkenedPausedFrameWithTheDialogInside) {
+TEST_F(GameScreenTest, FocusLossDrawsOneDarkenedFrameWithTheDialogOrThePausedBoard) {
   struct Case {
     const char* name;
     bool dialogShown;
@@ -240,12 +240,17 @@ TEST_F(GameScreenTest, FocusLossDrawsOneDarkenedPausedFrameWithTheDialogInside) 
     EXPECT_EQ(world.headless->presentCount() - presentsAtStart, 4);
     EXPECT_EQ(presentsBeforePause - presentsAtStart, 3);
 
-    const std::uint32_t item = colourOf(121);  // cell (7, 0), 'c'
+    // Under a dialog the items show, darkened once at 120; a game in play pauses instead and
+    // shows the empty board under its caption, so that the items cannot be studied.
+    const std::uint32_t item = colourOf(c.dialogShown ? 121 : 118);  // cell (7, 0), 'c'
     EXPECT_EQ(world.presented(cellX(0), cellY(7)), world.shaded(item, 120)) << "darkened once, at 120";
     EXPECT_EQ(world.presented(5, 470), world.shaded(colourOf(8), 120)) << "the panel too";
-    // (300, 150) is the dialog's corner, or cell (2, 2), 'b'.
-    EXPECT_EQ(world.presented(300, 150), world.shaded(colourOf(c.dialogShown ? 0 : 120), 120))
-        << "the dialog is drawn into the paused frame";
+    // (300, 150) is the dialog's corner, or cell (2, 2).
+    EXPECT_EQ(world.presented(300, 150), world.shaded(colourOf(c.dialogShown ? 0 : 118), 120))
+        << "the dialog is drawn into the darkened frame";
+    EXPECT_EQ(world.presented(400, 213) == colourOf(167), !c.dialogShown) << "the caption over the board";
+    EXPECT_EQ(gameScreen()->isPaused(), !c.dialogShown);
+    gameScreen()->resume();
   }
   world.app.setLoopCallback(nullptr);
   world.app.setPRLoopCallback(nullptr);

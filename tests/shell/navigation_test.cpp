@@ -152,7 +152,7 @@ TEST(DialogTable, RectanglesAreCentredAndEmptySlotsHaveNone) {
   for (int i = 0; i < kDialogSlots; ++i) {
     SCOPED_TRACE(i);
     const CDialogRect r = dialogRect(i);
-    const bool empty = i == 5 || i == 8 || i == 9 || i == 13 || i == 14;
+    const bool empty = i == 5 || i == 9 || i == 13 || i == 14;
     EXPECT_EQ(r.width == 0, empty);
     if (!empty) {
       EXPECT_EQ(2 * r.x + r.width, 640);

@@ -99,8 +99,12 @@ class Player {
   }
   void press(std::uint32_t virtualKey) { headless_.pushKey(virtualKey, 0); }
 
-  // The main menu's buttons.
-  void newGame() { clickButton(0, 75, 73, 11); }
+  // The main menu's buttons; new game goes on through the mode choice with the mode given.
+  void newGame(int mode = kCovered) {
+    clickButton(0, 75, 73, 11);
+    chooseMode(mode);
+  }
+  void chooseMode(int mode) { clickButton(8, 95, 60 + 68 * mode, 152 + 3 * mode); }
   void continueGame() { clickButton(0, 75, 33, 49); }
   void options() { clickButton(0, 75, 113, 13); }
   void records() { clickButton(0, 75, 153, 15); }

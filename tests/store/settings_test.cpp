@@ -337,4 +337,26 @@ TEST_F(SettingsTest, DamagedOrUnreadableValuesReadAsMissingAndAreReportedOnce) {
   EXPECT_EQ(options.soundVolume, 20);
 }
 
+TEST_F(SettingsTest, TheLastModeReadsBackAndAnythingElseIsClassic) {
+  EXPECT_EQ(readLastMode(), 0) << "nothing stored: Classic the first time";
+  for (std::int32_t mode : {2, 1, 0}) {
+    ASSERT_TRUE(writeLastMode(mode));
+    EXPECT_EQ(readLastMode(), mode);
+  }
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  } damaged[] = {
+      {"no mode", {3, 0, 0, 0}},
+      {"negative", {0xff, 0xff, 0xff, 0xff}},
+      {"short", {1, 0}},
+      {"long", {1, 0, 0, 0, 0}},
+  };
+  for (const Case& c : damaged) {
+    SCOPED_TRACE(c.name);
+    storeRaw("Game Mode", c.bytes.data(), c.bytes.size());
+    EXPECT_EQ(readLastMode(), 0);
+  }
+}
+
 }  // namespace

@@ -48,6 +48,8 @@ std::set<int> usedIds() {
                  89, 90, 91, 92, 109, 110, 111, 112, 113, 114, 115, 116, 118, 150, 151})
     ids.insert(id);
   for (int id = 119; id <= 147; ++id) ids.insert(id);
+  // The mode choice, the paused board and the mode's name on the panel.
+  for (int id = 152; id <= 171; ++id) ids.insert(id);
   return ids;
 }
 
@@ -60,9 +62,9 @@ bool isKey(const Picture& p, int x, int y) {
 }
 
 TEST_F(BuiltArchive, HoldsExactlyTheIdsTheGameUses) {
-  ASSERT_EQ(pictures.size(), 152u);
+  ASSERT_EQ(pictures.size(), 172u);
   const std::set<int> used = usedIds();
-  for (int id = 0; id < 152; ++id) {
+  for (int id = 0; id < 172; ++id) {
     SCOPED_TRACE("id " + std::to_string(id));
     if (used.count(id)) {
       EXPECT_FALSE(at(id).empty()) << "a picture the game draws is missing";
@@ -96,6 +98,11 @@ TEST_F(BuiltArchive, SizesTheLayoutReliesOn) {
       {"score box", 111, 111, 0, 0, 146, 480},
       {"name field", 116, 116, 0, 0, 254, 100},
       {"banners fit over the board", 90, 91, 0, 0, 432, 111},
+      {"mode buttons", 152, 160, 0, 0, 150, 38},
+      {"back", 161, 162, 0, 0, 120, 40},
+      {"mode dialog's words fit its card", 163, 166, 0, 0, 300, 40},
+      {"paused caption over the board", 167, 168, 0, 0, 432, 111},
+      {"mode names fit under the mascot", 169, 171, 0, 0, 130, 26},
   };
   for (const Case& c : cases)
     for (int id = c.first; id <= c.last; ++id) {
@@ -150,7 +157,12 @@ TEST_F(BuiltArchive, StatesOfOneControlShareOneSize) {
                                                 {132, 133, 134},
                                                 {136, 137, 138, 139},
                                                 {140, 141, 142, 143},
-                                                {144, 145, 146, 147}};
+                                                {144, 145, 146, 147},
+                                                {152, 153, 154},
+                                                {155, 156, 157},
+                                                {158, 159, 160},
+                                                {161, 162},
+                                                {169, 170, 171}};
   for (const auto& g : groups)
     for (int id : g) {
       SCOPED_TRACE("id " + std::to_string(id) + " beside " + std::to_string(g[0]));
@@ -214,7 +226,7 @@ TEST_F(BuiltArchive, FontStripsCutIntoGlyphsForEveryPrintableCharacter) {
 
 TEST_F(BuiltArchive, EveryEntryIsCompressedUnlessThatMakesItLarger) {
   int compressed = 0;
-  for (int id = 0; id < 152; ++id) {
+  for (int id = 0; id < 172; ++id) {
     const Picture& p = at(id);
     if (p.empty()) continue;
     SCOPED_TRACE("id " + std::to_string(id));
@@ -229,7 +241,7 @@ TEST_F(BuiltArchive, EveryEntryIsCompressedUnlessThatMakesItLarger) {
 
 TEST_F(BuiltArchive, ColourKeyedPicturesHaveNoKeyColouredFringe) {
   // A soft edge cut badly leaves pixels that are half key colour: pink-purple next to the hole.
-  for (int id = 0; id < 152; ++id) {
+  for (int id = 0; id < 172; ++id) {
     const Picture& p = at(id);
     if (p.empty() || p.bits != 24 || !p.transparent) continue;
     SCOPED_TRACE("id " + std::to_string(id));

@@ -402,6 +402,13 @@ Picture drawNameField() {
   return keyedPicture(c);
 }
 
+Picture drawSlateCaption(int w, int h, const TextStyle& style, const std::string& text) {
+  Canvas c(w, h);
+  slate(c.cr(), w, h, std::min(8.0, h / 2.0 - 1));
+  drawTextBox(c.cr(), style, text, 4, 0, w - 8, h, 1);
+  return keyedPicture(c);
+}
+
 Picture drawBanner(const TextStyle& style, const std::string& text) {
   const int w = 420, h = 86;
   Canvas c(w, h);

@@ -47,6 +47,8 @@ Picture drawProgressBar();
 Picture drawBoard();
 Picture drawLevelFrame(const TextStyle& caption);
 Picture drawNameField();
+// A caption on the panel's dark slate, centred (the mode's name under the mascot).
+Picture drawSlateCaption(int w, int h, const TextStyle& style, const std::string& text);
 Picture drawBanner(const TextStyle& style, const std::string& text);
 Picture drawHover(int frame);
 Picture drawSelection();

@@ -134,6 +134,14 @@ bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& er
                     std::atof(part.words[4].c_str()), std::atoi(part.words[6].c_str()));
       }
       out.pictures[id] = keyedPicture(c);
+    } else if (kind == "slate") {
+      // slate ID WIDTH HEIGHT STYLE "text"
+      if (s.words.size() != 6 || !validId(s.words[1], id))
+        return fail(s, "slate needs ID W H STYLE TEXT");
+      const TextStyle* st = findStyle(src, s.words[4], e);
+      if (!st) return fail(s, e);
+      out.pictures[id] = drawSlateCaption(std::atoi(s.words[2].c_str()), std::atoi(s.words[3].c_str()), *st,
+                                          s.words[5]);
     } else if (kind == "banner") {
       if (s.words.size() != 5 || !validId(s.words[1], id))
         return fail(s, "banner needs ID W H TEXT");

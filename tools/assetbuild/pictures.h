@@ -8,7 +8,7 @@
 
 namespace mealgrid::assets {
 
-constexpr int kPictureCount = 152;
+constexpr int kPictureCount = 172;
 
 struct PictureSet {
   std::vector<archive::Picture> pictures;  // kPictureCount entries, unused ids empty

@@ -1,0 +1,26 @@
+// The choice of mode before a new game: Classic, Timed and Covered, each with a line saying
+// what it is, and Back to the main menu. The mode chosen last is the default button.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "ui/dialog_box.h"
+
+class VX_Component;
+
+class CModeDialog : public CDialogBox {
+ public:
+  CModeDialog();
+  ~CModeDialog() override;
+  void show(VX_LayerI* layer) override;
+
+  // The buttons of Classic, Timed and Covered, in the modes' order.
+  CButton* modeButton(int mode) const { return modeButtons_[static_cast<std::size_t>(mode)]; }
+  CButton* backButton() const { return backButton_; }
+
+ private:
+  std::array<CButton*, 3> modeButtons_{};
+  CButton* backButton_ = nullptr;
+  std::vector<VX_Component*> labels_;
+};

@@ -1,0 +1,32 @@
+#include "shell/full_screen_key.h"
+
+#include "dialogs/options_dialog.h"
+#include "dialogs/options_values.h"
+#include "dialogs/shell_host.h"
+#include "shell/navigation.h"
+#include "shell/startup.h"
+
+namespace {
+
+constexpr std::uint32_t kFullScreenKey = 122;  // F11
+constexpr std::int32_t kRepeatBit = 1 << 30;
+constexpr int kOptionsDialog = 1;
+
+}  // namespace
+
+std::int32_t CFullScreenKey::filter(platform::Window*, platform::MessageType message, std::uint32_t wParam,
+                                    std::int32_t lParam) {
+  using T = platform::MessageType;
+  if ((message != T::KeyDown && message != T::KeyUp) || wParam != kFullScreenKey) return 1;
+  CShellObjects* objects = shellObjects();
+  CShellHost* host = shellHost();
+  if (message == T::KeyUp || (lParam & kRepeatBit) || !objects || !host) return 0;
+  const bool on = !(objects->windowHandle && objects->windowHandle->isFullScreen());
+  switchFullScreen(*host, on);
+  // An open options dialog would otherwise store its old box again on OK.
+  CScreenSwitch* screens = screenSwitch();
+  CScreenDialog* slot = screens ? screens->dialog(kOptionsDialog) : nullptr;
+  if (auto* options = slot ? dynamic_cast<COptionsDialog*>(slot->dialogBox()) : nullptr)
+    options->fullScreenBox()->setChecked(on);
+  return 0;
+}
