@@ -2,9 +2,9 @@
 
 #include <libintl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -18,21 +18,15 @@
 
 namespace {
 
-// Bytes in memory that remember whether a record ran past their end: the readers fill what is
-// missing with zeros, which would pass for a picture.
-class CBoundedStream : public VX_MemoryStream {
- public:
-  explicit CBoundedStream(std::vector<std::uint8_t> bytes) : VX_MemoryStream(std::move(bytes)) {}
-  std::size_t read(void* out, std::size_t n) override {
-    const std::size_t got = VX_MemoryStream::read(out, n);
-    if (got < n) cutShort_ = true;
-    return got;
-  }
-  bool cutShort() const { return cutShort_; }
-
- private:
-  bool cutShort_ = false;
-};
+// Whether the record at `offset` is exactly what writing the picture gives: the readers fill
+// what a cut file lacks with zeros, which would pass for a picture.
+bool readsBackWhole(const VX_Image& picture, const std::vector<std::uint8_t>& file, std::uint32_t offset) {
+  VX_MemoryStream again;
+  picture.write(again);
+  const std::vector<std::uint8_t>& record = again.bytes();
+  return offset <= file.size() && record.size() <= file.size() - offset &&
+         std::equal(record.begin(), record.end(), file.begin() + offset);
+}
 
 // The current language's pictures over the English ones; English for the whole run when they
 // cannot be had.
@@ -57,10 +51,10 @@ void layLanguageOver(VX_ImageTable& images) {
 COverlayResult applyOverlay(VX_ImageTable& table, const std::string& path) {
   std::vector<std::uint8_t> bytes;
   if (!readWholeFile(path, bytes)) return COverlayResult::Missing;
-  CBoundedStream stream(std::move(bytes));
+  VX_MemoryStream stream(bytes.data(), bytes.size());
   stream.readU32();  // version
   const std::int32_t count = stream.readI32();
-  if (stream.cutShort() || count <= 0 || count > table.getCount() ||
+  if (count <= 0 || count > table.getCount() ||
       stream.remaining() / VX_DirectoryEntry::kRecordBytes < std::uint32_t(count))
     return COverlayResult::Damaged;
   stream.seek(0);
@@ -77,8 +71,9 @@ COverlayResult applyOverlay(VX_ImageTable& table, const std::string& path) {
     stream.seek(entry->dataOffset());
     std::unique_ptr<VX_Image> picture = readImage(stream, method);
     const VX_Image* english = table.getImage(id);
-    if (!picture || stream.cutShort() || picture->isAnimated() || !english ||
-        picture->getWidth() != english->getWidth() || picture->getHeight() != english->getHeight())
+    if (!picture || picture->isAnimated() || !english ||
+        picture->getWidth() != english->getWidth() || picture->getHeight() != english->getHeight() ||
+        !readsBackWhole(*picture, bytes, entry->dataOffset()))
       return COverlayResult::Damaged;
     pictures.emplace_back(id, std::move(picture));
   }

@@ -109,13 +109,10 @@ CLanguageArguments readLanguageArguments(int argc, const char* const* argv) {
 }
 
 void useLanguage(const std::string& code) {
-  static const bool bound = [] {
-    bindtextdomain(kTextDomain, localeFolder().c_str());
-    bind_textdomain_codeset(kTextDomain, "UTF-8");
-    textdomain(kTextDomain);
-    return true;
-  }();
-  (void)bound;
+  // Bound on every call: the data folder the catalogues lie beside may have changed.
+  bindtextdomain(kTextDomain, localeFolder().c_str());
+  bind_textdomain_codeset(kTextDomain, "UTF-8");
+  textdomain(kTextDomain);
   theLanguage = code.empty() ? kEnglish : code;
   if (theLanguage == kEnglish) {
     // In the C locale gettext gives every text as it is written.
