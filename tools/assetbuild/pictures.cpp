@@ -75,7 +75,7 @@ Statement translated(const Statement& s, const Catalogue& catalogue) {
 
 std::string describe(int id, const TextOverflow& o) {
   char space[160];
-  std::snprintf(space, sizeof space, "needs %.0f x %.0f pixels even at %.2g px, the space is %.0f x %.0f",
+  std::snprintf(space, sizeof space, "needs %.0f x %.0f pixels even at %.4g px, the space is %.0f x %.0f",
                 o.neededWidth, o.neededHeight, o.size, o.boxWidth, o.boxHeight);
   return "id " + std::to_string(id) + ": \"" + o.text + "\" does not fit: it " + space;
 }
