@@ -51,6 +51,10 @@ void layLanguageOver(VX_ImageTable& images) {
 COverlayResult applyOverlay(VX_ImageTable& table, const std::string& path) {
   std::vector<std::uint8_t> bytes;
   if (!readWholeFile(path, bytes)) return COverlayResult::Missing;
+  return applyOverlay(table, bytes);
+}
+
+COverlayResult applyOverlay(VX_ImageTable& table, const std::vector<std::uint8_t>& bytes) {
   VX_MemoryStream stream(bytes.data(), bytes.size());
   stream.readU32();  // version
   const std::int32_t count = stream.readI32();

@@ -2,7 +2,9 @@
 // a bitmap, the mascot cut into its animation, and the three fonts cut from their strips.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "shell/startup.h"
 
@@ -19,5 +21,7 @@ enum class COverlayResult { Applied, Missing, Damaged };
 // every picture does not read as a static image of the size of the one it replaces is damaged
 // and changes nothing.
 COverlayResult applyOverlay(VX_ImageTable& table, const std::string& path);
+// The same for an overlay's bytes in memory.
+COverlayResult applyOverlay(VX_ImageTable& table, const std::vector<std::uint8_t>& bytes);
 // The three fonts from their strips; a font whose strip is missing stays none.
 void makeFonts(CShellObjects& o);
