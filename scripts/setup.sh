@@ -10,7 +10,7 @@ packages=(
   librsvg2-dev libcairo2-dev libfreetype-dev
   fonts-dejavu-core fonts-comic-neue
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool imagemagick python3
+  xvfb xdotool imagemagick python3 gettext
 )
 
 install_missing() {

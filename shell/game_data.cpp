@@ -1,12 +1,91 @@
 #include "shell/game_data.h"
 
+#include <libintl.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
+#include "shell/language.h"
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/bitmap_font.h"
+#include "toolkit/graphics/compression.h"
 #include "toolkit/graphics/image.h"
+#include "toolkit/graphics/image_dir.h"
 #include "toolkit/graphics/stream.h"
+
+namespace {
+
+// Whether the record at `offset` is exactly what writing the picture gives: the readers fill
+// what a cut file lacks with zeros, which would pass for a picture.
+bool readsBackWhole(const VX_Image& picture, const std::vector<std::uint8_t>& file, std::uint32_t offset) {
+  VX_MemoryStream again;
+  picture.write(again);
+  const std::vector<std::uint8_t>& record = again.bytes();
+  return offset <= file.size() && record.size() <= file.size() - offset &&
+         std::equal(record.begin(), record.end(), file.begin() + offset);
+}
+
+// The current language's pictures over the English ones; English for the whole run when they
+// cannot be had.
+void layLanguageOver(VX_ImageTable& images) {
+  const std::string code = currentLanguage();
+  if (code == kEnglish) return;
+  const std::string path = platform::resolveDataPath(overlayPath(code)).string();
+  const COverlayResult result = applyOverlay(images, path);
+  if (result == COverlayResult::Applied) return;
+  const char* message =
+      result == COverlayResult::Missing
+          // TRANSLATORS: the first %s is a language code such as "de", the second a file's path.
+          ? gettext("mealgrid: the pictures for \"%s\" are missing (%s); the game is in English")
+          // TRANSLATORS: the first %s is a language code such as "de", the second a file's path.
+          : gettext("mealgrid: the pictures for \"%s\" are damaged (%s); the game is in English");
+  std::fprintf(stderr, "%s\n", formatMessage(message, code, path).c_str());
+  useLanguage(kEnglish);
+}
+
+}  // namespace
+
+COverlayResult applyOverlay(VX_ImageTable& table, const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  if (!readWholeFile(path, bytes)) return COverlayResult::Missing;
+  return applyOverlay(table, bytes);
+}
+
+COverlayResult applyOverlay(VX_ImageTable& table, const std::vector<std::uint8_t>& bytes) {
+  VX_MemoryStream stream(bytes.data(), bytes.size());
+  stream.readU32();  // version
+  const std::int32_t count = stream.readI32();
+  if (count <= 0 || count > table.getCount() ||
+      stream.remaining() / VX_DirectoryEntry::kRecordBytes < std::uint32_t(count))
+    return COverlayResult::Damaged;
+  stream.seek(0);
+  VX_ImageDir dir(stream);
+  std::vector<std::pair<int, std::unique_ptr<VX_Image>>> pictures;
+  for (int id = 0; id < dir.count(); ++id) {
+    const VX_DirectoryEntry* entry = dir.entryAt(id);
+    if (!entry || entry->dataOffset() == 0) continue;
+    VX_Compression* method = nullptr;
+    if (entry->compressionId() != 0) {
+      method = findCompression(static_cast<std::int32_t>(entry->compressionId()));
+      if (!method) return COverlayResult::Damaged;
+    }
+    stream.seek(entry->dataOffset());
+    std::unique_ptr<VX_Image> picture = readImage(stream, method);
+    const VX_Image* english = table.getImage(id);
+    if (!picture || picture->isAnimated() || !english ||
+        picture->getWidth() != english->getWidth() || picture->getHeight() != english->getHeight() ||
+        !readsBackWhole(*picture, bytes, entry->dataOffset()))
+      return COverlayResult::Damaged;
+    pictures.emplace_back(id, std::move(picture));
+  }
+  dir.attachStream(nullptr);
+  if (pictures.empty()) return COverlayResult::Damaged;
+  for (auto& [id, picture] : pictures) table.setImage(id, std::move(picture));
+  return COverlayResult::Applied;
+}
 
 bool loadPictures(CShellObjects& o) {
   const std::string path = platform::resolveDataPath("res/images.dat").string();
@@ -15,6 +94,7 @@ bool loadPictures(CShellObjects& o) {
   o.images = createImageTable(&file);
   if (o.images) {
     o.images->loadAll();
+    layLanguageOver(*o.images);
     o.bitmaps = createBitmapTable(o.device, *o.images, 1);
     if (o.bitmaps) o.bitmaps->keepImages();
     if (VX_Image* mascot = o.images->getImage(kMascotImage)) {

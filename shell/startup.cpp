@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include <libintl.h>
+
 #include <cstdio>
 #include <string>
 
@@ -19,6 +21,7 @@
 #include "play/game_screen.h"
 #include "shell/full_screen_key.h"
 #include "shell/game_data.h"
+#include "shell/language.h"
 #include "shell/loops.h"
 #include "platform/platform.h"
 #include "shell/navigation.h"
@@ -98,16 +101,16 @@ void makeApplication(CShellObjects& o) {
 bool openDisplay(platform::Platform& system, CShellObjects& o) {
   o.device = createDisplayDevice(o.application, 640, 480, o.window);
   if (!o.device) {
-    system.messageBox("Error", std::string("Failed create to display device.\nSend e-mail to our "
-                                           "support service: ") +
-                                   supportEmailAddress());
+    system.messageBox(gettext("Error"), std::string(gettext("Failed create to display device.\nSend "
+                                                            "e-mail to our support service: ")) +
+                                            supportEmailAddress());
     return false;
   }
   if (o.options.fullScreen) o.device.setFullScreen(true);
   o.application.setDisplayDevice(o.device);
   o.windowHandle = o.window.getWindowHandle();
   if (!o.windowHandle) {
-    system.messageBox("Error", "Failed to create window.\nSend e-mail to support service.");
+    system.messageBox(gettext("Error"), gettext("Failed to create window.\nSend e-mail to support service."));
     return false;
   }
   return true;
@@ -138,9 +141,11 @@ void startSound(CShellObjects& o) {
 bool loadData(platform::Platform& system, CShellObjects& o) {
   if (!loadPictures(o)) {
     const std::string looked = platform::resolveDataPath("res/images.dat").string();
-    system.messageBox("Error", "Cannot open the picture archive \"res/images.dat\".\nLooked for it at: " +
-                                   looked + "\nReinstall the game or set MEALGRID_DATA_DIR to the folder "
-                                            "that holds res/.");
+    system.messageBox(gettext("Error"),
+                      formatMessage(gettext("Cannot open the picture archive \"res/images.dat\".\nLooked for "
+                                            "it at: %s\nReinstall the game or set MEALGRID_DATA_DIR to the "
+                                            "folder that holds res/."),
+                                    looked));
     return false;
   }
   makeFonts(o);

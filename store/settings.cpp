@@ -1,5 +1,7 @@
 #include "store/settings.h"
 
+#include <libintl.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -205,7 +207,7 @@ void reportWriteFailure(const char* value) {
     const std::lock_guard<std::mutex> lock(guard);
     if (!reported.insert(name).second) return;
   }
-  std::fprintf(stderr, "mealgrid: could not write the stored value \"%s\"; the old one is kept\n",
+  std::fprintf(stderr, gettext("mealgrid: could not write the stored value \"%s\"; the old one is kept\n"),
                name.c_str());
 }
 

@@ -6,9 +6,11 @@
 
 namespace mealgrid::assets {
 
-std::vector<std::string> splitWords(const std::string& line, bool& ok) {
+std::vector<std::string> splitWords(const std::string& line, bool& ok,
+                                    std::vector<bool>* quoted) {
   std::vector<std::string> words;
   ok = true;
+  if (quoted) quoted->clear();
   std::size_t i = 0;
   while (i < line.size()) {
     const char c = line[i];
@@ -24,11 +26,13 @@ std::vector<std::string> splitWords(const std::string& line, bool& ok) {
         return words;
       }
       words.push_back(line.substr(i + 1, end - i - 1));
+      if (quoted) quoted->push_back(true);
       i = end + 1;
     } else {
       std::size_t end = i;
       while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r') ++end;
       words.push_back(line.substr(i, end - i));
+      if (quoted) quoted->push_back(false);
       i = end;
     }
   }
@@ -49,7 +53,7 @@ bool readStatements(const std::string& path, std::vector<Statement>& out, std::s
     bool ok = true;
     Statement s;
     s.line = number;
-    s.words = splitWords(text, ok);
+    s.words = splitWords(text, ok, &s.quoted);
     if (!ok) {
       error = path + ":" + std::to_string(number) + ": unterminated quote";
       return false;

@@ -260,7 +260,7 @@ bool writeMockScreens(const std::vector<Picture>& p, const std::string& pngPath)
   return c.savePng(pngPath);
 }
 
-bool writeContactSheet(const std::vector<archive::Picture>& pictures, const std::string& pngPath) {
+bool writePictureSheet(const std::vector<archive::Picture>& pictures, const std::string& pngPath) {
   // Shelf layout, the same for the light and the dark half.
   const int gap = 14, label = 14;
   int half = 1120;
@@ -302,7 +302,11 @@ bool writeContactSheet(const std::vector<archive::Picture>& pictures, const std:
   cairo_surface_flush(sheet.surface());
   for (int side = 0; side < 2; ++side)
     for (const Place& pl : places) blitPicture(sheet, pictures[pl.id], side * half + pl.x, pl.y);
-  if (!sheet.savePng(pngPath)) return false;
+  return sheet.savePng(pngPath);
+}
+
+bool writeContactSheet(const std::vector<archive::Picture>& pictures, const std::string& pngPath) {
+  if (!writePictureSheet(pictures, pngPath)) return false;
   const std::string stem = pngPath.substr(0, pngPath.size() - 4);
   return writeFoodSheet(pictures, stem + "-foods.png") &&
          writeMockScreens(pictures, stem + "-screens.png");

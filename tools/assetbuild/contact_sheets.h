@@ -11,6 +11,8 @@ namespace mealgrid::assets {
 // Every picture on one sheet, over a light and a dark ground, for a person to look at.
 // Also writes NAME-foods.png (the food sheet) and NAME-screens.png (the mock screens) beside it.
 bool writeContactSheet(const std::vector<archive::Picture>& pictures, const std::string& pngPath);
+// Only the sheet: every picture that is not empty, with its id.
+bool writePictureSheet(const std::vector<archive::Picture>& pictures, const std::string& pngPath);
 // Nine 640 x 480 scenes laid out as the game places the pictures: the play screen alone and under
 // the menu, options, help, records, name entry, quit question, no-more-moves and about dialogs.
 bool writeMockScreens(const std::vector<archive::Picture>& pictures, const std::string& pngPath);

@@ -158,7 +158,7 @@ bool buttonColours(const std::string& name, ButtonColours& c) {
 
 Picture drawButton(int w, int h, const ButtonColours& base, ButtonLook look,
                    const std::string& label, const TextStyle& text, const TextStyle& offText,
-                   bool bulb) {
+                   bool bulb, TextOverflow* overflow) {
   Canvas c(w, h);
   cairo_t* cr = c.cr();
   ButtonColours col = base;
@@ -188,13 +188,15 @@ Picture drawButton(int w, int h, const ButtonColours& base, ButtonLook look,
   roundedRect(cr, 1, 1, w - 2, h - 2, r);
   strokeOutline(cr, 2);
   const TextStyle& style = look == ButtonLook::Disabled ? offText : text;
-  double textX = 0, textW = w;
+  // The label keeps clear of the rounded outline (and of the bulb).
+  double textX = 7, textW = w - 14;
   if (bulb) {
     drawBulb(cr, 22, (h - shadeDepth) / 2.0 + 1 - lift, look != ButtonLook::Disabled);
-    textX = 30;
-    textW = w - 34;
+    textX = 31.5;
+    textW = w - 37;
   }
-  drawTextBox(cr, style, label, textX, 1 - lift, textW, h - shadeDepth - 1, 1);
+  if (!drawTextBox(cr, style, label, textX, 1 - lift, textW, h - shadeDepth - 1, 1, overflow))
+    return Picture{};
   return keyedPicture(c);
 }
 
@@ -382,7 +384,8 @@ Picture drawBoard() {
   return opaquePicture(c);
 }
 
-Picture drawLevelFrame(const TextStyle& caption) {
+Picture drawLevelFrame(const TextStyle& caption, const std::string& level, const std::string& moves,
+                       TextOverflow* overflow) {
   Canvas c(106, 60);
   cairo_t* cr = c.cr();
   slate(cr, 106, 60, 9);
@@ -391,8 +394,9 @@ Picture drawLevelFrame(const TextStyle& caption) {
   setColour(cr, 0x6e4a30);
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
-  drawTextBox(cr, caption, "Level", 9, 2, 50, 28, 0);
-  drawTextBox(cr, caption, "Moves", 9, 30, 50, 28, 0);
+  // The numbers are drawn right-aligned over the right half; the captions keep to the left.
+  if (!drawTextBox(cr, caption, level, 9, 2, 50, 28, 0, overflow)) return Picture{};
+  if (!drawTextBox(cr, caption, moves, 9, 30, 50, 28, 0, overflow)) return Picture{};
   return keyedPicture(c);
 }
 
@@ -402,14 +406,15 @@ Picture drawNameField() {
   return keyedPicture(c);
 }
 
-Picture drawSlateCaption(int w, int h, const TextStyle& style, const std::string& text) {
+Picture drawSlateCaption(int w, int h, const TextStyle& style, const std::string& text,
+                         TextOverflow* overflow) {
   Canvas c(w, h);
   slate(c.cr(), w, h, std::min(8.0, h / 2.0 - 1));
-  drawTextBox(c.cr(), style, text, 4, 0, w - 8, h, 1);
+  if (!drawTextBox(c.cr(), style, text, 4, 0, w - 8, h, 1, overflow)) return Picture{};
   return keyedPicture(c);
 }
 
-Picture drawBanner(const TextStyle& style, const std::string& text) {
+Picture drawBanner(const TextStyle& style, const std::string& text, TextOverflow* overflow) {
   const int w = 420, h = 86;
   Canvas c(w, h);
   cairo_t* cr = c.cr();
@@ -434,7 +439,8 @@ Picture drawBanner(const TextStyle& style, const std::string& text) {
   cairo_fill(cr);
   roundedRect(cr, 30, 6, w - 60, 62, 16);
   strokeOutline(cr, 2.5);
-  drawTextBox(cr, style, text, 30, 6, w - 60, 62, 1);
+  // The words stay inside the band, clear of its rounded ends and the two stars.
+  if (!drawTextBox(cr, style, text, 48, 6, w - 96, 62, 1, overflow)) return Picture{};
   star(cr, 46, 12, 9, kGold);
   star(cr, w - 46, 62, 9, kGold);
   return keyedPicture(c);

@@ -33,10 +33,12 @@ bool buttonColours(const std::string& name, ButtonColours& c);
 
 enum class ButtonLook { Normal, Hover, Disabled };
 
+// The pieces with words leave `overflow` set (and the text out) when their words do not fit,
+// even at the smallest size (see drawTextBox).
 // A bulb button puts the hint's light bulb left of its label.
 Picture drawButton(int w, int h, const ButtonColours& base, ButtonLook look,
                    const std::string& label, const TextStyle& text, const TextStyle& offText,
-                   bool bulb);
+                   bool bulb, TextOverflow* overflow = nullptr);
 // Fills out[0] to out[8]: the four corners, the top, right, bottom and left edges, the card.
 void drawDialogFrame(std::vector<Picture>& out);
 Picture drawCheckBox(bool checked, bool hover);
@@ -45,11 +47,15 @@ Picture drawKnob(bool hover);
 Picture drawScoreBox();
 Picture drawProgressBar();
 Picture drawBoard();
-Picture drawLevelFrame(const TextStyle& caption);
+// The frame behind the level and moves numbers, with their two captions on its left.
+Picture drawLevelFrame(const TextStyle& caption, const std::string& level, const std::string& moves,
+                       TextOverflow* overflow = nullptr);
 Picture drawNameField();
 // A caption on the panel's dark slate, centred (the mode's name under the mascot).
-Picture drawSlateCaption(int w, int h, const TextStyle& style, const std::string& text);
-Picture drawBanner(const TextStyle& style, const std::string& text);
+Picture drawSlateCaption(int w, int h, const TextStyle& style, const std::string& text,
+                         TextOverflow* overflow = nullptr);
+Picture drawBanner(const TextStyle& style, const std::string& text,
+                   TextOverflow* overflow = nullptr);
 Picture drawHover(int frame);
 Picture drawSelection();
 Picture drawHint(int frame);

@@ -1,12 +1,17 @@
-// The data builder: `assetbuild pictures ASSET-DIR RES-DIR [SHEET-DIR]` draws every picture into
-// images.dat and the window icon, and contact sheets for a person to look at (into SHEET-DIR, or
-// beside the data); `assetbuild sound SCORE OUTPUT` plays one score into a WAV effect or an Ogg
-// Vorbis track, chosen by the output's extension.
+// The data builder: `assetbuild pictures ASSET-DIR RES-DIR [SHEET-DIR [CODE=CATALOGUE.mo...]]`
+// draws every picture into images.dat and the window icon, and contact sheets for a person to
+// look at (into SHEET-DIR, or beside the data); for each catalogue it draws the pictures that
+// hold words again in that language into the overlay lang/CODE.dat, with sheets of their own.
+// `assetbuild sound SCORE OUTPUT` plays one score into a WAV effect or an Ogg Vorbis track,
+// chosen by the output's extension.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tools/archive/picture_io.h"
+#include "tools/assetbuild/catalogue.h"
 #include "tools/assetbuild/contact_sheets.h"
 #include "tools/assetbuild/pictures.h"
 #include "tools/assetbuild/synth.h"
@@ -17,13 +22,64 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: assetbuild pictures ASSET-DIR RES-DIR [SHEET-DIR]\n"
+               "usage: assetbuild pictures ASSET-DIR RES-DIR [SHEET-DIR [CODE=CATALOGUE.mo...]]\n"
                "       assetbuild sound SCORE OUTPUT.wav|OUTPUT.ogg\n");
   return 2;
 }
 
+// The pictures with words drawn in the catalogue's language, as the overlay archive
+// RES-DIR/lang/CODE.dat that holds only them, and sheets of them beside the English ones.
+int buildOverlay(const std::string& assetDir, const std::string& resDir, const std::string& sheetDir,
+                 const PictureSet& english, const std::string& language) {
+  const std::size_t equals = language.find('=');
+  if (equals == std::string::npos || equals == 0) return usage();
+  const std::string code = language.substr(0, equals), cataloguePath = language.substr(equals + 1);
+  Catalogue catalogue;
+  std::string error;
+  if (!catalogue.read(cataloguePath, error)) {
+    std::fprintf(stderr, "assetbuild: %s\n", error.c_str());
+    return 1;
+  }
+  PictureSet set;
+  if (!buildPictures(assetDir, set, error, &catalogue)) {
+    std::fprintf(stderr, "assetbuild: %s: %s\n", code.c_str(), error.c_str());
+    return 1;
+  }
+  std::vector<mealgrid::archive::Picture> overlay(english.pictures.size());
+  for (int id : english.worded) {
+    const auto& mine = set.pictures[std::size_t(id)];
+    const auto& base = english.pictures[std::size_t(id)];
+    // The layout places every picture by the English one's size.
+    if (mine.width != base.width || mine.height != base.height) {
+      std::fprintf(stderr, "assetbuild: %s: id %d is %d x %d, the English one %d x %d\n",
+                   code.c_str(), id, mine.width, mine.height, base.width, base.height);
+      return 1;
+    }
+    overlay[std::size_t(id)] = mine;
+  }
+  const std::string overlayPath = resDir + "/lang/" + code + ".dat";
+  if (!mealgrid::archive::writeArchive(overlay, overlayPath)) {
+    std::fprintf(stderr, "assetbuild: cannot write %s\n", overlayPath.c_str());
+    return 1;
+  }
+  std::vector<mealgrid::archive::Picture> written, merged = english.pictures;
+  std::vector<mealgrid::archive::EntryInfo> info;
+  if (!mealgrid::archive::readArchive(overlayPath, written, info)) {
+    std::fprintf(stderr, "assetbuild: %s does not read back\n", overlayPath.c_str());
+    return 1;
+  }
+  for (std::size_t id = 0; id < written.size() && id < merged.size(); ++id)
+    if (!written[id].empty()) merged[id] = written[id];
+  const std::string stem = sheetDir + "/contact-sheet-" + code;
+  if (!writePictureSheet(written, stem + ".png") || !writeMockScreens(merged, stem + "-screens.png")) {
+    std::fprintf(stderr, "assetbuild: cannot write the %s contact sheets\n", code.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 int buildPictureData(const std::string& assetDir, const std::string& resDir,
-                     const std::string& sheetDir) {
+                     const std::string& sheetDir, const std::vector<std::string>& languages) {
   PictureSet set;
   std::string error;
   if (!buildPictures(assetDir, set, error)) {
@@ -50,6 +106,8 @@ int buildPictureData(const std::string& assetDir, const std::string& resDir,
     std::fprintf(stderr, "assetbuild: cannot write the contact sheet\n");
     return 1;
   }
+  for (const std::string& language : languages)
+    if (const int status = buildOverlay(assetDir, resDir, sheetDir, set, language)) return status;
   return 0;
 }
 
@@ -80,8 +138,9 @@ int buildSound(const std::string& scorePath, const std::string& output) {
 int main(int argc, char** argv) {
   if (argc < 4) return usage();
   const std::string mode = argv[1];
-  if (mode == "pictures" && argc <= 5)
-    return buildPictureData(argv[2], argv[3], argc == 5 ? argv[4] : argv[3]);
+  if (mode == "pictures")
+    return buildPictureData(argv[2], argv[3], argc >= 5 ? argv[4] : argv[3],
+                            std::vector<std::string>(argv + std::min(argc, 5), argv + argc));
   if (mode == "sound" && argc == 4) return buildSound(argv[2], argv[3]);
   return usage();
 }

@@ -2,9 +2,12 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "tools/assetbuild/catalogue.h"
 #include "tools/assetbuild/config.h"
 #include "tools/assetbuild/drawing.h"
 #include "tools/assetbuild/raster.h"
@@ -53,15 +56,41 @@ bool validId(const std::string& word, int& id) {
   return end && *end == 0 && id >= 0 && id < kPictureCount;
 }
 
+bool holdsText(const Statement& s) {
+  for (bool q : s.quoted)
+    if (q) return true;
+  for (const Statement& part : s.body)
+    if (holdsText(part)) return true;
+  return false;
+}
+
+// The statement with every quoted text in the catalogue's language.
+Statement translated(const Statement& s, const Catalogue& catalogue) {
+  Statement t = s;
+  for (std::size_t k = 0; k < t.words.size() && k < t.quoted.size(); ++k)
+    if (t.quoted[k]) t.words[k] = catalogue.translatePictureText(t.words[k]);
+  for (Statement& part : t.body) part = translated(part, catalogue);
+  return t;
+}
+
+std::string describe(int id, const TextOverflow& o) {
+  char space[160];
+  std::snprintf(space, sizeof space, "needs %.0f x %.0f pixels even at %.4g px, the space is %.0f x %.0f",
+                o.neededWidth, o.neededHeight, o.size, o.boxWidth, o.boxHeight);
+  return "id " + std::to_string(id) + ": \"" + o.text + "\" does not fit: it " + space;
+}
+
 }  // namespace
 
-bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& error) {
+bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& error,
+                   const Catalogue* catalogue) {
   std::vector<Statement> statements;
   const std::string listPath = assetDir + "/pictures.txt";
   if (!readStatements(listPath, statements, error)) return false;
   Sources src;
   src.dir = assetDir;
   out.pictures.assign(kPictureCount, Picture{});
+  out.worded.clear();
   auto fail = [&](const Statement& s, const std::string& what) {
     error = listPath + ":" + std::to_string(s.line) + ": " + what;
     return false;
@@ -86,9 +115,15 @@ bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& er
       out.iconSvg = assetDir + "/pictures/" + s.words[1];
     }
   }
-  for (const Statement& s : statements) {
+  for (const Statement& listed : statements) {
+    const bool words = holdsText(listed);
+    if (catalogue && !words) continue;
+    const Statement s = catalogue ? translated(listed, *catalogue) : listed;
     const std::string& kind = s.words[0];
+    std::vector<bool> drawnBefore(out.pictures.size());
+    for (std::size_t k = 0; k < out.pictures.size(); ++k) drawnBefore[k] = !out.pictures[k].empty();
     std::string e;
+    TextOverflow overflow;
     int id = 0;
     if (kind == "button") {
       // button NORMAL HOVER DISABLED|- WIDTH HEIGHT COLOUR "label" [bulb]
@@ -104,12 +139,13 @@ bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& er
       if (!on || !off) return fail(s, e);
       const int w = std::atoi(s.words[4].c_str()), h = std::atoi(s.words[5].c_str());
       const bool bulb = s.words.size() > 8 && s.words[8] == "bulb";
-      out.pictures[id] = drawButton(w, h, colours, ButtonLook::Normal, s.words[7], *on, *off, bulb);
-      out.pictures[hover] =
-          drawButton(w, h, colours, ButtonLook::Hover, s.words[7], *on, *off, bulb);
-      if (disabled >= 0)
-        out.pictures[disabled] =
-            drawButton(w, h, colours, ButtonLook::Disabled, s.words[7], *on, *off, bulb);
+      const std::pair<int, ButtonLook> looks[] = {
+          {id, ButtonLook::Normal}, {hover, ButtonLook::Hover}, {disabled, ButtonLook::Disabled}};
+      for (const auto& [look, how] : looks) {
+        if (look < 0) continue;
+        out.pictures[look] = drawButton(w, h, colours, how, s.words[7], *on, *off, bulb, &overflow);
+        if (out.pictures[look].empty()) return fail(s, describe(look, overflow));
+      }
     } else if (kind == "text") {
       // text ID WIDTH HEIGHT STYLE ALIGN "text"
       if (s.words.size() != 7 || !validId(s.words[1], id))
@@ -117,8 +153,9 @@ bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& er
       const TextStyle* st = findStyle(src, s.words[4], e);
       if (!st) return fail(s, e);
       Canvas c(std::atoi(s.words[2].c_str()), std::atoi(s.words[3].c_str()));
-      drawTextBox(c.cr(), *st, s.words[6], 0, 0, c.width(), c.height(),
-                  std::atoi(s.words[5].c_str()));
+      if (!drawTextBox(c.cr(), *st, s.words[6], 0, 0, c.width(), c.height(),
+                       std::atoi(s.words[5].c_str()), &overflow))
+        return fail(s, describe(id, overflow));
       out.pictures[id] = keyedPicture(c);
     } else if (kind == "picture") {
       if (s.words.size() != 4 || !validId(s.words[1], id)) return fail(s, "picture needs ID W H");
@@ -129,9 +166,11 @@ bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& er
           return fail(part, "expected text X Y W H STYLE ALIGN TEXT");
         const TextStyle* st = findStyle(src, part.words[5], e);
         if (!st) return fail(part, e);
-        drawTextBox(c.cr(), *st, part.words[7], std::atof(part.words[1].c_str()),
-                    std::atof(part.words[2].c_str()), std::atof(part.words[3].c_str()),
-                    std::atof(part.words[4].c_str()), std::atoi(part.words[6].c_str()));
+        if (!drawTextBox(c.cr(), *st, part.words[7], std::atof(part.words[1].c_str()),
+                         std::atof(part.words[2].c_str()), std::atof(part.words[3].c_str()),
+                         std::atof(part.words[4].c_str()), std::atoi(part.words[6].c_str()),
+                         &overflow))
+          return fail(part, describe(id, overflow));
       }
       out.pictures[id] = keyedPicture(c);
     } else if (kind == "slate") {
@@ -140,14 +179,24 @@ bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& er
         return fail(s, "slate needs ID W H STYLE TEXT");
       const TextStyle* st = findStyle(src, s.words[4], e);
       if (!st) return fail(s, e);
-      out.pictures[id] = drawSlateCaption(std::atoi(s.words[2].c_str()), std::atoi(s.words[3].c_str()), *st,
-                                          s.words[5]);
+      out.pictures[id] = drawSlateCaption(std::atoi(s.words[2].c_str()),
+                                          std::atoi(s.words[3].c_str()), *st, s.words[5], &overflow);
+      if (out.pictures[id].empty()) return fail(s, describe(id, overflow));
     } else if (kind == "banner") {
       if (s.words.size() != 5 || !validId(s.words[1], id))
         return fail(s, "banner needs ID W H TEXT");
       const TextStyle* st = findStyle(src, "banner", e);
       if (!st) return fail(s, e);
-      out.pictures[id] = drawBanner(*st, s.words[4]);
+      out.pictures[id] = drawBanner(*st, s.words[4], &overflow);
+      if (out.pictures[id].empty()) return fail(s, describe(id, overflow));
+    } else if (kind == "counters") {
+      // counters ID "level" "moves": the frame behind the level and moves numbers
+      if (s.words.size() != 4 || !validId(s.words[1], id))
+        return fail(s, "counters needs ID LEVEL MOVES");
+      const TextStyle* st = findStyle(src, "panel", e);
+      if (!st) return fail(s, e);
+      out.pictures[id] = drawLevelFrame(*st, s.words[2], s.words[3], &overflow);
+      if (out.pictures[id].empty()) return fail(s, describe(id, overflow));
     } else if (kind == "strip") {
       if (s.words.size() < 2 || !validId(s.words[1], id)) return fail(s, "strip needs an id");
       if (!drawFontStrip(s, src, out.pictures[id], e)) return fail(s, e);
@@ -165,7 +214,12 @@ bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& er
     } else if (kind != "font" && kind != "style" && kind != "icon") {
       return fail(s, "unknown statement " + kind);
     }
+    if (words)
+      for (std::size_t k = 0; k < out.pictures.size(); ++k)
+        if (!drawnBefore[k] && !out.pictures[k].empty()) out.worded.push_back(int(k));
   }
+  std::sort(out.worded.begin(), out.worded.end());
+  if (catalogue) return true;
   // The pieces drawn by code: frame, controls, board and overlays.
   drawDialogFrame(out.pictures);
   out.pictures[65] = drawCheckBox(false, false);
@@ -185,13 +239,6 @@ bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& er
   for (int k = 0; k < 4; ++k) out.pictures[136 + k] = drawHint(k);
   for (int k = 0; k < 4; ++k) out.pictures[140 + k] = drawHelpSwap(src, k);
   for (int k = 0; k < 4; ++k) out.pictures[144 + k] = drawHelpEat(src, k);
-  std::string e;
-  const TextStyle* panel = findStyle(src, "panel", e);
-  if (!panel) {
-    error = listPath + ": " + e;
-    return false;
-  }
-  out.pictures[150] = drawLevelFrame(*panel);
   return true;
 }
 

@@ -10,13 +10,19 @@ namespace mealgrid::assets {
 
 constexpr int kPictureCount = 172;
 
+class Catalogue;
+
 struct PictureSet {
   std::vector<archive::Picture> pictures;  // kPictureCount entries, unused ids empty
+  std::vector<int> worded;                 // ids of the pictures that hold words, ascending
   std::string iconSvg;                     // the picture the window icon is made from
 };
 
-// Returns false and sets `error` when a source is missing or malformed.
-bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& error);
+// Returns false and sets `error` when a source is missing or malformed, or when a text does not
+// fit its picture even at the smallest size (the error names the id, the text and the space
+// it needed). With a catalogue only the pictures that hold words are drawn, in its language.
+bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& error,
+                   const Catalogue* catalogue = nullptr);
 // Draws the window icon (size x size, with alpha) into a PNG file.
 bool writeIcon(const std::string& svgPath, int size, const std::string& pngPath);
 

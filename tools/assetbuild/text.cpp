@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <vector>
 
 #include "tools/assetbuild/raster.h"
@@ -79,21 +80,81 @@ void drawTextLine(cairo_t* cr, const TextStyle& s, const std::string& text, doub
   cairo_restore(cr);
 }
 
-void drawTextBox(cairo_t* cr, const TextStyle& s, const std::string& text, double x, double y,
-                 double w, double h, int align) {
+namespace {
+
+struct Ink {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool any = false;
+};
+
+// Lays the lines out as drawTextBox draws them: the block of capitals centred in the box, one
+// baseline per line. Calls `line` with each line, its anchor x and its baseline; returns the
+// union of the letters' ink.
+template <class LineFn>
+Ink layOut(cairo_t* cr, const TextStyle& s, const std::vector<std::string>& lines, double x,
+           double y, double w, double h, int align, LineFn line) {
   useStyle(cr, s);
   cairo_font_extents_t fe;
   cairo_font_extents(cr, &fe);
-  const std::vector<std::string> lines = splitLines(text);
   const double lineHeight = s.size * s.lineGap;
-  const double inkHeight =
-      fe.ascent * 0.78 + lineHeight * double(lines.size() - 1);  // cap height approx.
-  double baseline = y + (h - inkHeight) / 2 + fe.ascent * 0.78;
+  const double capHeight = fe.ascent * 0.78;  // cap height approx.
+  const double inkHeight = capHeight + lineHeight * double(lines.size() - 1);
+  double baseline = y + (h - inkHeight) / 2 + capHeight;
   const double ax = align == 0 ? x : align == 1 ? x + w / 2 : x + w;
-  for (const std::string& line : lines) {
-    drawTextLine(cr, s, line, ax, baseline, align);
+  Ink ink;
+  for (const std::string& text : lines) {
+    useStyle(cr, s);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text.c_str(), &ext);
+    if (ext.width > 0 && ext.height > 0) {
+      const double left = ax - (align == 1 ? ext.x_advance / 2 : align == 2 ? ext.x_advance : 0);
+      const Ink here{left + ext.x_bearing, baseline + ext.y_bearing,
+                     left + ext.x_bearing + ext.width, baseline + ext.y_bearing + ext.height, true};
+      if (!ink.any) {
+        ink = here;
+      } else {
+        ink.left = std::min(ink.left, here.left);
+        ink.top = std::min(ink.top, here.top);
+        ink.right = std::max(ink.right, here.right);
+        ink.bottom = std::max(ink.bottom, here.bottom);
+      }
+    }
+    line(text, ax, baseline);
     baseline += lineHeight;
   }
+  return ink;
+}
+
+}  // namespace
+
+double floorSize(const TextStyle& s) { return s.size <= 12 ? s.size : std::max(12.0, s.size * 0.75); }
+
+bool drawTextBox(cairo_t* cr, const TextStyle& s, const std::string& text, double x, double y,
+                 double w, double h, int align, TextOverflow* overflow) {
+  const std::vector<std::string> lines = splitLines(text);
+  // A pixel of slack: the faces' extents come rounded to whole pixels.
+  constexpr double kSlack = 1;
+  auto fits = [&](const Ink& ink) {
+    return !ink.any || (ink.left >= x - kSlack && ink.right <= x + w + kSlack &&
+                        ink.top >= y - kSlack && ink.bottom <= y + h + kSlack);
+  };
+  auto nothing = [](const std::string&, double, double) {};
+  TextStyle sized = s;
+  const double smallest = floorSize(s);
+  Ink ink = layOut(cr, sized, lines, x, y, w, h, align, nothing);
+  while (!fits(ink) && sized.size - 0.25 >= smallest - 1e-9) {
+    sized.size -= 0.25;
+    ink = layOut(cr, sized, lines, x, y, w, h, align, nothing);
+  }
+  if (!fits(ink)) {
+    if (overflow)
+      *overflow = {text, sized.size, ink.right - ink.left, ink.bottom - ink.top, w, h};
+    return false;
+  }
+  layOut(cr, sized, lines, x, y, w, h, align, [&](const std::string& line, double ax, double baseline) {
+    drawTextLine(cr, sized, line, ax, baseline, align);
+  });
+  return true;
 }
 
 }  // namespace mealgrid::assets

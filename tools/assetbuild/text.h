@@ -35,12 +35,27 @@ struct TextStyle {
   double lineGap = 1.15;  // line height as a multiple of the size
 };
 
+// What a text that cannot be made to fit needed: the size of its letters' ink at the smallest
+// size it may take, beside the box it had.
+struct TextOverflow {
+  std::string text;
+  double size = 0;
+  double neededWidth = 0, neededHeight = 0;
+  double boxWidth = 0, boxHeight = 0;
+};
+
+// The smallest size a text of this style is drawn at when it does not fit its box: three
+// quarters of the style's size, but never below 12 pixels, where the faces stop being readable.
+double floorSize(const TextStyle& s);
+
 double textWidth(cairo_t* cr, const TextStyle& s, const std::string& text);
 // Draws one line with its baseline at `baseline`; align 0 left of x, 1 centred on x, 2 right of x.
 void drawTextLine(cairo_t* cr, const TextStyle& s, const std::string& text, double x,
                   double baseline, int align);
-// Draws lines split at '|' centred vertically in the box; align as above within the box.
-void drawTextBox(cairo_t* cr, const TextStyle& s, const std::string& text, double x, double y,
-                 double w, double h, int align);
+// Draws lines split at '|' centred vertically in the box; align as above within the box. Text
+// whose letters would leave the box is drawn smaller, down to floorSize; when not even that
+// fits, nothing is drawn, the result is false and `overflow` (when given) says what it needed.
+bool drawTextBox(cairo_t* cr, const TextStyle& s, const std::string& text, double x, double y,
+                 double w, double h, int align, TextOverflow* overflow = nullptr);
 
 }  // namespace mealgrid::assets

@@ -1,0 +1,158 @@
+// The whole program in another language on the headless platform: the overlay's pictures are the
+// ones drawn, and without a usable overlay the game is in English and says so once.
+
+#include <filesystem>
+#include <fstream>
+
+#include "shell/language.h"
+#include "tests/shell/shell_fixture.h"
+#include "toolkit/graphics/dib_section.h"
+#include "toolkit/graphics/image.h"
+#include "toolkit/graphics/image_bodies.h"
+#include "toolkit/graphics/stream.h"
+
+namespace {
+
+// One picture of an archive file as 0x00RRGGBB pixels; kKey marks the transparent ones.
+constexpr std::uint32_t kKey = 0xFF000000u;
+struct CPixels {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> rgb;
+};
+
+CPixels readPicture(const std::string& archivePath, int id) {
+  CPixels out;
+  VX_FileStream file(archivePath, "rb");
+  if (!file.isOpen()) return out;
+  std::unique_ptr<VX_ImageTable> table = createImageTable(&file);
+  VX_Image* image = table ? table->getImage(id) : nullptr;
+  const auto* body = image ? dynamic_cast<const VX_StaticImageI*>(image->imageBody()) : nullptr;
+  if (body && body->dib() && body->dib()->hasBitmap()) {
+    std::uint32_t key = 0;
+    body->getColourKey(&key);
+    // The key is held as blue, green, red bytes.
+    key = ((key & 0xFF) << 16) | (key & 0xFF00) | ((key >> 16) & 0xFF);
+    out.width = body->dib()->getWidth();
+    out.height = body->dib()->getHeight();
+    for (int y = 0; y < out.height; ++y)
+      for (int x = 0; x < out.width; ++x) {
+        const std::uint32_t c = body->dib()->colourAt(x, y);
+        out.rgb.push_back(body->isTransparent() && c == key ? kKey : c);
+      }
+  }
+  table.reset();
+  file.close();
+  return out;
+}
+
+// Of the pixels where the two pictures differ, how many the frame shows as `drawn`'s, and
+// how many there are.
+std::pair<int, int> showsPicture(const std::vector<std::uint32_t>& frame, const CPixels& drawn,
+                                 const CPixels& other, int x0, int y0) {
+  int shown = 0, differing = 0;
+  if (frame.size() != 640u * 480u || drawn.width != other.width || drawn.height != other.height)
+    return {0, 0};
+  for (int y = 0; y < drawn.height; ++y)
+    for (int x = 0; x < drawn.width; ++x) {
+      const std::uint32_t mine = drawn.rgb[std::size_t(y) * drawn.width + x];
+      if (mine == kKey || mine == other.rgb[std::size_t(y) * other.width + x]) continue;
+      ++differing;
+      if ((frame[std::size_t(y0 + y) * 640 + x0 + x] & 0xFFFFFF) == mine) ++shown;
+    }
+  return {shown, differing};
+}
+
+class LanguageFlow : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    headless->setAudioAvailable(false);
+  }
+  void TearDown() override {
+    useLanguage(kEnglish);
+    ShellTest::TearDown();
+  }
+  // Expects the frame to show the first picture, not the second, at (x, y).
+  void expectShown(const CPixels& drawn, const CPixels& other, int x, int y, const char* what) {
+    const auto [shown, differing] = showsPicture(headless->lastFrame(), drawn, other, x, y);
+    EXPECT_GT(differing, 50) << what << ": the two pictures hardly differ";
+    EXPECT_GE(shown, differing * 98 / 100) << what << ": " << shown << " of " << differing;
+  }
+  static std::string data(const std::string& name) {
+    return (std::filesystem::path(std::getenv("MEALGRID_DATA_DIR")) / name).string();
+  }
+};
+
+TEST_F(LanguageFlow, InGermanTheOverlaysPicturesAreDrawnFromTheMenuToTheHelpAndTheGame) {
+  const std::string german = data("res/lang/de.dat"), english = data("res/images.dat");
+  const int helpPage = 109, levelFrame = 150, helpButton = 56, newGameButton = 11;
+  useLanguage("de");
+  Player player(*headless);
+  std::vector<int> screens;
+  const int status = run({
+      {2, [&] {
+         shoot("de_main_menu");
+         // Not hovered: the pointer has not moved yet.
+         const CDialogRect menu = dialogRect(0);
+         expectShown(readPicture(german, newGameButton), readPicture(english, newGameButton),
+                     menu.x + 75, menu.y + 73, "the new game button");
+         player.newGame();
+       }},
+      {4, [&] { player.type("Lena"); }},
+      {6, [&] { player.clickButton(4, 70, 110, 30); }},
+      {20, [&] {
+         screens.push_back(currentScreen());
+         shoot("de_help");
+         const CDialogRect help = dialogRect(2);
+         expectShown(readPicture(german, helpPage), readPicture(english, helpPage), help.x + 28,
+                     help.y + 28, "the help page");
+         player.clickButton(2, 184, 370, 30);
+       }},
+      {24, [&] {
+         screens.push_back(currentScreen());
+         shoot("de_game");
+         expectShown(readPicture(german, levelFrame), readPicture(english, levelFrame), 36, 290,
+                     "the level and moves captions");
+         expectShown(readPicture(german, helpButton), readPicture(english, helpButton), 14, 402,
+                     "the help button");
+       }},
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(screens, (std::vector<int>{2, -1}));
+  EXPECT_EQ(currentLanguage(), "de");
+}
+
+TEST_F(LanguageFlow, WithoutAUsableOverlayTheGameIsInEnglishAndSaysSoOnce) {
+  const std::string builtArchive = data("res/images.dat");
+  const std::string english = builtArchive, german = data("res/lang/de.dat");
+  // A data folder of its own: the built archive, and an overlay that is missing or damaged.
+  const std::filesystem::path dataDir = std::filesystem::path(folder()) / "data";
+  std::filesystem::create_directories(dataDir / "res/lang");
+  std::filesystem::copy_file(builtArchive, dataDir / "res/images.dat");
+  std::filesystem::copy_file(data("res/icon.png"), dataDir / "res/icon.png");
+  setenv("MEALGRID_DATA_DIR", dataDir.c_str(), 1);
+  const int newGameButton = 11;
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged" : "missing");
+    if (damaged) std::ofstream(dataDir / "res/lang/de.dat") << "not an archive at all";
+    useLanguage("de");
+    ::testing::internal::CaptureStderr();
+    const int status = run({{2, [&] {
+                               const CDialogRect menu = dialogRect(0);
+                               expectShown(readPicture(english, newGameButton),
+                                           readPicture(german, newGameButton), menu.x + 75,
+                                           menu.y + 73, "the English new game button");
+                             }}});
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(currentLanguage(), "en");
+    EXPECT_TRUE(headless->messageBoxes().empty());
+    int lines = 0;
+    for (std::size_t at = said.find("de.dat"); at != std::string::npos; at = said.find("de.dat", at + 1))
+      ++lines;
+    EXPECT_EQ(lines, 1) << said;
+    EXPECT_NE(said.find(damaged ? "damaged" : "missing"), std::string::npos) << said;
+  }
+}
+
+}  // namespace

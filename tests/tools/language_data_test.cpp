@@ -1,0 +1,192 @@
+// The languages' pictures: every picture with words is in every built overlay at the English
+// picture's size; a text too long for its picture is drawn smaller down to a floor, else the
+// build stops naming it; the compiled catalogues read back.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/archive/picture_io.h"
+#include "tools/assetbuild/catalogue.h"
+#include "tools/assetbuild/pictures.h"
+#include "tools/assetbuild/raster.h"
+#include "tools/assetbuild/text.h"
+
+using mealgrid::archive::EntryInfo;
+using mealgrid::archive::Picture;
+using namespace mealgrid::assets;
+
+namespace {
+
+std::string built(const std::string& name) {
+  const char* dir = std::getenv("MEALGRID_DATA_DIR");
+  return std::string(dir ? dir : ".") + "/" + name;
+}
+
+std::vector<std::string> catalogueCodes() {
+  std::vector<std::string> codes;
+  for (const auto& file : std::filesystem::directory_iterator(MEALGRID_ASSET_DIR "/po"))
+    if (file.path().extension() == ".po") codes.push_back(file.path().stem().string());
+  std::sort(codes.begin(), codes.end());
+  return codes;
+}
+
+TEST(LanguageData, EveryOverlayHoldsEveryWordedPictureAtTheEnglishSize) {
+  PictureSet english;
+  std::string error;
+  ASSERT_TRUE(buildPictures(MEALGRID_ASSET_DIR, english, error)) << error;
+  const std::set<int> worded(english.worded.begin(), english.worded.end());
+  // Buttons in all their looks, captions, the about and help pages, banners, the level frame;
+  // never a food, a font strip or the board.
+  for (int id : {9, 10, 34, 58, 59, 60, 75, 80, 85, 90, 109, 110, 150}) EXPECT_TRUE(worded.count(id)) << id;
+  for (int id : {8, 113, 118, 119, 151}) EXPECT_FALSE(worded.count(id)) << id;
+
+  const std::vector<std::string> codes = catalogueCodes();
+  for (const char* code : {"de", "es", "fr", "it"})
+    EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
+  for (const std::string& code : codes) {
+    SCOPED_TRACE(code);
+    std::vector<Picture> overlay;
+    std::vector<EntryInfo> info;
+    ASSERT_TRUE(mealgrid::archive::readArchive(built("res/lang/" + code + ".dat"), overlay, info));
+    EXPECT_EQ(overlay.size(), english.pictures.size());
+    std::set<int> held;
+    for (std::size_t id = 0; id < overlay.size(); ++id)
+      if (!overlay[id].empty()) held.insert(int(id));
+    EXPECT_EQ(held, worded);
+    int translated = 0;
+    for (int id : worded) {
+      if (std::size_t(id) >= overlay.size()) continue;
+      const Picture& mine = overlay[std::size_t(id)];
+      const Picture& base = english.pictures[std::size_t(id)];
+      EXPECT_EQ(mine.width, base.width) << "id " << id;
+      EXPECT_EQ(mine.height, base.height) << "id " << id;
+      EXPECT_EQ(mine.transparent, base.transparent) << "id " << id;
+      if (mine.pixels != base.pixels) ++translated;
+    }
+    // A few words ("OK", "Menu") may read the same; most do not.
+    EXPECT_GT(translated, int(worded.size()) * 3 / 4);
+  }
+}
+
+// The columns of a canvas that hold ink.
+std::pair<int, int> inkColumns(Canvas& c) {
+  cairo_surface_flush(c.surface());
+  int left = c.width(), right = -1;
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x)
+      if ((c.at(x, y) >> 24) >= 128) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  return {left, right};
+}
+
+TEST(LanguageData, ATextTooWideIsDrawnSmallerDownToTheFloorAndOtherwiseNotAtAll) {
+  Font face("/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf");
+  ASSERT_TRUE(face.ok());
+  TextStyle style;
+  style.font = &face;
+  style.size = 20;
+  style.rimWidth = 0;
+  const std::string text = "Ein ziemlich langer Satz";
+  Canvas probe(8, 8);
+  const double full = textWidth(probe.cr(), style, text);
+  ASSERT_GT(full, 100);
+  EXPECT_DOUBLE_EQ(floorSize(style), 15);
+
+  struct Case {
+    const char* name;
+    double boxWidth;
+    bool drawn;
+    double minInk, maxInk;  // the ink's width, in pixels
+  };
+  const Case cases[] = {
+      {"room to spare: the style's size", full + 20, true, full - 4, full + 2},
+      {"a little too wide: smaller, filling the box", full * 0.9, true, full * 0.9 - 8, full * 0.9},
+      {"just fits at the floor", full * 0.76, true, full * 0.76 - 8, full * 0.76},
+      {"too wide even at the floor", full * 0.7, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int width = int(c.boxWidth) + 40;
+    Canvas canvas(width, 40);
+    TextOverflow overflow;
+    const bool drawn = drawTextBox(canvas.cr(), style, text, 20, 0, c.boxWidth, 40, 1, &overflow);
+    EXPECT_EQ(drawn, c.drawn);
+    const auto [left, right] = inkColumns(canvas);
+    if (c.drawn) {
+      EXPECT_GE(right - left + 1, c.minInk);
+      EXPECT_LE(right - left + 1, c.maxInk + 1);
+      EXPECT_GE(left, 19);
+      EXPECT_LE(right, 20 + c.boxWidth + 1);
+    } else {
+      EXPECT_EQ(right, -1) << "nothing is drawn";
+      EXPECT_EQ(overflow.text, text);
+      EXPECT_DOUBLE_EQ(overflow.size, 15);
+      EXPECT_GT(overflow.neededWidth, c.boxWidth);
+      EXPECT_DOUBLE_EQ(overflow.boxWidth, c.boxWidth);
+    }
+  }
+}
+
+TEST(LanguageData, TheBuildStopsOnATranslationThatCannotFitNamingTheIdTheTextAndTheSpace) {
+  Catalogue longer;
+  longer.add("Yes", "Ja, ganz bestimmt und ohne jeden Zweifel");
+  PictureSet set;
+  std::string error;
+  EXPECT_FALSE(buildPictures(MEALGRID_ASSET_DIR, set, error, &longer));
+  EXPECT_NE(error.find("id 45"), std::string::npos) << error;
+  EXPECT_NE(error.find("\"Ja, ganz bestimmt und ohne jeden Zweifel\""), std::string::npos) << error;
+  EXPECT_NE(error.find("needs "), std::string::npos) << error;
+  EXPECT_NE(error.find("the space is 106 x 33"), std::string::npos) << error;
+
+  // A little too long is drawn smaller, in a picture of the English size.
+  Catalogue slightly;
+  slightly.add("Yes", "Jawohl, los!");
+  ASSERT_TRUE(buildPictures(MEALGRID_ASSET_DIR, set, error, &slightly)) << error;
+  EXPECT_EQ(set.pictures[45].width, 120);
+  EXPECT_EQ(set.pictures[45].height, 38);
+  EXPECT_TRUE(set.pictures[119].empty()) << "a language draws only pictures with words";
+}
+
+TEST(LanguageData, CompiledCataloguesReadBackAndDamagedOnesAreRefused) {
+  Catalogue german;
+  std::string error;
+  const std::string path = built("locale/de/LC_MESSAGES/mealgrid.mo");
+  ASSERT_TRUE(german.read(path, error)) << error;
+  EXPECT_EQ(german.translatePictureText("Help"), "Hilfe");
+  EXPECT_EQ(german.translatePictureText("Thank you for playing!|Enjoy your meal."),
+            "Danke fürs Spielen!|Guten Appetit!");
+  EXPECT_EQ(german.translatePictureText("Not in any catalogue"), "Not in any catalogue");
+
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string damaged = ::testing::TempDir() + "/damaged-" + std::to_string(::getpid()) + ".mo";
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {{"empty", ""},
+                        {"not a catalogue", "msgid \"Help\"\nmsgstr \"Hilfe\"\n"},
+                        {"cut in its tables", bytes.substr(0, 40)},
+                        {"cut in its texts", bytes.substr(0, bytes.size() / 2)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(damaged, std::ios::binary) << c.bytes;
+    Catalogue catalogue;
+    EXPECT_FALSE(catalogue.read(damaged, error));
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// A compiled gettext catalogue (.mo), the translations the builder draws a language's pictures
+// with. The picture list breaks lines with '|'; in the catalogues a line break is "\n".
+
+#include <map>
+#include <string>
+
+namespace mealgrid::assets {
+
+class Catalogue {
+ public:
+  // False with `error` for a file that cannot be read or is not a catalogue. Entries with a
+  // context or a plural are not picture texts and are skipped.
+  bool read(const std::string& path, std::string& error);
+  void add(const std::string& original, const std::string& translation);
+  // The translation of a text of the picture list, or the text itself when there is none.
+  std::string translatePictureText(const std::string& text) const;
+  bool empty() const { return entries_.empty(); }
+
+ private:
+  std::map<std::string, std::string> entries_;
+};
+
+// A text of the picture list as the catalogues hold it, and back.
+std::string pictureTextToMessage(const std::string& text);
+std::string messageToPictureText(const std::string& message);
+
+}  // namespace mealgrid::assets
