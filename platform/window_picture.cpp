@@ -95,7 +95,6 @@ void ChangeFinder::compare(const void* pixels, int pitch, const PixelFormat& for
     return;
   }
 
-  constexpr std::uint32_t kAll = kTileColumns == 32 ? ~0u : (1u << kTileColumns) - 1;
   // Rectangles that reach the bottom of the band before, which a run of the same columns in
   // this band extends instead of starting another.
   std::vector<std::size_t> open, nowOpen;
@@ -106,13 +105,15 @@ void ChangeFinder::compare(const void* pixels, int pitch, const PixelFormat& for
       const std::uint8_t* now = source(y);
       std::uint8_t* before = shown_.data() + static_cast<std::size_t>(y) * rowBytes;
       if (std::memcmp(now, before, rowBytes) == 0) continue;
-      if (dirty != kAll) {
-        for (int t = 0; t < kTileColumns; ++t) {
-          if ((dirty >> t & 1u) == 0 && std::memcmp(now + t * tileBytes, before + t * tileBytes, tileBytes) != 0)
-            dirty |= 1u << t;
+      // Only the tiles that differ, or may since they already did in this band, are copied.
+      for (int t = 0; t < kTileColumns; ++t) {
+        const std::size_t at = static_cast<std::size_t>(t) * tileBytes;
+        if ((dirty >> t & 1u) == 0) {
+          if (std::memcmp(now + at, before + at, tileBytes) == 0) continue;
+          dirty |= 1u << t;
         }
+        std::memcpy(before + at, now + at, tileBytes);
       }
-      std::memcpy(before, now, rowBytes);
     }
     nowOpen.clear();
     for (int t = 0; t < kTileColumns;) {

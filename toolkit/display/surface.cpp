@@ -475,9 +475,37 @@ int VX_WinSurfaceI::bltRectangle(VX_ddSurface* source, const VX_Rect& sourceRect
 int VX_WinSurfaceI::bltRegular2(const VX_Rect& destRect, VX_ddSurface* source,
                                 const VX_Rect& sourceRect, std::uint32_t flags,
                                 const void* effects) {
+  if (copyChangedRows(destRect, source, sourceRect, flags)) {
+    present();
+    return kVX_Ok;
+  }
   const int result = VX_ddSurface::bltRegular2(destRect, source, sourceRect, flags, effects);
   if (result == kVX_Ok && source && source->hasMemory()) present();
   return result;
+}
+
+// Each frame is mostly the one before it, which the visible surface still holds: an opaque copy
+// of equal size writes only the rows that differ. Reading both rows costs less than writing one
+// that is already right, and the pixels end the same.
+bool VX_WinSurfaceI::copyChangedRows(const VX_Rect& destRect, VX_ddSurface* source, const VX_Rect& sourceRect,
+                                     std::uint32_t flags) {
+  if ((flags & kVX_BltKeySrc) != 0 || !source || source == this || !source->hasMemory() || !hasMemory() ||
+      isBltEngineLogOpen())
+    return false;
+  // A surface to be made again in a new display format takes the ordinary path.
+  for (const VX_ddSurface* s : {static_cast<const VX_ddSurface*>(this), static_cast<const VX_ddSurface*>(source)})
+    if (s->getDevice() && s->getDevice()->getBitCount() != s->displayFormat().bitCount) return false;
+  if (source->bytesPerPixel() != bytesPerPixel() || sourceRect.width() != destRect.width() ||
+      sourceRect.height() != destRect.height() ||
+      !insideSurface(sourceRect, source->width(), source->height()) || !insideSurface(destRect, width(), height()))
+    return false;
+  const std::size_t rowBytes = static_cast<std::size_t>(destRect.width()) * bytesPerPixel();
+  for (int y = 0; y < destRect.height(); ++y) {
+    std::uint8_t* to = row(destRect.top + y) + destRect.left * bytesPerPixel();
+    const std::uint8_t* from = source->row(sourceRect.top + y) + sourceRect.left * bytesPerPixel();
+    if (std::memcmp(to, from, rowBytes) != 0) std::memmove(to, from, rowBytes);
+  }
+  return true;
 }
 
 int VX_WinSurfaceI::fillRect(const VX_Rect* rect, std::uint32_t nativeColor) {

@@ -220,6 +220,10 @@ class VX_WinSurfaceI : public VX_ddSurface {
  private:
   VX_WinSurfaceI(_VX_DisplayDeviceI* device, const VX_SurfaceDescription& description,
                  const char* name, platform::Window* window);
+  // The opaque copy of equal size onto this surface, rows that already match left alone; false
+  // (nothing done) for any other blit.
+  bool copyChangedRows(const VX_Rect& destRect, VX_ddSurface* source, const VX_Rect& sourceRect,
+                       std::uint32_t flags);
   platform::Window* window_ = nullptr;
 };
 
