@@ -108,6 +108,14 @@ struct Frame {
   }
   void tiledFill() { mixing->bltTiled(tile.get(), 0, 0, 640, 480, 0, 0, 64, 64, 0); }
   void present() { bodyOf<_VX_ApplicationI>(app)->presentFrame(); }
+  // The play screen's panel: 170 x 480 of 8 x 8 tiles.
+  void panelFill() { mixing->bltTiled(tile.get(), 0, 0, 170, 480, 0, 0, 8, 8, 0); }
+  // A frame in play: one item's square changes, then the frame is presented.
+  void presentOneSquare() {
+    mixing->blt(sprite.get(), 40 + (++step % 8) * 64, 20, 0, 0, 54, 54, 1);
+    present();
+  }
+  int step = 0;
 
   std::unique_ptr<platform::HeadlessPlatform> headless;
   VX_Application app;
@@ -151,6 +159,8 @@ void BM_Blend1500Squares(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f
 void BM_KeyedBlits64(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.keyedBlits(); }); }
 void BM_TiledFillFrame(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.tiledFill(); }); }
 void BM_PresentHeadless(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.present(); }); }
+void BM_TiledFillPanel(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.panelFill(); }); }
+void BM_PresentOneSquareChanged(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.presentOneSquare(); }); }
 void BM_WholeFrame(benchmark::State& s) {
   runFrameWork(s, [](Frame& f) {
     f.tiledFill();
@@ -167,6 +177,8 @@ BENCHMARK(BM_Blend1500Squares)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_KeyedBlits64)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_TiledFillFrame)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_PresentHeadless)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(BM_TiledFillPanel)->Arg(24);
+BENCHMARK(BM_PresentOneSquareChanged)->Arg(24);
 BENCHMARK(BM_WholeFrame)->Arg(16)->Arg(24)->Arg(32);
 
 // The 64 keyed sprite copies of a frame at 24 bits through each keyed row kernel the processor

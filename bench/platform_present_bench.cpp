@@ -86,6 +86,38 @@ void BM_RepeatPixelsPlain(benchmark::State& state) { repeatRow(state, false); }
 BENCHMARK(BM_RepeatPixels)->Arg(2)->Arg(3);
 BENCHMARK(BM_RepeatPixelsPlain)->Arg(2)->Arg(3);
 
+// One frame row of 3-byte pixels converted and repeated at 2x and 3x: the fused kernel against
+// its plain loop, and against converting then repeating with the 32-bit kernel; the baseline is a
+// memcpy of the bytes the row writes.
+void repeatBgrRow(benchmark::State& state, int kind) {
+  const int factor = static_cast<int>(state.range(0));
+  std::vector<std::uint8_t> row(640 * 3, 0x56);
+  std::vector<std::uint32_t> converted(640), out(640u * static_cast<std::size_t>(factor)), copy(out.size());
+  const platform::RgbConverter converter({24, 0, 0, 0});
+  for (auto _ : state) {
+    switch (kind) {
+      case 0: platform::repeatBgrPixels(row.data(), 640, factor, out.data()); break;
+      case 1: platform::repeatBgrPixelsPlain(row.data(), 640, factor, out.data()); break;
+      case 2:
+        converter.convertRow(row.data(), 640, converted.data());
+        platform::repeatPixels(converted.data(), 640, factor, out.data());
+        break;
+      default: std::memcpy(out.data(), copy.data(), out.size() * 4); break;
+    }
+    benchmark::DoNotOptimize(out.data());
+    row[0]++;
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(out.size()) * 4);
+}
+void BM_RepeatBgrPixels(benchmark::State& state) { repeatBgrRow(state, 0); }
+void BM_RepeatBgrPixelsPlain(benchmark::State& state) { repeatBgrRow(state, 1); }
+void BM_ConvertThenRepeatPixels(benchmark::State& state) { repeatBgrRow(state, 2); }
+void BM_MemcpyRepeatedRow(benchmark::State& state) { repeatBgrRow(state, 3); }
+BENCHMARK(BM_RepeatBgrPixels)->Arg(2)->Arg(3);
+BENCHMARK(BM_RepeatBgrPixelsPlain)->Arg(2)->Arg(3);
+BENCHMARK(BM_ConvertThenRepeatPixels)->Arg(2)->Arg(3);
+BENCHMARK(BM_MemcpyRepeatedRow)->Arg(2)->Arg(3);
+
 // Presenting into a full-screen window picture: a frame unchanged (the change finder alone),
 // one tile changed, and every pixel changed, against the memcpy of a frame above.
 void presentInto(benchmark::State& state, int changedPixels) {

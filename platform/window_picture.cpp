@@ -6,6 +6,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define MEALGRID_SHUFFLE_X86 1
+#else
+#define MEALGRID_SHUFFLE_X86 0
+#endif
 
 namespace platform {
 namespace {
@@ -89,7 +95,6 @@ void ChangeFinder::compare(const void* pixels, int pitch, const PixelFormat& for
     return;
   }
 
-  constexpr std::uint32_t kAll = kTileColumns == 32 ? ~0u : (1u << kTileColumns) - 1;
   // Rectangles that reach the bottom of the band before, which a run of the same columns in
   // this band extends instead of starting another.
   std::vector<std::size_t> open, nowOpen;
@@ -100,13 +105,15 @@ void ChangeFinder::compare(const void* pixels, int pitch, const PixelFormat& for
       const std::uint8_t* now = source(y);
       std::uint8_t* before = shown_.data() + static_cast<std::size_t>(y) * rowBytes;
       if (std::memcmp(now, before, rowBytes) == 0) continue;
-      if (dirty != kAll) {
-        for (int t = 0; t < kTileColumns; ++t) {
-          if ((dirty >> t & 1u) == 0 && std::memcmp(now + t * tileBytes, before + t * tileBytes, tileBytes) != 0)
-            dirty |= 1u << t;
+      // Only the tiles that differ, or may since they already did in this band, are copied.
+      for (int t = 0; t < kTileColumns; ++t) {
+        const std::size_t at = static_cast<std::size_t>(t) * tileBytes;
+        if ((dirty >> t & 1u) == 0) {
+          if (std::memcmp(now + at, before + at, tileBytes) == 0) continue;
+          dirty |= 1u << t;
         }
+        std::memcpy(before + at, now + at, tileBytes);
       }
-      std::memcpy(before, now, rowBytes);
     }
     nowOpen.clear();
     for (int t = 0; t < kTileColumns;) {
@@ -180,6 +187,85 @@ void repeatPixels(const std::uint32_t* source, int count, int factor, std::uint3
   repeatPixelsPlain(source + i, count - i, factor, target + static_cast<std::ptrdiff_t>(i) * factor);
 }
 
+void repeatBgrPixelsPlain(const std::uint8_t* source, int count, int factor, std::uint32_t* target) {
+  for (int i = 0; i < count; ++i) {
+    const std::uint8_t* p = source + 3 * i;
+    const std::uint32_t v = static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+    for (int k = 0; k < factor; ++k) target[i * factor + k] = v;
+  }
+}
+
+namespace {
+
+#if MEALGRID_SHUFFLE_X86
+#define MEALGRID_SSSE3 __attribute__((target("ssse3")))
+
+// Four 3-byte pixels of the sixteen bytes loaded become four 0x00RRGGBB lanes with one byte
+// shuffle, which then spread like the 32-bit kernel's. A load reads sixteen bytes for twelve,
+// so the loop stops while at least six pixels are left; the plain loop ends the row.
+MEALGRID_SSSE3 inline __m128i loadBgr4(const std::uint8_t* p) {
+  const __m128i widen = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), widen);
+}
+
+MEALGRID_SSSE3 int repeatBgrPixelsSsse3(const std::uint8_t* source, int count, int factor, std::uint32_t* target) {
+  const auto load = [source](int at) { return loadBgr4(source + 3 * at); };
+  const auto store = [target](int at, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(target + at), v); };
+  int i = 0;
+  switch (factor) {
+    case 1:
+      for (; i + 6 <= count; i += 4) store(i, load(i));
+      break;
+    case 2:
+      for (; i + 6 <= count; i += 4) {
+        const __m128i v = load(i);
+        store(2 * i, _mm_unpacklo_epi32(v, v));
+        store(2 * i + 4, _mm_unpackhi_epi32(v, v));
+      }
+      break;
+    case 3:
+      for (; i + 6 <= count; i += 4) {
+        const __m128i v = load(i);
+        store(3 * i, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 0, 0)));
+        store(3 * i + 4, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 1, 1)));
+        store(3 * i + 8, _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 2)));
+      }
+      break;
+    case 4:
+      for (; i + 6 <= count; i += 4) {
+        const __m128i v = load(i);
+        store(4 * i, _mm_shuffle_epi32(v, 0x00));
+        store(4 * i + 4, _mm_shuffle_epi32(v, 0x55));
+        store(4 * i + 8, _mm_shuffle_epi32(v, 0xAA));
+        store(4 * i + 12, _mm_shuffle_epi32(v, 0xFF));
+      }
+      break;
+    default:
+      break;
+  }
+  return i;
+}
+#endif
+
+bool hasByteShuffles() {
+#if MEALGRID_SHUFFLE_X86
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
+void repeatBgrPixels(const std::uint8_t* source, int count, int factor, std::uint32_t* target) {
+  int done = 0;
+#if MEALGRID_SHUFFLE_X86
+  if (hasByteShuffles()) done = repeatBgrPixelsSsse3(source, count, factor, target);
+#endif
+  repeatBgrPixelsPlain(source + 3 * done, count - done, factor, target + static_cast<std::ptrdiff_t>(done) * factor);
+}
+
 void FrameScaler::prepare(int width, int height) {
   if (width == width_ && height == height_) return;
   width_ = width;
@@ -210,6 +296,26 @@ PixelRect FrameScaler::draw(const std::uint32_t* frame, const PixelRect& rect, c
     const std::uint32_t* from = frame + static_cast<std::size_t>(rect.y + y) * kFrameWidth + rect.x;
     std::uint32_t* first = window.row(out.y + y * factor) + out.x;
     repeatPixels(from, rect.w, factor, first);
+    for (int k = 1; k < factor; ++k) std::memcpy(window.row(out.y + y * factor + k) + out.x, first, rowBytes);
+  }
+  return out;
+}
+
+bool FrameScaler::drawsFromSource(const PixelFormat& format, const WindowPixels& window) {
+  prepare(window.width, window.height);
+  return format.bitsPerPixel == 24 && wholeScale(area_) != 0;
+}
+
+PixelRect FrameScaler::drawFromSource(const void* pixels, int pitch, const PixelRect& rect, const WindowPixels& window) {
+  prepare(window.width, window.height);
+  const int factor = wholeScale(area_);
+  const PixelRect out{area_.x + rect.x * factor, area_.y + rect.y * factor, rect.w * factor, rect.h * factor};
+  const std::size_t rowBytes = static_cast<std::size_t>(out.w) * 4;
+  for (int y = 0; y < rect.h; ++y) {
+    const std::uint8_t* from = static_cast<const std::uint8_t*>(pixels) +
+                               static_cast<std::ptrdiff_t>(rect.y + y) * pitch + static_cast<std::ptrdiff_t>(rect.x) * 3;
+    std::uint32_t* first = window.row(out.y + y * factor) + out.x;
+    repeatBgrPixels(from, rect.w, factor, first);
     for (int k = 1; k < factor; ++k) std::memcpy(window.row(out.y + y * factor + k) + out.x, first, rowBytes);
   }
   return out;
@@ -295,6 +401,21 @@ const std::vector<PixelRect>& FramePresenter::present(const void* pixels, int pi
   }
   if (whole_) finder_.forget();
   finder_.compare(pixels, pitch, format, tiles_);
+  // The display's own format at a whole multiple goes from the frame to the window in one pass;
+  // other formats and smooth scaling go through the converted frame, which the smooth taps read
+  // around each tile. A change of either repaints everything, so the converted frame is whole
+  // whenever the smooth path needs it.
+  if (scaler_.drawsFromSource(format, window)) {
+    if (whole_) {
+      FrameScaler::drawBorders(window);
+      scaler_.drawFromSource(pixels, pitch, {0, 0, kFrameWidth, kFrameHeight}, window);
+      pushed_.push_back({0, 0, window.width, window.height});
+      whole_ = false;
+      return pushed_;
+    }
+    for (const PixelRect& t : tiles_) pushed_.push_back(scaler_.drawFromSource(pixels, pitch, t, window));
+    return pushed_;
+  }
   frame_.resize(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
   const int bpp = bytesPerPixel(format);
   for (const PixelRect& t : tiles_) {

@@ -66,11 +66,21 @@ class ChangeFinder {
 void repeatPixels(const std::uint32_t* source, int count, int factor, std::uint32_t* target);
 void repeatPixelsPlain(const std::uint32_t* source, int count, int factor, std::uint32_t* target);
 
+// The same for a row of 3-byte pixels (blue, green, red), converted to 0x00RRGGBB in the same
+// pass: with byte shuffles where the processor has them, else the plain loop.
+void repeatBgrPixels(const std::uint8_t* source, int count, int factor, std::uint32_t* target);
+void repeatBgrPixelsPlain(const std::uint8_t* source, int count, int factor, std::uint32_t* target);
+
 // Scales rectangles of a converted frame (640 x 480, 0x00RRGGBB) into a window.
 class FrameScaler {
  public:
   // Draws what depends on the frame rectangle and returns the window rectangle it wrote.
   PixelRect draw(const std::uint32_t* frame, const PixelRect& rect, const WindowPixels& window);
+  // Whether frames of this format reach this window straight from their own pixels (3-byte
+  // pixels at a whole multiple), without the converted frame.
+  bool drawsFromSource(const PixelFormat& format, const WindowPixels& window);
+  // draw for such a frame, read where it lies.
+  PixelRect drawFromSource(const void* pixels, int pitch, const PixelRect& rect, const WindowPixels& window);
   // The window outside the frame's area, black.
   static void drawBorders(const WindowPixels& window);
 

@@ -70,6 +70,28 @@ TEST(RepeatPixels, VectorKernelEqualsThePlainLoop) {
   }
 }
 
+// The 3-byte kernel reads its row from a buffer of exactly the row's bytes, so a load past the
+// end shows under the address sanitizer; its result must equal converting, then repeating.
+TEST(RepeatPixels, ThreeByteKernelEqualsConvertingThenRepeating) {
+  std::mt19937 random(11);
+  const platform::RgbConverter converter({24, 0, 0, 0});
+  for (int factor = 1; factor <= 5; ++factor) {
+    for (int count : {0, 1, 4, 5, 6, 7, 8, 10, 13, 32, 37, 640}) {
+      std::vector<std::uint8_t> source(static_cast<std::size_t>(count) * 3);
+      for (auto& b : source) b = static_cast<std::uint8_t>(random());
+      std::vector<std::uint32_t> converted(static_cast<std::size_t>(count) + 1);
+      converter.convertRow(source.data(), count, converted.data());
+      std::vector<std::uint32_t> fast(static_cast<std::size_t>(count * factor) + 2, 0x12345678);
+      std::vector<std::uint32_t> plain = fast, expected = fast;
+      platform::repeatBgrPixels(source.data(), count, factor, fast.data() + 1);
+      platform::repeatBgrPixelsPlain(source.data(), count, factor, plain.data() + 1);
+      platform::repeatPixelsPlain(converted.data(), count, factor, expected.data() + 1);
+      EXPECT_EQ(plain, expected) << "factor " << factor << ", " << count << " pixels";
+      EXPECT_EQ(fast, expected) << "factor " << factor << ", " << count << " pixels";
+    }
+  }
+}
+
 TEST(FrameArea, WholeMultiplesAreSharpAndTheRestSmooth) {
   struct Case {
     int w, h;
@@ -203,6 +225,24 @@ TEST(FramePresenter, KeepsTheWindowEqualToAPlainRenderingAndPushesEveryChange) {
         EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= w && r.y + r.h <= h) << change.name;
         EXPECT_LT(r.area(), static_cast<long>(w) * h / 4) << change.name << ": far more than changed";
       }
+    }
+  }
+}
+
+// Whole multiples draw straight from the frame and smooth sizes from the converted one: a window
+// that changes between them, with frames changing in each, still shows every pixel right.
+TEST(FramePresenter, StaysRightAcrossResizesBetweenSharpAndSmooth) {
+  const std::pair<int, int> sizes[] = {{1280, 960}, {1000, 750}, {1280, 960}, {640, 480}, {1366, 768}, {1920, 1440}};
+  std::mt19937 random(5);
+  Frame frame(random);
+  platform::FramePresenter presenter;
+  for (auto [w, h] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    Picture picture(w, h);
+    for (int step = 0; step < 3; ++step) {
+      for (int i = 0; i < 40; ++i) frame.set(static_cast<int>(random() % kW), static_cast<int>(random() % kH), random());
+      presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view);
+      ASSERT_EQ(picture.pixels, plainPicture(frame, w, h)) << "step " << step;
     }
   }
 }

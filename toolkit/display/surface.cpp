@@ -321,7 +321,26 @@ int VX_ddSurface::bltTiled(VX_ddSurface* source, int x, int y, int width, int he
                            int sy, int tileWidth, int tileHeight, int keyed) {
   if (tileWidth <= 0 || tileHeight <= 0) return kVX_Ok;
   int status = kVX_Ok;
-  for (int ty = 0; ty < height; ty += tileHeight) {
+  // Below the first band of tiles every row repeats the row one tile height above, so an opaque
+  // tiling that lies wholly inside both surfaces draws that band tile by tile and then copies
+  // whole rows downwards: the same pixels from one wide copy per row instead of a blit per tile.
+  // A surface that shows every blit, or an open blit log, keeps one blit per tile.
+  const bool repeatRows = !keyed && height > tileHeight && copiesRowsDown(source, x, y, width, height, sx, sy,
+                                                                           std::min(tileWidth, width), tileHeight);
+  int ty = 0;
+  if (repeatRows) {
+    for (int tx = 0; tx < width && status == kVX_Ok; tx += tileWidth)
+      status = blt(source, x + tx, y, sx, sy, std::min(tileWidth, width - tx), tileHeight, 0);
+    if (status == kVX_Ok) {
+      const std::size_t rowBytes = static_cast<std::size_t>(width) * bytesPerPixel();
+      for (int r = tileHeight; r < height; ++r)
+        std::memcpy(row(y + r) + x * bytesPerPixel(), row(y + r - tileHeight) + x * bytesPerPixel(), rowBytes);
+      return kVX_Ok;
+    }
+    // Something refused a tile: the rest goes tile by tile, as without the shortcut.
+    status = kVX_Ok;
+  }
+  for (; ty < height; ty += tileHeight) {
     const int h = std::min(tileHeight, height - ty);
     for (int tx = 0; tx < width; tx += tileWidth) {
       const int w = std::min(tileWidth, width - tx);
@@ -330,6 +349,21 @@ int VX_ddSurface::bltTiled(VX_ddSurface* source, int x, int y, int width, int he
     }
   }
   return status;
+}
+
+bool VX_ddSurface::copiesRowsDown(const VX_ddSurface* source, int x, int y, int width, int height, int sx,
+                                  int sy, int tileWidth, int tileHeight) const {
+  if (showsEachBlit() || isBltEngineLogOpen() || !source || !pixels_ || !source->pixels_) return false;
+  if (source->bytesPerPixel() != bytesPerPixel()) return false;
+  if (!insideSurface({x, y, x + width, y + height}, width_, height_) ||
+      !insideSurface({sx, sy, sx + tileWidth, sy + tileHeight}, source->width_, source->height_))
+    return false;
+  // The rows copied downwards must not be the tile's own memory.
+  const std::uint8_t* from = source->pixels_;
+  const std::uint8_t* fromEnd = source->pixels_ + static_cast<std::ptrdiff_t>(source->pitch_) * source->height_;
+  const std::uint8_t* to = pixels_;
+  const std::uint8_t* toEnd = pixels_ + static_cast<std::ptrdiff_t>(pitch_) * height_;
+  return fromEnd <= to || toEnd <= from;
 }
 
 int VX_ddSurface::fillRect(const VX_Rect* rect, std::uint32_t color) {
@@ -441,9 +475,37 @@ int VX_WinSurfaceI::bltRectangle(VX_ddSurface* source, const VX_Rect& sourceRect
 int VX_WinSurfaceI::bltRegular2(const VX_Rect& destRect, VX_ddSurface* source,
                                 const VX_Rect& sourceRect, std::uint32_t flags,
                                 const void* effects) {
+  if (copyChangedRows(destRect, source, sourceRect, flags)) {
+    present();
+    return kVX_Ok;
+  }
   const int result = VX_ddSurface::bltRegular2(destRect, source, sourceRect, flags, effects);
   if (result == kVX_Ok && source && source->hasMemory()) present();
   return result;
+}
+
+// Each frame is mostly the one before it, which the visible surface still holds: an opaque copy
+// of equal size writes only the rows that differ. Reading both rows costs less than writing one
+// that is already right, and the pixels end the same.
+bool VX_WinSurfaceI::copyChangedRows(const VX_Rect& destRect, VX_ddSurface* source, const VX_Rect& sourceRect,
+                                     std::uint32_t flags) {
+  if ((flags & kVX_BltKeySrc) != 0 || !source || source == this || !source->hasMemory() || !hasMemory() ||
+      isBltEngineLogOpen())
+    return false;
+  // A surface to be made again in a new display format takes the ordinary path.
+  for (const VX_ddSurface* s : {static_cast<const VX_ddSurface*>(this), static_cast<const VX_ddSurface*>(source)})
+    if (s->getDevice() && s->getDevice()->getBitCount() != s->displayFormat().bitCount) return false;
+  if (source->bytesPerPixel() != bytesPerPixel() || sourceRect.width() != destRect.width() ||
+      sourceRect.height() != destRect.height() ||
+      !insideSurface(sourceRect, source->width(), source->height()) || !insideSurface(destRect, width(), height()))
+    return false;
+  const std::size_t rowBytes = static_cast<std::size_t>(destRect.width()) * bytesPerPixel();
+  for (int y = 0; y < destRect.height(); ++y) {
+    std::uint8_t* to = row(destRect.top + y) + destRect.left * bytesPerPixel();
+    const std::uint8_t* from = source->row(sourceRect.top + y) + sourceRect.left * bytesPerPixel();
+    if (std::memcmp(to, from, rowBytes) != 0) std::memmove(to, from, rowBytes);
+  }
+  return true;
 }
 
 int VX_WinSurfaceI::fillRect(const VX_Rect* rect, std::uint32_t nativeColor) {

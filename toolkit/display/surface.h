@@ -166,8 +166,13 @@ class VX_ddSurface : public VX_Bltter {
   int copyPixels(VX_ddSurface* source, const VX_Rect& sourceRect, const VX_Rect& destRect,
                  std::uint32_t flags);
   int fillPixels(const VX_Rect& rect, std::uint32_t nativeColor);
+  // Whether every blit onto the surface is shown at once, so that each must stay a blit.
+  virtual bool showsEachBlit() const { return false; }
 
  private:
+  // Whether a tiling may copy rows below its first band instead of blitting each tile.
+  bool copiesRowsDown(const VX_ddSurface* source, int x, int y, int width, int height, int sx, int sy,
+                      int tileWidth, int tileHeight) const;
   int recoverAndRepeat(VX_ddSurface* source, const VX_Rect& sourceRect, const VX_Rect& destRect,
                        std::uint32_t flags, const char* what, bool returnLost);
 
@@ -209,9 +214,16 @@ class VX_WinSurfaceI : public VX_ddSurface {
   // Shows the surface's pixels in the window (nothing without a window or memory).
   void present();
 
+ protected:
+  bool showsEachBlit() const override { return true; }
+
  private:
   VX_WinSurfaceI(_VX_DisplayDeviceI* device, const VX_SurfaceDescription& description,
                  const char* name, platform::Window* window);
+  // The opaque copy of equal size onto this surface, rows that already match left alone; false
+  // (nothing done) for any other blit.
+  bool copyChangedRows(const VX_Rect& destRect, VX_ddSurface* source, const VX_Rect& sourceRect,
+                       std::uint32_t flags);
   platform::Window* window_ = nullptr;
 };
 

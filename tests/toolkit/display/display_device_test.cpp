@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <memory>
 
 #include "platform/headless/headless.h"
@@ -162,6 +164,31 @@ TEST_F(DisplayDeviceTest, DeviceBlitsGoToThePrimaryAndWindowBlitsToTheMixingSurf
   EXPECT_EQ(win->bltRectangle(src.get(), all, {0, 0, 2, 2}, 0), 0);
   EXPECT_EQ(window.getMixingSurface()->getPixelRaw(1, 1), device.mapColor({1, 2, 3}));
   EXPECT_EQ(win->bltRectangle(src.get(), all, {639, 0, 641, 2}, 0), -1);
+}
+
+// The visible surface writes only the rows of a frame that differ from the one it holds; what it
+// holds and shows after each copy must still be the whole new frame.
+TEST_F(DisplayDeviceTest, FramesCopiedToThePrimaryArriveWholeAndEachIsShown) {
+  VX_Window window;
+  VX_DisplayDevice device = createDisplayDevice(app, 640, 480, window);
+  auto* primary = bodyOf<_VX_DisplayDeviceI>(device)->primary();
+  auto frame = VX_ddSurface::createCopiedSurface(primary, 640, 480, false, {});
+  std::mt19937 random(9);
+  const int shownBefore = headless->presentCount();
+  for (int step = 0; step < 4; ++step) {
+    // Step 0 changes every row, later steps a few rows, one pixel each, at either end.
+    for (int y = 0; y < 480; ++y)
+      if (step == 0 || random() % 40 == 0) frame->setPixelRaw(step % 2 ? 639 : 0, y, random() & 0xFFFFFF);
+    ASSERT_EQ(primary->blt(frame.get(), 0, 0, 0, 0, 640, 480, 0), 0);
+    std::vector<std::uint32_t> want(640), got(640);
+    for (int y = 0; y < 480; ++y) {
+      frame->readRow(y, want.data());
+      primary->readRow(y, got.data());
+      ASSERT_EQ(got, want) << "step " << step << ", row " << y;
+    }
+    EXPECT_EQ(headless->presentCount(), shownBefore + step + 1);
+  }
+  EXPECT_NE(primary->blt(frame.get(), 1, 0, 0, 0, 640, 480, 0), 0);  // one column past the edge
 }
 
 TEST_F(DisplayDeviceTest, AnEmptyDeviceHasAPrimaryButNoWindows) {

@@ -223,6 +223,54 @@ TEST_P(SurfaceTest, TiledCoverCutsTheLastColumnAndRow) {
   EXPECT_EQ(dst->getPixelRaw(10 + 64 + 35, 5), native(kVX_Magenta));
 }
 
+// A tiling must leave exactly what one blit per tile leaves, whether it copies rows below its
+// first band (opaque, wholly inside) or blits every tile (keyed, or reaching outside).
+TEST_P(SurfaceTest, TiledCoverEqualsOneBlitPerTile) {
+  struct Case {
+    const char* name;
+    int x, y, width, height, sx, sy, tileWidth, tileHeight, keyed;
+  };
+  const Case cases[] = {
+      {"small tiles over a tall area", 3, 2, 100, 61, 0, 0, 8, 8, 0},
+      {"tiles cut both ways, from inside the tile bitmap", 0, 0, 97, 70, 5, 3, 7, 5, 0},
+      {"the area reaching the surface's corner", 20, 10, 100, 60, 0, 0, 16, 16, 0},
+      {"a tile wider than the area", 4, 4, 10, 50, 0, 0, 30, 6, 0},
+      {"one row of tiles", 4, 4, 50, 6, 0, 0, 8, 6, 0},
+      {"keyed", 1, 1, 90, 60, 0, 0, 9, 7, 1},
+      {"reaching past the bottom", 0, 30, 60, 50, 0, 0, 8, 8, 0},
+      {"the tile reaching past its bitmap", 0, 0, 60, 50, 28, 0, 8, 8, 0},
+  };
+  std::mt19937 random(3);
+  auto tile = make(32, 24, true, native(kVX_Magenta));
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 32; ++x)
+      tile->setPixelRaw(x, y, (x + y) % 5 == 0 ? native(kVX_Magenta) : native({static_cast<std::uint8_t>(random()),
+                                                                             static_cast<std::uint8_t>(random()),
+                                                                             static_cast<std::uint8_t>(random())}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto fast = make(120, 70), plain = make(120, 70);
+    for (int y = 0; y < 70; ++y)
+      for (int x = 0; x < 120; ++x) {
+        const std::uint32_t v = native({static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 77});
+        fast->setPixelRaw(x, y, v);
+        plain->setPixelRaw(x, y, v);
+      }
+    const int status = fast->bltTiled(tile.get(), c.x, c.y, c.width, c.height, c.sx, c.sy, c.tileWidth,
+                                      c.tileHeight, c.keyed);
+    int plainStatus = 0;
+    for (int ty = 0; ty < c.height; ty += c.tileHeight)
+      for (int tx = 0; tx < c.width; tx += c.tileWidth) {
+        const int result = plain->blt(tile.get(), c.x + tx, c.y + ty, c.sx, c.sy,
+                                      std::min(c.tileWidth, c.width - tx), std::min(c.tileHeight, c.height - ty),
+                                      c.keyed);
+        if (result != 0) plainStatus = result;
+      }
+    EXPECT_EQ(status, plainStatus);
+    EXPECT_EQ(pixels(*fast), pixels(*plain));
+  }
+}
+
 TEST_P(SurfaceTest, TiledWithZeroTileDoesNothing) {
   auto tile = make(4, 4);
   auto dst = make(8, 8);
