@@ -1,10 +1,15 @@
 // The data builder: `assetbuild pictures ASSET-DIR RES-DIR [SHEET-DIR]` draws every picture into
 // images.dat and the window icon, and contact sheets for a person to look at (into SHEET-DIR, or
-// beside the data); `assetbuild sound SCORE OUTPUT` plays one score into a WAV effect or an Ogg
-// Vorbis track, chosen by the output's extension.
+// beside the data); `assetbuild icons ASSET-DIR ICON-DIR NAME SIZE...` draws the same icon into a
+// hicolor icon theme under ICON-DIR for the desktop, scalable and at each size; `assetbuild sound SCORE OUTPUT` plays one score into a
+// WAV effect or an Ogg Vorbis track, chosen by the output's extension.
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "tools/archive/picture_io.h"
 #include "tools/assetbuild/contact_sheets.h"
@@ -18,6 +23,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: assetbuild pictures ASSET-DIR RES-DIR [SHEET-DIR]\n"
+               "       assetbuild icons ASSET-DIR ICON-DIR NAME SIZE...\n"
                "       assetbuild sound SCORE OUTPUT.wav|OUTPUT.ogg\n");
   return 2;
 }
@@ -35,7 +41,7 @@ int buildPictureData(const std::string& assetDir, const std::string& resDir,
     std::fprintf(stderr, "assetbuild: cannot write %s/images.dat\n", resDir.c_str());
     return 1;
   }
-  if (!writeIcon(set.iconSvg, 64, resDir + "/icon.png")) {
+  if (!writeIcon(iconDocument(set.iconSvg), 64, resDir + "/icon.png")) {
     std::fprintf(stderr, "assetbuild: cannot make the icon from %s\n", set.iconSvg.c_str());
     return 1;
   }
@@ -49,6 +55,38 @@ int buildPictureData(const std::string& assetDir, const std::string& resDir,
   if (!writeContactSheet(pictures, sheetDir + "/contact-sheet.png")) {
     std::fprintf(stderr, "assetbuild: cannot write the contact sheet\n");
     return 1;
+  }
+  return 0;
+}
+
+int buildThemeIcons(const std::string& assetDir, const std::string& iconDir, const std::string& name,
+                    const std::vector<int>& sizes) {
+  std::string source, error;
+  if (!findIconSource(assetDir, source, error)) {
+    std::fprintf(stderr, "assetbuild: %s\n", error.c_str());
+    return 1;
+  }
+  const std::string document = iconDocument(source);
+  if (document.empty()) {
+    std::fprintf(stderr, "assetbuild: cannot read the icon source %s\n", source.c_str());
+    return 1;
+  }
+  namespace fs = std::filesystem;
+  const fs::path theme = fs::path(iconDir) / "hicolor";
+  std::error_code failed;
+  fs::create_directories(theme / "scalable/apps", failed);
+  std::ofstream svg(theme / "scalable/apps" / (name + ".svg"), std::ios::binary);
+  if (!(svg << document).flush()) {
+    std::fprintf(stderr, "assetbuild: cannot write the scalable icon under %s\n", theme.c_str());
+    return 1;
+  }
+  for (int size : sizes) {
+    const fs::path folder = theme / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+    fs::create_directories(folder, failed);
+    if (!writeIcon(document, size, (folder / (name + ".png")).string())) {
+      std::fprintf(stderr, "assetbuild: cannot draw the %d px icon into %s\n", size, folder.c_str());
+      return 1;
+    }
   }
   return 0;
 }
@@ -82,6 +120,15 @@ int main(int argc, char** argv) {
   const std::string mode = argv[1];
   if (mode == "pictures" && argc <= 5)
     return buildPictureData(argv[2], argv[3], argc == 5 ? argv[4] : argv[3]);
+  if (mode == "icons" && argc >= 6) {
+    std::vector<int> sizes;
+    for (int k = 5; k < argc; ++k) {
+      const int size = std::atoi(argv[k]);
+      if (size < 1 || size > 1024) return usage();
+      sizes.push_back(size);
+    }
+    return buildThemeIcons(argv[2], argv[3], argv[4], sizes);
+  }
   if (mode == "sound" && argc == 4) return buildSound(argv[2], argv[3]);
   return usage();
 }
