@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 
 #include "tools/assetbuild/config.h"
 #include "tools/assetbuild/drawing.h"
@@ -200,16 +199,27 @@ std::string iconDocument(const std::string& svgPath) {
   if (close == std::string::npos) return {};
   // The source's root becomes a nested viewport over the cloth; its own size and place give way
   // to the tile's, and a source without a viewBox keeps its drawing size as one.
-  std::string root = source.substr(open, close - open);
-  const std::regex sizeAttribute(R"re(\s(width|height|x|y)\s*=\s*"([^"]*)")re");
-  std::string width = "54", height = "54";
-  for (std::sregex_iterator it(root.begin(), root.end(), sizeAttribute), end; it != end; ++it) {
-    if ((*it)[1] == "width") width = (*it)[2];
-    if ((*it)[1] == "height") height = (*it)[2];
+  const std::string tag = source.substr(open + 4, close - open - 4);
+  std::string root = "<svg", width = "54", height = "54";
+  bool viewBox = false;
+  for (std::size_t k = 0; k < tag.size();) {
+    const std::size_t nameAt = tag.find_first_not_of(" \t\r\n/", k);
+    if (nameAt == std::string::npos) break;
+    const std::size_t equals = tag.find('=', nameAt);
+    const std::size_t quoteAt = equals == std::string::npos ? equals : tag.find_first_of("\"'", equals);
+    const std::size_t endAt = quoteAt == std::string::npos ? quoteAt : tag.find(tag[quoteAt], quoteAt + 1);
+    if (endAt == std::string::npos) return {};
+    std::string name = tag.substr(nameAt, equals - nameAt);
+    name.erase(name.find_last_not_of(" \t\r\n") + 1);
+    const std::string value = tag.substr(quoteAt + 1, endAt - quoteAt - 1);
+    if (name == "width") width = value;
+    else if (name == "height") height = value;
+    else if (name != "x" && name != "y") root += " " + tag.substr(nameAt, endAt + 1 - nameAt);
+    viewBox = viewBox || name == "viewBox";
+    k = endAt + 1;
   }
-  root = std::regex_replace(root, sizeAttribute, "");
   root += R"( x="9" y="9" width="46" height="46")";
-  if (root.find("viewBox") == std::string::npos) root += " viewBox=\"0 0 " + width + " " + height + "\"";
+  if (!viewBox) root += " viewBox=\"0 0 " + width + " " + height + "\"";
   auto hex = [](std::uint32_t rgb) {
     char text[8];
     std::snprintf(text, sizeof text, "#%06x", rgb & 0xFFFFFFu);
