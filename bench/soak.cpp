@@ -8,11 +8,14 @@
 // Each game minute starts a new game in the next mode (Classic, Timed, Covered in turn) through
 // the shell host, as a mode chosen from the menu does; in between the random player may open any
 // dialog, quit the program (the soak starts it again) or start other games, and a few seconds in
-// the menu or in another mode bring the minute's mode back. One line a minute, play_share being
-// the share of the minute spent on the board in its mode:
-//   minute M mode NAME rss_kib R play_share P swaps S runs N
+// the menu or in another mode bring the minute's mode back. One line a minute: resident memory,
+// the live heap, the share of the minute spent on the board in its mode, the swaps tried and the
+// runs of the program so far:
+//   minute M mode NAME rss_kib R heap_kib H play_share P swaps S runs N
+#include <malloc.h>
 #include <stdlib.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -27,6 +30,11 @@
 #include "shell/navigation.h"
 #include "shell/startup.h"
 #include "store/settings.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of live allocated bytes (GCC ships no header that declares it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
@@ -45,6 +53,17 @@ long residentKib() {
     if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
   }
   return -1;
+}
+
+// The bytes the program holds allocated: resident memory also counts what the allocator keeps
+// for reuse (under the sanitizer, its quarantine and free lists), the heap only what is live.
+long liveHeapKib() {
+#if defined(__SANITIZE_ADDRESS__)
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+#endif
 }
 
 const char* modeName(int mode) {
@@ -187,8 +206,9 @@ class Soak {
 
   void sample() {
     const long minute = frame_ / kFramesPerMinute;
-    std::printf("minute %3ld mode %-7s rss_kib %7ld play_share %3ld%% swaps %5ld runs %ld\n", minute,
-                modeName(mode_), residentKib(), framesInMode_ * 100 / kFramesPerMinute, swaps_, runs_);
+    std::printf("minute %3ld mode %-7s rss_kib %7ld heap_kib %6ld play_share %3ld%% swaps %5ld runs %ld\n",
+                minute, modeName(mode_), residentKib(), liveHeapKib(), framesInMode_ * 100 / kFramesPerMinute,
+                swaps_, runs_);
     std::fflush(stdout);
     totalSwaps_ += swaps_;
     swaps_ = 0;

@@ -78,7 +78,7 @@ differing=$(compare -metric AE -fuzz 8% "$work/scalable-64.png" "$share/icons/hi
 # The manual pages format without a warning.
 for page in "$share/man/man6/mealgrid.6.gz" "$share/man/man6/mealgrid-images.6.gz"; do
   [[ -f "$page" ]] || fail "no manual page $page"
-  warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [[ -z "$warnings" ]] || fail "$page: $warnings"
 done
 echo "installed files: the entry, the metainfo, 7 icon sizes and the scalable icon, 2 manual pages"
