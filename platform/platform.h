@@ -155,8 +155,11 @@ Platform* current();
 void setCurrent(Platform* platform);
 
 // Folder holding the data files: $MEALGRID_DATA_DIR when set, else the executable's folder when
-// it holds res/, else the installed share folder; the working directory plays no part.
+// it holds res/, else the share folder of the prefix the executable is installed in, else the
+// configured share folder; the working directory plays no part.
 std::filesystem::path dataFolder();
+// The same choice for a program at this absolute path, without the environment.
+std::filesystem::path dataFolderOf(const std::filesystem::path& executable);
 // A path such as "res/images.dat" resolved against the folder that holds res/.
 std::filesystem::path resolveDataPath(const std::string& relative);
 

@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-comic-neue
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick python3 gettext
+  desktop-file-utils appstream lintian file librsvg2-bin man-db
 )
 
 install_missing() {

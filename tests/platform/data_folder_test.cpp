@@ -45,4 +45,39 @@ TEST_F(DataFolderTest, WithoutItTheWorkingDirectoryPlaysNoPart) {
   EXPECT_EQ(platform::resolveDataPath("res/sound/eat.wav"), here / "res/sound/eat.wav");
 }
 
+// Where a program finds res/ from where it lies, with nothing set in the environment.
+TEST(DataFolderOf, PrefersResBesideTheProgramThenItsOwnPrefixThenTheConfiguredOne) {
+  const fs::path root = fs::path(::testing::TempDir()) / "data-folder-of";
+  fs::remove_all(root);
+  fs::create_directories(root / "build/res");
+  fs::create_directories(root / "prefix/bin");
+  fs::create_directories(root / "prefix/share/mealgrid/res");
+  fs::create_directories(root / "bare/bin");
+  fs::create_directories(root / "both/bin/res");
+  fs::create_directories(root / "both/share/mealgrid/res");
+  struct Case {
+    const char* name;
+    fs::path executable;
+    fs::path expected;  // empty: the configured share folder
+  };
+  const Case cases[] = {
+      {"a build tree", root / "build/mealgrid", root / "build"},
+      {"installed under another prefix", root / "prefix/bin/mealgrid", root / "prefix/share/mealgrid"},
+      {"res beside the program wins", root / "both/bin/mealgrid", root / "both/bin"},
+      {"neither", root / "bare/bin/mealgrid", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path found = platform::dataFolderOf(c.executable);
+    if (c.expected.empty()) {
+      EXPECT_TRUE(found.is_absolute()) << found;
+      EXPECT_EQ(found.filename(), "mealgrid") << found;
+      EXPECT_NE(found, root / "bare/share/mealgrid");
+    } else {
+      EXPECT_EQ(found, c.expected);
+    }
+  }
+  fs::remove_all(root);
+}
+
 }  // namespace

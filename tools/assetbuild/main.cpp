@@ -2,11 +2,16 @@
 // draws every picture into images.dat and the window icon, and contact sheets for a person to
 // look at (into SHEET-DIR, or beside the data); for each catalogue it draws the pictures that
 // hold words again in that language into the overlay lang/CODE.dat, with sheets of their own.
-// `assetbuild sound SCORE OUTPUT` plays one score into a WAV effect or an Ogg Vorbis track,
-// chosen by the output's extension.
+// `assetbuild icons ASSET-DIR ICON-DIR NAME SIZE...` draws the same icon into a hicolor icon
+// theme under ICON-DIR for the desktop, scalable and at each size. `assetbuild sound SCORE
+// OUTPUT` plays one score into a WAV effect or an Ogg Vorbis track, chosen by the output's
+// extension.
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +28,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: assetbuild pictures ASSET-DIR RES-DIR [SHEET-DIR [CODE=CATALOGUE.mo...]]\n"
+               "       assetbuild icons ASSET-DIR ICON-DIR NAME SIZE...\n"
                "       assetbuild sound SCORE OUTPUT.wav|OUTPUT.ogg\n");
   return 2;
 }
@@ -91,7 +97,7 @@ int buildPictureData(const std::string& assetDir, const std::string& resDir,
     std::fprintf(stderr, "assetbuild: cannot write %s/images.dat\n", resDir.c_str());
     return 1;
   }
-  if (!writeIcon(set.iconSvg, 64, resDir + "/icon.png")) {
+  if (!writeIcon(iconDocument(set.iconSvg), 64, resDir + "/icon.png")) {
     std::fprintf(stderr, "assetbuild: cannot make the icon from %s\n", set.iconSvg.c_str());
     return 1;
   }
@@ -108,6 +114,38 @@ int buildPictureData(const std::string& assetDir, const std::string& resDir,
   }
   for (const std::string& language : languages)
     if (const int status = buildOverlay(assetDir, resDir, sheetDir, set, language)) return status;
+  return 0;
+}
+
+int buildThemeIcons(const std::string& assetDir, const std::string& iconDir, const std::string& name,
+                    const std::vector<int>& sizes) {
+  std::string source, error;
+  if (!findIconSource(assetDir, source, error)) {
+    std::fprintf(stderr, "assetbuild: %s\n", error.c_str());
+    return 1;
+  }
+  const std::string document = iconDocument(source);
+  if (document.empty()) {
+    std::fprintf(stderr, "assetbuild: cannot read the icon source %s\n", source.c_str());
+    return 1;
+  }
+  namespace fs = std::filesystem;
+  const fs::path theme = fs::path(iconDir) / "hicolor";
+  std::error_code failed;
+  fs::create_directories(theme / "scalable/apps", failed);
+  std::ofstream svg(theme / "scalable/apps" / (name + ".svg"), std::ios::binary);
+  if (!(svg << document).flush()) {
+    std::fprintf(stderr, "assetbuild: cannot write the scalable icon under %s\n", theme.c_str());
+    return 1;
+  }
+  for (int size : sizes) {
+    const fs::path folder = theme / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+    fs::create_directories(folder, failed);
+    if (!writeIcon(document, size, (folder / (name + ".png")).string())) {
+      std::fprintf(stderr, "assetbuild: cannot draw the %d px icon into %s\n", size, folder.c_str());
+      return 1;
+    }
+  }
   return 0;
 }
 
@@ -141,6 +179,15 @@ int main(int argc, char** argv) {
   if (mode == "pictures")
     return buildPictureData(argv[2], argv[3], argc >= 5 ? argv[4] : argv[3],
                             std::vector<std::string>(argv + std::min(argc, 5), argv + argc));
+  if (mode == "icons" && argc >= 6) {
+    std::vector<int> sizes;
+    for (int k = 5; k < argc; ++k) {
+      const int size = std::atoi(argv[k]);
+      if (size < 1 || size > 1024) return usage();
+      sizes.push_back(size);
+    }
+    return buildThemeIcons(argv[2], argv[3], argv[4], sizes);
+  }
   if (mode == "sound" && argc == 4) return buildSound(argv[2], argv[3]);
   return usage();
 }

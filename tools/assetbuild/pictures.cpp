@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "tools/assetbuild/catalogue.h"
@@ -242,21 +244,67 @@ bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& er
   return true;
 }
 
-bool writeIcon(const std::string& svgPath, int size, const std::string& pngPath) {
+std::string iconDocument(const std::string& svgPath) {
+  std::ifstream in(svgPath, std::ios::binary);
+  if (!in) return {};
+  const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t open = source.find("<svg");
+  const std::size_t close = open == std::string::npos ? open : source.find('>', open);
+  if (close == std::string::npos) return {};
+  // The source's root becomes a nested viewport over the cloth; its own size and place give way
+  // to the tile's, and a source without a viewBox keeps its drawing size as one.
+  const std::string tag = source.substr(open + 4, close - open - 4);
+  std::string root = "<svg", width = "54", height = "54";
+  bool viewBox = false;
+  for (std::size_t k = 0; k < tag.size();) {
+    const std::size_t nameAt = tag.find_first_not_of(" \t\r\n/", k);
+    if (nameAt == std::string::npos) break;
+    const std::size_t equals = tag.find('=', nameAt);
+    const std::size_t quoteAt = equals == std::string::npos ? equals : tag.find_first_of("\"'", equals);
+    const std::size_t endAt = quoteAt == std::string::npos ? quoteAt : tag.find(tag[quoteAt], quoteAt + 1);
+    if (endAt == std::string::npos) return {};
+    std::string name = tag.substr(nameAt, equals - nameAt);
+    name.erase(name.find_last_not_of(" \t\r\n") + 1);
+    const std::string value = tag.substr(quoteAt + 1, endAt - quoteAt - 1);
+    if (name == "width") width = value;
+    else if (name == "height") height = value;
+    else if (name != "x" && name != "y") root += " " + tag.substr(nameAt, endAt + 1 - nameAt);
+    viewBox = viewBox || name == "viewBox";
+    k = endAt + 1;
+  }
+  root += R"( x="9" y="9" width="46" height="46")";
+  if (!viewBox) root += " viewBox=\"0 0 " + width + " " + height + "\"";
+  auto hex = [](std::uint32_t rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", rgb & 0xFFFFFFu);
+    return std::string(text);
+  };
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+         "width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">\n"
+         "  <rect x=\"2\" y=\"2\" width=\"60\" height=\"60\" rx=\"14\" fill=\"" + hex(kWood) + "\"/>\n"
+         "  <rect x=\"7\" y=\"7\" width=\"50\" height=\"50\" rx=\"9\" fill=\"" + hex(kCloth1) + "\"/>\n"
+         "  <rect x=\"2\" y=\"2\" width=\"60\" height=\"60\" rx=\"14\" fill=\"none\" stroke=\"" +
+         hex(kOutline) + "\" stroke-width=\"2.5\"/>\n  " + root + source.substr(close) + "\n</svg>\n";
+}
+
+bool findIconSource(const std::string& assetDir, std::string& svgPath, std::string& error) {
+  const std::string listPath = assetDir + "/pictures.txt";
+  std::vector<Statement> statements;
+  if (!readStatements(listPath, statements, error)) return false;
+  for (const Statement& s : statements) {
+    if (s.words[0] == "icon" && s.words.size() == 2) {
+      svgPath = assetDir + "/pictures/" + s.words[1];
+      return true;
+    }
+  }
+  error = listPath + ": no icon line";
+  return false;
+}
+
+bool writeIcon(const std::string& document, int size, const std::string& pngPath) {
+  if (document.empty()) return false;
   Canvas c(size, size);
-  cairo_t* cr = c.cr();
-  const double u = size / 64.0;
-  roundedRect(cr, 2 * u, 2 * u, 60 * u, 60 * u, 14 * u);
-  setColour(cr, kWood);
-  cairo_fill(cr);
-  roundedRect(cr, 7 * u, 7 * u, 50 * u, 50 * u, 9 * u);
-  setColour(cr, kCloth1);
-  cairo_fill(cr);
-  roundedRect(cr, 2 * u, 2 * u, 60 * u, 60 * u, 14 * u);
-  setColour(cr, kOutline);
-  cairo_set_line_width(cr, 2.5 * u);
-  cairo_stroke(cr);
-  if (!renderSvg(svgPath, c, 9 * u, 9 * u, 46 * u, 46 * u)) return false;
+  if (!renderSvgText(document, c, 0, 0, size, size)) return false;
   return c.savePng(pngPath);
 }
 

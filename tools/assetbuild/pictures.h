@@ -23,7 +23,13 @@ struct PictureSet {
 // it needed). With a catalogue only the pictures that hold words are drawn, in its language.
 bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& error,
                    const Catalogue* catalogue = nullptr);
-// Draws the window icon (size x size, with alpha) into a PNG file.
-bool writeIcon(const std::string& svgPath, int size, const std::string& pngPath);
+// The icon as one SVG document: the framed tile with the source picture nested in it, so that the
+// scalable desktop icon, the window icon and every fixed size are one drawing. Empty when the
+// source cannot be read or is not an SVG.
+std::string iconDocument(const std::string& svgPath);
+// The picture list's icon source (its "icon FILE" line), as a path.
+bool findIconSource(const std::string& assetDir, std::string& svgPath, std::string& error);
+// Draws an icon document (size x size, with alpha) into a PNG file.
+bool writeIcon(const std::string& document, int size, const std::string& pngPath);
 
 }  // namespace mealgrid::assets

@@ -4,9 +4,10 @@
 
 namespace mealgrid::assets {
 
-bool renderSvg(const std::string& path, Canvas& canvas, double x, double y, double w, double h) {
-  GError* error = nullptr;
-  RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
+namespace {
+
+bool renderHandle(RsvgHandle* handle, GError* error, Canvas& canvas, double x, double y, double w,
+                  double h) {
   if (!handle) {
     if (error) g_error_free(error);
     return false;
@@ -16,6 +17,21 @@ bool renderSvg(const std::string& path, Canvas& canvas, double x, double y, doub
   if (error) g_error_free(error);
   g_object_unref(handle);
   return ok;
+}
+
+}  // namespace
+
+bool renderSvg(const std::string& path, Canvas& canvas, double x, double y, double w, double h) {
+  GError* error = nullptr;
+  RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
+  return renderHandle(handle, error, canvas, x, y, w, h);
+}
+
+bool renderSvgText(const std::string& text, Canvas& canvas, double x, double y, double w, double h) {
+  GError* error = nullptr;
+  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()),
+                                                 text.size(), &error);
+  return renderHandle(handle, error, canvas, x, y, w, h);
 }
 
 }  // namespace mealgrid::assets
