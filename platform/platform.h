@@ -30,7 +30,7 @@ enum class MessageType : std::uint8_t {
   Size,
   KeyDown,      // wParam: Windows virtual key code (Return 13, Backspace 8, Escape 27, ...)
   KeyUp,
-  Char,         // wParam: the character (Backspace 8, Return 13, printable ASCII / Latin-1)
+  Char,         // wParam: the character's code point (Backspace 8, Return 13, typed text)
   MouseMove,    // lParam: x in the low 16 bits, y in the high 16 bits, frame coordinates
   LButtonDown,
   LButtonUp,

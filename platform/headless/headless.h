@@ -16,7 +16,7 @@ class HeadlessPlatform : public Platform {
   virtual void pushKey(std::uint32_t virtualKey, char character) = 0;
   // One half of a keystroke, to hold Shift or Control around other input.
   virtual void pushKeyEvent(std::uint32_t virtualKey, bool down) = 0;
-  // Typed text (UTF-8) without key presses: one Char per Latin-1 character.
+  // Typed text (UTF-8) without key presses: one Char per character.
   virtual void pushText(const std::string& text) = 0;
   // Positions in window pixels; the backend maps them to frame coordinates as SDL does.
   // A button pushed elsewhere than the pointer's last position moves the pointer there first.
