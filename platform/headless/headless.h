@@ -45,6 +45,10 @@ class HeadlessPlatform : public Platform {
   virtual std::vector<std::int16_t> pullAudio(int frames) = 0;
   virtual void setAudioAvailable(bool available) = 0;
 
+  // How the desktop's opener answers the openUrl calls from now on: it opens the page (the
+  // default), it cannot be started, or it starts and then reports failure.
+  enum class Opener { Opens, CannotStart, Fails };
+  virtual void setOpener(Opener opener) = 0;
   // Addresses passed to openUrl and texts of message boxes, in order.
   virtual const std::vector<std::string>& openedUrls() const = 0;
   virtual const std::vector<std::string>& messageBoxes() const = 0;
