@@ -473,16 +473,25 @@ Picture drawSelection() {
   return keyedPicture(c);
 }
 
+// The hint: a bright outline round the cell that pulses as the frames swing from 0 to 3 and back,
+// white-hot inside cyan, a colour nothing else on the board has, over a dark rim for contrast.
 Picture drawHint(int frame) {
   Canvas c(54, 54);
   cairo_t* cr = c.cr();
-  static const double spots[4][2] = {{9, 9}, {45, 9}, {45, 45}, {9, 45}};
-  for (int k = 0; k < 4; ++k) {
-    const int phase = (k + frame) % 4;
-    const double r = 4 + phase * 1.8;
-    star(cr, spots[k][0], spots[k][1], r, phase == 3 ? 0xffffff : 0xffe14d);
-  }
-  star(cr, 27, 4.5 + (frame % 2), 3.5 + frame * 0.4, 0xfff3b0);
+  static const double widths[] = {3.5, 4.5, 5.5, 7};
+  static const std::uint32_t glows[] = {0x1fb8e0, 0x2fd0f4, 0x5ee6ff, 0x9ef2ff};
+  const double w = widths[frame];
+  const double inset = 1 + (w + 3) / 2;
+  roundedRect(cr, inset, inset, 54 - 2 * inset, 54 - 2 * inset, 11);
+  setColour(cr, kOutline);
+  cairo_set_line_width(cr, w + 3);
+  cairo_stroke_preserve(cr);
+  setColour(cr, glows[frame]);
+  cairo_set_line_width(cr, w);
+  cairo_stroke_preserve(cr);
+  setColour(cr, 0xffffff);
+  cairo_set_line_width(cr, w / 3);
+  cairo_stroke(cr);
   return keyedPicture(c);
 }
 
