@@ -3,9 +3,9 @@
 #include "dialogs/main_menu_sequence.h"
 #include "dialogs/shell_host.h"
 #include "store/settings.h"
+#include "toolkit/core/utf8.h"
 
 namespace {
-constexpr std::size_t kLongestName = 63;
 constexpr int kOptions = 1;
 }  // namespace
 
@@ -17,8 +17,10 @@ std::string storedPlayerName() {
 }
 
 void acceptPlayerName(CShellHost& host, const std::string& text) {
-  if (!text.empty() && !writePlayerName(text.substr(0, kLongestName).c_str()))
-    reportWriteFailure("Player Name");
+  const int size = static_cast<int>(text.size());
+  const std::string name =
+      text.substr(0, static_cast<std::size_t>(VX_Utf8Fit(text.data(), size, kLongestNameBytes)));
+  if (!name.empty() && !writePlayerName(name.c_str())) reportWriteFailure("Player Name");
   if (host.previousScreen() == kOptions) {
     host.showScreen(kOptions);
   } else {

@@ -14,6 +14,9 @@ CInputNameDialog::CInputNameDialog() : CDialogBox(173, 160, 294, 160) {
   picture_ = makeDialogPicture(*this, 47, 20, 81);
   okButton_ = addButton(70, 110, 30, 31, &accept, 34);
   editBox_ = addEditBox(20, 60, 116, false, -1, nullptr);
+  // The stored name has 64 bytes with its terminating zero; a character of a name that long
+  // would be cut in half.
+  editBox_->setMaxBytes(kLongestNameBytes);
   editBox_->setFocused(true);
   editBox_->setText("");
   okButton_->setEnabled(false);
@@ -39,7 +42,12 @@ void CInputNameDialog::show(VX_LayerI* layer) {
   okButton_->setEnabled(nameAcceptable(name));
 }
 
-void CInputNameDialog::update(float elapsedMilliseconds) { editBox_->updateBlink(elapsedMilliseconds); }
+void CInputNameDialog::update(float elapsedMilliseconds) {
+  editBox_->updateBlink(elapsedMilliseconds);
+  // Text can come without a key of its own (a composed letter, an input method), so the key-up
+  // refresh alone would leave OK disabled under a name.
+  refreshOk(0, 0);
+}
 
 void CInputNameDialog::refreshOk(unsigned, long) {
   if (theNameEntry) theNameEntry->okButton_->setEnabled(nameAcceptable(theNameEntry->fieldText()));

@@ -52,9 +52,12 @@ void acceptOptions(CShellHost& host, const COptionsView& edits, int range) {
   options.musicVolume = sliderToPercent(edits.musicSlider, range);
   options.soundVolume = sliderToPercent(edits.soundSlider, range);
   options.showHelp = edits.showHelp ? 1 : 0;
+  // The window changes only with the option, so a mode the command line chose for this run
+  // stays until the player changes the option itself.
+  const bool modeChanged = (options.fullScreen != 0) != edits.fullScreen;
   options.fullScreen = edits.fullScreen ? 1 : 0;
   if (!writeOptions(options)) reportWriteFailure("Options");
-  host.applyFullScreen(edits.fullScreen);
+  if (modeChanged) host.applyFullScreen(edits.fullScreen);
   host.showScreen(kMainMenu);
   host.applyMusicVolume(options.musicVolume);
 }

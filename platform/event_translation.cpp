@@ -205,8 +205,9 @@ void EventTranslator::translate(const SDL_Event& event, std::deque<Message>& out
     }
     case SDL_TEXTINPUT:
       forEachCodePoint(event.text.text, [&](std::uint32_t c) {
-        // Only Latin-1 has a character code here; other characters are dropped.
-        if (c >= 0x20 && c != 0x7F && c <= 0xFF) out.push_back({MessageType::Char, c, kRepeatCount});
+        // Every character but the controls goes on; what can be shown is the text field's choice.
+        if (c >= 0x20 && !(c >= 0x7F && c <= 0x9F))
+          out.push_back({MessageType::Char, c, kRepeatCount});
       });
       break;
     case SDL_MOUSEMOTION:

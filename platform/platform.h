@@ -30,7 +30,7 @@ enum class MessageType : std::uint8_t {
   Size,
   KeyDown,      // wParam: Windows virtual key code (Return 13, Backspace 8, Escape 27, ...)
   KeyUp,
-  Char,         // wParam: the character (Backspace 8, Return 13, printable ASCII / Latin-1)
+  Char,         // wParam: the character's code point (Backspace 8, Return 13, typed text)
   MouseMove,    // lParam: x in the low 16 bits, y in the high 16 bits, frame coordinates
   LButtonDown,
   LButtonUp,
@@ -136,8 +136,11 @@ class Platform {
   // Shows a blocking message box and writes the same text to standard error.
   virtual void messageBox(const std::string& title, const std::string& text) = 0;
   // Opens a web address with the desktop's handler, never through a shell. Only http, https
-  // and mailto addresses are handed on; false for any other.
+  // and mailto addresses are handed on; false for any other and when the opener cannot start.
   virtual bool openUrl(const std::string& url) = 0;
+  // An address whose opener started but then reported failure, oldest first; none when there
+  // is none. The opener answers after openUrl has returned, so the program asks now and then.
+  virtual std::optional<std::string> takeFailedUrl() { return std::nullopt; }
 
   // 44100 Hz, 16-bit stereo; none when the system has no audio output.
   virtual std::unique_ptr<AudioDevice> openAudio(AudioCallback callback) = 0;

@@ -145,22 +145,6 @@ std::string languageHelp() {
   return text + "\n";
 }
 
-int printUsage(const CLanguageArguments& arguments) {
-  const std::string usage = std::string(gettext("Usage: mealgrid [--lang CODE] [--help]\n")) +
-                            gettext("  --help        show this help and quit\n") + languageHelp();
-  if (arguments.wrong()) {
-    const std::string problem =
-        arguments.missingCode
-            ? gettext("--lang needs a language, for example: --lang de")
-            // TRANSLATORS: %s is what the player wrote after --lang.
-            : formatMessage(gettext("there is no language \"%s\" in this game"), arguments.unknownCode);
-    std::fprintf(stderr, "mealgrid: %s\n%s", problem.c_str(), usage.c_str());
-    return 2;
-  }
-  std::fputs(usage.c_str(), stdout);
-  return 0;
-}
-
 std::string formatMessage(const char* format, const std::string& value) {
   return formatMessage(format, value, std::string());
 }

@@ -44,9 +44,6 @@ const std::string& currentLanguage();
 std::string overlayPath(const std::string& code);
 // The lines of --help about the language option and the languages, in the current language.
 std::string languageHelp();
-// The usage with languageHelp on standard output for --help (status 0), or what is wrong with
-// the arguments and the same on standard error (status 2); returns the status.
-int printUsage(const CLanguageArguments& arguments);
 // printf's %s in a translated message, filled in.
 std::string formatMessage(const char* format, const std::string& value);
 std::string formatMessage(const char* format, const std::string& first, const std::string& second);

@@ -1,13 +1,17 @@
-// The entry point: the whole program on the SDL platform.
+// The entry point: the command line, then the whole program on the SDL platform.
 #include "platform/platform.h"
+#include "shell/command_line.h"
 #include "shell/language.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
+  // The language first, so that the usage and every message are in it.
   const CLanguageArguments language = readLanguageArguments(argc, argv);
-  useLanguage(language.language.empty() ? chooseLanguage(processLocaleEnvironment()) : language.language);
-  if (language.help || language.wrong()) return printUsage(language);
+  useLanguage(language.language.empty() ? chooseLanguage(processLocaleEnvironment())
+                                         : language.language);
+  const CCommandLine line = parseCommandLine(argc, argv);
+  if (line.exitStatus) return printAnswer(line);
   std::unique_ptr<platform::Platform> system = platform::createPlatform(platform::Backend::Sdl);
   if (!system) return 1;
-  return runGame(*system);
+  return runGame(*system, nullptr, line.run);
 }

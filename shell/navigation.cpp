@@ -1,6 +1,8 @@
 #include "shell/navigation.h"
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "ui/dialog_box.h"
 #include "platform/platform.h"
@@ -156,10 +158,28 @@ void applyFullScreen(bool on) {
   objects->windowHandle = objects->window.getWindowHandle();
 }
 
+namespace {
+// The player still gets to the page: the address is shown to be typed or copied.
+void sayPageNotOpened(platform::Platform& system, const std::string& address) {
+  system.messageBox(
+      "Mealgrid",
+      "This page could not be opened. Please open it in your web browser:\n\n" + address);
+}
+}  // namespace
+
 bool openUrl(const char* address) {
   platform::Platform* system = platform::current();
-  if (system && address) system->openUrl(address);
+  if (!system || !address) return false;
+  if (system->openUrl(address)) return true;
+  sayPageNotOpened(*system, address);
   return false;
+}
+
+void reportPagesNotOpened() {
+  platform::Platform* system = platform::current();
+  if (!system) return;
+  while (const std::optional<std::string> address = system->takeFailedUrl())
+    sayPageNotOpened(*system, *address);
 }
 
 const char* webSiteAddress() { return MEALGRID_WEB_SITE_ADDRESS; }

@@ -99,8 +99,12 @@ void showScreen(int index);
 // the switch may change it.
 void applyFullScreen(bool on);
 
-// Hands the address to the desktop. The desktop's answer is not waited for: always false.
+// Hands the address to the desktop; false, with a message box giving the address, when the
+// address cannot be handed on or the opener cannot start.
 bool openUrl(const char* address);
+// Gives the address in a message box for every page whose opener reported failure since the
+// last call; the frame loop calls it, since openers answer after openUrl has returned.
+void reportPagesNotOpened();
 // The maker's web site address, a build setting, and the page that opens it.
 const char* webSiteAddress();
 const char* supportEmailAddress();

@@ -98,7 +98,7 @@ void makeApplication(CShellObjects& o) {
 
 // The display device with its window (full screen when chosen), owned by the application.
 // Without either nothing can be shown: the player is told and the program ends.
-bool openDisplay(platform::Platform& system, CShellObjects& o) {
+bool openDisplay(platform::Platform& system, CShellObjects& o, bool fullScreen) {
   o.device = createDisplayDevice(o.application, 640, 480, o.window);
   if (!o.device) {
     system.messageBox(gettext("Error"), std::string(gettext("Failed create to display device.\nSend "
@@ -106,7 +106,7 @@ bool openDisplay(platform::Platform& system, CShellObjects& o) {
                                             supportEmailAddress());
     return false;
   }
-  if (o.options.fullScreen) o.device.setFullScreen(true);
+  if (fullScreen) o.device.setFullScreen(true);
   o.application.setDisplayDevice(o.device);
   o.windowHandle = o.window.getWindowHandle();
   if (!o.windowHandle) {
@@ -223,7 +223,7 @@ void shutDown(CShellObjects& o) {
 
 CShellObjects* shellObjects() { return theShellObjects; }
 
-int runGame(platform::Platform& system, const CRunHooks* hooks) {
+int runGame(platform::Platform& system, const CRunHooks* hooks, const CRunChoices& choices) {
   platform::Platform* const before = platform::current();
   platform::setCurrent(&system);
   CShellObjects o;
@@ -246,7 +246,8 @@ int runGame(platform::Platform& system, const CRunHooks* hooks) {
   makeApplication(o);
   readOptions(o.options);  // what cannot be read keeps its default
   setSoundOptions(&o.options);
-  if (!openDisplay(system, o)) return finish(kStartupFailureStatus);
+  if (!openDisplay(system, o, choices.fullScreen.value_or(o.options.fullScreen != 0)))
+    return finish(kStartupFailureStatus);
   showWindow(o);
   startSound(o);
   if (!loadData(system, o)) return finish(kMissingArchiveStatus);

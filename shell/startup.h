@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "store/settings.h"
 #include "toolkit/display/application.h"
@@ -69,5 +70,11 @@ struct CRunHooks {
   std::function<void(int frame)> afterFrame;
 };
 
+// What the command line chose for this run only; nothing of it is stored.
+struct CRunChoices {
+  std::optional<bool> fullScreen;  // none: as the stored option says
+};
+
 // The whole program on the given platform; returns the process's exit status.
-int runGame(platform::Platform& platform, const CRunHooks* hooks = nullptr);
+int runGame(platform::Platform& platform, const CRunHooks* hooks = nullptr,
+            const CRunChoices& choices = {});

@@ -254,10 +254,21 @@ void CEditBox::getText(char* buffer, int size) const {
   buffer[n] = '\0';
 }
 
+void CEditBox::setMaxBytes(int maxBytes) {
+  if (edit_) edit_->setMaxBytes(maxBytes);
+}
+
 void CEditBox::updateBlink(float elapsedMilliseconds) {
   blinkCountdown_ -= elapsedMilliseconds;
   if (blinkCountdown_ < 0.0f) {
     if (edit_) edit_->toggleCursor();
     blinkCountdown_ = kBlinkInterval;
   }
+  if (!edit_) return;
+  if (edit_->takeFullRefusal()) {
+    flashLeft_ = kFlashTime;
+  } else if (flashLeft_ > 0.0f) {
+    flashLeft_ -= elapsedMilliseconds;
+  }
+  edit_->setFlash(flashLeft_ > 0.0f);
 }

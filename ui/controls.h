@@ -155,7 +155,10 @@ class CEditBox : public CControl {
   // Copies the text with its terminating zero into buffer (the game passes 256 bytes); the
   // copy is cut to fit size bytes.
   void getText(char* buffer, int size = 256) const;
-  // Called with every frame's time: the cursor flips every 500 ms.
+  // -1: no limit. The stored text has room for that many bytes.
+  void setMaxBytes(int maxBytes);
+  // Called with every frame's time: the cursor flips every 500 ms, and the field flashes once
+  // after a character was refused because it is full.
   void updateBlink(float elapsedMilliseconds);
   // Called on every key press so that a keystroke restarts the interval.
   void resetBlink() { blinkCountdown_ = kBlinkInterval; }
@@ -163,9 +166,11 @@ class CEditBox : public CControl {
 
  private:
   static constexpr float kBlinkInterval = 500.0f;
+  static constexpr float kFlashTime = 180.0f;
 
   VX_LineEdit* edit_ = nullptr;
   VX_StaticBitmap* backgroundImage_ = nullptr;
   float blinkCountdown_ = kBlinkInterval;
+  float flashLeft_ = 0.0f;
   CEditBoxCallback callback_ = nullptr;
 };

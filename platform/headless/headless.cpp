@@ -119,8 +119,17 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
   }
   bool openUrl(const std::string& url) override {
     urls_.push_back(url);
-    return isOpenableUrl(url);
+    if (!isOpenableUrl(url) || opener_ == Opener::CannotStart) return false;
+    if (opener_ == Opener::Fails) failedUrls_.push_back(url);
+    return true;
   }
+  std::optional<std::string> takeFailedUrl() override {
+    if (failedUrls_.empty()) return std::nullopt;
+    std::string url = failedUrls_.front();
+    failedUrls_.pop_front();
+    return url;
+  }
+  void setOpener(Opener opener) override { opener_ = opener; }
   std::unique_ptr<AudioDevice> openAudio(AudioCallback callback) override {
     if (!audioAvailable_) return nullptr;
     auto device = std::make_unique<HeadlessAudio>(*this, std::move(callback));
@@ -363,6 +372,8 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
   long long pushedPixels_ = 0;
   std::vector<std::string> urls_;
   std::vector<std::string> messageBoxes_;
+  Opener opener_ = Opener::Opens;
+  std::deque<std::string> failedUrls_;
 };
 
 void HeadlessWindow::changed() { owner_.windowChanged(title_, fullScreen_); }

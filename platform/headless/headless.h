@@ -21,7 +21,7 @@ class HeadlessPlatform : public Platform {
   virtual void pushKey(std::uint32_t virtualKey, char character) = 0;
   // One half of a keystroke, to hold Shift or Control around other input.
   virtual void pushKeyEvent(std::uint32_t virtualKey, bool down) = 0;
-  // Typed text (UTF-8) without key presses: one Char per Latin-1 character.
+  // Typed text (UTF-8) without key presses: one Char per character.
   virtual void pushText(const std::string& text) = 0;
   // Positions in window pixels; the backend maps them to frame coordinates as SDL does.
   // A button pushed elsewhere than the pointer's last position moves the pointer there first.
@@ -71,6 +71,10 @@ class HeadlessPlatform : public Platform {
   virtual std::vector<std::int16_t> pullAudio(int frames) = 0;
   virtual void setAudioAvailable(bool available) = 0;
 
+  // How the desktop's opener answers the openUrl calls from now on: it opens the page (the
+  // default), it cannot be started, or it starts and then reports failure.
+  enum class Opener { Opens, CannotStart, Fails };
+  virtual void setOpener(Opener opener) = 0;
   // Addresses passed to openUrl and texts of message boxes, in order.
   virtual const std::vector<std::string>& openedUrls() const = 0;
   virtual const std::vector<std::string>& messageBoxes() const = 0;

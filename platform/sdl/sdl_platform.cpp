@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "platform/event_translation.h"
@@ -26,6 +28,9 @@ namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// An opener that fails does so at once (no browser, no handler); later is the browser's end.
+constexpr Clock::duration kOpenerAnswerTime = std::chrono::seconds(10);
 
 // The texture format matching a frame's pixels, or SDL_PIXELFORMAT_UNKNOWN.
 std::uint32_t sdlFormat(const PixelFormat& format) {
@@ -456,12 +461,30 @@ class SdlPlatform : public Platform {
     char* argv[] = {program, address.data(), nullptr};
     pid_t child = 0;
     if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) return false;
-    // The opener returns quickly; wait for it aside so that it leaves no zombie.
-    std::thread([child] {
-      while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    // The opener returns quickly; wait for it aside so that it leaves no zombie, and keep its
+    // failure for takeFailedUrl. One that runs on has the browser in the foreground: how that
+    // ends says nothing about the page.
+    std::thread([child, url, failed = failedUrls_] {
+      const Clock::time_point started = Clock::now();
+      int status = 0;
+      pid_t ended = 0;
+      while ((ended = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+      }
+      const bool answered = Clock::now() - started < kOpenerAnswerTime;
+      if (ended == child && answered && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+        const std::lock_guard<std::mutex> hold(failed->guard);
+        failed->urls.push_back(url);
       }
     }).detach();
     return true;
+  }
+
+  std::optional<std::string> takeFailedUrl() override {
+    const std::lock_guard<std::mutex> hold(failedUrls_->guard);
+    if (failedUrls_->urls.empty()) return std::nullopt;
+    std::string url = failedUrls_->urls.front();
+    failedUrls_->urls.pop_front();
+    return url;
   }
 
   std::unique_ptr<AudioDevice> openAudio(AudioCallback callback) override {
@@ -509,6 +532,12 @@ class SdlPlatform : public Platform {
   std::deque<Message> queue_;
   FileSettingsStore settings_;
   SdlWindow* window_ = nullptr;
+  // Shared with the threads that wait for openers, which may outlive the platform.
+  struct FailedUrls {
+    std::mutex guard;
+    std::deque<std::string> urls;
+  };
+  std::shared_ptr<FailedUrls> failedUrls_ = std::make_shared<FailedUrls>();
 };
 
 SdlWindow::~SdlWindow() {

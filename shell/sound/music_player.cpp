@@ -70,10 +70,16 @@ void CMusicPlayer::closeTrack() {
 
 bool CMusicPlayer::openTrack(const char* path, TrackStarter next) {
   std::lock_guard<std::recursive_mutex> hold(handover_);
-  nextTrack_ = next;
-  currentStaging_ = stagedBytes_ = section_ = 0;
-  endOfStream_ = false;
+  currentStaging_ = stagedBytes_ = 0;
   stopRequested_ = false;
+  return openFile(path, next);
+}
+
+bool CMusicPlayer::openFile(const char* path, TrackStarter next) {
+  nextTrack_ = next;
+  section_ = 0;
+  trackBytes_ = 0;
+  endOfStream_ = false;
   closeTrack();
   if (!path) return false;
   std::FILE* file = std::fopen(path, "rb");
@@ -100,24 +106,45 @@ bool CMusicPlayer::openTrack(const char* path, TrackStarter next) {
 
 void CMusicPlayer::decodeAhead() {
   stagedBytes_ = 0;
-  if (!file_) {
-    endOfStream_ = true;
-    return;
-  }
   char* out = reinterpret_cast<char*>(staging_[static_cast<std::size_t>(currentStaging_)].data());
   int errors = 0;
-  while (stagedBytes_ + kReadBytes <= static_cast<int>(kHalfBytes) && !endOfStream_) {
-    const long got = ov_read(&decoder_->file, out + stagedBytes_, kReadBytes, 0, 2, 1, &section_);
+  // The half is filled to its last byte: any room left would be heard as a dropout. ov_read
+  // gives whole stereo frames, so the room left is always a multiple of one.
+  while (stagedBytes_ < static_cast<int>(kHalfBytes)) {
+    if (endOfStream_ || !file_) {
+      endOfStream_ = true;
+      if (!openNextAhead()) return;
+      continue;
+    }
+    const int wanted = std::min(kReadBytes, static_cast<int>(kHalfBytes) - stagedBytes_);
+    const long got = ov_read(&decoder_->file, out + stagedBytes_, wanted, 0, 2, 1, &section_);
     if (got == 0) {
       endOfStream_ = true;
     } else if (got > 0) {
       stagedBytes_ += static_cast<int>(got);
+      trackBytes_ += got;
       errors = 0;
     } else if (++errors >= kMaxReadErrors) {
       logMusicProblem("the track is damaged; it ends here");
       endOfStream_ = true;
     }
   }
+}
+
+bool CMusicPlayer::openNextAhead() {
+  std::lock_guard<std::recursive_mutex> hold(handover_);
+  if (closing_ || stopRequested_ || !nextTrack_ || !file_) return false;
+  // A track without a single sample that follows itself would be opened here for ever.
+  if (trackBytes_ == 0) {
+    logMusicProblem("the track holds no sound; the music stops");
+    return false;
+  }
+  const TrackStarter next = nextTrack_;
+  openingAhead_ = true;
+  openedAhead_ = false;
+  next();  // the starter comes back through start(), which opens its file into the decoder
+  openingAhead_ = false;
+  return openedAhead_;
 }
 
 void CMusicPlayer::switchTrack(TrackStarter next) {
@@ -144,6 +171,12 @@ bool CMusicPlayer::isIdle() const {
 void CMusicPlayer::start(const char* path, TrackStarter next) {
   std::lock_guard<std::recursive_mutex> hold(handover_);
   if (closing_ || !streamBuffer_) return;
+  // The track that ends is still being heard: its successor is decoded on from its last
+  // sample by the same thread and the same stream, so nothing is heard between the two.
+  if (openingAhead_ && playing_ == std::this_thread::get_id()) {
+    openedAhead_ = openFile(path, next);
+    return;
+  }
   // Only the thread that plays may start its successor; a second thread would share the
   // decoder with it.
   if (playing_ != std::thread::id() && playing_ != std::this_thread::get_id()) {
@@ -204,30 +237,30 @@ void CMusicPlayer::run() {
     stream.setNotifications({{kHalfBytes, &event_}, {0, &event_}, {kNotifyOnStop, &event_}});
 
     // Both halves are written before the stream starts, and each notification refills the
-    // half that has just been heard: a half is never played before it is written.
+    // half that has just been heard: a half is never played before it is written. Tracks
+    // that end by themselves run on into their successors inside the halves.
     bool hasData[2] = {false, false};
     decodeAhead();
     bool ok = writeHalf(0, hasData[0]) && writeHalf(1, hasData[1]);
     heard = ok && hasData[0];
-    if (ok && hasData[0] && !stopRequested_) stream.play(true);
+    if (heard && !stopRequested_) stream.play(true);
     int playingHalf = 0;
-    while (ok && hasData[0] && !stopRequested_) {
+    while (heard && ok && !stopRequested_) {
       event_.wait();
       if (stopRequested_) break;
       stream.setVolume(volume_);
       const int half = stream.position() < kHalfBytes ? 0 : 1;
       if (half == playingHalf) continue;  // nothing new has been heard
       playingHalf = half;
-      if (!hasData[half]) break;  // the track has been heard to its end
+      if (!hasData[half]) break;  // the last track has been heard to its end
       ok = writeHalf(1 - half, hasData[1 - half]);
     }
     stream.stop();
     stream.setNotifications({});
   }
-  // A track without a single sample would hand over at once, and a track that follows
-  // itself would then start threads for ever; such a track ends the music instead.
-  if (!heard && file_) logMusicProblem("the track holds no sound; the music stops");
-  handOver(heard || stopRequested_);
+  // Only a switch starts another thread: a track that ended by itself has already run on into
+  // its successor, or the music ends with it.
+  handOver(stopRequested_);
 }
 
 void CMusicPlayer::handOver(bool startNext) {

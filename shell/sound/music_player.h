@@ -1,5 +1,6 @@
 // The music: one Ogg Vorbis track at a time, streamed by a worker thread through a looping
-// buffer of two halves; each track's thread ends by starting its next track.
+// buffer of two halves. A track that ends runs on into its next track without a gap; a
+// switch ends the thread, which starts the next track's thread.
 #pragma once
 
 #include <array>
@@ -35,7 +36,8 @@ class CMusicPlayer {
 
   // Opens an Ogg file for the next thread to play; false when it cannot be played.
   bool openTrack(const char* path, TrackStarter next);
-  // Decodes into the current staging buffer until it is full or the track has ended.
+  // Decodes into the current staging buffer until it is full or the last track has ended; a
+  // track that ends is followed by the start of its next track in the same buffer.
   void decodeAhead();
   // Stops the playing track; its thread then runs next (none: the music stops).
   void switchTrack(TrackStarter next);
@@ -58,6 +60,10 @@ class CMusicPlayer {
   void start(const char* path, TrackStarter next);
   void run();
   void closeTrack();
+  bool openFile(const char* path, TrackStarter next);
+  // At the end of the decoded track: opens its next track into the decoder; false when the
+  // music ends with this track.
+  bool openNextAhead();
   bool writeHalf(int half, bool& hasData);
   void handOver(bool startNext);
 
@@ -67,6 +73,7 @@ class CMusicPlayer {
   int stagedBytes_ = 0;
   int section_ = 0;
   bool endOfStream_ = false;
+  long trackBytes_ = 0;  // decoded from the open track so far
   std::atomic<std::int32_t> volume_{0};
   std::FILE* file_ = nullptr;
   std::unique_ptr<Decoder> decoder_;
@@ -87,6 +94,8 @@ class CMusicPlayer {
   std::thread::id lastStarted_;
   std::thread::id playing_;  // the thread that plays now, or none
   bool closing_ = false;
+  bool openingAhead_ = false;  // the playing thread runs a starter to open the next track
+  bool openedAhead_ = false;
   std::atomic<int> liveThreads_{0};
   std::atomic<int> threadsStarted_{0};
 };

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The built program in a real X window: under Xvfb with a fresh settings folder and SDL's disk
-# audio driver, driven by xdotool from the main menu through the mode choice, the name entry and
-# the help page into a game. The window's picture must show the board with its items, the
-# recorded audio must not be silent, and closing the window must end the program with status 0
-# within a second. Then twice a saved game with a known move is continued, and the move is made
-# once by dragging an item and once with the keyboard: each must change the board.
+# audio driver, driven by xdotool from the main menu through the mode choice, the name entry (a
+# name with a Latin-1 letter, which must be stored as UTF-8) and the help page into a game. The
+# window's picture must show the board with its items, the recorded audio must not be silent,
+# and closing the window must end the program with status 0 within a second. The command line's
+# answers are checked first. Then twice a saved game with a known move is continued, and the move
+# is made once by dragging an item and once with the keyboard: each must change the board.
 #
 # Usage: tests/e2e/real_window.sh BUILD_DIR
 set -euo pipefail
@@ -45,6 +46,18 @@ Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break; sleep 0.05; done
 export DISPLAY="$display"
+# A layout with a key of its own for the e with diaeresis: xdotool would otherwise map a spare
+# key for it for a moment, and the program may read the key after the mapping is gone.
+setxkbmap al || fail "cannot set the Albanian keyboard layout"
+
+# The command line answers without a window: help and version on standard output with status 0,
+# anything else the usage on standard error with status 2.
+[[ "$("$program" --version)" == "Mealgrid 1.03" ]] || fail "--version does not print \"Mealgrid 1.03\""
+"$program" --help | grep -q -- "--windowed" || fail "--help does not list the options"
+status=0
+"$program" --no-such-option >"$work/usage.out" 2>"$work/usage.err" || status=$?
+(( status == 2 )) && [[ ! -s "$work/usage.out" ]] && grep -q "^Usage: mealgrid" "$work/usage.err" ||
+  fail "an unknown option gives status $status, not 2 with the usage on standard error"
 
 mkdir -p "$work/config"
 # Starts the program and waits for its window; sets game_pid, window and the frame's place in it.
@@ -93,10 +106,15 @@ before=$(colours "$work/menu.png" 584 10 30 425)
 
 click 320 201               # the main menu's new game
 click 320 154               # the mode choice's Classic
-xdotool type --delay 60 "Tester"
+xdotool type --delay 60 "Zoë"  # a Latin-1 letter, as a keyboard that has it types it
 sleep 0.3
 xdotool key Return          # the name entry accepts
 sleep 0.5
+# Stored as UTF-8 after the value file's 20-byte header: Z o, then e with diaeresis as C3 AB.
+name_file="$work/config/Quillfox Studios/Mealgrid/Player Name.value"
+[[ -f "$name_file" ]] || fail "no player name was stored"
+stored=$(od -An -tx1 -j20 -N5 "$name_file" | tr -d ' \n')
+[[ "$stored" == "5a6fc3ab00" ]] || fail "the name is stored as $stored, not as UTF-8 \"Zoë\""
 click 318 418               # the help page's OK
 
 # The items drop in; a slow machine may take a while to show them.

@@ -71,10 +71,14 @@ TEST_F(HeadlessTest, PrintableKeysAndTextArriveAsCharacters) {
                               {MessageType::Char, 32},
                               {MessageType::KeyUp, 32}});
 
-  // Latin-1 characters come through, others (here a Euro sign) are dropped.
-  p_->pushText("Zo\xc3\xab\xe2\x82\xac!");
-  expectMessages(drain(*p_), {{MessageType::Char, 'Z'}, {MessageType::Char, 'o'},
-                              {MessageType::Char, 0xEB}, {MessageType::Char, '!'}});
+  // Every character comes through as its code point (what a field can show is its own
+  // choice); the controls DEL and U+0085 do not.
+  p_->pushText("Zo\xc3\xab\xe2\x82\xac\x7f\xc2\x85!");
+  expectMessages(drain(*p_), {{MessageType::Char, 'Z'},
+                              {MessageType::Char, 'o'},
+                              {MessageType::Char, 0xEB},
+                              {MessageType::Char, 0x20AC},
+                              {MessageType::Char, '!'}});
 
   // Longer text than one SDL text event holds loses nothing.
   const std::string name(70, 'x');

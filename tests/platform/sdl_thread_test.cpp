@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "platform/platform.h"
@@ -147,6 +149,47 @@ TEST_F(SdlTest, OpenUrlSpawnsTheOpenerWithoutAShell) {
     if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_TRUE(reaped);
+  fs::remove_all(folder);
+}
+
+// What the opener answers comes back through takeFailedUrl: a failure is kept, success is
+// not, and an opener that cannot start fails openUrl itself.
+TEST_F(SdlTest, AFailingOpenerIsReportedAfterwards) {
+  char folder[] = "/tmp/mealgrid-open-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const char* path = std::getenv("PATH");
+  const std::string savedPath = path ? path : "";
+  const std::string url = "https://mealgrid.example/support.html";
+  const struct {
+    const char* name;
+    const char* script;  // none: no opener at all
+    bool handedOn, failed;
+  } cases[] = {
+      {"the opener succeeds", "#!/bin/sh\nexit 0\n", true, false},
+      {"the opener finds no browser", "#!/bin/sh\nexit 3\n", true, true},
+      {"there is no opener", nullptr, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path opener = fs::path(folder) / "xdg-open";
+    fs::remove(opener);
+    if (c.script) {
+      std::ofstream(opener) << c.script;
+      fs::permissions(opener, fs::perms::owner_all);
+    }
+    ::setenv("PATH", folder, 1);
+    auto system = platform::createPlatform(platform::Backend::Sdl);
+    EXPECT_EQ(system->openUrl(url), c.handedOn);
+    ::setenv("PATH", savedPath.c_str(), 1);
+    std::optional<std::string> failed;
+    // The answer comes when the opener ends; success never comes at all.
+    for (int i = 0; i < (c.failed ? 500 : 50) && !failed; ++i) {
+      failed = system->takeFailedUrl();
+      if (!failed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(failed.value_or(""), c.failed ? url : "");
+    EXPECT_FALSE(system->takeFailedUrl());
+  }
   fs::remove_all(folder);
 }
 

@@ -97,8 +97,7 @@ TEST(Language, MessagesComeFromTheChosenCatalogue) {
   }
   useLanguage("de");
   EXPECT_NE(languageHelp().find("Sprachen:"), std::string::npos) << languageHelp();
-  EXPECT_EQ(formatMessage(gettext("there is no language \"%s\" in this game"), "xx"),
-            "die Sprache „xx“ gibt es in diesem Spiel nicht");
+  EXPECT_EQ(formatMessage(gettext("unknown option '%s'"), "--xx"), "unbekannte Option „--xx“");
   useLanguage(kEnglish);
   EXPECT_STREQ(gettext("Error"), "Error");
 }

@@ -114,18 +114,46 @@ TEST_F(ShellTest, WithoutSoundTheGameRunsSilentAndStartsNoMusic) {
   EXPECT_EQ(CMusicPlayer::instance(), nullptr);
 }
 
-TEST_F(ShellTest, WebPagesGoToTheDesktopAndReportFalse) {
+TEST_F(ShellTest, WebPagesGoToTheDesktopAndAFailureGivesTheAddress) {
   headless->setAudioAvailable(false);
-  bool site = true, support = true;
-  run({{1, [&] {
-          site = openWebSite();
-          support = openUrl((std::string(webSiteAddress()) + "/support.html").c_str());
-        }}});
-  EXPECT_FALSE(site);
-  EXPECT_FALSE(support);
-  ASSERT_EQ(headless->openedUrls().size(), 2u);
-  EXPECT_EQ(headless->openedUrls()[0], webSiteAddress());
-  EXPECT_EQ(headless->openedUrls()[1], std::string(webSiteAddress()) + "/support.html");
+  const std::string support = std::string(webSiteAddress()) + "/support.html";
+  const struct {
+    const char* name;
+    platform::HeadlessPlatform::Opener opener;
+    bool handedOn;
+  } cases[] = {
+      {"the page opens", platform::HeadlessPlatform::Opener::Opens, true},
+      {"the opener cannot start", platform::HeadlessPlatform::Opener::CannotStart, false},
+      {"the opener reports failure", platform::HeadlessPlatform::Opener::Fails, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    headless = platform::createHeadlessPlatform();
+    headless->setAudioAvailable(false);
+    headless->setOpener(c.opener);
+    Player player(*headless);
+    bool site = !c.handedOn;
+    std::size_t boxesAfterClick = 0;
+    run({
+        {1, [&] { site = openWebSite(); }},
+        {2, [&] { player.options(); }},
+        {4, [&] { player.clickButton(1, 40, 260, 61); }},  // Support
+        {5, [&] { boxesAfterClick = headless->messageBoxes().size(); }},
+        {7, [] {}},
+    });
+    EXPECT_EQ(site, c.handedOn);
+    EXPECT_EQ(headless->openedUrls(), (std::vector<std::string>{webSiteAddress(), support}));
+    const std::vector<std::string>& boxes = headless->messageBoxes();
+    if (c.opener == platform::HeadlessPlatform::Opener::Opens) {
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    // Each page is named in its own box, while the options are still shown.
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxesAfterClick, 2u);
+    EXPECT_NE(boxes[0].find(webSiteAddress()), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[1].find(support), std::string::npos) << boxes[1];
+  }
   EXPECT_EQ(std::string(webSiteAddress()).rfind("https://", 0), 0u);
 }
 

@@ -183,6 +183,12 @@ TEST(BuiltSounds, MusicIsStereoVorbisOfTheIntendedLengthWithoutClipping) {
       for (std::size_t i = a.samples.size() - 4410; i < a.samples.size(); ++i)
         tail = std::max(tail, std::abs(int(a.samples[i])));
       EXPECT_LT(tail, 330) << "the last 50 ms are louder than -40 dBFS";
+      // ... and ends once it is no longer heard, so the next track follows without a pause
+      std::size_t quiet = 0;
+      while (quiet < a.samples.size() &&
+             std::abs(int(a.samples[a.samples.size() - 1 - quiet])) <= 33)
+        ++quiet;
+      EXPECT_LT(quiet / 2, 44100u / 20) << "more than 50 ms below -60 dBFS at the end";
     }
   }
 }

@@ -3,9 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#include "toolkit/core/utf8.h"
 #include "toolkit/display/bitmap.h"
-#include "toolkit/display/bitmap_p.h"
 #include "toolkit/display/bitmap_font_p.h"
+#include "toolkit/display/bitmap_p.h"
 #include "toolkit/graphics/vx_string.h"
 
 VX_BitmapFontI::VX_BitmapFontI(VX_BitmapI* strip) : strip_(strip) {
@@ -37,15 +38,28 @@ VX_BitmapFontI::VX_BitmapFontI(VX_BitmapI* strip) : strip_(strip) {
   }
 }
 
+const VX_BitmapFontI::Glyph& VX_BitmapFontI::glyphFor(std::uint32_t code) const {
+  static const Glyph none;
+  return code <= 255 ? glyphs_[glyphIndex(static_cast<unsigned char>(code))] : none;
+}
+
 int VX_BitmapFontI::charWidth(int code) const {
   if (code < 0 || code > 255) return 0;
   return glyphs_[glyphIndex(static_cast<unsigned char>(code))].width;
 }
 
+bool VX_BitmapFontI::canDraw(std::uint32_t code) const {
+  return code >= 32 && glyphFor(code).width > 0;
+}
+
 int VX_BitmapFontI::measure(const char* text, int n) const {
   if (!text || n <= 0) return 0;
   int total = 0;
-  for (int i = 0; i < n; ++i) total += spacing_ + glyphs_[glyphIndex(static_cast<unsigned char>(text[i]))].width;
+  for (int at = 0; at < n;) {
+    const VX_Utf8Char c = VX_Utf8Decode(text + at, n - at);
+    total += spacing_ + glyphFor(c.code).width;
+    at += c.bytes;
+  }
   return total;
 }
 
@@ -67,8 +81,9 @@ void VX_BitmapFontI::drawClipped(VX_ddSurface* surface, int x, int y, const VX_R
     if (end + w > clip.right) w = clip.right - end;
     if (w > 0) drawGlyphPart(surface, end, y, glyphs_[kCursorGlyph].x, w, palette);
   }
-  for (int i = n - 1; i >= 0; --i) {
-    const Glyph& g = glyphs_[glyphIndex(static_cast<unsigned char>(text[i]))];
+  for (int at = n; at > 0;) {
+    at -= VX_Utf8LastBytes(text, at);
+    const Glyph& g = glyphFor(VX_Utf8Decode(text + at, n - at).code);
     const int previousEnd = end;
     const int left = end - spacing_ - g.width;
     end = left;
@@ -117,6 +132,10 @@ int VX_BitmapFont::getHeight() const {
 int VX_BitmapFont::getCharWidth(int code) const {
   auto* b = fontBody();
   return b ? b->charWidth(code) : 0;
+}
+bool VX_BitmapFont::canDraw(std::uint32_t code) const {
+  auto* b = fontBody();
+  return b && b->canDraw(code);
 }
 int VX_BitmapFont::measure(const char* text, int n) const {
   auto* b = fontBody();

@@ -1,7 +1,11 @@
 // Bitmap fonts cut from a picture strip: a marker pixel in the top row before every glyph,
-// glyph k showing character 32 + k. Glyphs are drawn through the strip bitmap with a palette
-// index, so one strip serves several text colours.
+// glyph k showing character 32 + k (the Latin-1 character of that code up to 255). Texts are
+// UTF-8, read character by character through the one decoding of toolkit/core/utf8.h, and
+// lengths count bytes. Glyphs are drawn through the strip bitmap with a palette index, so one
+// strip serves several text colours.
 #pragma once
+
+#include <cstdint>
 
 #include "toolkit/core/object.h"
 #include "toolkit/core/value_types.h"
@@ -28,6 +32,8 @@ class VX_BitmapFont : public VX_Font {
   int getSpacing() const;
   int getHeight() const;
   int getCharWidth(int code) const;
+  // The font has a visible glyph for the code point.
+  bool canDraw(std::uint32_t code) const;
   int measure(const char* text, int n) const;
   int measure(const VX_String& text, int n) const;
   // Draws the text with its left edge at x, clipped horizontally to the clip rectangle.

@@ -23,12 +23,17 @@ class VX_BitmapFontI : public VX_FontI, public VX_SurfaceFont {
   explicit VX_BitmapFontI(VX_BitmapI* strip);
 
   static int glyphIndex(unsigned char code) { return (code + 224) & 0xFF; }
+  // The glyph of a code point: codes 0 to 255 have one each, any other code the empty glyph.
+  const Glyph& glyphFor(std::uint32_t code) const;
   const Glyph& glyph(int k) const { return glyphs_[k & 0xFF]; }
   int height() const { return height_; }
   int spacing() const { return spacing_; }
   void setSpacing(int spacing) { spacing_ = spacing; }
 
   int charWidth(int code) const;
+  // The code point has a glyph that shows something (characters below 32 never do).
+  bool canDraw(std::uint32_t code) const;
+  // Texts are UTF-8; n counts bytes.
   int measure(const char* text, int n) const;
   void drawClipped(VX_ddSurface* surface, int x, int y, const VX_Rect& clip, const char* text, int palette,
                    int cursor) const;

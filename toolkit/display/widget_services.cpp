@@ -102,6 +102,10 @@ class ToolkitServices : public VX_WidgetServices {
     auto* font = dynamic_cast<VX_BitmapFontI*>(f);
     return font ? font->height() : 0;
   }
+  bool fontCanDraw(VX_Implementation* f, std::uint32_t code) override {
+    auto* font = dynamic_cast<VX_BitmapFontI*>(f);
+    return font ? font->canDraw(code) : VX_WidgetServices::fontCanDraw(f, code);
+  }
 
   void logBlit(const char* line) override { VX_LogBltEngine("%s", line); }
 };

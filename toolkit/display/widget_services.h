@@ -66,6 +66,10 @@ class VX_WidgetServices {
     return 0;
   }
   virtual int fontHeight(VX_Implementation* /*font*/) { return 0; }
+  // Whether the font shows the character (a code point); without a font, printable ASCII.
+  virtual bool fontCanDraw(VX_Implementation* /*font*/, std::uint32_t code) {
+    return code >= 32 && code <= 126;
+  }
 
   // One line for the blit-engine log, written only while that log is open.
   virtual void logBlit(const char* /*line*/) {}

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "toolkit/widgets/label_p.h"
+#include "toolkit/core/utf8.h"
 #include "toolkit/display/widget_services.h"
+#include "toolkit/widgets/label_p.h"
 
 void VX_LabelI::fitToBitmap() {
   if (!bitmap) return;
@@ -115,6 +116,9 @@ void VX_LabelI::drawInto(VX_LayerI* layerUsed) {
 void VX_LineEditI::draw() {
   cursorShown = cursorPhase != 0;
   VX_LabelI::draw();
+  if (!flashing) return;
+  if (VX_ddSurface* surface = drawingSurface())
+    widgetServices().shadeRect(surface, x, y, width, height, 400, 1);
 }
 
 void VX_LineEditI::leftButtonDown(int px, int py) {
@@ -130,19 +134,34 @@ void VX_LineEditI::focusLost() {
   cursorPhase = 0;
 }
 
+void VX_LineEditI::removeLastCharacter() {
+  for (int n = VX_Utf8LastBytes(text.c_str(), text.length()); n > 0; --n) text.removeLast();
+}
+
 int VX_LineEditI::charInput(unsigned code, long) {
   cursorPhase = focused;
   if (code == 8) {
-    text.removeLast();
+    removeLastCharacter();
     return 1;
   }
-  if (code < 32 || code > 126) return 0;
-  if (maxLength == -1 || text.length() < maxLength) text.appendChar(static_cast<char>(code));
+  char bytes[4];
+  const int n = VX_Utf8Encode(code, bytes);
+  if (code < 32 || n == 0 || !widgetServices().fontCanDraw(font, code)) return 0;
+  const bool fits = (maxLength == -1 || VX_Utf8Count(text.c_str(), text.length()) < maxLength) &&
+                    (maxBytes == -1 || text.length() + n <= maxBytes);
+  if (fits) {
+    for (int i = 0; i < n; ++i) text.appendChar(bytes[i]);
+  } else {
+    refusedFull = true;
+  }
   // With a maximum length the character also goes on to the screen's character callback.
   if (maxLength != -1) return 0;
-  if (font) {
+  if (fits && font) {
     const int used = widgetServices().measureText(font, text.c_str(), text.length());
-    if (width - (2 * marginX + 4) < used) text.removeLast();
+    if (width - (2 * marginX + 4) < used) {
+      removeLastCharacter();
+      refusedFull = true;
+    }
   }
   return 1;
 }
@@ -192,6 +211,21 @@ void VX_Label::drawInto(VX_LayerI* layer) {
 
 void VX_LineEdit::setMaxLength(int maxLength) {
   if (VX_LineEditI* b = bodyOf<VX_LineEditI>(this)) b->maxLength = maxLength < 0 ? -1 : maxLength;
+}
+
+void VX_LineEdit::setMaxBytes(int maxBytes) {
+  if (VX_LineEditI* b = bodyOf<VX_LineEditI>(this)) b->maxBytes = maxBytes < 0 ? -1 : maxBytes;
+}
+
+bool VX_LineEdit::takeFullRefusal() {
+  VX_LineEditI* b = bodyOf<VX_LineEditI>(this);
+  if (!b || !b->refusedFull) return false;
+  b->refusedFull = false;
+  return true;
+}
+
+void VX_LineEdit::setFlash(bool on) {
+  if (VX_LineEditI* b = bodyOf<VX_LineEditI>(this)) b->flashing = on;
 }
 
 void VX_LineEdit::toggleCursor() {

@@ -16,8 +16,15 @@ class VX_Label : public VX_Primitive {
 class VX_LineEdit : public VX_Label {
  public:
   using VX_Label::VX_Label;
-  // -1: no limit.
+  // -1: no limit. The text is UTF-8; the length counts characters.
   void setMaxLength(int maxLength);
+  // -1: no limit. The text never grows beyond that many bytes, whatever the font would fit.
+  void setMaxBytes(int maxBytes);
+  // True once after a character was refused because the text was full (the width, the length
+  // or the bytes), so that the owner can show it.
+  bool takeFullRefusal();
+  // While set, the edit is drawn brightened.
+  void setFlash(bool on);
   // The owner times the blink: each call shows or hides the cursor of a focused line edit.
   void toggleCursor();
   bool isFocused() const;

@@ -58,7 +58,13 @@ class VX_LineEditI : public VX_LabelI {
   VX_Implementation* auxObject = nullptr;
   int blinkTime = 600;
   int cursorPhase = 0;
-  int maxLength = -1;
+  int maxLength = -1;  // in characters
+  int maxBytes = -1;
+  bool refusedFull = false;  // a character was refused for lack of room since the owner asked
+  bool flashing = false;
+
+ private:
+  void removeLastCharacter();
 };
 
 class VX_ScaledLabelI : public VX_PrimitiveI {

@@ -486,16 +486,25 @@ Picture drawSelection() {
   return keyedPicture(c);
 }
 
+// The hint: a bright outline round the cell that pulses as the frames swing from 0 to 3 and back,
+// white-hot inside cyan, a colour nothing else on the board has, over a dark rim for contrast.
 Picture drawHint(int frame) {
   Canvas c(54, 54);
   cairo_t* cr = c.cr();
-  static const double spots[4][2] = {{9, 9}, {45, 9}, {45, 45}, {9, 45}};
-  for (int k = 0; k < 4; ++k) {
-    const int phase = (k + frame) % 4;
-    const double r = 4 + phase * 1.8;
-    star(cr, spots[k][0], spots[k][1], r, phase == 3 ? 0xffffff : 0xffe14d);
-  }
-  star(cr, 27, 4.5 + (frame % 2), 3.5 + frame * 0.4, 0xfff3b0);
+  static const double widths[] = {3.5, 4.5, 5.5, 7};
+  static const std::uint32_t glows[] = {0x1fb8e0, 0x2fd0f4, 0x5ee6ff, 0x9ef2ff};
+  const double w = widths[frame];
+  const double inset = 1 + (w + 3) / 2;
+  roundedRect(cr, inset, inset, 54 - 2 * inset, 54 - 2 * inset, 11);
+  setColour(cr, kOutline);
+  cairo_set_line_width(cr, w + 3);
+  cairo_stroke_preserve(cr);
+  setColour(cr, glows[frame]);
+  cairo_set_line_width(cr, w);
+  cairo_stroke_preserve(cr);
+  setColour(cr, 0xffffff);
+  cairo_set_line_width(cr, w / 3);
+  cairo_stroke(cr);
   return keyedPicture(c);
 }
 
@@ -563,9 +572,26 @@ Picture drawHelpEat(const Sources& src, int frame) {
   return keyedPicture(c);
 }
 
-// A font strip: a marker pixel on the top row before every glyph, glyph k showing character 32 + k.
-// Index 0 is transparent, 1 the marker, and 2 to 65 a ramp from the rim colour to the fill colour,
-// so each further palette recolours the same glyphs.
+namespace {
+
+// The characters of a font strip, glyph k showing character 32 + k: printable ASCII, then the
+// empty glyphs of DEL and the C1 controls, then the printable Latin-1 letters and signs.
+constexpr int kFirstStripCharacter = 32, kLastStripCharacter = 255;
+bool stripCharacterShown(int ch) { return ch <= 126 || ch >= 160; }
+
+// The UTF-8 a character of the strip is drawn from; the soft hyphen shows as the hyphen it
+// becomes at a line's end, since a name has no line ends.
+std::string stripCharacterText(int ch) {
+  if (ch == 0xAD) ch = '-';
+  if (ch < 0x80) return std::string(1, char(ch));
+  return {char(0xC0 | (ch >> 6)), char(0x80 | (ch & 0x3F))};
+}
+
+}  // namespace
+
+// A font strip: a marker pixel on the top row before every glyph, an empty glyph two markers
+// side by side. Index 0 is transparent, 1 the marker, and 2 to 65 a ramp from the rim colour to
+// the fill colour, so each further palette recolours the same glyphs.
 bool drawFontStrip(const Statement& s, const Sources& src, Picture& out, std::string& error) {
   // strip ID FONT SIZE HEIGHT PAD FILL RIM RIM-WIDTH [FILL/RIM ...]
   if (s.words.size() < 9) {
@@ -610,9 +636,11 @@ bool drawFontStrip(const Statement& s, const Sources& src, Picture& out, std::st
   const double baseline = std::round(1 + (height - 1 - (fe.ascent + fe.descent)) / 2 + fe.ascent);
   std::vector<int> widths;
   int total = 1;
-  for (int ch = 32; ch <= 126; ++ch) {
-    const std::string text(1, char(ch));
-    const int w = int(std::lround(textWidth(probe.cr(), style, text))) + 2 * side;
+  for (int ch = kFirstStripCharacter; ch <= kLastStripCharacter; ++ch) {
+    const int w =
+        stripCharacterShown(ch)
+            ? int(std::lround(textWidth(probe.cr(), style, stripCharacterText(ch)))) + 2 * side
+            : 0;
     widths.push_back(w);
     total += w + 1;
   }
@@ -639,12 +667,13 @@ bool drawFontStrip(const Statement& s, const Sources& src, Picture& out, std::st
     out.palettes.push_back(pal);
   }
   int x = 0;
-  for (int ch = 32; ch <= 126; ++ch) {
+  for (int ch = kFirstStripCharacter; ch <= kLastStripCharacter; ++ch) {
     out.pixels[x] = 1;  // the marker before the glyph
     ++x;
-    const int w = widths[ch - 32];
+    const int w = widths[ch - kFirstStripCharacter];
+    if (w == 0) continue;
     Canvas g(w, height);
-    drawTextLine(g.cr(), style, std::string(1, char(ch)), side, baseline, 0);
+    drawTextLine(g.cr(), style, stripCharacterText(ch), side, baseline, 0);
     cairo_surface_flush(g.surface());
     const double fr = (fill >> 16) & 255, fgc = (fill >> 8) & 255, fb = fill & 255;
     const double rr = (rim >> 16) & 255, rg = (rim >> 8) & 255, rb = rim & 255;

@@ -12,6 +12,9 @@ namespace mealgrid::assets {
 
 namespace {
 
+// -60 dBFS: what is quieter is not heard under any sensible volume.
+constexpr double kInaudible = 0.001;
+
 struct Pattern {
   double beats = 0;
   std::vector<NoteEvent> notes;  // start relative to the pattern
@@ -473,8 +476,19 @@ std::vector<float> render(const Score& score) {
   std::vector<float> out(mix.size());
   for (std::size_t i = 0; i < mix.size(); ++i) out[i] = float(mix[i] * gain);
   if (!score.loop) {
-    // The last 20 ms fade to silence, so nothing stops on a step.
+    // The echoes ring on far below hearing; a track that ends there is followed by the next
+    // at once instead of by what sounds like a second of silence.
     const std::size_t fade = std::min<std::size_t>(frames, kSampleRate / 50);
+    std::size_t heard = 0;
+    for (std::size_t i = out.size(); i-- > 0;) {
+      if (std::abs(out[i]) > kInaudible) {
+        heard = i / std::size_t(ch) + 1;
+        break;
+      }
+    }
+    frames = std::min(frames, heard + fade);
+    out.resize(frames * std::size_t(ch));
+    // The last 20 ms fade to silence, so nothing stops on a step.
     for (std::size_t i = 0; i < fade; ++i)
       for (int c = 0; c < ch; ++c)
         out[(frames - 1 - i) * ch + c] *= float(double(i) / double(fade));

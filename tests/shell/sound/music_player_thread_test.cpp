@@ -17,6 +17,10 @@ using sound_test::Samples;
 
 constexpr int kHalfFrames = CMusicPlayer::kHalfBytes / 4;
 constexpr int kStep = 512;  // frames pulled at a time, as an audio device would
+constexpr int kToneAFrames = 57330;
+constexpr int kShortFrames = 4410;
+// A hand-over a listener does not hear as a gap.
+constexpr std::size_t kLongestGapFrames = 44100 * 20 / 1000;
 
 std::filesystem::path g_folder;
 std::atomic<int> g_toneBStarts{0};
@@ -27,8 +31,25 @@ void startToneB() {
   ++g_toneBStarts;
   startMusic(track("b.ogg").c_str(), nullptr);
 }
+void startShort() { startMusic(track("short.ogg").c_str(), startToneB); }
 void startShortLooping() { startMusic(track("short.ogg").c_str(), startShortLooping); }
 void startEmptyLooping() { startMusic(track("empty.ogg").c_str(), startEmptyLooping); }
+void startToneA() { startMusic(track("a.ogg").c_str(), startToneB); }
+void startToneALooping() { startMusic(track("a.ogg").c_str(), startToneALooping); }
+
+// The longest run of frames in [from, to) where both channels stay within the threshold: the
+// silence a listener hears between two tracks (a loud tone is near zero for a frame at most).
+std::size_t longestQuietRun(const Samples& s, std::size_t from, std::size_t to,
+                            int threshold = 300) {
+  std::size_t best = 0, run = 0;
+  to = std::min(to, s.size() / 2);
+  for (std::size_t i = from; i < to; ++i) {
+    const bool quiet = std::abs(s[2 * i]) <= threshold && std::abs(s[2 * i + 1]) <= threshold;
+    run = quiet ? run + 1 : 0;
+    best = std::max(best, run);
+  }
+  return best;
+}
 
 class MusicPlayerTest : public ::testing::Test {
  protected:
@@ -38,9 +59,16 @@ class MusicPlayerTest : public ::testing::Test {
     using sound_testing::sine;
     using sound_testing::writeOggVorbis;
     // 0.1 s at 440 Hz, well inside one half of the stream.
-    ASSERT_TRUE(writeOggVorbis(g_folder / "short.ogg", sine(4410, 2, 44100, 440.0, 16000.0), 2, 44100));
+    ASSERT_TRUE(writeOggVorbis(g_folder / "short.ogg", sine(kShortFrames, 2, 44100, 440.0, 16000.0),
+                               2, 44100));
     ASSERT_TRUE(writeOggVorbis(g_folder / "long.ogg", sine(3 * 44100, 2, 44100, 440.0, 16000.0), 2, 44100));
     ASSERT_TRUE(writeOggVorbis(g_folder / "b.ogg", sine(44100, 2, 44100, 1320.0, 16000.0), 2, 44100));
+    // 1.3 s, a length that fills no whole number of stream halves, ending on a higher tone so
+    // that a cut end shows.
+    Samples a = sine(kToneAFrames - 8820, 2, 44100, 440.0, 16000.0);
+    const Samples ending = sine(8820, 2, 44100, 880.0, 16000.0);
+    a.insert(a.end(), ending.begin(), ending.end());
+    ASSERT_TRUE(writeOggVorbis(g_folder / "a.ogg", a, 2, 44100));
     ASSERT_TRUE(writeOggVorbis(g_folder / "mono.ogg", sine(44100, 1, 44100, 440.0, 16000.0), 1, 44100));
     ASSERT_TRUE(writeOggVorbis(g_folder / "empty.ogg", {}, 2, 44100));
     ASSERT_TRUE(sound_testing::writeFile(g_folder / "garbage.ogg", std::vector<std::uint8_t>(5000, 'g')));
@@ -86,21 +114,46 @@ class MusicPlayerTest : public ::testing::Test {
   std::unique_ptr<CMusicPlayer> player_;
 };
 
-TEST_F(MusicPlayerTest, ShortTrackPlaysOncePaddedWithSilenceThenTheNextStarts) {
+TEST_F(MusicPlayerTest, TheNextTrackFollowsTheLastSamplesOfTheOneBefore) {
+  struct Case {
+    const char* name;
+    TrackStarter start;
+    std::size_t length;  // frames of the first track
+    int endHertz;        // its last tone
+    int nextHertz;       // the first tone of what follows it
+  };
+  const Case cases[] = {
+      {"a track handing over to another", startToneA, kToneAFrames, 880, 1320},
+      {"a track looping on itself", startToneALooping, kToneAFrames, 880, 440},
+      {"a track shorter than half the stream", startShort, kShortFrames, 440, 1320},
+  };
+  constexpr std::size_t kWindow = 3700;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    player_ = std::make_unique<CMusicPlayer>(sound_->engine()->engine(), 44100);
+    c.start();
+    const Samples out = pull(static_cast<int>(c.length) + 30000);
+    const std::size_t gap = longestQuietRun(out, 0, c.length + 30000);
+    std::printf("[ measured ] %s: the longest silence is %.1f ms\n", c.name,
+                static_cast<double>(gap) * 1000.0 / 44100);
+    EXPECT_LT(gap, kLongestGapFrames);
+    // The first track is heard to its end, and what follows begins right there.
+    EXPECT_NEAR(sound_test::risingCrossings(out, c.length - kWindow - 300, c.length - 300),
+                c.endHertz * static_cast<double>(kWindow) / 44100, 3);
+    EXPECT_NEAR(sound_test::risingCrossings(out, c.length + 300, c.length + kWindow + 300),
+                c.nextHertz * static_cast<double>(kWindow) / 44100, 3);
+    // None of that took another thread: a switch does, the end of a track does not.
+    EXPECT_EQ(player_->threadsStarted(), 1);
+  }
+}
+
+TEST_F(MusicPlayerTest, TheLastTrackEndsInSilence) {
   startMusic(track("short.ogg").c_str(), startToneB);
-  EXPECT_TRUE(player_->musicStarted());
-  const Samples out = pull(kHalfFrames + 44100 + 4096);
-  // The track, 440 Hz ...
-  EXPECT_GT(sound_test::rms(out, 0, 4000), 5000);
-  EXPECT_NEAR(sound_test::risingCrossings(out, 0, 4400), 44, 2);
-  // ... then silence to the end of the half ...
-  EXPECT_LT(sound_test::peak(out, 5000, kHalfFrames), 200);
-  // ... then the next track from the start of the next half, at 1320 Hz, once.
-  EXPECT_GT(sound_test::rms(out, kHalfFrames, kHalfFrames + 2000), 5000);
-  EXPECT_NEAR(sound_test::risingCrossings(out, kHalfFrames, kHalfFrames + 22050), 660, 3);
-  EXPECT_LT(sound_test::peak(out, kHalfFrames + 44100 + 600, kHalfFrames + 44100 + 4096), 200);
+  const std::size_t end = kShortFrames + 44100;
+  const Samples out = pull(static_cast<int>(end) + 2 * kHalfFrames);
+  EXPECT_GT(sound_test::rms(out, end - 4000, end - 300), 5000);
+  EXPECT_LT(sound_test::peak(out, end + 600, end + 2 * kHalfFrames), 200);
   EXPECT_EQ(g_toneBStarts, 1);
-  EXPECT_EQ(player_->threadsStarted(), 2);
 }
 
 TEST_F(MusicPlayerTest, NoHalfIsHeardBeforeItIsWritten) {
@@ -175,14 +228,10 @@ TEST_F(MusicPlayerTest, TracksThatCannotPlayStartNoThread) {
 
 TEST_F(MusicPlayerTest, ATrackThatFollowsItselfLoopsWithoutLimit) {
   startMusic(track("short.ogg").c_str(), startShortLooping);
-  const int plays = 7;  // more threads than the handle queue keeps
-  const Samples out = pull(plays * kHalfFrames);
-  for (int i = 0; i < plays; ++i) {
-    const std::size_t at = static_cast<std::size_t>(i) * kHalfFrames;
-    EXPECT_GT(sound_test::rms(out, at, at + 4000), 5000) << i;
-    EXPECT_LT(sound_test::peak(out, at + 5000, at + kHalfFrames), 200) << i;
-  }
-  EXPECT_GE(player_->threadsStarted(), plays);
+  const int plays = 20;
+  const Samples out = pull(plays * kShortFrames);
+  EXPECT_LT(longestQuietRun(out, 0, plays * kShortFrames), kLongestGapFrames);
+  EXPECT_GT(sound_test::rms(out, (plays - 1) * kShortFrames, plays * kShortFrames), 5000);
 }
 
 TEST_F(MusicPlayerTest, AnEmptyTrackEndsTheMusicInsteadOfStartingItselfForEver) {

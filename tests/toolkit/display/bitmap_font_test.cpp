@@ -35,6 +35,7 @@ VX_StaticImageI* stripImage(const std::vector<int>& widths) {
   table['A' - 32 + 20] = 0xFF0000;
   table['B' - 32 + 20] = 0x00FF00;
   table['_' - 32 + 20] = 0x0000FF;
+  table[(0xEB - 32) % 200 + 20] = 0xFFFF00;  // the e with diaeresis
   dib->setColourTable(table);
   int x = 0;
   for (std::size_t k = 0; k <= widths.size(); ++k) {
@@ -55,6 +56,7 @@ std::vector<int> gameWidths() {
   widths['A' - 32] = 10;
   widths['B' - 32] = 8;
   widths['_' - 32] = 6;
+  widths[0xEB - 32] = 7;
   widths[224] = 3;  // character 0
   widths[255] = 4;  // character 31
   return widths;
@@ -90,6 +92,7 @@ class FontTest : public testing::TestWithParam<Format> {
     if (is(0xFF0000)) return 'A' - 32;
     if (is(0x00FF00)) return 'B' - 32;
     if (is(0x0000FF)) return '_' - 32;
+    if (is(0xFFFF00)) return 0xEB - 32;
     return -2;
   }
   // Columns [from, to) of row y show glyph k; the columns around them do not.
@@ -164,6 +167,21 @@ TEST_P(FontTest, MeasureAddsSpacingAfterEveryGlyph) {
     int n, width;
   } cases[] = {{"AB", 2, 14}, {"", 0, 0}, {"AB", -1, 0}, {"AB", 1, 8}, {"\x01", 1, 2 - 2}, {"\x1F", 1, 4 - 2}};
   for (const auto& c : cases) EXPECT_EQ(font_->measure(c.text, c.n), c.width) << c.text << " " << c.n;
+  const struct {
+    const char* name;
+    const char* text;
+    int n, width;
+  } utf8[] = {
+      {"UTF-8", "A\xc3\xab", 3, 8 + 5},
+      {"a byte that is no UTF-8 reads as its Latin-1 character", "A\xeb", 2, 8 + 5},
+      {"a character with no glyph advances by the spacing", "\xe2\x82\xac", 3, -2},
+      {"a length ending inside a character", "A\xc3\xab", 2, 8 + 0},
+  };
+  for (const auto& c : utf8) EXPECT_EQ(font_->measure(c.text, c.n), c.width) << c.name;
+  EXPECT_TRUE(font_->canDraw('A'));
+  EXPECT_TRUE(font_->canDraw(0xEB));
+  EXPECT_FALSE(font_->canDraw(0x20AC));
+  EXPECT_FALSE(font_->canDraw(31));  // control characters never, whatever glyph 255 holds
   const char zero[] = {0};
   EXPECT_EQ(font_->measure(zero, 1), 1);  // character 0 is glyph 224
   EXPECT_EQ(font_->getCharWidth(0), 3);
@@ -182,6 +200,17 @@ TEST_P(FontTest, WorkedExampleOverlapsByTheSpacing) {
   EXPECT_EQ(glyphAt(99, 55), -1);
   EXPECT_EQ(glyphAt(116, 55), -1);
   EXPECT_EQ(glyphAt(105, 50), -1);  // the glyphs' top row is transparent
+}
+
+TEST_P(FontTest, Utf8TextDrawsTheLatin1Glyphs) {
+  for (const char* text : {"A\xc3\xab", "A\xeb"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(text)));
+    clear();
+    font_->drawClipped(target_.get(), 100, 50, VX_Rect{0, 0, 640, 480}, text, 0, 0);
+    expectRun(100, 110, 55, 'A' - 32);
+    expectRun(110, 117, 55, 0xEB - 32);
+    EXPECT_EQ(glyphAt(117, 55), -1);
+  }
 }
 
 TEST_P(FontTest, TextWiderThanTheBoxKeepsItsEnd) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/core/utf8.h"
 #include "toolkit/display/screen_component.h"
 #include "toolkit/widgets/component.h"
 #include "toolkit/widgets/component_p.h"
@@ -201,9 +202,14 @@ class FakeServices : public VX_WidgetServices, public VX_ComponentSoundPlayer {
     record("scaled", s, "%dx%d onto %d,%d %dx%d src %d,%d %dx%d", bitmapWidth(b),
            bitmapHeight(b), dx, dy, dw, dh, sx, sy, sw, sh);
   }
-  int measureText(VX_Implementation* f, const char*, int n) override {
+  // Every character the same width; a font shows printable ASCII and Latin-1.
+  int measureText(VX_Implementation* f, const char* text, int n) override {
     auto* font = static_cast<FakeFontI*>(f);
-    return n <= 0 ? 0 : n * (font->glyphWidth + font->spacing);
+    return n <= 0 ? 0 : VX_Utf8Count(text, n) * (font->glyphWidth + font->spacing);
+  }
+  bool fontCanDraw(VX_Implementation* f, std::uint32_t code) override {
+    return f ? (code >= 32 && code <= 126) || (code >= 160 && code <= 255)
+             : VX_WidgetServices::fontCanDraw(f, code);
   }
   int fontHeight(VX_Implementation* f) override { return static_cast<FakeFontI*>(f)->lineHeight; }
   void logBlit(const char* line) override { log += line; }

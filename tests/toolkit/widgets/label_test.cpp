@@ -177,6 +177,70 @@ TEST_F(LabelTest, LineEditTyping) {
   }
 }
 
+TEST_F(LabelTest, LineEditTakesWhatItsFontShowsAsUtf8) {
+  // 100 pixels wide with margin 6 leaves 84 pixels: ten glyphs of 8.
+  const struct {
+    const char* name;
+    int maxBytes;
+    std::vector<unsigned> typed;  // code points; 8 is backspace
+    std::string text;
+    std::vector<unsigned> through;
+    bool full;
+  } cases[] = {
+      {"Latin-1 letters are kept as UTF-8", -1, {'Z', 'o', 0xEB}, "Zo\xc3\xab", {}, false},
+      {"backspace removes a whole character", -1, {'Z', 'o', 0xEB, 8}, "Zo", {}, false},
+      {"what the font cannot show is refused and goes on",
+       -1,
+       {'N', 0x20AC, 0x85, 'o'},
+       "No",
+       {0x20AC, 0x85},
+       false},
+      {"a character the bytes left cannot hold is refused whole",
+       5,
+       {'S', 't', 'r', 0xDF, 'a'},
+       "Str\xc3\x9f",
+       {},
+       true},
+      {"the width refuses the eleventh character",
+       -1,
+       {0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xCA},
+       "\xc3\x80\xc3\x81\xc3\x82\xc3\x83\xc3\x84\xc3\x85\xc3\x86\xc3\x87\xc3\x88\xc3\x89",
+       {},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeFont font;
+    auto edit = make<VX_LineEdit>(VX_TYPE_LINE_EDIT, VXR_WIDTH, 100, VXR_HEIGHT, 20, VXR_MARGIN_X,
+                                  6, VXR_FONT, &font);
+    edit->setMaxBytes(c.maxBytes);
+    services.attach(*edit);
+    services.setFocus(services.screen(), body(edit.get()));
+    services.typedThrough.clear();
+    for (unsigned code : c.typed) services.type(code);
+    const char* text = nullptr;
+    edit->getString(VXR_TEXT, &text);
+    EXPECT_EQ(std::string(text), c.text);
+    EXPECT_EQ(services.typedThrough, c.through);
+    EXPECT_EQ(edit->takeFullRefusal(), c.full);
+    EXPECT_FALSE(edit->takeFullRefusal()) << "the refusal is told once";
+  }
+}
+
+TEST_F(LabelTest, AFlashingLineEditIsDrawnBrightened) {
+  auto edit =
+      make<VX_LineEdit>(VX_TYPE_LINE_EDIT, VXR_X, 3, VXR_Y, 4, VXR_WIDTH, 100, VXR_HEIGHT, 20);
+  edit->setFlash(true);
+  drawOnLayer(*edit);
+  ASSERT_FALSE(services.drawn.empty());
+  EXPECT_NE(services.drawn.back().find("3,4 100x20 level 400 mode 1"), std::string::npos)
+      << services.drawn.back();
+  edit->setFlash(false);
+  drawOnLayer(*edit);
+  for (const std::string& line : services.drawn)
+    EXPECT_EQ(line.find("shade"), std::string::npos) << line;
+}
+
 TEST_F(LabelTest, LineEditCursor) {
   auto edit = make<VX_LineEdit>(VX_TYPE_LINE_EDIT, VXR_WIDTH, 100, VXR_HEIGHT, 20);
   auto cursorOf = [&] {

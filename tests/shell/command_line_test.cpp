@@ -1,0 +1,141 @@
+#include "shell/command_line.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogs/options_dialog.h"
+#include "store/settings.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+struct CommandCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::optional<int> exitStatus;  // none: the game runs
+  std::string out, err;           // texts the output must hold ("" for none at all)
+  bool stored = true;             // the stored option when the game runs
+  bool fullScreen = true;         // the window's mode then
+};
+
+class CommandLine : public ShellTest, public ::testing::WithParamInterface<CommandCase> {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    headless->setAudioAvailable(false);
+  }
+  COptions storedOptions() {
+    COptions options;
+    platform::setCurrent(headless.get());
+    EXPECT_TRUE(readOptions(options));
+    platform::setCurrent(nullptr);
+    return options;
+  }
+  void storeFullScreen(bool on) {
+    platform::setCurrent(headless.get());
+    COptions options;
+    options.fullScreen = on ? 1 : 0;
+    EXPECT_TRUE(writeOptions(options));
+    platform::setCurrent(nullptr);
+  }
+  // Runs the game with the choices; at[frame] as in run().
+  int runWith(const CRunChoices& choices, std::map<int, std::function<void()>> at) {
+    const int last = at.empty() ? 1 : at.rbegin()->first;
+    CRunHooks hooks;
+    hooks.afterFrame = [&](int frame) {
+      headless->advanceClock(16.0);
+      if (auto it = at.find(frame); it != at.end()) it->second();
+      if (frame == last) headless->pushClose();
+      if (frame > last + 1000) shellObjects()->application.quit();
+    };
+    return runGame(*headless, &hooks, choices);
+  }
+};
+
+TEST_P(CommandLine, AnswersAtOnceOrRunsTheGameInTheModeChosen) {
+  const CommandCase& c = GetParam();
+  const CCommandLine line = parseCommandLine(c.args);
+  EXPECT_EQ(line.exitStatus, c.exitStatus);
+  for (const auto& [text, wanted] : {std::pair{&line.out, &c.out}, std::pair{&line.err, &c.err}}) {
+    if (wanted->empty()) {
+      EXPECT_EQ(*text, "");
+    } else {
+      EXPECT_NE(text->find(*wanted), std::string::npos) << *text;
+    }
+  }
+  if (c.exitStatus) return;
+  storeFullScreen(c.stored);
+  bool seen = !c.fullScreen;
+  EXPECT_EQ(runWith(line.run, {{1, [&] { seen = headless->windowFullScreen(); }}}), 0);
+  EXPECT_EQ(seen, c.fullScreen);
+  EXPECT_EQ(storedOptions().fullScreen, c.stored ? 1 : 0) << "the stored option is kept";
+}
+
+const char* const kUsage = "Usage: mealgrid [OPTION]...";
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLine,
+    ::testing::Values(
+        CommandCase{"NoOptionWindowed", {}, std::nullopt, "", "", false, false},
+        CommandCase{"NoOptionFullScreen", {}, std::nullopt, "", "", true, true},
+        CommandCase{"Help", {"--help"}, 0, kUsage, ""},
+        CommandCase{"Version", {"--version"}, 0, "Mealgrid 1.03\n", ""},
+        CommandCase{"Windowed", {"--windowed"}, std::nullopt, "", "", true, false},
+        CommandCase{"FullScreen", {"--fullscreen"}, std::nullopt, "", "", false, true},
+        CommandCase{
+            "TheLastModeWins", {"--fullscreen", "--windowed"}, std::nullopt, "", "", true, false},
+        CommandCase{"UnknownOption", {"--bogus"}, 2, "", "unknown option '--bogus'"},
+        CommandCase{"UsageGoesToStandardError", {"-h"}, 2, "", kUsage},
+        CommandCase{"AnArgumentThatIsNoOption", {"level2"}, 2, "", "unknown option 'level2'"},
+        CommandCase{"AValueForAnOptionWithout", {"--windowed=yes"}, 2, "", "takes no value"},
+        CommandCase{"AnUnknownOptionBeforeHelp", {"--windowed", "--x", "--help"}, 2, "", kUsage}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// An option with a value, as the table can hold one: "--name=VALUE" or "--name VALUE".
+std::string g_value;
+const CCommandOption kWithValue[] = {
+    {"--lang", "CODE", "the language", [](CCommandLine&, std::string_view value) {
+       g_value = value;
+       return value == "de" || value == "fr";
+     }}};
+
+TEST(CommandLineValues, AreTakenInBothFormsAndRefusedWhenWrongOrMissing) {
+  const struct {
+    std::vector<std::string> args;
+    std::optional<int> exitStatus;
+    std::string value;
+  } cases[] = {
+      {{"--lang=de"}, std::nullopt, "de"},
+      {{"--lang", "fr"}, std::nullopt, "fr"},
+      {{"--lang=xx"}, 2, "xx"},
+      {{"--lang"}, 2, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    g_value.clear();
+    const CCommandLine line = parseCommandLine(c.args, kWithValue);
+    EXPECT_EQ(line.exitStatus, c.exitStatus);
+    EXPECT_EQ(g_value, c.value);
+    if (c.exitStatus) {
+      EXPECT_NE(line.err.find("--lang=CODE"), std::string::npos) << line.err;
+    }
+  }
+}
+
+TEST_F(CommandLine, TheRunsModeStaysThroughTheOptionsUntilThePlayerChangesIt) {
+  storeFullScreen(true);
+  Player player(*headless);
+  bool afterOk = true;
+  CRunChoices windowed;
+  windowed.fullScreen = false;
+  runWith(windowed, {
+                        {2, [&] { player.options(); }},
+                        {4, [&] { player.clickButton(1, 40, 340, 22); }},  // OK, nothing changed
+                        {6, [&] { afterOk = headless->windowFullScreen(); }},
+                    });
+  EXPECT_FALSE(afterOk);
+  EXPECT_EQ(storedOptions().fullScreen, 1);
+}
+
+}  // namespace

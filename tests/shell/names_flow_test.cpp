@@ -1,0 +1,270 @@
+// Player names in the player's own letters, from the name box to the store and the records, as
+// the running program handles them.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialogs/input_name_dialog.h"
+#include "dialogs/records_dialog.h"
+#include "store/settings.h"
+#include "tests/shell/shell_fixture.h"
+#include "toolkit/display/bitmap.h"
+#include "toolkit/display/bitmap_font.h"
+#include "toolkit/display/bitmap_font_p.h"
+#include "toolkit/display/bitmap_p.h"
+
+namespace {
+
+constexpr int kBackspace = 8, kReturn = 13;
+// Where the first records row draws its name: the list at (121, 61), the name cell 42 pixels in,
+// its margin of 5, centred in the 26 rows of the cell.
+constexpr int kFirstNameX = 121 + 42 + 5, kFirstNameY = 61;
+
+class NamesFlow : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    headless->setAudioAvailable(false);
+  }
+  template <class F>
+  void withStore(F f) {
+    platform::setCurrent(headless.get());
+    f();
+    platform::setCurrent(nullptr);
+  }
+  void noHelp() {
+    withStore([] {
+      COptions options;
+      options.showHelp = 0;
+      EXPECT_TRUE(writeOptions(options));
+    });
+  }
+  std::vector<std::uint8_t> storedName() {
+    std::vector<std::uint8_t> bytes;
+    withStore(
+        [&] { bytes = store::peekValue("Player Name").value_or(std::vector<std::uint8_t>{}); });
+    return bytes;
+  }
+  static CInputNameDialog& nameEntry() {
+    return *static_cast<CInputNameDialog*>(screenSwitch()->dialog(4)->dialogBox());
+  }
+  static std::string fieldText() {
+    char text[256] = {};
+    nameEntry().editBox()->getText(text);
+    return text;
+  }
+  static std::string firstRecordName() {
+    return static_cast<CRecordsDialog*>(screenSwitch()->dialog(3)->dialogBox())->row(0).name();
+  }
+};
+
+// The 64 bytes of a stored name: the text and zeros.
+std::vector<std::uint8_t> asStored(const std::string& name) {
+  std::vector<std::uint8_t> bytes(64, 0);
+  std::memcpy(bytes.data(), name.data(), name.size());
+  return bytes;
+}
+
+// Checks that the frame shows these characters (Latin-1 codes) in the records' name font from
+// (x, y) on, glyph by glyph as the strip holds them: each glyph's opaque pixels where the glyph
+// before it, drawn over it, leaves them.
+void expectGlyphs(const std::vector<std::uint32_t>& frame, int x, int y,
+                  const std::vector<unsigned>& codes) {
+  ASSERT_EQ(frame.size(), 640u * 480u);
+  VX_BitmapFont* font = gameResources().fonts[kFontOfImage113];
+  ASSERT_NE(font, nullptr);
+  auto* strip = static_cast<VX_StaticBitmapI*>(gameBitmap(113)->bitmapBody());
+  const std::uint32_t* colours = strip->paletteTable(0, 24);
+  ASSERT_NE(colours, nullptr);
+  int coveredTo = x + 1;  // the box's clip keeps the first column
+  for (unsigned code : codes) {
+    const VX_BitmapFontI::Glyph& g =
+        font->fontBody()->glyph(VX_BitmapFontI::glyphIndex(static_cast<unsigned char>(code)));
+    ASSERT_GT(g.width, 0) << "no glyph for " << code;
+    int matched = 0, opaque = 0;
+    for (int column = std::max(0, coveredTo - x); column < g.width; ++column) {
+      for (int row = 1; row < font->getHeight(); ++row) {
+        std::uint8_t index = 0;
+        strip->getPixelIndex(g.x + column, row, &index);
+        if (index == 0) continue;  // transparent
+        ++opaque;
+        matched += (frame[static_cast<std::size_t>((y + row) * 640 + x + column)] & 0xFFFFFFu) ==
+                   (colours[index] & 0xFFFFFFu);
+      }
+    }
+    if (code != ' ') {
+      EXPECT_GT(opaque, 10) << "character " << code;
+    }
+    EXPECT_EQ(matched, opaque) << "character " << code << " at x " << x;
+    coveredTo = x + g.width;
+    x += g.width + font->getSpacing();
+  }
+}
+
+struct NameCase {
+  const char* name;  // the test's name
+  std::string utf8;
+  std::vector<unsigned> latin1;
+};
+
+class TypedName : public NamesFlow, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(TypedName, IsStoredAsUtf8ShownInTheRecordsAndReadInTheNextRun) {
+  const NameCase& c = GetParam();
+  noHelp();
+  Player player(*headless);
+  std::string typed, listed;
+  run({
+      {2, [&] { player.newGame(); }},
+      {4, [&] { headless->pushText(c.utf8); }},
+      {6,
+       [&] {
+         typed = fieldText();
+         shoot(std::string("name_box_") + c.name);
+         player.press(kReturn);
+       }},
+      {8, [&] { board().restoreGame(stuckGame(kClassic, 1250)); }},
+      {14, [&] { player.clickButton(10, 74, 90, 30); }},
+      {400,
+       [&] {
+         ASSERT_EQ(currentScreen(), 3);
+         listed = firstRecordName();
+         expectGlyphs(headless->lastFrame(), kFirstNameX, kFirstNameY, c.latin1);
+         shoot(std::string("records_") + c.name);
+       }},
+  });
+  EXPECT_EQ(typed, c.utf8);
+  EXPECT_EQ(storedName(), asStored(c.utf8));
+  EXPECT_EQ(listed, c.utf8);
+
+  std::string readBack;
+  run({
+      {2, [&] { player.options(); }},
+      {4, [&] { player.clickButton(1, 40, 185, 36); }},
+      {6, [&] { readBack = fieldText(); }},
+  });
+  EXPECT_EQ(readBack, c.utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, TypedName,
+                         ::testing::Values(NameCase{"Zoe", "Zo\xc3\xab", {'Z', 'o', 0xEB}},
+                                           NameCase{"Strasse",
+                                                    "Stra\xc3\x9f"
+                                                    "e",
+                                                    {'S', 't', 'r', 'a', 0xDF, 'e'}},
+                                           NameCase{"Nandu",
+                                                    "\xc3\x91"
+                                                    "and\xc3\xba",
+                                                    {0xD1, 'a', 'n', 'd', 0xFA}}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(NamesFlow, ANameStoredBeforeReadsAsItDidInTheBoxAndTheRecords) {
+  noHelp();
+  withStore([] {
+    EXPECT_TRUE(store::setValue("Player Name", asStored("Old Hand").data(), 64));
+    CRecordTable table;
+    table.loadRecords();
+    EXPECT_TRUE(table.addRecord(5000, "Old Hand"));
+    table.highlight = -1;
+    EXPECT_TRUE(table.saveRecords());
+  });
+  Player player(*headless);
+  std::string shown, listed;
+  run({
+      {2, [&] { player.options(); }},
+      {4, [&] { player.clickButton(1, 40, 185, 36); }},
+      {6,
+       [&] {
+         shown = fieldText();
+         player.press(kReturn);
+       }},
+      {8, [&] { player.clickButton(1, 208, 340, 24); }},
+      {10, [&] { player.records(); }},
+      {12,
+       [&] {
+         listed = firstRecordName();
+         expectGlyphs(headless->lastFrame(), kFirstNameX, kFirstNameY,
+                      {'O', 'l', 'd', ' ', 'H', 'a', 'n', 'd'});
+       }},
+  });
+  EXPECT_EQ(shown, "Old Hand");
+  EXPECT_EQ(listed, "Old Hand");
+  EXPECT_EQ(storedName(), asStored("Old Hand"));
+}
+
+TEST_F(NamesFlow, BackspaceRemovesTheWholeLastCharacter) {
+  noHelp();
+  Player player(*headless);
+  std::string afterBackspace;
+  run({
+      {2, [&] { player.newGame(); }},
+      {4,
+       [&] {
+         headless->pushText("Zo\xc3\xab");
+         player.press(kBackspace);
+       }},
+      {6,
+       [&] {
+         afterBackspace = fieldText();
+         player.press(kReturn);
+       }},
+  });
+  EXPECT_EQ(afterBackspace, "Zo");
+  EXPECT_EQ(storedName(), asStored("Zo"));
+}
+
+TEST_F(NamesFlow, AFullBoxRefusesMoreAndFlashesOnce) {
+  struct Case {
+    const char* name;
+    std::string typed;
+  };
+  // Wide letters fill the field's width; narrow two-byte letters fill the stored 63 bytes first.
+  std::string narrow;
+  for (int i = 0; i < 40; ++i) narrow += "\xc3\xaf";  // i with diaeresis
+  const Case cases[] = {{"wide letters", std::string(40, 'W')}, {"two-byte letters", narrow}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    withStore([] { EXPECT_TRUE(writePlayerName("")); });
+    noHelp();
+    Player player(*headless);
+    std::string text;
+    int fieldBrightness[3] = {};
+    // The field lies at (193, 220) in the frame; its middle row, summed.
+    auto brightness = [&] {
+      const std::vector<std::uint32_t>& f = headless->lastFrame();
+      int sum = 0;
+      for (int x = 200; x < 440; ++x) {
+        const std::uint32_t p = f[static_cast<std::size_t>(239 * 640 + x)];
+        sum += static_cast<int>((p >> 16 & 255) + (p >> 8 & 255) + (p & 255));
+      }
+      return sum;
+    };
+    run({
+        {2, [&] { player.newGame(); }},
+        {4, [&] { headless->pushText(c.typed); }},
+        {6,
+         [&] {
+           fieldBrightness[0] = brightness();
+           shoot(std::string("name_box_full_") + (c.typed[0] == 'W' ? "wide" : "narrow"));
+         }},
+        {30,
+         [&] {
+           fieldBrightness[1] = brightness();
+           text = fieldText();
+           headless->pushText("W");  // one more, refused again
+         }},
+        {32, [&] { fieldBrightness[2] = brightness(); }},
+    });
+    EXPECT_FALSE(text.empty());
+    EXPECT_LE(text.size(), 63u);
+    EXPECT_LT(text.size(), c.typed.size());
+    EXPECT_EQ(c.typed.compare(0, text.size(), text), 0);
+    EXPECT_EQ(text.size() % (c.typed[0] == 'W' ? 1 : 2), 0u)
+        << "the name ends with a whole character";
+    EXPECT_GT(fieldBrightness[0], fieldBrightness[1] + 2000)
+        << "the field flashed when it was full";
+    EXPECT_GT(fieldBrightness[2], fieldBrightness[1] + 2000) << "a further refusal flashes again";
+  }
+}
+
+}  // namespace
