@@ -14,6 +14,7 @@
 #include "platform/event_translation.h"
 #include "platform/file_settings.h"
 #include "platform/frame_convert.h"
+#include "platform/sdl/display_session.h"
 #include "platform/sdl/window_manager.h"
 #include "platform/url_check.h"
 
@@ -262,11 +263,19 @@ class SdlPlatform : public Platform {
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
       std::fprintf(stderr, "mealgrid: SDL could not start: %s\n", SDL_GetError());
   }
-  ~SdlPlatform() override { SDL_Quit(); }
+  ~SdlPlatform() override {
+    if (displayLost()) return;  // as in ~SdlWindow
+    SDL_Quit();
+  }
 
   std::unique_ptr<Window> createWindow(const std::string& title, bool fullScreen) override {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "mealgrid: no display: %s\n", SDL_GetError());
+      return nullptr;
+    }
+    if (std::string why; !displayIsVisible(why)) {
+      std::fprintf(stderr, "mealgrid: no display: %s\n", why.c_str());
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return nullptr;
     }
     // Made hidden and switched to full screen before it shows, so it never flashes as a window.
@@ -277,6 +286,7 @@ class SdlPlatform : public Platform {
       std::fprintf(stderr, "mealgrid: cannot open a window: %s\n", SDL_GetError());
       return nullptr;
     }
+    watchDisplayConnection(window);
     SDL_SetWindowMinimumSize(window, kFrameWidth / 2, kFrameHeight / 2);
     // SDL_RENDER_DRIVER chooses another renderer when set; the default is the software one.
     const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
@@ -298,6 +308,7 @@ class SdlPlatform : public Platform {
   }
 
   bool pollMessage(Message& out) override {
+    translator_.closeOnEndRequest(queue_);
     if (queue_.empty()) {
       SDL_Event event;
       while (SDL_PollEvent(&event)) translator_.translate(event, queue_);
@@ -330,6 +341,8 @@ class SdlPlatform : public Platform {
 
   void messageBox(const std::string& title, const std::string& text) override {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    // A program asked to end must not wait for a click, and a lost display shows nothing.
+    if (endRequested()) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(),
                              window_ ? window_->sdlWindow() : nullptr);
   }
@@ -381,7 +394,7 @@ class SdlPlatform : public Platform {
     out = queue_.front();
     queue_.pop_front();
     // The window disappears as the program is told that it is gone.
-    if (out.type == MessageType::Destroy && window_) SDL_HideWindow(window_->sdlWindow());
+    if (out.type == MessageType::Destroy && window_ && !displayLost()) SDL_HideWindow(window_->sdlWindow());
     return true;
   }
 
@@ -393,6 +406,9 @@ class SdlPlatform : public Platform {
 
 SdlWindow::~SdlWindow() {
   owner_.windowGone(this);
+  // SDL waits for the server's answer to some of these, which a lost display never sends; the
+  // process ends soon and takes them along.
+  if (displayLost()) return;
   if (texture_) SDL_DestroyTexture(texture_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
