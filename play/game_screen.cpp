@@ -96,6 +96,8 @@ void CGameScreen::update(float elapsed, bool active) {
   board_->update(elapsed);
   lastElapsed_ = elapsed;
   if (!active) {
+    // The window lost the focus: the player may not come back (a logout, a power cut).
+    saveIfInProgress();
     drawDialog(elapsed, false);
     if (VX_ddSurface* surface = VX_GetLayerSurface(layer_))
       surface->shadeRect(0, 0, 640, 480, kPausedShade, kDarken);
