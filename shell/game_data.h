@@ -4,8 +4,11 @@
 
 #include "shell/startup.h"
 
-// The archive, its images, their bitmaps and the mascot animation; false when the archive
-// cannot be opened.
-bool loadPictures(CShellObjects& o);
+#include <string>
+
+// The archive, its images, their bitmaps and the mascot animation. An archive that cannot be
+// opened, is not an archive or lacks a picture the screens need loads nothing: false, with a
+// sentence for the player in *why.
+bool loadPictures(CShellObjects& o, std::string* why = nullptr);
 // The three fonts from their strips; a font whose strip is missing stays none.
 void makeFonts(CShellObjects& o);

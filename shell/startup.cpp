@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "dialogs/shell_host.h"
@@ -16,6 +17,7 @@
 #include "ui/shell_link.h"
 #include "ui/game_resources.h"
 #include "play/game_screen.h"
+#include "store/settings.h"
 #include "shell/game_data.h"
 #include "shell/loops.h"
 #include "platform/platform.h"
@@ -133,11 +135,13 @@ void startSound(CShellObjects& o) {
 
 // Pictures and fonts. Nothing can be drawn without the archive, so its absence is said.
 bool loadData(platform::Platform& system, CShellObjects& o) {
-  if (!loadPictures(o)) {
+  std::string why;
+  if (!loadPictures(o, &why)) {
     const std::string looked = platform::resolveDataPath("res/images.dat").string();
-    system.messageBox("Error", "Cannot open the picture archive \"res/images.dat\".\nLooked for it at: " +
-                                   looked + "\nReinstall the game or set MEALGRID_DATA_DIR to the folder "
-                                            "that holds res/.");
+    system.messageBox("Error", "Cannot use the picture archive \"res/images.dat\": " + why +
+                                   ".\nLooked for it at: " + looked +
+                                   "\nReinstall the game or set MEALGRID_DATA_DIR to the folder "
+                                   "that holds res/.");
     return false;
   }
   makeFonts(o);
@@ -211,6 +215,32 @@ void shutDown(CShellObjects& o) {
   o.application = VX_Application();
 }
 
+// Start-up from the options on, the main loop; the exit status.
+int runSteps(platform::Platform& system, CShellObjects& o, const CRunHooks* hooks,
+             std::unique_ptr<CHookedLoop>& hooked) {
+  makeApplication(o);
+  readOptions(o.options);  // what cannot be read keeps its default
+  setSoundOptions(&o.options);
+  if (!openDisplay(system, o)) return kStartupFailureStatus;
+  showWindow(o);
+  startSound(o);
+  if (!loadData(system, o)) return kMissingArchiveStatus;
+  makeScreens(o);
+  hooked = installFrameCallbacks(o, hooks);
+
+  showScreen(0);  // the main menu and its music
+  o.application.run();
+  return 0;
+}
+
+void keepGameInProgress() {
+  try {
+    if (CGameScreen* screen = gameScreen()) screen->saveIfInProgress();
+  } catch (...) {
+    std::fprintf(stderr, "mealgrid: the game in progress could not be saved\n");
+  }
+}
+
 }  // namespace
 
 CShellObjects* shellObjects() { return theShellObjects; }
@@ -227,6 +257,7 @@ int runGame(platform::Platform& system, const CRunHooks* hooks) {
   std::unique_ptr<CHookedLoop> hooked;
   auto finish = [&](int status) {
     shutDown(o);
+    store::unlockProgramKey();
     hooked.reset();
     setShellHost(nullptr);
     setSoundOptions(nullptr);
@@ -235,17 +266,36 @@ int runGame(platform::Platform& system, const CRunHooks* hooks) {
     return status;
   };
 
-  makeApplication(o);
-  readOptions(o.options);  // what cannot be read keeps its default
-  setSoundOptions(&o.options);
-  if (!openDisplay(system, o)) return finish(kStartupFailureStatus);
-  showWindow(o);
-  startSound(o);
-  if (!loadData(system, o)) return finish(kMissingArchiveStatus);
-  makeScreens(o);
-  hooked = installFrameCallbacks(o, hooks);
+  store::startRun();
+  // One game per settings folder: a second copy would write over the first one's saved game.
+  switch (store::lockProgramKey()) {
+    case platform::KeyLock::Taken:
+      break;
+    case platform::KeyLock::HeldElsewhere:
+      system.messageBox("Mealgrid", "Mealgrid is already running.");
+      return finish(kAlreadyRunningStatus);
+    case platform::KeyLock::Unavailable:
+      std::fprintf(stderr, "mealgrid: the settings folder cannot be locked; a second copy of the game "
+                           "would not be noticed\n");
+      break;
+  }
+  try {
+    return finish(runSteps(system, o, hooks, hooked));
+  } catch (...) {
+    // The game in progress is kept before anything else can fail; the caller says what happened.
+    keepGameInProgress();
+    finish(1);
+    throw;
+  }
+}
 
-  showScreen(0);  // the main menu and its music
-  o.application.run();
-  return finish(0);
+int runCatchingEverything(const std::function<int()>& program) {
+  try {
+    return program();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "mealgrid: ended by an unexpected error: %s\n", error.what());
+  } catch (...) {
+    std::fprintf(stderr, "mealgrid: ended by an unexpected error\n");
+  }
+  return 1;
 }

@@ -38,6 +38,8 @@ inline constexpr int kFontSpacing[3] = {-4, -2, -1};
 // archive cannot be opened.
 inline constexpr int kStartupFailureStatus = 1;
 inline constexpr int kMissingArchiveStatus = 1;
+// A second copy on the same settings folder has nothing to do: it says so and ends.
+inline constexpr int kAlreadyRunningStatus = 0;
 
 struct CShellObjects {
   VX_Application application;
@@ -69,5 +71,10 @@ struct CRunHooks {
   std::function<void(int frame)> afterFrame;
 };
 
-// The whole program on the given platform; returns the process's exit status.
+// The whole program on the given platform; returns the process's exit status. An exception
+// that leaves it has saved the game in progress and shut everything down on its way.
 int runGame(platform::Platform& platform, const CRunHooks* hooks = nullptr);
+
+// Runs a program's body so that nothing escapes main: an exception is logged on standard error
+// and the status is 1.
+int runCatchingEverything(const std::function<int()>& program);
