@@ -43,19 +43,42 @@ int onProtocolError(Display* display, XErrorEvent* event) {
 
 }  // namespace
 
-bool displayIsVisible(std::string& why) {
+namespace {
+
+// A driver that shows nothing, used although the user did not name it.
+bool blindFallback() {
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver) {
-    why = "no video driver";
-    return false;
-  }
+  if (!driver) return true;
   const bool blind = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
   const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (blind && !(asked && std::strstr(asked, driver))) {
-    why = "no display to show a window on (is DISPLAY or WAYLAND_DISPLAY set?)";
+  return blind && !(asked && std::strstr(asked, driver));
+}
+
+}  // namespace
+
+bool startVideo(std::string& why) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = SDL_GetError();
     return false;
   }
-  return true;
+  if (!blindFallback()) return true;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    why = "no display to show a window on (DISPLAY is not set)";
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  constexpr int kAttempts = 50;  // 100 ms apart: five seconds
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      std::fprintf(stderr, "mealgrid: the display %s answered at attempt %d\n", display, attempt + 1);
+      return true;
+    }
+    why = std::string("the display ") + display + " cannot be reached: " + SDL_GetError();
+    SDL_Delay(100);
+  }
+  return false;
 }
 
 void watchDisplayConnection(SDL_Window* window) {

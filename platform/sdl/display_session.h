@@ -8,9 +8,11 @@ struct SDL_Window;
 
 namespace platform {
 
-// False, with the reason, when SDL's video came up on a driver that shows nothing (the
-// offscreen or dummy one it falls back to without a display) and the user did not ask for it.
-bool displayIsVisible(std::string& why);
+// Starts SDL's video on a display a window can be seen on; false, with the reason, when there
+// is none. SDL falls back to a driver that shows nothing (offscreen) when it cannot reach the X
+// server, which a loaded server can refuse for a moment: then the X server named by DISPLAY
+// is tried again for a few seconds before the start fails.
+bool startVideo(std::string& why);
 
 // From now on a lost connection to the window's X server asks the program to end (requestEnd)
 // instead of the X library ending the process, and X protocol errors are logged, not fatal.

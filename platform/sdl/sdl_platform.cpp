@@ -269,13 +269,8 @@ class SdlPlatform : public Platform {
   }
 
   std::unique_ptr<Window> createWindow(const std::string& title, bool fullScreen) override {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      std::fprintf(stderr, "mealgrid: no display: %s\n", SDL_GetError());
-      return nullptr;
-    }
-    if (std::string why; !displayIsVisible(why)) {
+    if (std::string why; !startVideo(why)) {
       std::fprintf(stderr, "mealgrid: no display: %s\n", why.c_str());
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return nullptr;
     }
     // Made hidden and switched to full screen before it shows, so it never flashes as a window.
