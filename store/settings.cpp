@@ -42,6 +42,10 @@ ValueWords wordsFor(const std::string& name) {
 }
 
 std::mutex theReportMutex;
+// A name the player gave that could not be stored: it stands for the stored one for the rest of
+// the run, or the name entry would ask for it before every game and the records would lose it.
+std::mutex theUnsavedNameMutex;
+std::string theUnsavedName;
 std::set<std::string> theToldUnreadable;
 std::set<std::string> theToldWriteFailure;
 std::map<std::string, platform::ValueWrite> theLastWrite;
@@ -120,6 +124,8 @@ void startRun() {
   theToldUnreadable.clear();
   theToldWriteFailure.clear();
   theLastWrite.clear();
+  const std::lock_guard<std::mutex> nameLock(theUnsavedNameMutex);
+  theUnsavedName.clear();
 }
 
 }  // namespace store
@@ -262,7 +268,8 @@ void readPlayerName(char* buffer) {
   if (!buffer) return;
   std::size_t size = 0;
   if (!store::queryValue("Player Name", buffer, kNameBytes, &size)) {
-    buffer[0] = 0;
+    const std::lock_guard<std::mutex> lock(store::theUnsavedNameMutex);
+    std::memcpy(buffer, store::theUnsavedName.c_str(), store::theUnsavedName.size() + 1);
     return;
   }
   // A name is at most 63 characters, whatever the stored bytes hold.
@@ -272,7 +279,10 @@ void readPlayerName(char* buffer) {
 bool writePlayerName(const char* name) {
   char bytes[kNameBytes];
   storeName(bytes, name);
-  return store::setValue("Player Name", bytes, sizeof bytes);
+  const bool written = store::setValue("Player Name", bytes, sizeof bytes);
+  const std::lock_guard<std::mutex> lock(store::theUnsavedNameMutex);
+  store::theUnsavedName = written ? "" : bytes;
+  return written;
 }
 
 void reportWriteFailure(const char* value) {

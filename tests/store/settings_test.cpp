@@ -264,7 +264,11 @@ TEST_F(SettingsTest, UnusableProgramKeyFailsWithoutTouchingTheRecord) {
   EXPECT_FALSE(writePlayerName("Al"));
   EXPECT_FALSE(store::setValue("Data", "abcd", 4));
   expectDefaultTable(loaded());
+  // The name that could not be stored stands for this run only.
   char name[256] = {'q'};
+  readPlayerName(name);
+  EXPECT_STREQ(name, "Al");
+  store::startRun();
   readPlayerName(name);
   EXPECT_EQ(name[0], 0);
 }
