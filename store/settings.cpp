@@ -41,14 +41,16 @@ ValueWords wordsFor(const std::string& name) {
   return {"", "its settings", "its settings", true};
 }
 
+// What the player was told in this run, and the last write of each value with its reason.
 std::mutex theReportMutex;
+std::set<std::string> theToldUnreadable;
+std::set<std::string> theToldWriteFailure;
+std::map<std::string, platform::ValueWrite> theLastWrite;
+
 // A name the player gave that could not be stored: it stands for the stored one for the rest of
 // the run, or the name entry would ask for it before every game and the records would lose it.
 std::mutex theUnsavedNameMutex;
 std::string theUnsavedName;
-std::set<std::string> theToldUnreadable;
-std::set<std::string> theToldWriteFailure;
-std::map<std::string, platform::ValueWrite> theLastWrite;
 
 // A message box while a platform is set (it writes the text to standard error too).
 void tell(const std::string& text) {
@@ -66,8 +68,9 @@ void noteRead(const std::string& name, const platform::ValueRead& read) {
     if (!theToldUnreadable.insert(name).second) return;
   }
   const ValueWords words = wordsFor(name);
-  tell(std::string("Mealgrid cannot read ") + words.read + " (" + read.file + ": " + read.reason +
-       ")." + (words.plural ? " They are left as they are" : " It is left as it is") +
+  // Lines of their own: a message box does not wrap, and a path is long.
+  tell(std::string("Mealgrid cannot read ") + words.read + "\n(" + read.file + ": " + read.reason +
+       ").\n" + (words.plural ? "They are left as they are" : "It is left as it is") +
        " and will not be changed in this run.");
 }
 
@@ -298,6 +301,6 @@ void reportWriteFailure(const char* value) {
   const store::ValueWords words = store::wordsFor(name);
   std::string where = last.file.empty() ? std::string() : last.file + ": ";
   const std::string why = last.reason.empty() ? "it could not be written" : last.reason;
-  store::tell(std::string("Mealgrid could not save ") + words.saved + " (" + where + why +
-              "). What was stored before is kept.");
+  store::tell(std::string("Mealgrid could not save ") + words.saved + "\n(" + where + why +
+              ").\nWhat was stored before is kept.");
 }

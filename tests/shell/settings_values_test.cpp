@@ -204,9 +204,9 @@ TEST_F(SettingsValues, ASaveThatFailsIsToldOnceAndTheGameGoesOn) {
   EXPECT_EQ(status, 0);
   const std::vector<std::string>& boxes = headless->messageBoxes();
   ASSERT_EQ(boxes.size(), 1u) << "three focus losses and the close: one message";
-  EXPECT_EQ(boxes[0].rfind("Mealgrid could not save the game in progress (" + (key / "Data.value").string(), 0), 0u)
+  EXPECT_EQ(boxes[0].rfind("Mealgrid could not save the game in progress\n(" + (key / "Data.value").string(), 0), 0u)
       << boxes[0];
-  EXPECT_NE(boxes[0].find("is missing or is not a folder). What was stored before is kept."), std::string::npos)
+  EXPECT_NE(boxes[0].find("is missing or is not a folder).\nWhat was stored before is kept."), std::string::npos)
       << boxes[0];
   fs::remove(key);
   fs::rename(key.string() + ".away", key);
@@ -238,7 +238,7 @@ TEST_F(SettingsValues, AsAnotherUserPermissionsAreReal) {
     ::chmod(key.c_str(), 0500);
     const int status = playAWholeGame();
     const auto& boxes = headless->messageBoxes();
-    const bool toldRecords = contains(boxes, "cannot read its records (" + (key / "Records Info.value").string() +
+    const bool toldRecords = contains(boxes, "cannot read its records\n(" + (key / "Records Info.value").string() +
                                                  ": permission denied)");
     const bool toldSave = contains(boxes, "could not save") && contains(boxes, "permission denied");
     _exit(status == 0 && toldRecords && toldSave ? 0 : 1);

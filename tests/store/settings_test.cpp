@@ -284,10 +284,10 @@ TEST_F(SettingsTest, AFailedWriteIsSaidOncePerValueWithItsReason) {
   const std::string said = testing::internal::GetCapturedStderr();
   const std::string folder = (root_ / "Quillfox Studios" / "Mealgrid").string();
   EXPECT_EQ(said,
-            "mealgrid: Mealgrid could not save its options (" + valuePath("Options").string() +
-                ": the folder " + folder + " is missing or is not a folder). What was stored before is kept.\n"
-                "mealgrid: Mealgrid could not save the player name (" + valuePath("Player Name").string() +
-                ": the folder " + folder + " is missing or is not a folder). What was stored before is kept.\n");
+            "mealgrid: Mealgrid could not save its options\n(" + valuePath("Options").string() +
+                ": the folder " + folder + " is missing or is not a folder).\nWhat was stored before is kept.\n"
+                "mealgrid: Mealgrid could not save the player name\n(" + valuePath("Player Name").string() +
+                ": the folder " + folder + " is missing or is not a folder).\nWhat was stored before is kept.\n");
   // A new run may say it again.
   store::startRun();
   testing::internal::CaptureStderr();
@@ -387,8 +387,8 @@ TEST_F(SettingsTest, ADamagedValueIsMovedAsideAndAnUnreadableOneIsNeverWritten) 
       EXPECT_FALSE(fs::exists(value.string() + ".damaged"));
       // Told once with the file and why; the skipped write is not a second message.
       reportWriteFailure("Options");
-      const std::string box = "Mealgrid cannot read its options (" + value.string() + ": " + c.reason +
-                              "). They are left as they are and will not be changed in this run.";
+      const std::string box = "Mealgrid cannot read its options\n(" + value.string() + ": " + c.reason +
+                              ").\nThey are left as they are and will not be changed in this run.";
       std::size_t told = 0;
       for (std::size_t at = said.find(box); at != std::string::npos; at = said.find(box, at + 1)) ++told;
       EXPECT_EQ(told, 1u) << said;

@@ -14,6 +14,15 @@ void say(std::string* why, const char* text) {
   if (why) *why = text;
 }
 
+// An error's text to go inside a sentence: "permission denied" ("I/O error" keeps its capital).
+void sayError(std::string* why, int error) {
+  if (!why) return;
+  *why = std::strerror(error);
+  std::string& text = *why;
+  if (text.size() > 1 && text[0] >= 'A' && text[0] <= 'Z' && text[1] >= 'a' && text[1] <= 'z')
+    text[0] = static_cast<char>(text[0] - 'A' + 'a');
+}
+
 const char* notRegular(mode_t mode) {
   if (S_ISDIR(mode)) return "it is a folder";
   if (S_ISFIFO(mode)) return "it is a named pipe";
@@ -31,7 +40,7 @@ int VX_OpenRegularFile(const char* path, std::string* why) {
   // Looked at before it is opened: opening a device or a pipe can wait or act on it.
   struct stat st{};
   if (::stat(path, &st) != 0) {
-    say(why, std::strerror(errno));
+    sayError(why, errno);
     return -1;
   }
   if (!S_ISREG(st.st_mode)) {
@@ -40,12 +49,16 @@ int VX_OpenRegularFile(const char* path, std::string* why) {
   }
   const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    say(why, std::strerror(errno));
+    sayError(why, errno);
     return -1;
   }
   // Again on the open file, which may not be the one looked at.
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    say(why, S_ISREG(st.st_mode) ? std::strerror(errno) : notRegular(st.st_mode));
+    if (S_ISREG(st.st_mode)) {
+      sayError(why, errno);
+    } else {
+      say(why, notRegular(st.st_mode));
+    }
     ::close(fd);
     return -1;
   }
@@ -78,7 +91,7 @@ bool VX_ReadRegularFile(const char* path, std::size_t maxBytes, std::vector<std:
     const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      say(why, std::strerror(errno));
+      sayError(why, errno);
       ok = false;
       break;
     }
