@@ -1,5 +1,8 @@
 #include "dialogs/options_values.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "dialogs/shell_host.h"
 #include "store/settings.h"
 
@@ -10,9 +13,15 @@ constexpr int kMainMenu = 0;
 
 int sliderRange(int trackWidth) { return trackWidth > kKnobWidth ? trackWidth - kKnobWidth : 0; }
 
-int sliderToPercent(int value, int range) { return range > 0 ? value * 100 / range : 0; }
+// In 64 bits: the options record may hold any 32-bit number, and so may a slider's value.
+int sliderToPercent(int value, int range) {
+  return range > 0 ? static_cast<int>(std::clamp<std::int64_t>(std::int64_t{value} * 100 / range, INT32_MIN, INT32_MAX))
+                   : 0;
+}
 
-int percentToSlider(int percent, int range) { return range * percent / 100; }
+int percentToSlider(int percent, int range) {
+  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{range} * percent / 100, INT32_MIN, INT32_MAX));
+}
 
 COptions storedOptionsOrDefaults() {
   COptions options;

@@ -199,6 +199,7 @@ void CGameBoard::stepSwap(float dt) {
     } else {
       selection1.clear();
       selection2.clear();
+      unsavedMove = 1;
     }
     swapPending = 0;
     return;
@@ -373,6 +374,7 @@ void CGameBoard::update(float dt) {
   const bool dialogShown = host_.isDialogShown();
   if (dialogShown) dt = 0;
 
+  sinceSaveMs += dt;
   if (state == kPlaying && !dialogShown) {
     int px = -1, py = -1;
     if (cursor.shown) {
@@ -394,6 +396,10 @@ void CGameBoard::update(float dt) {
       recomputeMoves();
       // Completion is tested before game over: a full bar wins even with no move left.
       if (!eaten && state == kPlaying && goalReached()) completeLevel();
+      if (!eaten && state == kPlaying && unsavedMove && boardAtRest()) {
+        unsavedMove = 0;
+        if (sinceSaveMs >= kProgressSaveMs) keepProgress();
+      }
     }
     if (flying.empty() && state == kPlaying) {
       if (mode == kTimed && bar <= 0) {
@@ -460,6 +466,16 @@ void CGameBoard::drawBackground() {
   }
 }
 
+bool CGameBoard::boardAtRest() const {
+  for (const CBoardCell& c : cells)
+    if (c.distanceToRest() > kSettled) return false;
+  return true;
+}
+
+void CGameBoard::keepProgress() {
+  if (!saveGame()) reportWriteFailure("Data");
+}
+
 void CGameBoard::endGame(int dialog) {
   CRecordTable table;
   table.loadRecords();
@@ -485,7 +501,7 @@ void CGameBoard::newGame(int gameMode) {
   mode = gameMode;
   startFirstLevel();
   ready = 1;
-  if (!saveGame()) reportWriteFailure("Data");
+  keepProgress();
   host_.playEffect(kEffectLevelBegins);
 }
 

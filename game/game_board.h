@@ -179,6 +179,13 @@ class CGameBoard {
   // The saved game. Writing returns false when the value could not be written (nothing to
   // save counts as done); the caller says so.
   [[nodiscard]] bool saveGame() const;
+  // Progress is also kept as it is made: when the next level begins, and when the board comes
+  // to rest after a move while the last save is older than this.
+  static constexpr float kProgressSaveMs = 30000;
+  // Milliseconds of play since the game was last written (any save resets it).
+  mutable float sinceSaveMs = 0;
+  // A move was made that no save has seen yet; the board saves once it comes to rest.
+  std::uint8_t unsavedMove = 0;
   void loadGame();
   bool hasSavedGame() const;
   [[nodiscard]] bool clearSavedGame() const;
@@ -251,6 +258,10 @@ class CGameBoard {
   void showCursor();
   // The item being dragged is drawn moved toward the pointer, at most half a cell.
   CBoardCell* placeDraggedItem();
+  // Every item rests where it belongs: nothing falls or bounces.
+  bool boardAtRest() const;
+  // saveGame, a failure said to the player.
+  void keepProgress();
 
   CBoardHost& host_;
 };

@@ -68,6 +68,8 @@ void CGameBoard::stepFlyOff(float dt) {
     setupLevel();
     state = kIntro;
     host_.playEffect(kEffectLevelBegins);
+    // The completed level is kept at once: a game continued after a power cut starts here.
+    keepProgress();
   }
 }
 

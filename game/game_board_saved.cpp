@@ -34,7 +34,9 @@ CSavedGame CGameBoard::toSavedGame() const {
 bool CGameBoard::saveGame() const {
   if (!ready || state == kGameOverFlyOff || state == kEnded || score == 0) return true;
   const auto bytes = encodeSavedGame(toSavedGame());
-  return store::setValue(kSavedGameValue, bytes.data(), bytes.size());
+  if (!store::setValue(kSavedGameValue, bytes.data(), bytes.size())) return false;
+  sinceSaveMs = 0;
+  return true;
 }
 
 void CGameBoard::loadGame() {

@@ -146,6 +146,13 @@ void EventTranslator::mouse(MessageType type, int windowX, int windowY, std::deq
   out.push_back({type, keys, packMousePosition(x, y)});
 }
 
+void EventTranslator::closeOnEndRequest(std::deque<Message>& out) {
+  if (closed_ || !endRequested()) return;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  translate(quit, out);
+}
+
 void EventTranslator::translate(const SDL_Event& event, std::deque<Message>& out) {
   switch (event.type) {
     case SDL_QUIT:

@@ -34,6 +34,9 @@ class EventTranslator {
  public:
   // Appends the messages the event stands for (often none).
   void translate(const SDL_Event& event, std::deque<Message>& out);
+  // The close request of a window asked to go by the program's surroundings (a signal, a lost
+  // display), once; nothing when the window was closed already.
+  void closeOnEndRequest(std::deque<Message>& out);
 
   void setWindowSize(int width, int height);
   const Letterbox& letterbox() const { return letterbox_; }

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -34,7 +36,7 @@ void reportOnce(const std::filesystem::path& file, const char* what) {
   static std::set<std::string> reported;
   std::lock_guard lock(mutex);
   if (reported.insert(file.string()).second)
-    std::fprintf(stderr, "mealgrid: settings value %s %s; using the default\n", file.c_str(), what);
+    std::fprintf(stderr, "mealgrid: settings value %s %s\n", file.c_str(), what);
 }
 
 bool isFolder(const std::filesystem::path& folder) {
@@ -137,69 +139,199 @@ bool FileSettingsStore::openKey(const std::vector<std::string>& path, bool creat
   return isFolder(folder);
 }
 
-std::optional<std::vector<std::uint8_t>> FileSettingsStore::readValue(
-    const std::vector<std::string>& key, const std::string& name) {
+namespace {
+
+std::mutex theFaultMutex;
+std::function<int(const std::filesystem::path&)> theOpenFault;
+
+int openFault(const std::filesystem::path& file) {
+  std::lock_guard lock(theFaultMutex);
+  return theOpenFault ? theOpenFault(file) : 0;
+}
+
+// "permission denied" rather than "Permission denied": it goes inside a sentence.
+std::string errorText(int error) {
+  std::string text = std::strerror(error);
+  // "I/O error" keeps its capital.
+  if (text.size() > 1 && text[0] >= 'A' && text[0] <= 'Z' && text[1] >= 'a' && text[1] <= 'z')
+    text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  return text;
+}
+
+std::string notRegularText(mode_t mode) {
+  if (S_ISDIR(mode)) return "it is a folder";
+  if (S_ISFIFO(mode)) return "it is a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
+  if (S_ISSOCK(mode)) return "it is a socket";
+  return "it is not a regular file";
+}
+
+}  // namespace
+
+void setValueOpenFaultForTesting(std::function<int(const std::filesystem::path&)> fault) {
+  std::lock_guard lock(theFaultMutex);
+  theOpenFault = std::move(fault);
+}
+
+ValueRead FileSettingsStore::loadValue(const std::vector<std::string>& key, const std::string& name) {
+  ValueRead out;
   const std::filesystem::path file = valueFile(key, name);
-  if (file.empty()) return {};
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT && errno != ENOTDIR) reportOnce(file, "cannot be read");
-    return {};
+  if (file.empty()) return out;
+  out.file = file.string();
+  {
+    std::lock_guard lock(mutex_);
+    if (const auto known = unreadable_.find(out.file); known != unreadable_.end()) {
+      out.outcome = ValueRead::Outcome::Unreadable;
+      out.reason = known->second;
+      return out;
+    }
   }
+  auto unreadable = [&](std::string why) {
+    out.outcome = ValueRead::Outcome::Unreadable;
+    out.reason = why;
+    {
+      std::lock_guard lock(mutex_);
+      unreadable_.emplace(out.file, why);
+    }
+    reportOnce(file, ("cannot be read (" + why + "); it is left as it is for this run").c_str());
+    return out;
+  };
+
+  // Looked at before it is opened: opening a device or a pipe can block or act on it.
   struct stat st{};
+  if (::stat(file.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return out;
+    return unreadable(errorText(errno));
+  }
+  if (!S_ISREG(st.st_mode)) return unreadable(notRegularText(st.st_mode));
+  const int fault = openFault(file);
+  const int fd = fault ? -1 : ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = fault ? fault : errno;
+    if (error == ENOENT) return out;
+    return unreadable(errorText(error));
+  }
   std::vector<std::uint8_t> data;
-  bool readable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (readable && static_cast<std::uint64_t>(st.st_size) <= kValueHeaderSize + kMaxValueSize) {
+  int readError = 0;
+  // Checked again on the open file: the name may have been replaced in between.
+  if (::fstat(fd, &st) != 0) {
+    readError = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return unreadable(notRegularText(st.st_mode));
+  } else if (static_cast<std::uint64_t>(st.st_size) <= kValueHeaderSize + kMaxValueSize) {
     // One byte more than the size says, so that a file that grew meanwhile shows as damaged.
     data.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t got = 0;
     while (got < data.size()) {
       const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) readable = false;
+      if (n < 0) readError = errno;
       if (n <= 0) break;
       got += static_cast<std::size_t>(n);
     }
     data.resize(got);
   }
   ::close(fd);
-  if (!readable) {
-    reportOnce(file, "cannot be read");
-    return {};
-  }
+  if (readError) return unreadable(errorText(readError));
+
   std::optional<StoredValue> value = parseValueFile(data.data(), data.size());
-  if (!value) {
-    reportOnce(file, "is damaged");
-    return {};
+  if (value) {
+    out.outcome = ValueRead::Outcome::Found;
+    out.bytes = std::move(value->bytes);
+    return out;
   }
-  return std::move(value->bytes);
+  // Kept aside rather than overwritten by the default: what it held may still be worth having.
+  const std::filesystem::path aside = file.string() + ".damaged";
+  if (::rename(file.c_str(), aside.c_str()) != 0)
+    return unreadable("it is damaged and could not be moved aside: " + errorText(errno));
+  out.outcome = ValueRead::Outcome::Damaged;
+  out.reason = "it is damaged";
+  reportOnce(file, ("is damaged; it was moved to " + aside.string() + " and the default is used").c_str());
+  return out;
 }
 
-bool FileSettingsStore::writeValue(const std::vector<std::string>& key, const std::string& name,
-                                   const std::vector<std::uint8_t>& bytes) {
+ValueWrite FileSettingsStore::storeValue(const std::vector<std::string>& key, const std::string& name,
+                                         const std::vector<std::uint8_t>& bytes) {
+  ValueWrite out;
   const std::filesystem::path file = valueFile(key, name);
-  if (file.empty() || bytes.size() > kMaxValueSize) return false;
+  if (file.empty()) {
+    out.reason = "the value's name cannot be a file name";
+    return out;
+  }
+  out.file = file.string();
+  {
+    std::lock_guard lock(mutex_);
+    if (const auto known = unreadable_.find(out.file); known != unreadable_.end()) {
+      out.outcome = ValueWrite::Outcome::Kept;
+      out.reason = "it could not be read (" + known->second + ")";
+      return out;
+    }
+  }
+  if (bytes.size() > kMaxValueSize) {
+    out.reason = "the value is too long";
+    return out;
+  }
   const std::filesystem::path folder = file.parent_path();
-  if (!isFolder(folder)) return false;
+  if (!isFolder(folder)) {
+    out.reason = "the folder " + folder.string() + " is missing or is not a folder";
+    return out;
+  }
 
   static std::atomic<unsigned> serial{0};
   const std::string prefix = "." + name + kValueSuffix + ".";
   const std::filesystem::path temp =
       folder / (prefix + std::to_string(::getpid()) + "-" + std::to_string(serial++) + kTempSuffix);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    out.reason = errorText(errno);
+    return out;
+  }
   const std::vector<std::uint8_t> content = encodeValueFile(kBinaryValue, bytes.data(), bytes.size());
-  bool ok = writeAll(fd, content.data(), content.size()) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temp.c_str(), file.c_str()) == 0;
-  if (!ok) {
+  int error = 0;
+  if (!writeAll(fd, content.data(), content.size()) || ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && !error) error = errno;
+  if (!error && ::rename(temp.c_str(), file.c_str()) != 0) error = errno;
+  if (error) {
     ::unlink(temp.c_str());
-    return false;
+    out.reason = errorText(error);
+    return out;
   }
   // The rename is only durable once the folder itself reached the disk.
   syncFolder(folder);
   removeStaleTemps(folder, prefix);
-  return true;
+  out.outcome = ValueWrite::Outcome::Written;
+  return out;
+}
+
+KeyLock FileSettingsStore::lockKey(const std::vector<std::string>& key) {
+  unlockKey();
+  const std::filesystem::path folder = keyFolder(key);
+  if (folder.empty() || !isFolder(folder)) return KeyLock::Unavailable;
+  const std::filesystem::path file = folder / ".lock";
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+  if (fd < 0) return KeyLock::Unavailable;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return KeyLock::Unavailable;
+  }
+  // The lock belongs to the open file, so the kernel lets it go with the process.
+  int result = 0;
+  while ((result = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  if (result != 0) {
+    const bool busy = errno == EWOULDBLOCK;
+    ::close(fd);
+    return busy ? KeyLock::HeldElsewhere : KeyLock::Unavailable;
+  }
+  lockFd_ = fd;
+  return KeyLock::Taken;
+}
+
+void FileSettingsStore::unlockKey() {
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
 }
 
 }  // namespace platform

@@ -3,6 +3,10 @@
 // key {"Software", "Quillfox Studios", "Mealgrid"} is ~/.config/Quillfox Studios/Mealgrid.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <mutex>
+
 #include "platform/platform.h"
 
 namespace platform {
@@ -17,15 +21,24 @@ class FileSettingsStore : public SettingsStore {
   // XDG_CONFIG_HOME takes effect at once (the tests rely on it).
   FileSettingsStore() = default;
   explicit FileSettingsStore(std::filesystem::path root) : root_(std::move(root)) {}
+  FileSettingsStore(const FileSettingsStore&) = delete;
+  FileSettingsStore& operator=(const FileSettingsStore&) = delete;
+  ~FileSettingsStore() override { unlockKey(); }
 
   bool openKey(const std::vector<std::string>& path, bool create) override;
-  // A missing value is silent; an unreadable or damaged one is reported on standard error,
-  // once per file and process, and reads as missing.
-  std::optional<std::vector<std::uint8_t>> readValue(const std::vector<std::string>& key,
-                                                     const std::string& name) override;
-  // Fails when the key does not exist; never leaves a torn value behind.
-  bool writeValue(const std::vector<std::string>& key, const std::string& name,
-                  const std::vector<std::uint8_t>& bytes) override;
+  // Never blocks and never reads anything but a regular file (a pipe, a folder or a device in
+  // a value's place is unreadable). An unreadable value is remembered for the life of the
+  // store and reads so again without being touched; a damaged one is renamed to
+  // "<file>.damaged" (one kept, the newest) so that the default written next loses nothing.
+  // Both are said on standard error, once per file and process.
+  ValueRead loadValue(const std::vector<std::string>& key, const std::string& name) override;
+  // Fails when the key does not exist; never leaves a torn value or a temporary file behind;
+  // leaves a value it could not read as it is (Kept).
+  ValueWrite storeValue(const std::vector<std::string>& key, const std::string& name,
+                        const std::vector<std::uint8_t>& bytes) override;
+  // flock on ".lock" in the key's folder.
+  KeyLock lockKey(const std::vector<std::string>& key) override;
+  void unlockKey() override;
 
   // The folder of a key; empty when a name of the path cannot be a folder name
   // (empty, ".", "..", or holding '/' or a zero byte).
@@ -37,6 +50,14 @@ class FileSettingsStore : public SettingsStore {
  private:
   std::filesystem::path root() const;
   std::filesystem::path root_;
+  std::mutex mutex_;
+  // Files found unreadable, with the reason, so that nothing is written over them.
+  std::map<std::string, std::string> unreadable_;
+  int lockFd_ = -1;
 };
+
+// Tests run as root, whom permissions do not stop: a hook that makes opening a value file fail
+// with the errno it returns (0: open as usual). None by default.
+void setValueOpenFaultForTesting(std::function<int(const std::filesystem::path&)> fault);
 
 }  // namespace platform

@@ -97,6 +97,39 @@ class AudioDevice {
   virtual void unlock() = 0;
 };
 
+// What reading one settings value found.
+struct ValueRead {
+  enum class Outcome : std::uint8_t {
+    Found,
+    Missing,
+    // It exists but cannot be opened or read (permissions, an I/O error, not a regular file).
+    // The store leaves it as it is for the rest of the run: writes to it are not made.
+    Unreadable,
+    // It was read but does not hold an intact value; the store has moved it aside.
+    Damaged,
+  };
+  Outcome outcome = Outcome::Missing;
+  std::vector<std::uint8_t> bytes;  // the value, when found
+  std::string file;                 // where the value lives
+  std::string reason;               // why it is unreadable or damaged, e.g. "permission denied"
+};
+
+struct ValueWrite {
+  enum class Outcome : std::uint8_t {
+    Written,
+    Failed,
+    // Not written: the value could not be read in this run, and what is there may be good.
+    Kept,
+  };
+  Outcome outcome = Outcome::Failed;
+  std::string file;
+  std::string reason;  // why it failed or was kept
+};
+
+// An advisory lock on a key, held by one process at a time and let go by the kernel when the
+// holder dies.
+enum class KeyLock : std::uint8_t { Taken, HeldElsewhere, Unavailable };
+
 // Per-user settings: a registry-like tree of keys holding binary values. Keys are folders,
 // values are files replaced atomically, so a crash leaves the old or the new value.
 class SettingsStore {
@@ -104,11 +137,24 @@ class SettingsStore {
   virtual ~SettingsStore() = default;
   // Opens (and with create, makes) the key at a path such as {"Software", "Quillfox Studios"}.
   virtual bool openKey(const std::vector<std::string>& path, bool create) = 0;
-  // Reads a value of the key; nullopt when missing, unreadable or damaged.
-  virtual std::optional<std::vector<std::uint8_t>> readValue(
-      const std::vector<std::string>& key, const std::string& name) = 0;
-  virtual bool writeValue(const std::vector<std::string>& key, const std::string& name,
-                          const std::vector<std::uint8_t>& bytes) = 0;
+  virtual ValueRead loadValue(const std::vector<std::string>& key, const std::string& name) = 0;
+  virtual ValueWrite storeValue(const std::vector<std::string>& key, const std::string& name,
+                                const std::vector<std::uint8_t>& bytes) = 0;
+  // Takes the key's lock for as long as the store lives or until unlockKey; the key must exist.
+  virtual KeyLock lockKey(const std::vector<std::string>& key) = 0;
+  virtual void unlockKey() = 0;
+
+  // The value's bytes; nullopt when missing, unreadable or damaged.
+  std::optional<std::vector<std::uint8_t>> readValue(const std::vector<std::string>& key,
+                                                     const std::string& name) {
+    ValueRead read = loadValue(key, name);
+    if (read.outcome != ValueRead::Outcome::Found) return std::nullopt;
+    return std::move(read.bytes);
+  }
+  bool writeValue(const std::vector<std::string>& key, const std::string& name,
+                  const std::vector<std::uint8_t>& bytes) {
+    return storeValue(key, name, bytes).outcome == ValueWrite::Outcome::Written;
+  }
 };
 
 // Windows and audio devices a platform made must be destroyed before the platform itself.
@@ -152,6 +198,17 @@ enum class Backend { Sdl, Headless };
 
 // The one place that chooses a backend.
 std::unique_ptr<Platform> createPlatform(Backend backend);
+
+// The process's signal dispositions, set once at start: SIGHUP, SIGTERM and SIGINT ask the
+// program to end (it saves and closes as if the window were closed; a second one of them ends
+// it at once), and SIGXFSZ is ignored, so that a write over the file size limit fails with an
+// error instead of killing the program.
+void prepareProcess();
+// Asks the program to end as a closed window does: from a signal handler (it only sets a flag)
+// or when the display connection is lost. The backends deliver it as a close request.
+void requestEnd(const char* why);
+// Why the end was asked for; null while it was not.
+const char* endRequested();
 
 // The process-wide platform the toolkit uses; set by the program or a test.
 Platform* current();

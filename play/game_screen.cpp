@@ -108,7 +108,15 @@ void CGameScreen::update(float elapsed, bool active) {
   if (hintButton_) hintButton_->setEnabled(board_->state == kPlaying && board_->isHintAvailable());
   showModeTag();
   lastElapsed_ = elapsed;
-  if (!active) pause();
+  if (!active) {
+    // The window lost the focus: the player may not come back (a logout, a power cut). Saved
+    // once as the focus goes, not on every frame the loop still draws without it.
+    if (!savedAsFocusWent_) saveIfInProgress();
+    savedAsFocusWent_ = true;
+    pause();
+  } else {
+    savedAsFocusWent_ = false;
+  }
   if (paused_ && isDialogShown()) paused_ = false;
   if (paused_) {
     drawPaused();

@@ -90,6 +90,7 @@ class CGameScreen : public VX_Screen, private CBoardHost {
   VX_Label* modeTag_ = nullptr;  // in extraWidgets_
   int shownModeTag_ = -1;
   bool paused_ = false;
+  bool savedAsFocusWent_ = false;  // the game in progress was saved as the focus went
   VX_LayerI* layer_ = nullptr;
   float lastElapsed_ = 0;
 };

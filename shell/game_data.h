@@ -8,12 +8,15 @@
 
 #include "shell/startup.h"
 
+#include <string>
+
 class VX_ImageTable;
 
 // The archive, its images with the current language's overlay laid over them, their bitmaps
-// and the mascot animation; false when the archive cannot be opened. Without a usable overlay
-// the game is in English, which one line on standard error says.
-bool loadPictures(CShellObjects& o);
+// and the mascot animation. An archive that cannot be opened, is not an archive or lacks a
+// picture the screens need loads nothing: false, with a sentence for the player in *why.
+// Without a usable overlay the game is in English, which one line on standard error says.
+bool loadPictures(CShellObjects& o, std::string* why = nullptr);
 
 enum class COverlayResult { Applied, Missing, Damaged };
 // Lays the overlay archive at `path` over the loaded table: each picture it holds replaces the

@@ -4,7 +4,12 @@
 #include "shell/language.h"
 #include "shell/startup.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// Before anything else: the signals that end the program must find it ready to save.
+void setUpSignals() { platform::prepareProcess(); }
+
+int runProgram(int argc, char** argv) {
   // The language first, so that the usage and every message are in it.
   const CLanguageArguments language = readLanguageArguments(argc, argv);
   useLanguage(language.language.empty() ? chooseLanguage(processLocaleEnvironment())
@@ -14,4 +19,11 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::Platform> system = platform::createPlatform(platform::Backend::Sdl);
   if (!system) return 1;
   return runGame(*system, nullptr, line.run);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setUpSignals();
+  return runCatchingEverything([&] { return runProgram(argc, argv); });
 }

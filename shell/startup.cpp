@@ -3,6 +3,7 @@
 #include <libintl.h>
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "dialogs/shell_host.h"
@@ -20,6 +21,7 @@
 #include "ui/game_resources.h"
 #include "play/game_screen.h"
 #include "shell/full_screen_key.h"
+#include "store/settings.h"
 #include "shell/game_data.h"
 #include "shell/language.h"
 #include "shell/loops.h"
@@ -139,13 +141,16 @@ void startSound(CShellObjects& o) {
 
 // Pictures and fonts. Nothing can be drawn without the archive, so its absence is said.
 bool loadData(platform::Platform& system, CShellObjects& o) {
-  if (!loadPictures(o)) {
+  std::string why;
+  if (!loadPictures(o, &why)) {
     const std::string looked = platform::resolveDataPath("res/images.dat").string();
-    system.messageBox(gettext("Error"),
-                      formatMessage(gettext("Cannot open the picture archive \"res/images.dat\".\nLooked for "
-                                            "it at: %s\nReinstall the game or set MEALGRID_DATA_DIR to the "
-                                            "folder that holds res/."),
-                                    looked));
+    system.messageBox(
+        gettext("Error"),
+        // TRANSLATORS: the first %s says what is wrong with the archive, the second where it was.
+        formatMessage(gettext("Cannot use the picture archive \"res/images.dat\": %s.\nLooked for "
+                              "it at: %s\nReinstall the game or set MEALGRID_DATA_DIR to the "
+                              "folder that holds res/."),
+                      why, looked));
     return false;
   }
   makeFonts(o);
@@ -219,6 +224,36 @@ void shutDown(CShellObjects& o) {
   o.application = VX_Application();
 }
 
+// Start-up from the options on, the main loop; the exit status.
+int runSteps(platform::Platform& system, CShellObjects& o, const CRunHooks* hooks,
+             const CRunChoices& choices, std::unique_ptr<CHookedLoop>& hooked) {
+  makeApplication(o);
+  readOptions(o.options);  // what cannot be read keeps its default
+  setSoundOptions(&o.options);
+  if (!openDisplay(system, o, choices.fullScreen.value_or(o.options.fullScreen != 0)))
+    return kStartupFailureStatus;
+  showWindow(o);
+  startSound(o);
+  if (!loadData(system, o)) return kMissingArchiveStatus;
+  makeScreens(o);
+  hooked = installFrameCallbacks(o, hooks);
+
+  CFullScreenKey fullScreenKey;
+  o.application.setMessageFilter(&fullScreenKey);
+  showScreen(0);  // the main menu and its music
+  o.application.run();
+  o.application.setMessageFilter(nullptr);
+  return 0;
+}
+
+void keepGameInProgress() {
+  try {
+    if (CGameScreen* screen = gameScreen()) screen->saveIfInProgress();
+  } catch (...) {
+    std::fprintf(stderr, "mealgrid: the game in progress could not be saved\n");
+  }
+}
+
 }  // namespace
 
 CShellObjects* shellObjects() { return theShellObjects; }
@@ -235,6 +270,7 @@ int runGame(platform::Platform& system, const CRunHooks* hooks, const CRunChoice
   std::unique_ptr<CHookedLoop> hooked;
   auto finish = [&](int status) {
     shutDown(o);
+    store::unlockProgramKey();
     hooked.reset();
     setShellHost(nullptr);
     setSoundOptions(nullptr);
@@ -243,21 +279,36 @@ int runGame(platform::Platform& system, const CRunHooks* hooks, const CRunChoice
     return status;
   };
 
-  makeApplication(o);
-  readOptions(o.options);  // what cannot be read keeps its default
-  setSoundOptions(&o.options);
-  if (!openDisplay(system, o, choices.fullScreen.value_or(o.options.fullScreen != 0)))
-    return finish(kStartupFailureStatus);
-  showWindow(o);
-  startSound(o);
-  if (!loadData(system, o)) return finish(kMissingArchiveStatus);
-  makeScreens(o);
-  hooked = installFrameCallbacks(o, hooks);
+  store::startRun();
+  // One game per settings folder: a second copy would write over the first one's saved game.
+  switch (store::lockProgramKey()) {
+    case platform::KeyLock::Taken:
+      break;
+    case platform::KeyLock::HeldElsewhere:
+      system.messageBox("Mealgrid", "Mealgrid is already running.");
+      return finish(kAlreadyRunningStatus);
+    case platform::KeyLock::Unavailable:
+      std::fprintf(stderr, "mealgrid: the settings folder cannot be locked; a second copy of the game "
+                           "would not be noticed\n");
+      break;
+  }
+  try {
+    return finish(runSteps(system, o, hooks, choices, hooked));
+  } catch (...) {
+    // The game in progress is kept before anything else can fail; the caller says what happened.
+    keepGameInProgress();
+    finish(1);
+    throw;
+  }
+}
 
-  CFullScreenKey fullScreenKey;
-  o.application.setMessageFilter(&fullScreenKey);
-  showScreen(0);  // the main menu and its music
-  o.application.run();
-  o.application.setMessageFilter(nullptr);
-  return finish(0);
+int runCatchingEverything(const std::function<int()>& program) {
+  try {
+    return program();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "mealgrid: ended by an unexpected error: %s\n", error.what());
+  } catch (...) {
+    std::fprintf(stderr, "mealgrid: ended by an unexpected error\n");
+  }
+  return 1;
 }

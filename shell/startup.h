@@ -39,6 +39,8 @@ inline constexpr int kFontSpacing[3] = {-4, -2, -1};
 // archive cannot be opened.
 inline constexpr int kStartupFailureStatus = 1;
 inline constexpr int kMissingArchiveStatus = 1;
+// A second copy on the same settings folder has nothing to do: it says so and ends.
+inline constexpr int kAlreadyRunningStatus = 0;
 
 struct CShellObjects {
   VX_Application application;
@@ -75,6 +77,11 @@ struct CRunChoices {
   std::optional<bool> fullScreen;  // none: as the stored option says
 };
 
-// The whole program on the given platform; returns the process's exit status.
+// The whole program on the given platform; returns the process's exit status. An exception
+// that leaves it has saved the game in progress and shut everything down on its way.
 int runGame(platform::Platform& platform, const CRunHooks* hooks = nullptr,
             const CRunChoices& choices = {});
+
+// Runs a program's body so that nothing escapes main: an exception is logged on standard error
+// and the status is 1.
+int runCatchingEverything(const std::function<int()>& program);

@@ -2,19 +2,26 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstring>
+
+#include "toolkit/core/regular_file.h"
 
 namespace {
 // An icon larger than this is not one of ours; refuse it rather than allocate for it.
 constexpr unsigned kLargestSide = 1024;
+// Even uncompressed such an icon is far smaller.
+constexpr std::size_t kLargestFile = std::size_t{8} << 20;
 }  // namespace
 
 CIconPixels loadIconPixels(const std::string& path) {
   CIconPixels icon;
+  std::vector<std::uint8_t> file;
+  if (!VX_ReadRegularFile(path.c_str(), kLargestFile, file) || file.empty()) return icon;
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return icon;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return icon;
   if (image.width == 0 || image.height == 0 || image.width > kLargestSide || image.height > kLargestSide) {
     png_image_free(&image);
     return icon;

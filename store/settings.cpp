@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -22,32 +23,114 @@ platform::SettingsStore& settingsStore() {
   return fallback;
 }
 
+// How the player is told about a value.
+struct ValueWords {
+  const char* name;
+  const char* read;   // Mealgrid cannot read ...
+  const char* saved;  // Mealgrid could not save ...
+  bool plural;
+};
+constexpr ValueWords kValueWords[] = {
+    {"Options", "its options", "its options", true},
+    {"Records Info", "its records", "its records", true},
+    {"Player Name", "its player name", "the player name", false},
+    {"Data", "its saved game", "the game in progress", false},
+};
+
+ValueWords wordsFor(const std::string& name) {
+  for (const ValueWords& words : kValueWords)
+    if (name == words.name) return words;
+  return {"", "its settings", "its settings", true};
+}
+
+// What the player was told in this run, and the last write of each value with its reason.
+std::mutex theReportMutex;
+std::set<std::string> theToldUnreadable;
+std::set<std::string> theToldWriteFailure;
+std::map<std::string, platform::ValueWrite> theLastWrite;
+
+// A name the player gave that could not be stored: it stands for the stored one for the rest of
+// the run, or the name entry would ask for it before every game and the records would lose it.
+std::mutex theUnsavedNameMutex;
+std::string theUnsavedName;
+
+// A message box while a platform is set (it writes the text to standard error too).
+void tell(const std::string& text) {
+  if (platform::Platform* p = platform::current()) {
+    p->messageBox("Mealgrid", text);
+  } else {
+    std::fprintf(stderr, "mealgrid: %s\n", text.c_str());
+  }
+}
+
+void noteRead(const std::string& name, const platform::ValueRead& read) {
+  if (read.outcome != platform::ValueRead::Outcome::Unreadable) return;
+  {
+    const std::lock_guard<std::mutex> lock(theReportMutex);
+    if (!theToldUnreadable.insert(name).second) return;
+  }
+  const ValueWords words = wordsFor(name);
+  // Lines of their own: a message box does not wrap, and a path is long.
+  tell(std::string("Mealgrid cannot read ") + words.read + "\n(" + read.file + ": " + read.reason +
+       ").\n" + (words.plural ? "They are left as they are" : "It is left as it is") +
+       " and will not be changed in this run.");
+}
+
+platform::ValueRead readProgramValue(const char* name, bool create) {
+  platform::SettingsStore& settings = settingsStore();
+  if (!settings.openKey(kProgramKey, create)) return {};
+  platform::ValueRead read = settings.loadValue(kProgramKey, name);
+  noteRead(name, read);
+  return read;
+}
+
 }  // namespace
 
 bool queryValue(const char* name, void* buffer, std::size_t capacity, std::size_t* size) {
   if (!name) return false;
-  platform::SettingsStore& settings = settingsStore();
-  if (!settings.openKey(kProgramKey, true)) return false;
-  const auto value = settings.readValue(kProgramKey, name);
-  if (!value || value->size() > capacity) return false;
-  if (!value->empty()) std::memcpy(buffer, value->data(), value->size());
-  if (size) *size = value->size();
+  const platform::ValueRead read = readProgramValue(name, true);
+  if (read.outcome != platform::ValueRead::Outcome::Found || read.bytes.size() > capacity) return false;
+  if (!read.bytes.empty()) std::memcpy(buffer, read.bytes.data(), read.bytes.size());
+  if (size) *size = read.bytes.size();
   return true;
 }
 
 bool setValue(const char* name, const void* data, std::size_t size) {
   if (!name || (!data && size)) return false;
   platform::SettingsStore& settings = settingsStore();
-  if (!settings.openKey(kProgramKey, true)) return false;
+  // A key that cannot be made makes the write fail below, with the folder named.
+  settings.openKey(kProgramKey, true);
   const auto* bytes = static_cast<const std::uint8_t*>(data);
-  return settings.writeValue(kProgramKey, name, std::vector<std::uint8_t>(bytes, bytes + size));
+  platform::ValueWrite result =
+      settings.storeValue(kProgramKey, name, std::vector<std::uint8_t>(bytes, bytes + size));
+  const bool written = result.outcome == platform::ValueWrite::Outcome::Written;
+  const std::lock_guard<std::mutex> lock(theReportMutex);
+  theLastWrite[name] = std::move(result);
+  return written;
 }
 
 std::optional<std::vector<std::uint8_t>> peekValue(const char* name) {
   if (!name) return {};
+  platform::ValueRead read = readProgramValue(name, false);
+  if (read.outcome != platform::ValueRead::Outcome::Found) return {};
+  return std::move(read.bytes);
+}
+
+platform::KeyLock lockProgramKey() {
   platform::SettingsStore& settings = settingsStore();
-  if (!settings.openKey(kProgramKey, false)) return {};
-  return settings.readValue(kProgramKey, name);
+  if (!settings.openKey(kProgramKey, true)) return platform::KeyLock::Unavailable;
+  return settings.lockKey(kProgramKey);
+}
+
+void unlockProgramKey() { settingsStore().unlockKey(); }
+
+void startRun() {
+  const std::lock_guard<std::mutex> lock(theReportMutex);
+  theToldUnreadable.clear();
+  theToldWriteFailure.clear();
+  theLastWrite.clear();
+  const std::lock_guard<std::mutex> nameLock(theUnsavedNameMutex);
+  theUnsavedName.clear();
 }
 
 }  // namespace store
@@ -95,7 +178,11 @@ bool readOptions(COptions& record) {
   std::uint8_t bytes[kOptionsBytes];
   std::size_t size = 0;
   if (!store::queryValue("Options", bytes, sizeof bytes, &size)) return false;
-  return decodeOptions(bytes, size, record);
+  if (!decodeOptions(bytes, size, record)) return false;
+  // Any stored number reaches the volume curve and the sliders; they know 0 to 100.
+  record.musicVolume = std::clamp(record.musicVolume, 0, 100);
+  record.soundVolume = std::clamp(record.soundVolume, 0, 100);
+  return true;
 }
 
 bool writeOptions(const COptions& record) {
@@ -186,7 +273,8 @@ void readPlayerName(char* buffer) {
   if (!buffer) return;
   std::size_t size = 0;
   if (!store::queryValue("Player Name", buffer, kNameBytes, &size)) {
-    buffer[0] = 0;
+    const std::lock_guard<std::mutex> lock(store::theUnsavedNameMutex);
+    std::memcpy(buffer, store::theUnsavedName.c_str(), store::theUnsavedName.size() + 1);
     return;
   }
   // A name is at most 63 characters, whatever the stored bytes hold.
@@ -196,19 +284,27 @@ void readPlayerName(char* buffer) {
 bool writePlayerName(const char* name) {
   char bytes[kNameBytes];
   storeName(bytes, name);
-  return store::setValue("Player Name", bytes, sizeof bytes);
+  const bool written = store::setValue("Player Name", bytes, sizeof bytes);
+  const std::lock_guard<std::mutex> lock(store::theUnsavedNameMutex);
+  store::theUnsavedName = written ? "" : bytes;
+  return written;
 }
 
 void reportWriteFailure(const char* value) {
-  static std::mutex guard;
-  static std::set<std::string> reported;
   const std::string name = value ? value : "";
+  platform::ValueWrite last;
   {
-    const std::lock_guard<std::mutex> lock(guard);
-    if (!reported.insert(name).second) return;
+    const std::lock_guard<std::mutex> lock(store::theReportMutex);
+    if (const auto it = store::theLastWrite.find(name); it != store::theLastWrite.end()) last = it->second;
+    // A value kept because it could not be read was named when it was read.
+    if (last.outcome == platform::ValueWrite::Outcome::Kept) return;
+    if (!store::theToldWriteFailure.insert(name).second) return;
   }
-  std::fprintf(stderr, gettext("mealgrid: could not write the stored value \"%s\"; the old one is kept\n"),
-               name.c_str());
+  const store::ValueWords words = store::wordsFor(name);
+  std::string where = last.file.empty() ? std::string() : last.file + ": ";
+  const std::string why = last.reason.empty() ? "it could not be written" : last.reason;
+  store::tell(std::string("Mealgrid could not save ") + words.saved + "\n(" + where + why +
+              ").\nWhat was stored before is kept.");
 }
 
 std::int32_t readLastMode() {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace store {
 
 // Reads a value of the program key, creating missing keys of the path on the way.
@@ -23,6 +25,14 @@ bool queryValue(const char* name, void* buffer, std::size_t capacity, std::size_
 bool setValue(const char* name, const void* data, std::size_t size);
 // Open-only form: the value's bytes when the program key and the value exist; creates nothing.
 std::optional<std::vector<std::uint8_t>> peekValue(const char* name);
+// A value that exists but cannot be read is named to the player in a message box, once per value
+// and run, and is not written in that run; a damaged one is set aside by the settings store.
+
+// One game per settings folder: the program key's lock, held until unlockProgramKey.
+platform::KeyLock lockProgramKey();
+void unlockProgramKey();
+// A new run: what was said about unreadable values and failed writes may be said again.
+void startRun();
 
 }  // namespace store
 
@@ -43,7 +53,8 @@ std::array<std::uint8_t, kOptionsBytes> encodeOptions(const COptions& record);
 bool decodeOptions(const std::uint8_t* bytes, std::size_t size, COptions& record);
 
 // False when "Options" is missing, unreadable, longer than 12 bytes, or the program key can be
-// neither opened nor created; the record then keeps what the caller put in it.
+// neither opened nor created; the record then keeps what the caller put in it. The volumes read
+// are clamped to 0..100.
 bool readOptions(COptions& record);
 // False when the value could not be written; the caller says so.
 [[nodiscard]] bool writeOptions(const COptions& record);
@@ -81,8 +92,9 @@ void readPlayerName(char* buffer);
 // False when the value could not be written; the caller says so.
 [[nodiscard]] bool writePlayerName(const char* name);
 
-// Says on standard error that a value could not be written, once per value and run, so a
-// player whose folder went read-only is not told the same thing every frame.
+// Tells the player in a message box (and on standard error) that a value could not be written
+// and why, once per value and run, so that a player whose folder went read-only is not told the
+// same thing every frame. Silent for a value left alone because it could not be read.
 void reportWriteFailure(const char* value);
 
 // "Game Mode", 4 bytes: the mode last chosen for a new game (0 Classic, 1 Timed, 2 Covered), a

@@ -92,6 +92,7 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
     return std::make_unique<HeadlessWindow>(*this, title, fullScreen);
   }
   bool pollMessage(Message& out) override {
+    translator_.closeOnEndRequest(queue_);
     if (queue_.empty()) controllers_.repeat(tickMilliseconds(), queue_);
     if (queue_.empty()) return false;
     out = queue_.front();

@@ -18,6 +18,7 @@
 #include "platform/file_settings.h"
 #include "platform/frame_convert.h"
 #include "platform/sdl/game_controller.h"
+#include "platform/sdl/display_session.h"
 #include "platform/sdl/window_manager.h"
 #include "platform/url_check.h"
 #include "platform/window_picture.h"
@@ -360,13 +361,14 @@ class SdlPlatform : public Platform {
     controllers_.start();
   }
   ~SdlPlatform() override {
+    if (displayLost()) return;  // as in ~SdlWindow
     controllers_.stop();
     SDL_Quit();
   }
 
   std::unique_ptr<Window> createWindow(const std::string& title, bool fullScreen) override {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      std::fprintf(stderr, "mealgrid: no display: %s\n", SDL_GetError());
+    if (std::string why; !startVideo(why)) {
+      std::fprintf(stderr, "mealgrid: no display: %s\n", why.c_str());
       return nullptr;
     }
     // The largest whole multiple of the frame that fits the desktop, centred on it.
@@ -383,6 +385,7 @@ class SdlPlatform : public Platform {
       std::fprintf(stderr, "mealgrid: cannot open a window: %s\n", SDL_GetError());
       return nullptr;
     }
+    watchDisplayConnection(window);
     SDL_SetWindowMinimumSize(window, kFrameWidth / 2, kFrameHeight / 2);
     // The window surface pushes only the changed rectangles (on X11 only those parts travel to
     // the server). SDL_RENDER_DRIVER chooses a renderer instead; a renderer is also the way
@@ -416,6 +419,7 @@ class SdlPlatform : public Platform {
   }
 
   bool pollMessage(Message& out) override {
+    translator_.closeOnEndRequest(queue_);
     if (queue_.empty()) {
       SDL_Event event;
       while (SDL_PollEvent(&event)) handle(event);
@@ -449,6 +453,8 @@ class SdlPlatform : public Platform {
 
   void messageBox(const std::string& title, const std::string& text) override {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    // A program asked to end must not wait for a click, and a lost display shows nothing.
+    if (endRequested()) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(),
                              window_ ? window_->sdlWindow() : nullptr);
   }
@@ -523,7 +529,7 @@ class SdlPlatform : public Platform {
     out = queue_.front();
     queue_.pop_front();
     // The window disappears as the program is told that it is gone.
-    if (out.type == MessageType::Destroy && window_) SDL_HideWindow(window_->sdlWindow());
+    if (out.type == MessageType::Destroy && window_ && !displayLost()) SDL_HideWindow(window_->sdlWindow());
     return true;
   }
 
@@ -542,6 +548,9 @@ class SdlPlatform : public Platform {
 
 SdlWindow::~SdlWindow() {
   owner_.windowGone(this);
+  // SDL waits for the server's answer to some of these, which a lost display never sends; the
+  // process ends soon and takes them along.
+  if (displayLost()) return;
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);

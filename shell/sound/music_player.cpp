@@ -1,16 +1,20 @@
 #include "shell/sound/music_player.h"
 
+#include <unistd.h>
+
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <system_error>
 
 #include "platform/platform.h"
 #include "shell/sound/effects.h"
 #include "store/settings.h"
+#include "toolkit/core/regular_file.h"
 #include "toolkit/sound/engine.h"
 
 namespace {
@@ -82,9 +86,14 @@ bool CMusicPlayer::openFile(const char* path, TrackStarter next) {
   endOfStream_ = false;
   closeTrack();
   if (!path) return false;
-  std::FILE* file = std::fopen(path, "rb");
+  // A track that cannot be read is skipped: a pipe or a device in its place would stop the
+  // music thread for ever.
+  std::string why;
+  const int fd = VX_OpenRegularFile(path, &why);
+  std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "rb");
   if (!file) {
-    logMusicProblem(std::string("cannot open ") + path);
+    if (fd >= 0) ::close(fd);
+    logMusicProblem(std::string("cannot open ") + path + (why.empty() ? "" : ": " + why));
     return false;
   }
   if (ov_open(file, &decoder_->file, nullptr, 0) < 0) {
@@ -277,7 +286,14 @@ void startMusic(const char* path, TrackStarter next) {
 }
 
 void musicThreadMain() {
-  if (thePlayer) thePlayer->run();
+  // An exception leaving a thread ends the process; the music stops instead.
+  try {
+    if (thePlayer) thePlayer->run();
+  } catch (const std::exception& error) {
+    logMusicProblem(std::string("the music stops: ") + error.what());
+  } catch (...) {
+    logMusicProblem("the music stops after an unknown error");
+  }
 }
 
 namespace {

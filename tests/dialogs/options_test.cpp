@@ -26,7 +26,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SliderCase{"RoundsDownAndLosesOne", 94, 33, 23, 32},
                       SliderCase{"Zero", 224, 0, 0, 0},
                       SliderCase{"TrackNoWiderThanKnob", 24, 50, 0, 0},
-                      SliderCase{"MissingTrack", 0, 70, 0, 0}),
+                      SliderCase{"MissingTrack", 0, 70, 0, 0},
+                      // A stored volume far out of range multiplies past 32 bits.
+                      SliderCase{"HugeStoredVolume", 224, 30000000, 60000000, 30000000},
+                      SliderCase{"HugeNegativeVolume", 224, -30000000, -60000000, -30000000}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(DialogTest, MusicPreviewAppliesEveryChangeAndSoundPreviewPlaysTheAdjustingSound) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -152,6 +153,41 @@ TEST_F(FileSettingsTest, KilledWriterLeavesTheOldOrTheNewBytes) {
   EXPECT_EQ(files, 1u);
   RecordProperty("rounds", rounds);
   RecordProperty("second", sawSecond);
+}
+
+// With a file size limit the write fails with an error instead of the signal killing the program,
+// and neither the old value nor a temporary file is left damaged or behind.
+TEST_F(FileSettingsTest, AWriteOverTheFileSizeLimitFailsAndKeepsTheOldValue) {
+  ASSERT_TRUE(store_.openKey(kKey, true));
+  ASSERT_TRUE(store_.writeValue(kKey, "Records Info", Bytes(20, 'o')));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    platform::prepareProcess();
+    const rlimit limit{200, 200};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+    const platform::ValueWrite write = store_.storeValue(kKey, "Records Info", Bytes(824, 'n'));
+    _exit(write.outcome == platform::ValueWrite::Outcome::Failed && write.reason == "file too large" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(store_.readValue(kKey, "Records Info"), Bytes(20, 'o'));
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(store_.keyFolder(kKey)))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"Records Info.value"});
+}
+
+TEST_F(FileSettingsTest, OneStoreAtATimeHoldsAKeysLock) {
+  platform::FileSettingsStore other;
+  EXPECT_EQ(store_.lockKey(kKey), platform::KeyLock::Unavailable) << "no key yet";
+  ASSERT_TRUE(store_.openKey(kKey, true));
+  EXPECT_EQ(store_.lockKey(kKey), platform::KeyLock::Taken);
+  EXPECT_EQ(other.lockKey(kKey), platform::KeyLock::HeldElsewhere);
+  store_.unlockKey();
+  EXPECT_EQ(other.lockKey(kKey), platform::KeyLock::Taken);
 }
 
 }  // namespace

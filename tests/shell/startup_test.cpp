@@ -1,5 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "shell/navigation.h"
 #include "shell/sound/music_player.h"
@@ -100,6 +102,56 @@ TEST_F(ShellTest, MissingArchiveIsNamedWithWhereItWasLookedForAndExitsNonZero) {
   EXPECT_NE(text.find("res/images.dat"), std::string::npos) << text;
   EXPECT_NE(text.find(empty), std::string::npos) << text;
   EXPECT_EQ(shellObjects(), nullptr);
+}
+
+// An archive the game cannot use is said, with what is wrong, and the program ends with 1
+// before any frame: a black or smeared window is never shown.
+TEST_F(ShellTest, AnUnusableArchiveIsSaidAndEndsTheProgram) {
+  headless->setAudioAvailable(false);
+  std::ifstream built(std::filesystem::path(std::getenv("MEALGRID_DATA_DIR")) / "res" / "images.dat",
+                      std::ios::binary);
+  const std::vector<char> good((std::istreambuf_iterator<char>(built)), std::istreambuf_iterator<char>());
+  ASSERT_GT(good.size(), 1000u);
+  std::vector<char> random(5000);
+  for (std::size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 2654435761u) >> 13);
+  struct Case {
+    const char* name;
+    std::vector<char> bytes;
+    bool folder;
+    const char* said;
+  } cases[] = {
+      {"empty", {}, false, "it is not a picture archive"},
+      {"random bytes", random, false, "picture 0 is missing"},
+      {"cut short", std::vector<char>(good.begin(), good.begin() + static_cast<long>(good.size() / 3)), false,
+       "it is damaged or incomplete: picture"},
+      {"a folder", {}, true, "it cannot be opened (it is a folder)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string data = folder() + "/data-" + std::to_string(&c - cases);
+    std::filesystem::create_directories(data + "/res");
+    if (c.folder) {
+      std::filesystem::create_directory(data + "/res/images.dat");
+    } else {
+      std::ofstream(data + "/res/images.dat", std::ios::binary).write(c.bytes.data(), static_cast<long>(c.bytes.size()));
+    }
+    setenv("MEALGRID_DATA_DIR", data.c_str(), 1);
+    auto platform = platform::createHeadlessPlatform();
+    platform->setAudioAvailable(false);
+    bool ranFrames = false;
+    CRunHooks hooks;
+    hooks.afterFrame = [&](int) { ranFrames = true; };
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runGame(*platform, &hooks), 1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(ranFrames);
+    ASSERT_EQ(platform->messageBoxes().size(), 1u);
+    const std::string& text = platform->messageBoxes()[0];
+    EXPECT_NE(text.find(c.said), std::string::npos) << text;
+    EXPECT_NE(text.find(data + "/res/images.dat"), std::string::npos) << text;
+    EXPECT_NE(said.find(text), std::string::npos) << "the same text on standard error";
+    EXPECT_EQ(shellObjects(), nullptr);
+  }
 }
 
 TEST_F(ShellTest, WithoutSoundTheGameRunsSilentAndStartsNoMusic) {

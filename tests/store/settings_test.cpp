@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
+#include "platform/file_settings.h"
 #include "platform/value_file.h"
 #include "tests/platform/config_folder.h"
 
@@ -261,20 +264,35 @@ TEST_F(SettingsTest, UnusableProgramKeyFailsWithoutTouchingTheRecord) {
   EXPECT_FALSE(writePlayerName("Al"));
   EXPECT_FALSE(store::setValue("Data", "abcd", 4));
   expectDefaultTable(loaded());
+  // The name that could not be stored stands for this run only.
   char name[256] = {'q'};
+  readPlayerName(name);
+  EXPECT_STREQ(name, "Al");
+  store::startRun();
   readPlayerName(name);
   EXPECT_EQ(name[0], 0);
 }
 
-TEST_F(SettingsTest, AFailedWriteIsSaidOncePerValue) {
+TEST_F(SettingsTest, AFailedWriteIsSaidOncePerValueWithItsReason) {
+  std::ofstream(root_ / "Quillfox Studios") << "not a folder";
+  EXPECT_FALSE(writeOptions(COptions{}));
+  EXPECT_FALSE(writePlayerName("Al"));
   testing::internal::CaptureStderr();
   reportWriteFailure("Options");
   reportWriteFailure("Player Name");
   reportWriteFailure("Options");
   const std::string said = testing::internal::GetCapturedStderr();
+  const std::string folder = (root_ / "Quillfox Studios" / "Mealgrid").string();
   EXPECT_EQ(said,
-            "mealgrid: could not write the stored value \"Options\"; the old one is kept\n"
-            "mealgrid: could not write the stored value \"Player Name\"; the old one is kept\n");
+            "mealgrid: Mealgrid could not save its options\n(" + valuePath("Options").string() +
+                ": the folder " + folder + " is missing or is not a folder).\nWhat was stored before is kept.\n"
+                "mealgrid: Mealgrid could not save the player name\n(" + valuePath("Player Name").string() +
+                ": the folder " + folder + " is missing or is not a folder).\nWhat was stored before is kept.\n");
+  // A new run may say it again.
+  store::startRun();
+  testing::internal::CaptureStderr();
+  reportWriteFailure("Options");
+  EXPECT_NE(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(SettingsTest, OptionsAndRecordsKeepTheirStoredBytes) {
@@ -302,39 +320,112 @@ TEST_F(SettingsTest, OptionsAndRecordsKeepTheirStoredBytes) {
   EXPECT_EQ(encodeRecords(read), stored);
 }
 
-TEST_F(SettingsTest, DamagedOrUnreadableValuesReadAsMissingAndAreReportedOnce) {
-  const COptions good{10, 20, 0, 0, {0, 0}};
-  EXPECT_TRUE(writeOptions(good));
-  // Flip one bit of the header's length.
-  {
-    std::fstream file(valuePath("Options"), std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(8);
-    file.put(13);
-  }
-  // Records Info is a folder, which cannot be read as a file.
-  fs::create_directories(valuePath("Records Info"));
+std::vector<char> fileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
-  ::testing::internal::CaptureStderr();
-  COptions options;
-  EXPECT_FALSE(readOptions(options));
-  EXPECT_FALSE(readOptions(options));
-  EXPECT_EQ(options.musicVolume, 50);
-  expectDefaultTable(loaded());
-  expectDefaultTable(loaded());
-  const std::string said = ::testing::internal::GetCapturedStderr();
-
-  const auto mentions = [&](const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = said.find(what); at != std::string::npos; at = said.find(what, at + 1)) ++n;
-    return n;
+// What is in a value's place decides whether the game may write over it: a damaged value is
+// moved aside first, anything it cannot read is left alone for the whole run.
+TEST_F(SettingsTest, ADamagedValueIsMovedAsideAndAnUnreadableOneIsNeverWritten) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& value);
+    bool damaged;  // else unreadable
+    const char* reason;
+  } cases[] = {
+      {"damaged header", [](const fs::path& v) {
+         std::fstream file(v, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(8);
+         file.put(13);
+       }, true, "damaged"},
+      {"a folder", [](const fs::path& v) { fs::remove(v); fs::create_directory(v); }, false, "it is a folder"},
+      {"a named pipe", [](const fs::path& v) { fs::remove(v); ::mkfifo(v.c_str(), 0600); }, false,
+       "it is a named pipe"},
+      {"a link to a device", [](const fs::path& v) { fs::remove(v); fs::create_symlink("/dev/zero", v); }, false,
+       "it is a device"},
+      {"permission denied", [](const fs::path& v) {
+         const std::string file = v.string();
+         platform::setValueOpenFaultForTesting([file](const fs::path& p) { return p == file ? EACCES : 0; });
+       }, false, "permission denied"},
   };
-  EXPECT_EQ(mentions("Options.value"), 1u) << said;
-  EXPECT_EQ(mentions("Records Info.value"), 1u) << said;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platformtest::ConfigFolder folder;
+    store::startRun();
+    const fs::path value = folder.root() / "Quillfox Studios" / "Mealgrid" / "Options.value";
+    const COptions stored{10, 20, 0, 0, {0, 0}};
+    ASSERT_TRUE(writeOptions(stored));
+    c.make(value);
+    const auto before = fs::symlink_status(value).type();
+    const std::vector<char> bytes = before == fs::file_type::regular ? fileBytes(value) : std::vector<char>{};
 
-  // A fresh write replaces the damaged value.
-  EXPECT_TRUE(writeOptions(good));
-  EXPECT_TRUE(readOptions(options));
-  EXPECT_EQ(options.soundVolume, 20);
+    ::testing::internal::CaptureStderr();
+    ::alarm(20);  // a read that blocks fails the test instead of hanging it
+    COptions options;
+    EXPECT_FALSE(readOptions(options));
+    EXPECT_FALSE(readOptions(options));
+    ::alarm(0);
+    EXPECT_EQ(options.musicVolume, 50);
+    const bool written = writeOptions(COptions{});
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    platform::setValueOpenFaultForTesting(nullptr);
+    EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+
+    if (c.damaged) {
+      EXPECT_EQ(fileBytes(value.string() + ".damaged"), bytes) << "kept aside as it was";
+      EXPECT_TRUE(written);
+      EXPECT_TRUE(readOptions(options));
+      // Said once on standard error, and no message for the player: nothing was lost.
+      EXPECT_EQ(said.find("Mealgrid cannot read"), std::string::npos) << said;
+    } else {
+      EXPECT_FALSE(written);
+      EXPECT_EQ(fs::symlink_status(value).type(), before);
+      if (before == fs::file_type::regular) {
+        EXPECT_EQ(fileBytes(value), bytes);
+      }
+      EXPECT_FALSE(fs::exists(value.string() + ".damaged"));
+      // Told once with the file and why; the skipped write is not a second message.
+      reportWriteFailure("Options");
+      const std::string box = "Mealgrid cannot read its options\n(" + value.string() + ": " + c.reason +
+                              ").\nThey are left as they are and will not be changed in this run.";
+      std::size_t told = 0;
+      for (std::size_t at = said.find(box); at != std::string::npos; at = said.find(box, at + 1)) ++told;
+      EXPECT_EQ(told, 1u) << said;
+    }
+  }
+}
+
+TEST_F(SettingsTest, ANewerDamagedValueReplacesTheOneKeptAside) {
+  for (int round = 0; round < 2; ++round) {
+    storeRaw("Player Name", "x", 1);
+    std::ofstream(valuePath("Player Name"), std::ios::binary | std::ios::app) << round;  // one byte too many
+    char name[256] = {'q'};
+    readPlayerName(name);
+    EXPECT_EQ(name[0], 0);
+    EXPECT_FALSE(fs::exists(valuePath("Player Name")));
+  }
+  const std::vector<char> kept = fileBytes(valuePath("Player Name").string() + ".damaged");
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(kept.back(), '1');
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(programKey())) ++files;
+  EXPECT_EQ(files, 1u);
+}
+
+TEST_F(SettingsTest, StoredVolumesAreClampedOnReading) {
+  struct Case {
+    std::int32_t stored, read;
+  } cases[] = {{30000000, 100}, {101, 100}, {-1, 0}, {INT32_MIN, 0}, {0, 0}, {100, 100}, {37, 37}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const auto bytes = encodeOptions(COptions{c.stored, c.stored, 1, 0, {0, 0}});
+    storeRaw("Options", bytes.data(), bytes.size());
+    COptions options;
+    ASSERT_TRUE(readOptions(options));
+    EXPECT_EQ(options.musicVolume, c.read);
+    EXPECT_EQ(options.soundVolume, c.read);
+  }
 }
 
 TEST_F(SettingsTest, TheLastModeReadsBackAndAnythingElseIsClassic) {

@@ -1,8 +1,12 @@
 #include "toolkit/graphics/stream.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
+
+#include "toolkit/core/regular_file.h"
 
 std::uint32_t VX_Stream::readU32() {
   std::uint8_t b[4];
@@ -25,7 +29,21 @@ void VX_Stream::skip(std::uint64_t n) {
 
 bool VX_FileStream::open(const std::string& path, const char* mode) {
   close();
-  file_ = std::fopen(path.c_str(), mode);
+  if (!mode) return false;
+  if (mode[0] == 'r') {
+    // Read from a regular file only: a pipe or a device in its place would block or never end.
+    const int fd = VX_OpenRegularFile(path.c_str());
+    if (fd < 0) return false;
+    if (std::strchr(mode, '+')) {
+      ::close(fd);
+      file_ = std::fopen(path.c_str(), mode);
+    } else {
+      file_ = ::fdopen(fd, mode);
+      if (!file_) ::close(fd);
+    }
+  } else {
+    file_ = std::fopen(path.c_str(), mode);
+  }
   size_ = 0;
   if (file_ && std::fseek(file_, 0, SEEK_END) == 0) {
     const long end = std::ftell(file_);

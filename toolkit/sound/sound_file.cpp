@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <limits>
 
+#include "toolkit/core/regular_file.h"
 #include "toolkit/sound/log_p.h"
 #include "toolkit/sound/sound_file_p.h"
 
 namespace {
 
 std::atomic<std::int32_t> nextSoundId{1};
+
+// Far above any effect; the samples are held in memory whole.
+constexpr std::size_t kLargestWave = std::size_t{64} << 20;
 
 std::uint16_t read16(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -106,14 +109,10 @@ VX_SoundFileI* openWaveBytes(const std::uint8_t* bytes, std::size_t size) {
 
 VX_SoundFileI* openWave(const char* path) {
   if (!path) return nullptr;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    logSoundProblem(std::string("cannot open ") + path);
-    return nullptr;
-  }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    logSoundProblem(std::string("cannot read ") + path);
+  std::vector<std::uint8_t> bytes;
+  std::string why;
+  if (!VX_ReadRegularFile(path, kLargestWave, bytes, &why)) {
+    logSoundProblem(std::string("cannot read ") + path + ": " + why);
     return nullptr;
   }
   auto* body = new VX_SoundFileI(std::move(bytes), 0);

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "shell/sound/effects.h"
@@ -72,6 +77,14 @@ class MusicPlayerTest : public ::testing::Test {
     ASSERT_TRUE(writeOggVorbis(g_folder / "mono.ogg", sine(44100, 1, 44100, 440.0, 16000.0), 1, 44100));
     ASSERT_TRUE(writeOggVorbis(g_folder / "empty.ogg", {}, 2, 44100));
     ASSERT_TRUE(sound_testing::writeFile(g_folder / "garbage.ogg", std::vector<std::uint8_t>(5000, 'g')));
+    std::filesystem::create_directory(g_folder / "folder.ogg");
+    ASSERT_EQ(::mkfifo((g_folder / "pipe.ogg").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", g_folder / "device.ogg");
+    // Three quarters of a three-second track: it plays what it has.
+    std::ifstream whole(g_folder / "long.ogg", std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    bytes.resize(bytes.size() * 3 / 4);
+    ASSERT_TRUE(sound_testing::writeFile(g_folder / "cut.ogg", bytes));
   }
   static void TearDownTestSuite() { std::filesystem::remove_all(g_folder); }
 
@@ -218,12 +231,21 @@ TEST_F(MusicPlayerTest, TheNextTrackKeepsTheVolumeInUse) {
 }
 
 TEST_F(MusicPlayerTest, TracksThatCannotPlayStartNoThread) {
-  for (const char* name : {"missing.ogg", "garbage.ogg", "mono.ogg"}) {
+  ::alarm(20);  // a pipe or a device that blocked would fail here instead of hanging
+  for (const char* name : {"missing.ogg", "garbage.ogg", "mono.ogg", "folder.ogg", "pipe.ogg", "device.ogg"}) {
     startMusic(track(name).c_str(), startToneB);
     EXPECT_EQ(player_->threadsStarted(), 0) << name;
   }
+  ::alarm(0);
   EXPECT_FALSE(player_->musicStarted());
   EXPECT_EQ(sound_test::peak(pull(8192), 0, 8192), 0);
+}
+
+TEST_F(MusicPlayerTest, ACutTrackPlaysWhatItHasThenTheNextStarts) {
+  startMusic(track("cut.ogg").c_str(), startToneB);
+  const Samples out = pull(6 * kHalfFrames);
+  EXPECT_GT(sound_test::rms(out, 1000, 8000), 5000) << "the part that is there is heard";
+  EXPECT_EQ(g_toneBStarts.load(), 1);
 }
 
 TEST_F(MusicPlayerTest, ATrackThatFollowsItselfLoopsWithoutLimit) {

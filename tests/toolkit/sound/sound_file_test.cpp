@@ -1,6 +1,8 @@
 #include "toolkit/sound/sound_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -168,8 +170,15 @@ TEST(SoundFile, OpensFilesFromDisk) {
   const VX_SoundFile file((folder / "good.wav").c_str());
   EXPECT_EQ(file.sampleRate(), 44100);
   EXPECT_EQ(file.dataSize(), 12);
-  EXPECT_FALSE(VX_SoundFile((folder / "bad.wav").c_str()));
-  EXPECT_FALSE(VX_SoundFile((folder / "missing.wav").c_str()));
+  // Nothing else gives a sound, and none of it throws or waits: a cut file, a missing one, a
+  // folder (whose read fails), a pipe nobody writes and a device that never ends.
+  std::filesystem::create_directory(folder / "folder.wav");
+  ASSERT_EQ(::mkfifo((folder / "pipe.wav").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder / "device.wav");
+  ::alarm(20);
+  for (const char* name : {"bad.wav", "missing.wav", "folder.wav", "pipe.wav", "device.wav"})
+    EXPECT_FALSE(VX_SoundFile((folder / name).c_str())) << name;
+  ::alarm(0);
   std::filesystem::remove_all(folder);
 }
 

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The built program loses its X server in the middle of a game: it must save the game and end
+# by itself, with status 0, instead of the X library ending it. A stored game is continued from
+# the main menu in a window under Xvfb, then the server is killed.
+#
+# Usage: tests/e2e/display_lost.sh BUILD_DIR
+set -euo pipefail
+
+if [[ $# -ne 1 ]]; then
+  echo "usage: $0 BUILD_DIR" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd)
+program="$build/mealgrid"
+[[ -x "$program" ]] || { echo "no program at $program" >&2; exit 2; }
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  if [[ -n "$game_pid" ]] && kill -0 "$game_pid" 2>/dev/null; then kill -9 "$game_pid" 2>/dev/null || true; fi
+  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -f "$work/game.log" ]] && sed 's/^/  game: /' "$work/game.log" >&2
+  exit 1
+}
+
+# The stored values as the settings store writes them: a windowed game without the help page,
+# a player name, and a game in progress with a score.
+key="$work/config/Quillfox Studios/Mealgrid"
+mkdir -p "$key"
+python3 - "$key" <<'EOF'
+import struct, sys, zlib
+key = sys.argv[1]
+def value(name, data):
+    header = b"MGSV" + bytes([1, 3, 0, 0]) + struct.pack("<II", len(data), zlib.crc32(data))
+    with open(f"{key}/{name}.value", "wb") as f:
+        f.write(header + struct.pack("<I", zlib.crc32(header)) + data)
+value("Options", struct.pack("<ii", 50, 50) + bytes([0, 0, 0, 0]))
+value("Player Name", b"Lee".ljust(64, b"\0"))
+rows = ["bdfbdfbd", "cegcegce", "dfbdfbdf", "aagagceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"]
+cells = b"".join(struct.pack("<iB3x", 119 + ord(c) - ord("a"), 1) for row in rows for c in row)
+value("Data", cells + struct.pack("<iiiifi", 0, 0, 4321, 0, 0.0, 2))
+EOF
+
+display=""
+for n in $(seq 191 240); do
+  if [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]]; then display=":$n"; break; fi
+done
+[[ -n "$display" ]] || fail "no free display number"
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break; sleep 0.05; done
+export DISPLAY="$display"
+
+XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy MEALGRID_DATA_DIR="$build" "$program" >"$work/game.log" 2>&1 &
+game_pid=$!
+window=""
+for _ in $(seq 200); do
+  window=$(xdotool search --onlyvisible --name '^Mealgrid v1\.03$' 2>/dev/null | head -1 || true)
+  [[ -n "$window" ]] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "the program ended before it showed its window"
+  sleep 0.05
+done
+[[ -n "$window" ]] || fail "no window"
+sleep 1
+# The main menu's continue button, in the middle of the 640 x 480 window.
+xdotool mousemove --window "$window" 320 160 click 1
+sleep 1
+before=$(stat -c %Y.%N "$key/Data.value")
+
+killed=$(date +%s%N)
+kill "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null || true
+xvfb_pid=""
+ended=""
+for _ in $(seq 300); do
+  if ! kill -0 "$game_pid" 2>/dev/null; then ended=1; break; fi
+  sleep 0.01
+done
+elapsed=$(( ($(date +%s%N) - killed) / 1000000 ))
+[[ -n "$ended" ]] || fail "the program still runs ${elapsed} ms after its display went away"
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+after=$(stat -c %Y.%N "$key/Data.value")
+echo "ended ${elapsed} ms after the display went away, status $status"
+grep -q "connection to the display was lost" "$work/game.log" || fail "the loss was not said"
+(( status == 0 )) || fail "exit status $status"
+[[ "$after" != "$before" ]] || fail "the game in progress was not saved"
+python3 - "$key/Data.value" <<'EOF' || fail "the saved game is not the game that was played"
+import struct, sys
+data = open(sys.argv[1], "rb").read()[20:]
+assert len(data) == 536 and struct.unpack("<i", data[520:524])[0] >= 4321, data[512:536]
+EOF
+echo "PASS"

@@ -1,0 +1,301 @@
+// The whole program against settings values it cannot use: a pipe, a folder or a device in a
+// value's place, a value it may not read, a damaged value, a folder it cannot write, and a second
+// copy of the game on the same folder.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/file_settings.h"
+#include "store/settings.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<char> fileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool contains(const std::vector<std::string>& texts, const std::string& part) {
+  for (const std::string& text : texts)
+    if (text.find(part) != std::string::npos) return true;
+  return false;
+}
+
+class SettingsValues : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    headless->setAudioAvailable(false);
+  }
+  fs::path valueFile(const std::string& name) const {
+    return fs::path(folder()) / "Quillfox Studios" / "Mealgrid" / (name + ".value");
+  }
+  // Good values of every kind, as a player who has played before has them.
+  void storeEverything(bool showHelp = true) {
+    platform::setCurrent(headless.get());
+    EXPECT_TRUE(writePlayerName("Eve"));
+    COptions options;
+    options.showHelp = showHelp ? 1 : 0;  // the help page shows and writes the options
+    EXPECT_TRUE(writeOptions(options));
+    CRecordTable records;
+    records.loadRecords();
+    records.addRecord(5000, "Old");
+    EXPECT_TRUE(records.saveRecords());
+    const auto game = encodeSavedGame(stuckGame(kClassic, 700, true));
+    EXPECT_TRUE(store::setValue("Data", game.data(), game.size()));
+    platform::setCurrent(nullptr);
+  }
+
+  // A whole game: a new one (with the restart confirmation, the name entry and the help page as
+  // they come), played to the
+  // end, the window losing and gaining the focus on the way, then the records or the menu and
+  // a close. The status; -1 when the program did not get through.
+  int playAWholeGame() {
+    Player player(*headless);
+    bool started = false, stuck = false, ended = false;
+    int closeAt = -1;
+    CRunHooks hooks;
+    hooks.afterFrame = [&](int frame) {
+      headless->advanceClock(16.0);
+      if (frame % 3) return;  // each step's input is taken in before the next is decided
+      const int screen = currentScreen();
+      if (closeAt < 0 && ended && (screen == 0 || screen == 3)) closeAt = frame + 3;
+      if (frame == closeAt) headless->pushClose();
+      if (frame > 3000) shellObjects()->application.quit();
+      if (closeAt >= 0) return;
+      if (screen == 0 && !started) {
+        started = true;
+        player.newGame();
+      } else if (screen == 12) {
+        player.clickButton(12, 60, 130, 45);  // a saved game is there: start over all the same
+      } else if (screen == 4 && started) {
+        player.type("Eve");
+        player.clickButton(4, 70, 110, 30);
+      } else if (screen == 2 && started) {
+        player.clickButton(2, 184, 370, 30);
+      } else if (screen == -1 && !stuck) {
+        stuck = true;
+        headless->pushFocus(false);
+        headless->pushFocus(true);
+        player.click(600, 470);  // the game stays paused until the player goes on
+        board().restoreGame(stuckGame(kClassic, 1050));
+      } else if (screen == 10) {
+        ended = true;
+        player.clickButton(10, 74, 90, 30);
+      }
+    };
+    const int status = runGame(*headless, &hooks);
+    return closeAt >= 0 ? status : -1;
+  }
+};
+
+enum class Spoil { Fifo, Folder, DeviceLink, Unreadable, Damaged };
+
+struct SpoiledCase {
+  const char* name;
+  const char* value;
+  Spoil spoil;
+  const char* reason;  // in the message box; none for a damaged value
+};
+
+class SpoiledValue : public SettingsValues, public ::testing::WithParamInterface<SpoiledCase> {};
+
+TEST_P(SpoiledValue, TheGameRunsAndWritesNothingOverIt) {
+  const SpoiledCase& c = GetParam();
+  storeEverything();
+  const fs::path file = valueFile(c.value);
+  const std::vector<char> good = fileBytes(file);
+  switch (c.spoil) {
+    case Spoil::Fifo:
+      fs::remove(file);
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+      break;
+    case Spoil::Folder:
+      fs::remove(file);
+      fs::create_directory(file);
+      break;
+    case Spoil::DeviceLink:
+      fs::remove(file);
+      fs::create_symlink("/dev/zero", file);
+      break;
+    case Spoil::Unreadable: {
+      // Root reads anything: the store is told that this file cannot be opened.
+      const std::string path = file.string();
+      platform::setValueOpenFaultForTesting([path](const fs::path& p) { return p == path ? EACCES : 0; });
+      break;
+    }
+    case Spoil::Damaged: {
+      std::fstream damage(file, std::ios::in | std::ios::out | std::ios::binary);
+      damage.seekp(13);
+      damage.put('\x5a');
+      break;
+    }
+  }
+  const fs::file_type type = fs::symlink_status(file).type();
+  const std::vector<char> before = type == fs::file_type::regular ? fileBytes(file) : std::vector<char>{};
+
+  ::alarm(120);  // a read that blocks fails the test rather than hanging it
+  const int status = playAWholeGame();
+  ::alarm(0);
+  platform::setValueOpenFaultForTesting(nullptr);
+  EXPECT_EQ(status, 0);
+
+  const std::vector<std::string>& boxes = headless->messageBoxes();
+  if (c.spoil == Spoil::Damaged) {
+    EXPECT_EQ(fileBytes(file.string() + ".damaged"), before) << "kept aside as it was";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+  } else {
+    EXPECT_EQ(fs::symlink_status(file).type(), type);
+    if (type == fs::file_type::regular) {
+      EXPECT_EQ(fileBytes(file), good) << "byte for byte as before the game";
+    }
+    EXPECT_FALSE(fs::exists(file.string() + ".damaged"));
+    ASSERT_EQ(boxes.size(), 1u) << "one message, and no second one for the skipped writes";
+    EXPECT_NE(boxes[0].find(file.string() + ": " + c.reason), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("will not be changed in this run"), std::string::npos) << boxes[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SpoiledValue,
+    ::testing::Values(SpoiledCase{"OptionsFifo", "Options", Spoil::Fifo, "it is a named pipe"},
+                      SpoiledCase{"RecordsFifo", "Records Info", Spoil::Fifo, "it is a named pipe"},
+                      SpoiledCase{"NameFifo", "Player Name", Spoil::Fifo, "it is a named pipe"},
+                      SpoiledCase{"SavedGameFifo", "Data", Spoil::Fifo, "it is a named pipe"},
+                      SpoiledCase{"RecordsFolder", "Records Info", Spoil::Folder, "it is a folder"},
+                      SpoiledCase{"SavedGameDeviceLink", "Data", Spoil::DeviceLink, "it is a device"},
+                      SpoiledCase{"OptionsDeviceLink", "Options", Spoil::DeviceLink, "it is a device"},
+                      SpoiledCase{"RecordsUnreadable", "Records Info", Spoil::Unreadable, "permission denied"},
+                      SpoiledCase{"SavedGameUnreadable", "Data", Spoil::Unreadable, "permission denied"},
+                      SpoiledCase{"NameUnreadable", "Player Name", Spoil::Unreadable, "permission denied"},
+                      SpoiledCase{"RecordsDamaged", "Records Info", Spoil::Damaged, nullptr},
+                      SpoiledCase{"SavedGameDamaged", "Data", Spoil::Damaged, nullptr},
+                      SpoiledCase{"OptionsDamaged", "Options", Spoil::Damaged, nullptr}),
+    [](const auto& testInfo) { return testInfo.param.name; });
+
+// The settings folder replaced by a file after the program started: nothing can be written, and
+// the player hears of each value once, with the reason, while the run goes on.
+TEST_F(SettingsValues, ASaveThatFailsIsToldOnceAndTheGameGoesOn) {
+  storeEverything(false);
+  const fs::path key = fs::path(folder()) / "Quillfox Studios" / "Mealgrid";
+  Player player(*headless);
+  int status = run({
+      {2, [&] {
+         fs::rename(key, key.string() + ".away");
+         std::ofstream(key) << "a file where the folder should be";
+         player.continueGame();
+       }},
+      {4, [&] {
+         ASSERT_EQ(currentScreen(), -1);
+         board().restoreGame(stuckGame(kClassic, 900, true));
+         for (int i = 0; i < 3; ++i) {
+           headless->pushFocus(false);
+           headless->pushFocus(true);
+         }
+       }},
+      {10, [&] { board().score = 950; }},
+  });
+  EXPECT_EQ(status, 0);
+  const std::vector<std::string>& boxes = headless->messageBoxes();
+  ASSERT_EQ(boxes.size(), 1u) << "three focus losses and the close: one message";
+  EXPECT_EQ(boxes[0].rfind("Mealgrid could not save the game in progress\n(" + (key / "Data.value").string(), 0), 0u)
+      << boxes[0];
+  EXPECT_NE(boxes[0].find("is missing or is not a folder).\nWhat was stored before is kept."), std::string::npos)
+      << boxes[0];
+  fs::remove(key);
+  fs::rename(key.string() + ".away", key);
+  platform::setCurrent(headless.get());
+  const auto kept = store::peekValue("Data");
+  platform::setCurrent(nullptr);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(decodeSavedGame(kept->data(), kept->size())->score, 700) << "the old game is kept";
+}
+
+// As a user other than root the folder's permissions are real: a read-only folder refuses the
+// save, and a records file of another user's mode cannot be read and stays as it is.
+TEST_F(SettingsValues, AsAnotherUserPermissionsAreReal) {
+  storeEverything();
+  const fs::path key = fs::path(folder()) / "Quillfox Studios" / "Mealgrid";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0) {
+      // The folders become the other user's, read-only for the key; the records root's alone.
+      for (const fs::path& f : {fs::path(folder()), fs::path(folder()) / "Quillfox Studios", key})
+        if (::chown(f.c_str(), 65534, 65534) != 0) _exit(3);
+      for (const auto& entry : fs::directory_iterator(key))
+        if (entry.path().filename() != "Records Info.value" && ::chown(entry.path().c_str(), 65534, 65534) != 0)
+          _exit(3);
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(3);
+    }
+    ::chmod((key / "Records Info.value").c_str(), 0);
+    ::chmod(key.c_str(), 0500);
+    const int status = playAWholeGame();
+    const auto& boxes = headless->messageBoxes();
+    const bool toldRecords = contains(boxes, "cannot read its records\n(" + (key / "Records Info.value").string() +
+                                                 ": permission denied)");
+    const bool toldSave = contains(boxes, "could not save") && contains(boxes, "permission denied");
+    _exit(status == 0 && toldRecords && toldSave ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::chmod(key.c_str(), 0700);
+  ::chmod((key / "Records Info.value").c_str(), 0600);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 3) << "could not become another user";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's messages did not name both failures";
+  platform::setCurrent(headless.get());
+  CRecordTable records;
+  records.loadRecords();
+  platform::setCurrent(nullptr);
+  EXPECT_EQ(records.entries[0].score, 5000) << "the records are as they were";
+}
+
+TEST_F(SettingsValues, ASecondCopyOnTheSameFolderSaysSoAndEnds) {
+  storeEverything();
+  // The first copy is another process, which holds the folder's lock while it runs.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t first = ::fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    platform::FileSettingsStore store;
+    const bool locked = store.openKey({"Software", "Quillfox Studios", "Mealgrid"}, true) &&
+                        store.lockKey({"Software", "Quillfox Studios", "Mealgrid"}) == platform::KeyLock::Taken;
+    const char byte = locked ? 'y' : 'n';
+    if (::write(ready[1], &byte, 1) != 1) _exit(1);
+    ::pause();
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'y');
+  const std::vector<char> game = fileBytes(valueFile("Data"));
+
+  bool ranFrames = false;
+  CRunHooks hooks;
+  hooks.afterFrame = [&](int) { ranFrames = true; };
+  EXPECT_EQ(runGame(*headless, &hooks), kAlreadyRunningStatus);
+  EXPECT_EQ(kAlreadyRunningStatus, 0);
+  EXPECT_FALSE(ranFrames);
+  EXPECT_EQ(headless->messageBoxes(), std::vector<std::string>{"Mealgrid is already running."});
+  EXPECT_EQ(fileBytes(valueFile("Data")), game);
+
+  // A first copy that died leaves the lock free.
+  ::kill(first, SIGKILL);
+  ::waitpid(first, nullptr, 0);
+  EXPECT_EQ(run({{2, [] {}}}), 0);
+  EXPECT_GT(frames, 0);
+  EXPECT_EQ(headless->messageBoxes().size(), 1u);
+  ::close(ready[0]);
+  ::close(ready[1]);
+}
+
+}  // namespace
