@@ -46,9 +46,6 @@ Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break; sleep 0.05; done
 export DISPLAY="$display"
-# A layout with a key of its own for the e with diaeresis: xdotool would otherwise map a spare
-# key for it for a moment, and the program may read the key after the mapping is gone.
-setxkbmap al || fail "cannot set the Albanian keyboard layout"
 
 # The command line answers without a window: help and version on standard output with status 0,
 # anything else the usage on standard error with status 2.
@@ -106,7 +103,13 @@ before=$(colours "$work/menu.png" 584 10 30 425)
 
 click 320 201               # the main menu's new game
 click 320 154               # the mode choice's Classic
-xdotool type --delay 60 "Zoë"  # a Latin-1 letter, as a keyboard that has it types it
+sleep 0.5                   # the name entry is open
+xdotool type --delay 60 "Zo"
+# The e with diaeresis is on no key of the bare server's keymap: xdotool maps a spare key for it
+# for a moment, and the program must read the key while the mapping stands, so it goes alone,
+# slowly, after the rest has been taken in.
+sleep 0.3
+xdotool key --delay 200 ediaeresis
 sleep 0.3
 xdotool key Return          # the name entry accepts
 sleep 0.5
