@@ -43,12 +43,6 @@ constexpr unsigned kReturnKey = 13, kShiftKey = 16, kControlKey = 17, kAltKey = 
                    kHintKey = 'H', kPauseKey = 'P', kFullScreenKey = 122;
 constexpr long kRepeatBit = 1L << 30;
 
-VX_Window& gameWindow() {
-  static VX_Window none;
-  VX_Window* window = gameResources().window;
-  return window ? *window : none;
-}
-
 }  // namespace
 
 CGameScreen* gameScreen() { return theGameScreen; }

@@ -16,12 +16,6 @@ constexpr unsigned kTabKey = 9, kReturnKey = 13, kEscapeKey = 27, kSpaceKey = 32
                    kUpKey = 38, kRightKey = 39, kDownKey = 40;
 constexpr long kRepeatBit = 1L << 30;
 
-VX_Window& gameWindow() {
-  static VX_Window none;
-  VX_Window* window = gameResources().window;
-  return window ? *window : none;
-}
-
 }  // namespace
 
 CDialogBox::CDialogBox(int x, int y, int width, int height)

@@ -1,6 +1,7 @@
 #include "ui/game_resources.h"
 
 #include "toolkit/display/bitmap.h"
+#include "toolkit/display/display_device.h"
 
 namespace {
 
@@ -12,6 +13,11 @@ const CGameResources* theResources = &kNoResources;
 void setGameResources(const CGameResources* resources) { theResources = resources ? resources : &kNoResources; }
 
 const CGameResources& gameResources() { return *theResources; }
+
+VX_Window& gameWindow() {
+  static VX_Window none;
+  return theResources->window ? *theResources->window : none;
+}
 
 VX_StaticBitmap* gameBitmap(int index) {
   VX_BitmapTable* table = theResources->bitmaps;

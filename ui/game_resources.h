@@ -26,6 +26,9 @@ struct CGameResources {
 void setGameResources(const CGameResources* resources);
 const CGameResources& gameResources();
 
+// The game window every screen belongs to; an empty window before start-up has made one.
+VX_Window& gameWindow();
+
 // Bitmap `index` of the table; none for -1, an index outside the table or an entry without
 // a picture.
 VX_StaticBitmap* gameBitmap(int index);
