@@ -14,20 +14,8 @@ build=$(cd "$1" && pwd)
 program="$build/mealgrid"
 [[ -x "$program" ]] || { echo "no program at $program" >&2; exit 2; }
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  if [[ -n "$game_pid" ]] && kill -0 "$game_pid" 2>/dev/null; then kill -9 "$game_pid" 2>/dev/null || true; fi
-  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -f "$work/game.log" ]] && sed 's/^/  game: /' "$work/game.log" >&2
-  exit 1
-}
+source "$(dirname "$0")/x_session.sh"
+game_kill_signal=KILL
 
 # The stored values as the settings store writes them: a windowed game without the help page,
 # a player name, and a game in progress with a score.
@@ -47,15 +35,7 @@ cells = b"".join(struct.pack("<iB3x", 119 + ord(c) - ord("a"), 1) for row in row
 value("Data", cells + struct.pack("<iiiifi", 0, 0, 4321, 0, 0.0, 2))
 EOF
 
-display=""
-for n in $(seq 191 240); do
-  if [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]]; then display=":$n"; break; fi
-done
-[[ -n "$display" ]] || fail "no free display number"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break; sleep 0.05; done
-export DISPLAY="$display"
+start_xvfb 191
 
 XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy MEALGRID_DATA_DIR="$build" "$program" >"$work/game.log" 2>&1 &
 game_pid=$!

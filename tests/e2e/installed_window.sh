@@ -14,22 +14,8 @@ fi
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 
-work=$(mktemp -d)
+source "$(dirname "$0")/x_session.sh"
 prefix="$work/prefix"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  if [[ -n "$game_pid" ]] && kill -0 "$game_pid" 2>/dev/null; then kill "$game_pid" 2>/dev/null || true; fi
-  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  if [[ -n "${KEEP_E2E_FILES:-}" ]]; then echo "files kept in $work"; else rm -rf "$work"; fi
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -f "$work/game.log" ]] && sed 's/^/  game: /' "$work/game.log" >&2
-  exit 1
-}
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install failed"
 share="$prefix/share"
@@ -83,16 +69,7 @@ for page in "$share/man/man6/mealgrid.6.gz" "$share/man/man6/mealgrid-images.6.g
 done
 echo "installed files: the entry, the metainfo, 7 icon sizes and the scalable icon, 2 manual pages"
 
-# A display number nobody uses.
-display=""
-for n in $(seq 141 190); do
-  if [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]]; then display=":$n"; break; fi
-done
-[[ -n "$display" ]] || fail "no free display number"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break; sleep 0.05; done
-export DISPLAY="$display"
+start_xvfb 141
 
 # From /, as a launcher starts it: only the installed tree can give it its data.
 mkdir -p "$work/config"

@@ -20,32 +20,9 @@ program="$build/mealgrid"
 [[ -x "$program" ]] || { echo "no program at $program" >&2; exit 2; }
 [[ -f "$build/res/images.dat" ]] || { echo "no res/images.dat in $build" >&2; exit 2; }
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  if [[ -n "$game_pid" ]] && kill -0 "$game_pid" 2>/dev/null; then kill "$game_pid" 2>/dev/null || true; fi
-  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  if [[ -n "${KEEP_E2E_FILES:-}" ]]; then echo "files kept in $work"; else rm -rf "$work"; fi
-}
-trap cleanup EXIT
+source "$(dirname "$0")/x_session.sh"
 
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -f "$work/game.log" ]] && sed 's/^/  game: /' "$work/game.log" >&2
-  exit 1
-}
-
-# A display number nobody uses.
-display=""
-for n in $(seq 91 140); do
-  if [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]]; then display=":$n"; break; fi
-done
-[[ -n "$display" ]] || fail "no free display number"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break; sleep 0.05; done
-export DISPLAY="$display"
+start_xvfb 91
 
 # The command line answers without a window: help and version on standard output with status 0,
 # anything else the usage on standard error with status 2.
