@@ -51,12 +51,6 @@ class ControlsFlow : public ShellTest {
     });
     return run(std::move(script));
   }
-  template <class F>
-  void withStore(F f) {
-    platform::setCurrent(headless.get());
-    f();
-    platform::setCurrent(nullptr);
-  }
   void key(std::uint32_t virtualKey, char character = 0) { headless->pushKey(virtualKey, character); }
   void pad(platform::PadButton button) {
     headless->pushPadButton(button, true);

@@ -17,12 +17,6 @@ class DialogFlow : public ShellTest {
     ShellTest::SetUp();
     headless->setAudioAvailable(false);
   }
-  template <class F>
-  void withStore(F f) {
-    platform::setCurrent(headless.get());
-    f();
-    platform::setCurrent(nullptr);
-  }
   void storeNameAndNoHelp(const char* name) {
     withStore([&] {
       EXPECT_TRUE(writePlayerName(name));

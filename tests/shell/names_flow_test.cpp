@@ -26,12 +26,6 @@ class NamesFlow : public ShellTest {
     ShellTest::SetUp();
     headless->setAudioAvailable(false);
   }
-  template <class F>
-  void withStore(F f) {
-    platform::setCurrent(headless.get());
-    f();
-    platform::setCurrent(nullptr);
-  }
   void noHelp() {
     withStore([] {
       COptions options;

@@ -36,6 +36,14 @@ class ShellTest : public ::testing::Test {
     std::filesystem::remove_all(folder_, ignored);
   }
 
+  // Runs f with the headless platform current, so that the store reads and writes its values.
+  template <class F>
+  void withStore(F f) {
+    platform::setCurrent(headless.get());
+    f();
+    platform::setCurrent(nullptr);
+  }
+
   // Runs the program; at[frame] runs after that frame (the clock moves 16 ms a frame). The
   // program is closed after the last scripted frame unless the script ended it itself.
   int run(std::map<int, std::function<void()>> at) {
