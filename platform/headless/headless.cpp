@@ -65,10 +65,16 @@ class HeadlessAudio : public AudioDevice {
   void lock() override { mutex_.lock(); }
   void unlock() override { mutex_.unlock(); }
 
+  // As the real device: without the focus the callback is not called.
+  void mute(bool muted) {
+    std::lock_guard guard(mutex_);
+    muted_ = muted;
+  }
+
   std::vector<std::int16_t> pull(int frames) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * 2, 0);
     std::lock_guard guard(mutex_);
-    if (!paused_ && callback_ && frames > 0) callback_(samples.data(), frames);
+    if (!paused_ && !muted_ && callback_ && frames > 0) callback_(samples.data(), frames);
     return samples;
   }
 
@@ -77,6 +83,7 @@ class HeadlessAudio : public AudioDevice {
   AudioCallback callback_;
   std::mutex mutex_;
   bool paused_ = true;
+  bool muted_ = false;
 };
 
 class HeadlessPlatformImpl : public HeadlessPlatform {
@@ -134,6 +141,7 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
   std::unique_ptr<AudioDevice> openAudio(AudioCallback callback) override {
     if (!audioAvailable_) return nullptr;
     auto device = std::make_unique<HeadlessAudio>(*this, std::move(callback));
+    device->mute(!translator_.hasFocus());
     audio_ = device.get();
     return device;
   }
@@ -342,6 +350,7 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
   void feed(const SDL_Event& event) {
     if (repaintsWholeWindow(event)) presenter_.repaintAll();
     if (!controllers_.translate(event, tickMilliseconds(), queue_)) translator_.translate(event, queue_);
+    if (audio_) audio_->mute(!translator_.hasFocus());
   }
 
   EventTranslator translator_;

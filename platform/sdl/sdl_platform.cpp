@@ -313,10 +313,8 @@ class SdlWindow : public Window {
 
 class SdlAudio : public AudioDevice {
  public:
-  explicit SdlAudio(AudioCallback callback) : callback_(std::move(callback)) {}
-  ~SdlAudio() override {
-    if (device_) SDL_CloseAudioDevice(device_);
-  }
+  SdlAudio(SdlPlatform& owner, AudioCallback callback) : owner_(owner), callback_(std::move(callback)) {}
+  ~SdlAudio() override;
 
   bool open() {
     SDL_AudioSpec want{};
@@ -332,19 +330,51 @@ class SdlAudio : public AudioDevice {
     return device_ != 0;
   }
 
-  void pause(bool paused) override { SDL_PauseAudioDevice(device_, paused ? 1 : 0); }
+  void pause(bool paused) override {
+    paused_ = paused;
+    apply();
+  }
   void lock() override { SDL_LockAudioDevice(device_); }
   void unlock() override { SDL_UnlockAudioDevice(device_); }
 
+  // A program without the focus is not heard, and its sounds wait where they are. The device
+  // is closed meanwhile: a paused one still wakes its thread for every buffer of silence, and a
+  // closed one asks for nothing, so neither mixing nor the music's decoding runs in the
+  // background. It opens again with the focus.
+  void mute(bool muted) {
+    if (muted == muted_) return;
+    muted_ = muted;
+    apply();
+  }
+
  private:
+  void apply() {
+    if (muted_) {
+      if (device_) SDL_CloseAudioDevice(device_);
+      device_ = 0;
+      return;
+    }
+    if (!device_ && !open()) {
+      if (!reopenFailed_)
+        std::fprintf(stderr, "mealgrid: the audio device did not open again (%s); running silent\n", SDL_GetError());
+      reopenFailed_ = true;
+      return;
+    }
+    SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
+  }
+
   static void fill(void* self, Uint8* stream, int length) {
     std::memset(stream, 0, static_cast<std::size_t>(length));
     auto* audio = static_cast<SdlAudio*>(self);
     if (audio->callback_) audio->callback_(reinterpret_cast<std::int16_t*>(stream), length / 4);
   }
 
+  SdlPlatform& owner_;
   AudioCallback callback_;
   SDL_AudioDeviceID device_ = 0;
+  bool paused_ = true;
+  bool muted_ = false;
+  bool reopenFailed_ = false;
 };
 
 class SdlPlatform : public Platform {
@@ -498,11 +528,13 @@ class SdlPlatform : public Platform {
       std::fprintf(stderr, "mealgrid: no audio output (%s); running silent\n", SDL_GetError());
       return nullptr;
     }
-    auto device = std::make_unique<SdlAudio>(std::move(callback));
+    auto device = std::make_unique<SdlAudio>(*this, std::move(callback));
     if (!device->open()) {
       std::fprintf(stderr, "mealgrid: no audio device (%s); running silent\n", SDL_GetError());
       return nullptr;
     }
+    device->mute(!translator_.hasFocus());
+    audio_ = device.get();
     return device;
   }
 
@@ -517,11 +549,15 @@ class SdlPlatform : public Platform {
   void windowGone(SdlWindow* window) {
     if (window_ == window) window_ = nullptr;
   }
+  void audioGone(SdlAudio* audio) {
+    if (audio_ == audio) audio_ = nullptr;
+  }
 
  private:
   void handle(const SDL_Event& event) {
     if (window_ && repaintsWholeWindow(event)) window_->repaintAll();
     if (!controllers_.translate(event, queue_)) translator_.translate(event, queue_);
+    if (audio_) audio_->mute(!translator_.hasFocus());
   }
 
   bool take(Message& out) {
@@ -538,6 +574,7 @@ class SdlPlatform : public Platform {
   std::deque<Message> queue_;
   FileSettingsStore settings_;
   SdlWindow* window_ = nullptr;
+  SdlAudio* audio_ = nullptr;
   // Shared with the threads that wait for openers, which may outlive the platform.
   struct FailedUrls {
     std::mutex guard;
@@ -545,6 +582,11 @@ class SdlPlatform : public Platform {
   };
   std::shared_ptr<FailedUrls> failedUrls_ = std::make_shared<FailedUrls>();
 };
+
+SdlAudio::~SdlAudio() {
+  owner_.audioGone(this);
+  if (device_) SDL_CloseAudioDevice(device_);
+}
 
 SdlWindow::~SdlWindow() {
   owner_.windowGone(this);

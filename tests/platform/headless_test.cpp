@@ -558,6 +558,42 @@ TEST_F(HeadlessTest, AudioRunsTheCallbackOnlyWhilePlaying) {
   EXPECT_FALSE(p_->openAudio([](std::int16_t*, int) {}));
 }
 
+// Like the sounds of a program that is not in front: not heard, and not mixed either, so that
+// a game left in the background costs nothing. The owner's own pause still holds on return.
+TEST_F(HeadlessTest, AudioIsNotPulledWhileTheWindowHasNoFocus) {
+  int calls = 0;
+  auto device = p_->openAudio([&](std::int16_t* samples, int frames) {
+    ++calls;
+    for (int i = 0; i < frames * 2; ++i) samples[i] = 100;
+  });
+  ASSERT_TRUE(device);
+  device->pause(false);
+  p_->pushFocus(false);
+  EXPECT_EQ(p_->pullAudio(64), std::vector<std::int16_t>(128, 0));
+  EXPECT_EQ(calls, 0);
+  p_->pushFocus(true);
+  EXPECT_EQ(p_->pullAudio(64), std::vector<std::int16_t>(128, 100));
+  EXPECT_EQ(calls, 1);
+
+  p_->pushFocus(false);
+  device->pause(true);
+  p_->pushFocus(true);
+  p_->pullAudio(64);
+  EXPECT_EQ(calls, 1);
+  device.reset();
+
+  // A device opened while the window is in the background starts silent.
+  p_->pushFocus(false);
+  auto later = p_->openAudio([&](std::int16_t*, int) { ++calls; });
+  ASSERT_TRUE(later);
+  later->pause(false);
+  p_->pullAudio(64);
+  EXPECT_EQ(calls, 1);
+  p_->pushFocus(true);
+  p_->pullAudio(64);
+  EXPECT_EQ(calls, 2);
+}
+
 TEST_F(HeadlessTest, UrlsAndMessageBoxesAreRecorded) {
   EXPECT_TRUE(p_->openUrl("https://mealgrid.example/support.html"));
   EXPECT_TRUE(p_->openUrl("mailto:support@mealgrid.example"));
