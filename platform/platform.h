@@ -57,6 +57,23 @@ struct PixelFormat {
   std::uint32_t blueMask = 0;
 };
 
+// The units in which frames are compared: small enough that a hovered button pushes little
+// more than itself, large enough that a busy frame has only a few hundred of them.
+inline constexpr int kTileWidth = 32;
+inline constexpr int kTileHeight = 16;
+inline constexpr int kTileColumns = kFrameWidth / kTileWidth;
+inline constexpr int kTileRows = kFrameHeight / kTileHeight;
+static_assert(kTileColumns * kTileWidth == kFrameWidth && kTileRows * kTileHeight == kFrameHeight);
+static_assert(kTileColumns <= 32, "a band's tiles are bits of one word");
+
+// What a caller knows of how a frame differs from the one it presented before: per band of
+// kTileHeight rows, bit t set where the tile of columns t * kTileWidth onwards may differ.
+// Outside the marked tiles the frame must equal the one before pixel for pixel.
+struct FrameChanges {
+  std::uint32_t bands[kTileRows] = {};
+  void mark(int x, int y) { bands[y / kTileHeight] |= 1u << (x / kTileWidth); }
+};
+
 // Modifier bits of modifierState().
 enum Modifier : std::uint32_t { kShift = 1, kControl = 2, kAlt = 4 };
 
@@ -70,8 +87,10 @@ class Window {
   virtual bool setFullScreen(bool on) = 0;
   virtual bool isFullScreen() const = 0;
   // Shows one kFrameWidth x kFrameHeight frame. Paced to the display's refresh; only what
-  // differs from the frame shown before reaches the display.
-  virtual void present(const void* pixels, int pitch, const PixelFormat& format) = 0;
+  // differs from the frame shown before reaches the display. Without changes the whole frame
+  // is compared with the one shown; with them only the marked tiles are taken.
+  void present(const void* pixels, int pitch, const PixelFormat& format) { present(pixels, pitch, format, nullptr); }
+  virtual void present(const void* pixels, int pitch, const PixelFormat& format, const FrameChanges* changes) = 0;
   // How many presents so far showed a frame that differed from the one before; the main loop
   // watches it to compose less often while nothing moves.
   virtual std::uint64_t changedPresents() const = 0;

@@ -16,11 +16,6 @@
 namespace platform {
 namespace {
 
-constexpr int kTileColumns = kFrameWidth / kTileWidth;
-constexpr int kTileRows = kFrameHeight / kTileHeight;
-static_assert(kTileColumns * kTileWidth == kFrameWidth && kTileRows * kTileHeight == kFrameHeight);
-static_assert(kTileColumns <= 32, "a band's tiles are bits of one word");
-
 // Mixes two pixels, weight 0..256 of the second, red and blue in one multiplication.
 inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, int weight) {
   const auto w = static_cast<std::uint32_t>(weight), v = 256 - w;
@@ -75,7 +70,7 @@ void initialWindowSize(int usableWidth, int usableHeight, int& width, int& heigh
 }
 
 void ChangeFinder::compare(const void* pixels, int pitch, const PixelFormat& format,
-                           std::vector<PixelRect>& changed) {
+                           std::vector<PixelRect>& changed, const FrameChanges* changes) {
   changed.clear();
   const int bpp = bytesPerPixel(format);
   if (!pixels || bpp == 0) return;
@@ -100,7 +95,27 @@ void ChangeFinder::compare(const void* pixels, int pitch, const PixelFormat& for
   std::vector<std::size_t> open, nowOpen;
   for (int band = 0; band < kTileRows; ++band) {
     std::uint32_t dirty = 0;
-    for (int r = 0; r < kTileHeight; ++r) {
+    if (changes) {
+      // The caller's word: only the marked tiles are remembered anew.
+      dirty = changes->bands[band] & ((1u << kTileColumns) - 1);
+      for (int r = 0; dirty != 0 && r < kTileHeight; ++r) {
+        const int y = band * kTileHeight + r;
+        const std::uint8_t* now = source(y);
+        std::uint8_t* before = shown_.data() + static_cast<std::size_t>(y) * rowBytes;
+        for (int t = 0; t < kTileColumns;) {
+          if ((dirty >> t & 1u) == 0) {
+            ++t;
+            continue;
+          }
+          int end = t;
+          while (end < kTileColumns && (dirty >> end & 1u)) ++end;
+          const std::size_t at = static_cast<std::size_t>(t) * tileBytes;
+          std::memcpy(before + at, now + at, static_cast<std::size_t>(end - t) * tileBytes);
+          t = end;
+        }
+      }
+    }
+    for (int r = 0; !changes && r < kTileHeight; ++r) {
       const int y = band * kTileHeight + r;
       const std::uint8_t* now = source(y);
       std::uint8_t* before = shown_.data() + static_cast<std::size_t>(y) * rowBytes;
@@ -383,7 +398,7 @@ void drawWholePlain(const std::uint32_t* frame, const WindowPixels& window) {
 }
 
 const std::vector<PixelRect>& FramePresenter::present(const void* pixels, int pitch, const PixelFormat& format,
-                                                      const WindowPixels& window) {
+                                                      const WindowPixels& window, const FrameChanges* changes) {
   pushed_.clear();
   tiles_.clear();
   if (!pixels || !window.pixels || window.width <= 0 || window.height <= 0) return pushed_;
@@ -400,7 +415,7 @@ const std::vector<PixelRect>& FramePresenter::present(const void* pixels, int pi
     whole_ = true;
   }
   if (whole_) finder_.forget();
-  finder_.compare(pixels, pitch, format, tiles_);
+  finder_.compare(pixels, pitch, format, tiles_, changes);
   // The display's own format at a whole multiple goes from the frame to the window in one pass;
   // other formats and smooth scaling go through the converted frame, which the smooth taps read
   // around each tile. A change of either repaints everything, so the converted frame is whole

@@ -42,17 +42,14 @@ int wholeScale(const PixelRect& area);
 // that fits, at least the frame itself.
 void initialWindowSize(int usableWidth, int usableHeight, int& width, int& height);
 
-// The units the change finder compares: small enough that a hovered button pushes little more
-// than itself, large enough that a busy frame has only a few hundred of them.
-inline constexpr int kTileWidth = 32;
-inline constexpr int kTileHeight = 16;
-
 class ChangeFinder {
  public:
   // Compares a frame with the last one and remembers it. The changed tiles, merged into
   // rectangles of frame pixels, go to changed; all of the frame when none was remembered or
-  // the format differs.
-  void compare(const void* pixels, int pitch, const PixelFormat& format, std::vector<PixelRect>& changed);
+  // the format differs. With the caller's changes the marked tiles are taken as changed
+  // without comparing, and the rest as the same.
+  void compare(const void* pixels, int pitch, const PixelFormat& format, std::vector<PixelRect>& changed,
+               const FrameChanges* changes = nullptr);
   void forget() { remembered_ = false; }
 
  private:
@@ -109,7 +106,7 @@ class FramePresenter {
   // Returns the window rectangles that changed and must reach the display; none when the
   // frame equals the one shown.
   const std::vector<PixelRect>& present(const void* pixels, int pitch, const PixelFormat& format,
-                                        const WindowPixels& window);
+                                        const WindowPixels& window, const FrameChanges* changes = nullptr);
   // The next present repaints the whole window: after an expose, a resize, a focus change or a
   // mode switch, when the display's copy may be gone or stale.
   void repaintAll() { whole_ = true; }

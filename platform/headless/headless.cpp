@@ -40,7 +40,8 @@ class HeadlessWindow : public Window {
   void setIcon(const std::uint8_t*, int, int) override {}
   bool setFullScreen(bool on) override;
   bool isFullScreen() const override { return fullScreen_; }
-  void present(const void* pixels, int pitch, const PixelFormat& format) override;
+  using Window::present;
+  void present(const void* pixels, int pitch, const PixelFormat& format, const FrameChanges* changes) override;
   std::uint64_t changedPresents() const override;
   void cursorPosition(int& x, int& y) const override;
   void captureMouse(bool) override {}
@@ -315,7 +316,7 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
   const std::vector<std::string>& openedUrls() const override { return urls_; }
   const std::vector<std::string>& messageBoxes() const override { return messageBoxes_; }
 
-  void present(const void* pixels, int pitch, const PixelFormat& format) {
+  void present(const void* pixels, int pitch, const PixelFormat& format, const FrameChanges* changes) {
     const int bpp = bytesPerPixel(format);
     if (!pixels || bpp == 0) return;
     const std::size_t row = static_cast<std::size_t>(kFrameWidth) * bpp;
@@ -331,7 +332,7 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
       picture_.assign(static_cast<std::size_t>(w) * h, 0);
       pictureWidth_ = w;
     }
-    lastPushed_ = presenter_.present(pixels, pitch, format, {picture_.data(), w * 4, w, h});
+    lastPushed_ = presenter_.present(pixels, pitch, format, {picture_.data(), w * 4, w, h}, changes);
     if (!presenter_.changedTiles().empty()) ++changedPresents_;
     if (!lastPushed_.empty()) ++pushingPresents_;
     for (const PixelRect& r : lastPushed_) pushedPixels_ += r.area();
@@ -393,8 +394,9 @@ bool HeadlessWindow::setFullScreen(bool on) {
   changed();
   return true;
 }
-void HeadlessWindow::present(const void* pixels, int pitch, const PixelFormat& format) {
-  owner_.present(pixels, pitch, format);
+void HeadlessWindow::present(const void* pixels, int pitch, const PixelFormat& format,
+                             const FrameChanges* changes) {
+  owner_.present(pixels, pitch, format, changes);
 }
 void HeadlessWindow::cursorPosition(int& x, int& y) const { owner_.translator().cursorPosition(x, y); }
 std::uint64_t HeadlessWindow::changedPresents() const { return owner_.changedPresents(); }

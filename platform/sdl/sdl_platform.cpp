@@ -91,12 +91,13 @@ class SdlWindow : public Window {
     return coversDisplay_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   }
 
-  void present(const void* pixels, int pitch, const PixelFormat& format) override {
+  using Window::present;
+  void present(const void* pixels, int pitch, const PixelFormat& format, const FrameChanges* changes) override {
     const std::uint64_t before = changedPresents_;
     if (renderer_) {
-      presentRendered(pixels, pitch, format);
+      presentRendered(pixels, pitch, format, changes);
     } else {
-      presentToSurface(pixels, pitch, format);
+      presentToSurface(pixels, pitch, format, changes);
     }
     if (statistics_) count(changedPresents_ != before);
   }
@@ -116,7 +117,7 @@ class SdlWindow : public Window {
   }
 
  private:
-  void presentToSurface(const void* pixels, int pitch, const PixelFormat& format) {
+  void presentToSurface(const void* pixels, int pitch, const PixelFormat& format, const FrameChanges* changes) {
     SDL_Surface* surface = pixels ? SDL_GetWindowSurface(window_) : nullptr;
     if (!surface) {
       pace();
@@ -140,7 +141,7 @@ class SdlWindow : public Window {
       view.pixels = aside_.data();
       view.pitch = surface->w * 4;
     }
-    const std::vector<PixelRect>& pushed = presenter_.present(pixels, pitch, format, view);
+    const std::vector<PixelRect>& pushed = presenter_.present(pixels, pitch, format, view, changes);
     if (!presenter_.changedTiles().empty()) ++changedPresents_;
     if (direct && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     rects_.clear();
@@ -158,9 +159,9 @@ class SdlWindow : public Window {
     for (const PixelRect& r : pushed) presentedPixels_ += r.area();
   }
 
-  void presentRendered(const void* pixels, int pitch, const PixelFormat& format) {
+  void presentRendered(const void* pixels, int pitch, const PixelFormat& format, const FrameChanges* changes) {
     if (pixels) {
-      finder_.compare(pixels, pitch, format, tiles_);
+      finder_.compare(pixels, pitch, format, tiles_, changes);
       if (!tiles_.empty()) {
         ++changedPresents_;
         upload(pixels, pitch, format);

@@ -189,6 +189,30 @@ TEST(ChangeFinder, ReportsExactlyTheChangedTilesInDisjointRectangles) {
   EXPECT_EQ(found, (std::vector<PixelRect>{{0, 0, kW, kH}}));
 }
 
+// With the caller's changes only the marked tiles count and are remembered: a later comparison
+// of its own finds nothing left over, and the changes of every kind above come out as marked.
+TEST(ChangeFinder, TakesTheCallersChangedTilesAndRemembersThem) {
+  std::mt19937 random(5);
+  Frame frame(random);
+  platform::ChangeFinder finder;
+  std::vector<PixelRect> found;
+  platform::FrameChanges none;
+  finder.compare(frame.bytes.data(), Frame::kPitch, frame.format, found, &none);
+  EXPECT_EQ(found, (std::vector<PixelRect>{{0, 0, kW, kH}}));  // nothing remembered yet: all
+  for (const Change& change : changes()) {
+    const Frame before = frame;
+    for (auto [x, y] : change.pixels) frame.set(x, y, random() | 0x01000000);
+    platform::FrameChanges marked;
+    for (auto [x, y] : change.pixels) marked.mark(x, y);
+    finder.compare(frame.bytes.data(), Frame::kPitch, frame.format, found, &marked);
+    EXPECT_EQ(tilesOf(found), changedTiles(before, frame)) << change.name;
+    finder.compare(frame.bytes.data(), Frame::kPitch, frame.format, found);
+    EXPECT_TRUE(found.empty()) << change.name;
+  }
+  finder.compare(frame.bytes.data(), Frame::kPitch, frame.format, found, &none);
+  EXPECT_TRUE(found.empty());
+}
+
 // After every change the picture equals the plain rendering of the new frame (nothing stale),
 // and every window pixel that differs from the picture before lies in a pushed rectangle.
 TEST(FramePresenter, KeepsTheWindowEqualToAPlainRenderingAndPushesEveryChange) {

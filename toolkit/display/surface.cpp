@@ -49,6 +49,7 @@ VX_ddSurface::VX_ddSurface(_VX_DisplayDeviceI* device, const VX_SurfaceDescripti
 VX_ddSurface::~VX_ddSurface() { release(); }
 
 void VX_ddSurface::release() {
+  pixelsHandedOut_ = true;
   backBuffer_.reset();
   if (ownsMemory_) memory_.reset();
   pixels_ = nullptr;
@@ -169,6 +170,7 @@ std::unique_ptr<VX_ddSurface> VX_ddSurface::getBackSurface(VX_ddSurface* surface
 }
 
 std::uint8_t* VX_ddSurface::lock(int* pitch) {
+  pixelsHandedOut_ = true;
   if (pitch) *pitch = pitch_;
   return pixels_;
 }
@@ -411,6 +413,7 @@ int VX_ddSurface::flip() {
   // The back buffer is shown by copying it: its memory stays where back-surface wrappers
   // point, and what it holds afterwards is the caller's to redraw either way.
   std::memcpy(pixels_, backBuffer_->pixels_, static_cast<std::size_t>(pitch_) * height_);
+  pixelsHandedOut_ = true;
   return kVX_Ok;
 }
 
@@ -475,8 +478,12 @@ int VX_WinSurfaceI::bltRectangle(VX_ddSurface* source, const VX_Rect& sourceRect
 int VX_WinSurfaceI::bltRegular2(const VX_Rect& destRect, VX_ddSurface* source,
                                 const VX_Rect& sourceRect, std::uint32_t flags,
                                 const void* effects) {
-  if (copyChangedRows(destRect, source, sourceRect, flags)) {
-    present();
+  // What the copy writes is all that differs from the frame presented last, unless the pixels
+  // were handed out for writing since.
+  const bool known = !pixelsHandedOut();
+  platform::FrameChanges changes;
+  if (copyChangedRows(destRect, source, sourceRect, flags, changes)) {
+    present(known ? &changes : nullptr);
     return kVX_Ok;
   }
   const int result = VX_ddSurface::bltRegular2(destRect, source, sourceRect, flags, effects);
@@ -485,10 +492,10 @@ int VX_WinSurfaceI::bltRegular2(const VX_Rect& destRect, VX_ddSurface* source,
 }
 
 // Each frame is mostly the one before it, which the visible surface still holds: an opaque copy
-// of equal size writes only the rows that differ. Reading both rows costs less than writing one
-// that is already right, and the pixels end the same.
+// of equal size writes only the tiles that differ, and marks them in changes. Reading both costs
+// less than writing what is already right, and the pixels end the same.
 bool VX_WinSurfaceI::copyChangedRows(const VX_Rect& destRect, VX_ddSurface* source, const VX_Rect& sourceRect,
-                                     std::uint32_t flags) {
+                                     std::uint32_t flags, platform::FrameChanges& changes) {
   if ((flags & kVX_BltKeySrc) != 0 || !source || source == this || !source->hasMemory() || !hasMemory() ||
       isBltEngineLogOpen())
     return false;
@@ -499,11 +506,26 @@ bool VX_WinSurfaceI::copyChangedRows(const VX_Rect& destRect, VX_ddSurface* sour
       sourceRect.height() != destRect.height() ||
       !insideSurface(sourceRect, source->width(), source->height()) || !insideSurface(destRect, width(), height()))
     return false;
-  const std::size_t rowBytes = static_cast<std::size_t>(destRect.width()) * bytesPerPixel();
+  const int bytes = bytesPerPixel();
+  const std::size_t rowBytes = static_cast<std::size_t>(destRect.width()) * bytes;
   for (int y = 0; y < destRect.height(); ++y) {
-    std::uint8_t* to = row(destRect.top + y) + destRect.left * bytesPerPixel();
-    const std::uint8_t* from = source->row(sourceRect.top + y) + sourceRect.left * bytesPerPixel();
-    if (std::memcmp(to, from, rowBytes) != 0) std::memmove(to, from, rowBytes);
+    const int at = destRect.top + y;
+    std::uint8_t* to = row(at) + destRect.left * bytes;
+    const std::uint8_t* from = source->row(sourceRect.top + y) + sourceRect.left * bytes;
+    if (std::memcmp(to, from, rowBytes) == 0) continue;
+    // The row's pieces within one tile each; beyond the frame one piece, not marked.
+    for (int x = destRect.left; x < destRect.right;) {
+      const bool inFrame = x < platform::kFrameWidth && at < platform::kFrameHeight;
+      const int end = inFrame ? std::min(destRect.right, (x / platform::kTileWidth + 1) * platform::kTileWidth)
+                              : destRect.right;
+      const std::size_t offset = static_cast<std::size_t>(x - destRect.left) * bytes;
+      const std::size_t length = static_cast<std::size_t>(end - x) * bytes;
+      if (std::memcmp(to + offset, from + offset, length) != 0) {
+        std::memcpy(to + offset, from + offset, length);
+        if (inFrame) changes.mark(x, at);
+      }
+      x = end;
+    }
   }
   return true;
 }
@@ -514,7 +536,7 @@ int VX_WinSurfaceI::fillRect(const VX_Rect* rect, std::uint32_t nativeColor) {
   return result;
 }
 
-void VX_WinSurfaceI::present() {
+void VX_WinSurfaceI::present(const platform::FrameChanges* changes) {
   // The platform shows 640 x 480 frames of 15 to 32 bits only.
   if (!window_ || !hasMemory() || bitCount() == 8) return;
   if (width() < platform::kFrameWidth || height() < platform::kFrameHeight) return;
@@ -523,5 +545,6 @@ void VX_WinSurfaceI::present() {
   format.redMask = this->format().redMask;
   format.greenMask = this->format().greenMask;
   format.blueMask = this->format().blueMask;
-  window_->present(pixels(), pitch(), format);
+  window_->present(pixels(), pitch(), format, changes);
+  clearPixelsHandedOut();
 }

@@ -12,6 +12,7 @@
 
 namespace platform {
 class Window;
+struct FrameChanges;
 }
 
 class VX_ddSurface;
@@ -139,11 +140,20 @@ class VX_ddSurface : public VX_Bltter {
   std::uint8_t* lock(int* pitch = nullptr);
   void unlock() {}
   // The pixel memory as the picture code draws into it (empty without memory).
-  VX_PixelView pixelView() { return {pixels_, pitch_, width_, height_, format_}; }
+  VX_PixelView pixelView() {
+    pixelsHandedOut_ = true;
+    return {pixels_, pitch_, width_, height_, format_};
+  }
   int pitch() const { return pitch_; }
-  std::uint8_t* pixels() { return pixels_; }
+  std::uint8_t* pixels() {
+    pixelsHandedOut_ = true;
+    return pixels_;
+  }
   const std::uint8_t* pixels() const { return pixels_; }
-  std::uint8_t* row(int y) { return pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_; }
+  std::uint8_t* row(int y) {
+    pixelsHandedOut_ = true;
+    return pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
+  }
   const std::uint8_t* row(int y) const {
     return pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
   }
@@ -168,6 +178,11 @@ class VX_ddSurface : public VX_Bltter {
   int fillPixels(const VX_Rect& rect, std::uint32_t nativeColor);
   // Whether every blit onto the surface is shown at once, so that each must stay a blit.
   virtual bool showsEachBlit() const { return false; }
+  // Whether the memory may have been written other than by the surface's own copies and
+  // fills since the last clear: it was handed out for writing, made again or flipped into.
+  bool pixelsHandedOut() const { return pixelsHandedOut_; }
+  void markPixelsHandedOut() { pixelsHandedOut_ = true; }
+  void clearPixelsHandedOut() { pixelsHandedOut_ = false; }
 
  private:
   // Whether a tiling may copy rows below its first band instead of blitting each tile.
@@ -191,6 +206,7 @@ class VX_ddSurface : public VX_Bltter {
   VX_SurfaceDescription description_{};
   VX_PixelFormat displayFormat_{};
   std::unique_ptr<VX_ddSurface> backBuffer_;
+  bool pixelsHandedOut_ = true;
 };
 
 // The visible surface: its pixels are what the window shows. Every blit or fill onto it is
@@ -210,9 +226,14 @@ class VX_WinSurfaceI : public VX_ddSurface {
   int fillRect(const VX_Rect* rect, std::uint32_t nativeColor) override;
 
   platform::Window* window() const { return window_; }
-  void setWindow(platform::Window* window) { window_ = window; }
-  // Shows the surface's pixels in the window (nothing without a window or memory).
-  void present();
+  // Another window has not shown what this one did: its next present compares everything.
+  void setWindow(platform::Window* window) {
+    if (window != window_) markPixelsHandedOut();
+    window_ = window;
+  }
+  // Shows the surface's pixels in the window (nothing without a window or memory); with the
+  // tiles that alone differ from the frame presented before, when they are known.
+  void present(const platform::FrameChanges* changes = nullptr);
 
  protected:
   bool showsEachBlit() const override { return true; }
@@ -220,10 +241,10 @@ class VX_WinSurfaceI : public VX_ddSurface {
  private:
   VX_WinSurfaceI(_VX_DisplayDeviceI* device, const VX_SurfaceDescription& description,
                  const char* name, platform::Window* window);
-  // The opaque copy of equal size onto this surface, rows that already match left alone; false
-  // (nothing done) for any other blit.
+  // The opaque copy of equal size onto this surface, tiles that already match left alone and
+  // those written marked in changes; false (nothing done) for any other blit.
   bool copyChangedRows(const VX_Rect& destRect, VX_ddSurface* source, const VX_Rect& sourceRect,
-                       std::uint32_t flags);
+                       std::uint32_t flags, platform::FrameChanges& changes);
   platform::Window* window_ = nullptr;
 };
 

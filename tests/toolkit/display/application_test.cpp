@@ -458,6 +458,45 @@ TEST_F(ApplicationTest, PresentFrameShowsTheMixingSurface) {
   EXPECT_EQ(frame[7 * 640 + 7], 0x102030u);
 }
 
+// The copy onto the visible surface tells the window which tiles it wrote, and the window takes
+// its word for the rest. What reaches the window's picture is the frame all the same, also when
+// the visible surface was written to directly in between.
+TEST_F(ApplicationTest, FramesReachTheWindowPictureThroughTheTilesTheCopyChanged) {
+  VX_ddSurface* mixing = window.getMixingSurface();
+  VX_ddSurface* visible = device.getPrimary();
+  ASSERT_NE(visible, nullptr);
+  const auto shownAsFrame = [&] {
+    EXPECT_EQ(headless->windowPictureWidth(), 640);
+    EXPECT_EQ(headless->windowPicture(), headless->lastFrame());
+  };
+  const auto pushedArea = [&] {
+    long area = 0;
+    for (const platform::PixelRect& r : headless->lastPushed()) area += r.area();
+    return area;
+  };
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) mixing->setPixelRaw(x, y, static_cast<std::uint32_t>(x * 7 + y * 131) & 0xFFFFFF);
+  appBody->presentFrame();
+  shownAsFrame();
+
+  // One pixel in each of three tiles, two of them at the frame's corners.
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{639, 479}, std::pair{200, 100}}) mixing->setPixelRaw(x, y, 0xABCDEF);
+  appBody->presentFrame();
+  EXPECT_EQ(pushedArea(), 3L * platform::kTileWidth * platform::kTileHeight);
+  shownAsFrame();
+
+  appBody->presentFrame();
+  EXPECT_TRUE(headless->lastPushed().empty());
+
+  // Written straight onto the visible surface, then the same value drawn into the frame: the
+  // copy finds nothing to do there, yet the window has not seen it.
+  visible->lock();
+  visible->setPixelRaw(300, 300, 0x123456);
+  mixing->setPixelRaw(300, 300, 0x123456);
+  appBody->presentFrame();
+  shownAsFrame();
+}
+
 TEST_F(ApplicationTest, PaintPresentsWhenTheWindowShowsAScreen) {
   appBody->windowProc(window.getWindowHandle(), MessageType::Paint, 0, 0);
   EXPECT_EQ(headless->presentCount(), 1);
