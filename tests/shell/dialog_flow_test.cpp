@@ -167,9 +167,13 @@ TEST_F(DialogFlow, HelpPageAnimatesItsTwoPicturesEvery120Ms) {
   };
   std::map<int, std::function<void()>> script = {{2, [&] { player.newGame(); }},
                                                  {5, [&] { first = region(); }}};
-  // 16 ms a frame: one step every eighth frame.
-  for (int f = 6; f <= 60; ++f) {
+  // A step every 120 ms: eight of them in the 880 ms from frame 6 on, however many frames the
+  // loop composes meanwhile.
+  std::int64_t from = 0;
+  for (int f = 6; f <= 90; ++f) {
     script[f] = [&, f] {
+      if (f == 6) from = headless->counter();
+      if (headless->counter() - from > 880'000'000) return;
       auto* help = static_cast<CHelpDialog*>(screenSwitch()->dialog(2)->dialogBox());
       shownFrames.push_back(help->animation().frame);
       if (f == 14) later = region();

@@ -19,6 +19,11 @@ _VX_ApplicationI* currentApplication = nullptr;
 // timeout only bounds how often an idle program wakes.
 constexpr int kInactiveWaitMs = 250;
 
+// A frame that did not change after one that did not either: what moves on the screen moves
+// in steps now and then (a glow that turns every eighth tick), so the loop composes every
+// second refresh tick, counted from the last change, which keeps such steps on the ticks they
+// fall on at the full rate. A message or a changed frame brings every tick back at once.
+constexpr double kCalmBeforeHalfRateTicks = 1.5;
 // When the composed frame has stayed the same this long and no message came, nothing is
 // moving: the loop composes at the idle rate until a message arrives or a frame differs. The
 // game's clock reads real time, so a longer step moves everything just as far.
@@ -98,17 +103,34 @@ double _VX_ApplicationI::millisecondsUntil(std::int64_t counter) const {
 }
 
 void _VX_ApplicationI::noteFrame(std::int64_t frameStart, bool changed) {
-  if (!idleRate_) return;
+  if (!idleRate_ || counterFrequency_ <= 0) return;
+  const double perMs = static_cast<double>(counterFrequency_) / 1000.0;
+  // Frames the loop did not wait for follow each other at the refresh rate.
+  if (!waitedBeforeFrame_ && lastFrameStart_ != 0) {
+    const double step = static_cast<double>(frameStart - lastFrameStart_) / perMs;
+    if (step > 2.0 && step < 100.0) tickMs_ += (step - tickMs_) * 0.125;
+  }
+  lastFrameStart_ = frameStart;
+  waitedBeforeFrame_ = false;
   if (changed) {
     idle_ = false;
     calmSince_ = frameStart;
     return;
   }
-  if (!idle_ && -millisecondsUntil(calmSince_) < kCalmBeforeIdleMs) return;
+  const double calm = static_cast<double>(frameStart - calmSince_) / perMs;
+  if (calm >= kCalmBeforeIdleMs) {
+    const double period = calm >= kCalmBeforeRestMs ? kRestFrameMs : kIdleFrameMs;
+    // Counted from the frame's start, so the pace of the present is part of the idle period.
+    nextCompose_ = frameStart + static_cast<std::int64_t>(period * perMs);
+  } else if (calm >= kCalmBeforeHalfRateTicks * tickMs_) {
+    const double stride = 2.0 * tickMs_;
+    nextCompose_ = calmSince_ + static_cast<std::int64_t>((std::floor(calm / stride) + 1.0) * stride * perMs);
+  } else {
+    idle_ = false;
+    return;
+  }
   idle_ = true;
-  const double period = -millisecondsUntil(calmSince_) >= kCalmBeforeRestMs ? kRestFrameMs : kIdleFrameMs;
-  // Counted from the frame's start, so the pace of the present is part of the idle period.
-  nextCompose_ = frameStart + static_cast<std::int64_t>(period * static_cast<double>(counterFrequency_) / 1000.0);
+  waitedBeforeFrame_ = true;
 }
 
 platform::Window* _VX_ApplicationI::osWindow() const {

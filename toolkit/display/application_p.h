@@ -93,4 +93,8 @@ class _VX_ApplicationI : public VX_Implementation {
   bool idle_ = false;
   std::int64_t calmSince_ = 0;
   std::int64_t nextCompose_ = 0;
+  // The refresh period as frames composed one after the other show it, for the half rate.
+  double tickMs_ = 1000.0 / 60.0;
+  std::int64_t lastFrameStart_ = 0;
+  bool waitedBeforeFrame_ = true;
 };

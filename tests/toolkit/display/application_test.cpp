@@ -184,7 +184,7 @@ TEST_F(ApplicationTest, AnUnchangedFrameSlowsTheLoopUntilAMessageOrAChange) {
   loop.then = [&](int call) {
     // The headless present does not wait for the display: each frame is one refresh tick.
     headless->advanceClock(16.0);
-    if (loop.calls.back().elapsed > 20.0f) ++idleFrames;
+    if (loop.calls.back().elapsed > 40.0f) ++idleFrames;
     if (idleFrames == 3 && phase == Phase::Calm) {
       headless->pushMouseMove(10, 10);
       inputCall = call;
@@ -203,14 +203,18 @@ TEST_F(ApplicationTest, AnUnchangedFrameSlowsTheLoopUntilAMessageOrAChange) {
   app.run();
   ASSERT_GT(changeCall, 0);
   const auto& calls = loop.calls;
-  // Half a second of unchanged frames at the full rate before the first slow one.
-  int fullRate = 0;
-  while (fullRate + 1 < static_cast<int>(calls.size()) && calls[fullRate + 1].elapsed < 20.0f) ++fullRate;
-  EXPECT_GE(fullRate * 16, 480);
-  EXPECT_LE(fullRate * 16, 560);
+  // Half a second of unchanged frames at no less than half the rate before the first slow one.
+  int halfRate = 0;
+  while (halfRate + 1 < static_cast<int>(calls.size()) && calls[halfRate + 1].elapsed < 35.0f) ++halfRate;
+  EXPECT_GE(halfRate * 16, 240);
+  float halfRateTime = 0;
+  for (int i = 1; i <= halfRate; ++i) halfRateTime += calls[static_cast<std::size_t>(i)].elapsed;
+  EXPECT_GE(halfRateTime, 480.0f);
+  EXPECT_LE(halfRateTime, 560.0f);
   for (std::size_t i = 1; i < calls.size(); ++i) {
     const float e = calls[i].elapsed;
-    EXPECT_TRUE(e == 16.0f || (e >= 60.0f && e <= 70.0f) || e == 250.0f) << "frame " << i + 1 << ": " << e << " ms";
+    EXPECT_TRUE((e >= 16.0f && e <= 35.0f) || (e >= 60.0f && e <= 70.0f) || e == 250.0f)
+        << "frame " << i + 1 << ": " << e << " ms";
   }
   // After five seconds without a change, four frames a second.
   int calm = 0;
@@ -218,15 +222,52 @@ TEST_F(ApplicationTest, AnUnchangedFrameSlowsTheLoopUntilAMessageOrAChange) {
     calm += static_cast<int>(calls[i].elapsed);
   EXPECT_GE(calm, 4900);
   EXPECT_LE(calm, 5100);
-  // The message and the change each bring the next frame one tick later, and the full rate
-  // lasts until the frame has been still for half a second again.
+  // The message and the change each bring the next frames one tick apart; the idle rate waits
+  // until the frame has been still for half a second again.
   for (int at : {inputCall, changeCall}) {
-    for (int k = 0; k < 25; ++k) EXPECT_EQ(calls[static_cast<std::size_t>(at + k)].elapsed, 16.0f) << "after frame " << at;
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(calls[static_cast<std::size_t>(at + k)].elapsed, 16.0f) << "after frame " << at;
+    for (int k = 2; k < 12; ++k) EXPECT_LE(calls[static_cast<std::size_t>(at + k)].elapsed, 35.0f) << "after frame " << at;
   }
   float total = 0;
   for (const Call& c : calls) total += c.elapsed;
   const double clock = static_cast<double>(headless->counter() - start) / 1e6 - 16.0;  // the last frame's tick
   EXPECT_NEAR(total, clock, 0.01);
+}
+
+// A picture that steps now and then on its own, as the hovered item's glow does (its timer
+// turns past 120 ms, every eighth tick): at the half rate its steps fall on the very ticks they
+// fall on at the full rate, from fewer frames.
+TEST_F(ApplicationTest, AStepNowAndThenKeepsItsTicksAtTheHalfRate) {
+  const auto stepTimes = [&](bool idleRate) {
+    appBody->setIdleRate(idleRate);
+    loop.calls.clear();
+    std::vector<double> steps;
+    const std::int64_t start = headless->counter();
+    float timer = 0;
+    std::uint32_t shade = 0;
+    loop.then = [&](int call) {
+      timer += loop.calls.back().elapsed;
+      if (timer > 120.0f) {
+        timer = 0;
+        steps.push_back(static_cast<double>(headless->counter() - start) / 1e6);
+        VX_Rect r{0, 0, 8, 8};
+        window.getMixingSurface()->fillRect(&r, ++shade);
+      }
+      headless->advanceClock(1000.0 / 60.0);
+      if (call == 1) timer = 0;
+      if (steps.size() == 12) app.quit();
+    };
+    app.run();
+    return std::make_pair(steps, loop.calls.size());
+  };
+  const auto [full, fullFrames] = stepTimes(false);
+  const auto [half, halfFrames] = stepTimes(true);
+  ASSERT_EQ(full.size(), half.size());
+  for (std::size_t i = 1; i < full.size(); ++i) {
+    EXPECT_NEAR(full[i] - full[0], 8 * i * 1000.0 / 60.0, 0.01);
+    EXPECT_NEAR(half[i] - half[0], full[i] - full[0], 1.0) << "step " << i;
+  }
+  EXPECT_LT(halfFrames * 4, fullFrames * 3);
 }
 
 TEST_F(ApplicationTest, WithoutFocusTheLoopWakesAFewTimesASecondAndReturnsAtOnce) {
@@ -284,6 +325,7 @@ TEST_F(ApplicationTest, ACloseRequestCallsTheCloseCallbackAndEndsRun) {
 }
 
 TEST_F(ApplicationTest, WithoutLoopCallbackTheFramesLeaveTheCounterAlone) {
+  appBody->setIdleRate(false);  // every pass composes, without waiting
   app.setLoopCallback(nullptr);
   int frames = 0;
   prLoop.then = [&](int call) {
