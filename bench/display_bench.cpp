@@ -215,6 +215,90 @@ void BM_KeyedRows24Kernel(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyedRows24Kernel)->DenseRange(0, 3);
 
+// In the game neither the frame nor the pictures are still in the L2 when the sprites are drawn.
+// These cold variants draw each pass into the next of eight frames from the next of eight copies
+// of the 64 sprites: about 12 MB in all, in the last-level cache at best.
+constexpr int kColdSets = 8;
+
+// BM_KeyedRows24Kernel so, with the same arguments.
+void BM_KeyedRows24KernelCold(benchmark::State& state) {
+  using Kernel = vx_pixel::KeyedRows24::Kernel;
+  const auto kernel = static_cast<Kernel>(state.range(0));
+  if (!vx_pixel::KeyedRows24::available(kernel)) {
+    state.SkipWithError("kernel not available here");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  const double baseline = memcpyNs(24);
+  Frame frame(24);
+  int dstPitch = 0, srcPitch = 0;
+  const std::uint8_t* dst = frame.mixing->lock(&dstPitch);
+  const std::uint8_t* src = frame.sprite->lock(&srcPitch);
+  const std::uint32_t key = frame.sprite->getColorKey();
+  const vx_pixel::KeyedRows24 rows(key, key);
+  const std::size_t frameBytes = static_cast<std::size_t>(dstPitch) * 480;
+  std::vector<std::uint8_t> frames(frameBytes * kColdSets);
+  for (int f = 0; f < kColdSets; ++f) std::memcpy(&frames[f * frameBytes], dst, frameBytes);
+  // With the one byte of slack a surface has after its last row.
+  const std::size_t spriteBytes = static_cast<std::size_t>(srcPitch) * 54;
+  std::vector<std::uint8_t> sprites(spriteBytes * 64 * kColdSets + 1);
+  for (int i = 0; i < 64 * kColdSets; ++i) {
+    for (int y = 0; y < 54; ++y) {
+      std::memcpy(&sprites[i * spriteBytes + y * srcPitch], src + y * srcPitch, 54 * 3);
+    }
+  }
+  int pass = 0;
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    const int set = pass++ % kColdSets;
+    for (int i = 0; i < 64; ++i) {
+      std::uint8_t* d =
+          &frames[set * frameBytes] + (20 + (i / 8) * 56) * dstPitch + (40 + (i % 8) * 64) * 3;
+      const std::uint8_t* s = &sprites[(set * 64 + i) * spriteBytes];
+      for (int y = 0; y < 54; ++y) rows.copyWith(kernel, d + y * dstPitch, s + y * srcPitch, 54);
+    }
+    benchmark::ClobberMemory();
+  }
+  const double perIteration =
+      std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
+      static_cast<double>(state.iterations());
+  state.counters["memcpy_frames"] = perIteration / baseline;
+}
+BENCHMARK(BM_KeyedRows24KernelCold)->DenseRange(0, 3);
+
+// BM_KeyedBlits64 so: the whole blit, with its rows fetched ahead.
+void BM_KeyedBlits64Cold(benchmark::State& state) {
+  const int bits = static_cast<int>(state.range(0));
+  const double baseline = memcpyNs(bits);
+  Frame frame(bits);
+  std::vector<std::unique_ptr<VX_ddSurface>> frames, sprites;
+  for (int f = 0; f < kColdSets; ++f) {
+    frames.push_back(VX_ddSurface::createCopiedSurface(frame.mixing, 640, 480, false, {}));
+    frames.back()->blt(frame.mixing, 0, 0, 0, 0, 640, 480, 0);
+  }
+  for (int i = 0; i < 64 * kColdSets; ++i) {
+    sprites.push_back(VX_ddSurface::createKeyedCopy(frame.mixing, kVX_Magenta, 54, 54));
+    sprites.back()->blt(frame.sprite.get(), 0, 0, 0, 0, 54, 54, 0);
+  }
+  int pass = 0;
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    const int set = pass++ % kColdSets;
+    for (int i = 0; i < 64; ++i) {
+      frames[set]->blt(sprites[set * 64 + i].get(), 40 + (i % 8) * 64, 20 + (i / 8) * 56, 0, 0, 54,
+                       54, 1);
+    }
+    benchmark::ClobberMemory();
+  }
+  const double perIteration =
+      std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
+      static_cast<double>(state.iterations());
+  state.counters["memcpy_frames"] = perIteration / baseline;
+  state.counters["memcpy_ns"] = baseline;
+}
+BENCHMARK(BM_KeyedBlits64Cold)->Arg(16)->Arg(24)->Arg(32);
+
 // The present of a real window: 640 x 480 frames (args: bits, scaled). Scaled shows the frame
 // full screen, stretched to the display with its aspect kept. Each present waits out one
 // refresh period first, so that the backend's pacing never sleeps inside the timed call.
