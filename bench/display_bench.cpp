@@ -78,6 +78,17 @@ struct Frame {
                                                           static_cast<std::uint8_t>(y * 4), 90});
       }
     }
+    // A button face: wide runs of opaque pixels, the key only at its four rounded corners.
+    button = VX_ddSurface::createKeyedCopy(mixing, kVX_Magenta, 150, 38);
+    for (int y = 0; y < 38; ++y) {
+      for (int x = 0; x < 150; ++x) {
+        const int cx = std::clamp(x, 10, 139), cy = std::clamp(y, 10, 27);
+        const bool corner = (x - cx) * (x - cx) + (y - cy) * (y - cy) > 10 * 10;
+        button->setPixelColor(x, y, corner ? kVX_Magenta
+                                           : VX_ColorTriple{static_cast<std::uint8_t>(x), 140,
+                                                            static_cast<std::uint8_t>(y * 6)});
+      }
+    }
     tile = VX_ddSurface::createCopiedSurface(mixing, 64, 64, false, {});
     for (int y = 0; y < 64; ++y) {
       for (int x = 0; x < 64; ++x) {
@@ -106,6 +117,12 @@ struct Frame {
       mixing->blt(sprite.get(), 40 + (i % 8) * 64, 20 + (i / 8) * 56, 0, 0, 54, 54, 1);
     }
   }
+  // A menu's eight buttons.
+  void keyedButtons() {
+    for (int i = 0; i < 8; ++i) {
+      mixing->blt(button.get(), 100 + (i % 2) * 250, 40 + (i / 2) * 100, 0, 0, 150, 38, 1);
+    }
+  }
   void tiledFill() { mixing->bltTiled(tile.get(), 0, 0, 640, 480, 0, 0, 64, 64, 0); }
   void present() { bodyOf<_VX_ApplicationI>(app)->presentFrame(); }
   // The play screen's panel: 170 x 480 of 8 x 8 tiles.
@@ -123,7 +140,7 @@ struct Frame {
   VX_Window window;
   std::unique_ptr<VX_Screen> screen;
   VX_ddSurface* mixing = nullptr;
-  std::unique_ptr<VX_ddSurface> sprite, tile;
+  std::unique_ptr<VX_ddSurface> sprite, button, tile;
 };
 
 template <class Work>
@@ -157,6 +174,9 @@ void BM_MemcpyFrame(benchmark::State& state) {
 void BM_DarkenFrame(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.darken(); }); }
 void BM_Blend1500Squares(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.blend(); }); }
 void BM_KeyedBlits64(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.keyedBlits(); }); }
+void BM_KeyedBlitsButtons(benchmark::State& s) {
+  runFrameWork(s, [](Frame& f) { f.keyedButtons(); });
+}
 void BM_TiledFillFrame(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.tiledFill(); }); }
 void BM_PresentHeadless(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.present(); }); }
 void BM_TiledFillPanel(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.panelFill(); }); }
@@ -175,6 +195,7 @@ BENCHMARK(BM_MemcpyFrame)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_DarkenFrame)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_Blend1500Squares)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_KeyedBlits64)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(BM_KeyedBlitsButtons)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_TiledFillFrame)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_PresentHeadless)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_TiledFillPanel)->Arg(24);
