@@ -204,7 +204,8 @@ BENCHMARK(BM_WholeFrame)->Arg(16)->Arg(24)->Arg(32);
 
 // The 64 keyed sprite copies of a frame at 24 bits through each keyed row kernel the processor
 // has (arg: 0 plain, 1 sixteen pixels at a time, 2 with shuffles and blends, 3 thirty-two at a
-// time), with no blit around them and no rows fetched ahead.
+// time), a sprite's rows in one call as a blit makes it, but with no blit around them and no
+// rows fetched ahead.
 void BM_KeyedRows24Kernel(benchmark::State& state) {
   using Kernel = vx_pixel::KeyedRows24::Kernel;
   const auto kernel = static_cast<Kernel>(state.range(0));
@@ -225,7 +226,7 @@ void BM_KeyedRows24Kernel(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < 64; ++i) {
       std::uint8_t* d = dst + (20 + (i / 8) * 56) * dstPitch + (40 + (i % 8) * 64) * 3;
-      for (int y = 0; y < 54; ++y) rows.copyWith(kernel, d + y * dstPitch, src + y * srcPitch, 54);
+      rows.copyRowsWith(kernel, d, dstPitch, src, srcPitch, 54, 54, 0);
     }
     benchmark::ClobberMemory();
   }
@@ -277,7 +278,7 @@ void BM_KeyedRows24KernelCold(benchmark::State& state) {
       std::uint8_t* d =
           &frames[set * frameBytes] + (20 + (i / 8) * 56) * dstPitch + (40 + (i % 8) * 64) * 3;
       const std::uint8_t* s = &sprites[(set * 64 + i) * spriteBytes];
-      for (int y = 0; y < 54; ++y) rows.copyWith(kernel, d + y * dstPitch, s + y * srcPitch, 54);
+      rows.copyRowsWith(kernel, d, dstPitch, s, srcPitch, 54, 54, 0);
     }
     benchmark::ClobberMemory();
   }
