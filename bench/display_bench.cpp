@@ -117,6 +117,13 @@ struct Frame {
       mixing->blt(sprite.get(), 40 + (i % 8) * 64, 20 + (i / 8) * 56, 0, 0, 54, 54, 1);
     }
   }
+  // The same 64 copies where the board puts its items: 54 pixels apart from (184, 7), so that
+  // the rows start at eight different places within the cache lines.
+  void keyedBoard() {
+    for (int i = 0; i < 64; ++i) {
+      mixing->blt(sprite.get(), 184 + (i % 8) * 54, 7 + (i / 8) * 54, 0, 0, 54, 54, 1);
+    }
+  }
   // A menu's eight buttons.
   void keyedButtons() {
     for (int i = 0; i < 8; ++i) {
@@ -174,6 +181,7 @@ void BM_MemcpyFrame(benchmark::State& state) {
 void BM_DarkenFrame(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.darken(); }); }
 void BM_Blend1500Squares(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.blend(); }); }
 void BM_KeyedBlits64(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.keyedBlits(); }); }
+void BM_KeyedBlitsBoard(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.keyedBoard(); }); }
 void BM_KeyedBlitsButtons(benchmark::State& s) {
   runFrameWork(s, [](Frame& f) { f.keyedButtons(); });
 }
@@ -195,6 +203,7 @@ BENCHMARK(BM_MemcpyFrame)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_DarkenFrame)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_Blend1500Squares)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_KeyedBlits64)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(BM_KeyedBlitsBoard)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_KeyedBlitsButtons)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_TiledFillFrame)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_PresentHeadless)->Arg(16)->Arg(24)->Arg(32);
