@@ -78,6 +78,17 @@ struct Frame {
                                                           static_cast<std::uint8_t>(y * 4), 90});
       }
     }
+    // A button face: wide runs of opaque pixels, the key only at its four rounded corners.
+    button = VX_ddSurface::createKeyedCopy(mixing, kVX_Magenta, 150, 38);
+    for (int y = 0; y < 38; ++y) {
+      for (int x = 0; x < 150; ++x) {
+        const int cx = std::clamp(x, 10, 139), cy = std::clamp(y, 10, 27);
+        const bool corner = (x - cx) * (x - cx) + (y - cy) * (y - cy) > 10 * 10;
+        button->setPixelColor(x, y, corner ? kVX_Magenta
+                                           : VX_ColorTriple{static_cast<std::uint8_t>(x), 140,
+                                                            static_cast<std::uint8_t>(y * 6)});
+      }
+    }
     tile = VX_ddSurface::createCopiedSurface(mixing, 64, 64, false, {});
     for (int y = 0; y < 64; ++y) {
       for (int x = 0; x < 64; ++x) {
@@ -106,6 +117,19 @@ struct Frame {
       mixing->blt(sprite.get(), 40 + (i % 8) * 64, 20 + (i / 8) * 56, 0, 0, 54, 54, 1);
     }
   }
+  // The same 64 copies where the board puts its items: 54 pixels apart from (184, 7), so that
+  // the rows start at eight different places within the cache lines.
+  void keyedBoard() {
+    for (int i = 0; i < 64; ++i) {
+      mixing->blt(sprite.get(), 184 + (i % 8) * 54, 7 + (i / 8) * 54, 0, 0, 54, 54, 1);
+    }
+  }
+  // A menu's eight buttons.
+  void keyedButtons() {
+    for (int i = 0; i < 8; ++i) {
+      mixing->blt(button.get(), 100 + (i % 2) * 250, 40 + (i / 2) * 100, 0, 0, 150, 38, 1);
+    }
+  }
   void tiledFill() { mixing->bltTiled(tile.get(), 0, 0, 640, 480, 0, 0, 64, 64, 0); }
   void present() { bodyOf<_VX_ApplicationI>(app)->presentFrame(); }
   // The play screen's panel: 170 x 480 of 8 x 8 tiles.
@@ -123,7 +147,7 @@ struct Frame {
   VX_Window window;
   std::unique_ptr<VX_Screen> screen;
   VX_ddSurface* mixing = nullptr;
-  std::unique_ptr<VX_ddSurface> sprite, tile;
+  std::unique_ptr<VX_ddSurface> sprite, button, tile;
 };
 
 template <class Work>
@@ -157,6 +181,10 @@ void BM_MemcpyFrame(benchmark::State& state) {
 void BM_DarkenFrame(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.darken(); }); }
 void BM_Blend1500Squares(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.blend(); }); }
 void BM_KeyedBlits64(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.keyedBlits(); }); }
+void BM_KeyedBlitsBoard(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.keyedBoard(); }); }
+void BM_KeyedBlitsButtons(benchmark::State& s) {
+  runFrameWork(s, [](Frame& f) { f.keyedButtons(); });
+}
 void BM_TiledFillFrame(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.tiledFill(); }); }
 void BM_PresentHeadless(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.present(); }); }
 void BM_TiledFillPanel(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.panelFill(); }); }
@@ -175,6 +203,8 @@ BENCHMARK(BM_MemcpyFrame)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_DarkenFrame)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_Blend1500Squares)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_KeyedBlits64)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(BM_KeyedBlitsBoard)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(BM_KeyedBlitsButtons)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_TiledFillFrame)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_PresentHeadless)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_TiledFillPanel)->Arg(24);
@@ -183,7 +213,8 @@ BENCHMARK(BM_WholeFrame)->Arg(16)->Arg(24)->Arg(32);
 
 // The 64 keyed sprite copies of a frame at 24 bits through each keyed row kernel the processor
 // has (arg: 0 plain, 1 sixteen pixels at a time, 2 with shuffles and blends, 3 thirty-two at a
-// time), with no blit around them and no rows fetched ahead.
+// time), a sprite's rows in one call as a blit makes it, but with no blit around them and no
+// rows fetched ahead.
 void BM_KeyedRows24Kernel(benchmark::State& state) {
   using Kernel = vx_pixel::KeyedRows24::Kernel;
   const auto kernel = static_cast<Kernel>(state.range(0));
@@ -204,7 +235,7 @@ void BM_KeyedRows24Kernel(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < 64; ++i) {
       std::uint8_t* d = dst + (20 + (i / 8) * 56) * dstPitch + (40 + (i % 8) * 64) * 3;
-      for (int y = 0; y < 54; ++y) rows.copyWith(kernel, d + y * dstPitch, src + y * srcPitch, 54);
+      rows.copyRowsWith(kernel, d, dstPitch, src, srcPitch, 54, 54, 0);
     }
     benchmark::ClobberMemory();
   }
@@ -214,6 +245,90 @@ void BM_KeyedRows24Kernel(benchmark::State& state) {
   state.counters["memcpy_frames"] = perIteration / baseline;
 }
 BENCHMARK(BM_KeyedRows24Kernel)->DenseRange(0, 3);
+
+// In the game neither the frame nor the pictures are still in the L2 when the sprites are drawn.
+// These cold variants draw each pass into the next of eight frames from the next of eight copies
+// of the 64 sprites: about 12 MB in all, in the last-level cache at best.
+constexpr int kColdSets = 8;
+
+// BM_KeyedRows24Kernel so, with the same arguments.
+void BM_KeyedRows24KernelCold(benchmark::State& state) {
+  using Kernel = vx_pixel::KeyedRows24::Kernel;
+  const auto kernel = static_cast<Kernel>(state.range(0));
+  if (!vx_pixel::KeyedRows24::available(kernel)) {
+    state.SkipWithError("kernel not available here");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  const double baseline = memcpyNs(24);
+  Frame frame(24);
+  int dstPitch = 0, srcPitch = 0;
+  const std::uint8_t* dst = frame.mixing->lock(&dstPitch);
+  const std::uint8_t* src = frame.sprite->lock(&srcPitch);
+  const std::uint32_t key = frame.sprite->getColorKey();
+  const vx_pixel::KeyedRows24 rows(key, key);
+  const std::size_t frameBytes = static_cast<std::size_t>(dstPitch) * 480;
+  std::vector<std::uint8_t> frames(frameBytes * kColdSets);
+  for (int f = 0; f < kColdSets; ++f) std::memcpy(&frames[f * frameBytes], dst, frameBytes);
+  // With the one byte of slack a surface has after its last row.
+  const std::size_t spriteBytes = static_cast<std::size_t>(srcPitch) * 54;
+  std::vector<std::uint8_t> sprites(spriteBytes * 64 * kColdSets + 1);
+  for (int i = 0; i < 64 * kColdSets; ++i) {
+    for (int y = 0; y < 54; ++y) {
+      std::memcpy(&sprites[i * spriteBytes + y * srcPitch], src + y * srcPitch, 54 * 3);
+    }
+  }
+  int pass = 0;
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    const int set = pass++ % kColdSets;
+    for (int i = 0; i < 64; ++i) {
+      std::uint8_t* d =
+          &frames[set * frameBytes] + (20 + (i / 8) * 56) * dstPitch + (40 + (i % 8) * 64) * 3;
+      const std::uint8_t* s = &sprites[(set * 64 + i) * spriteBytes];
+      rows.copyRowsWith(kernel, d, dstPitch, s, srcPitch, 54, 54, 0);
+    }
+    benchmark::ClobberMemory();
+  }
+  const double perIteration =
+      std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
+      static_cast<double>(state.iterations());
+  state.counters["memcpy_frames"] = perIteration / baseline;
+}
+BENCHMARK(BM_KeyedRows24KernelCold)->DenseRange(0, 3);
+
+// BM_KeyedBlits64 so: the whole blit, with its rows fetched ahead.
+void BM_KeyedBlits64Cold(benchmark::State& state) {
+  const int bits = static_cast<int>(state.range(0));
+  const double baseline = memcpyNs(bits);
+  Frame frame(bits);
+  std::vector<std::unique_ptr<VX_ddSurface>> frames, sprites;
+  for (int f = 0; f < kColdSets; ++f) {
+    frames.push_back(VX_ddSurface::createCopiedSurface(frame.mixing, 640, 480, false, {}));
+    frames.back()->blt(frame.mixing, 0, 0, 0, 0, 640, 480, 0);
+  }
+  for (int i = 0; i < 64 * kColdSets; ++i) {
+    sprites.push_back(VX_ddSurface::createKeyedCopy(frame.mixing, kVX_Magenta, 54, 54));
+    sprites.back()->blt(frame.sprite.get(), 0, 0, 0, 0, 54, 54, 0);
+  }
+  int pass = 0;
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    const int set = pass++ % kColdSets;
+    for (int i = 0; i < 64; ++i) {
+      frames[set]->blt(sprites[set * 64 + i].get(), 40 + (i % 8) * 64, 20 + (i / 8) * 56, 0, 0, 54,
+                       54, 1);
+    }
+    benchmark::ClobberMemory();
+  }
+  const double perIteration =
+      std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
+      static_cast<double>(state.iterations());
+  state.counters["memcpy_frames"] = perIteration / baseline;
+  state.counters["memcpy_ns"] = baseline;
+}
+BENCHMARK(BM_KeyedBlits64Cold)->Arg(16)->Arg(24)->Arg(32);
 
 // The present of a real window: 640 x 480 frames (args: bits, scaled). Scaled shows the frame
 // full screen, stretched to the display with its aspect kept. Each present waits out one

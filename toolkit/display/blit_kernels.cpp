@@ -97,6 +97,32 @@ void keyedRow24Plain(std::uint8_t* dst, const std::uint8_t* src, int count, std:
   }
 }
 
+// The rows of a keyed copy: rows rows of count pixels, each pitch bytes after the one before.
+// Short rows far apart defeat the hardware's prefetching, so each kernel asks for the
+// destination row ahead rows on as it copies one (none where ahead is 0).
+struct RowRun {
+  std::uint8_t* dst;
+  std::ptrdiff_t dstPitch;
+  const std::uint8_t* src;
+  std::ptrdiff_t srcPitch;
+  int count, rows, ahead;
+};
+
+inline void fetchAhead(const RowRun& run, int y) {
+  if (run.ahead == 0 || y + run.ahead >= run.rows) return;
+  std::uint8_t* row = run.dst + (y + run.ahead) * run.dstPitch;
+  const int bytes = run.count * 3;
+  for (int b = 0; b < bytes; b += 64) __builtin_prefetch(row + b, 1);
+  __builtin_prefetch(row + bytes - 1, 1);
+}
+
+void keyedRows24Plain(const RowRun& run, std::uint32_t low, std::uint32_t high) {
+  for (int y = 0; y < run.rows; ++y) {
+    fetchAhead(run, y);
+    keyedRow24Plain(run.dst + y * run.dstPitch, run.src + y * run.srcPitch, run.count, low, high);
+  }
+}
+
 #if defined(__SSE2__)
 // Eight byte masks for every eight bits: byte j is 0xFF where bit j is set.
 struct ByteMasks {
@@ -131,33 +157,49 @@ inline __m128i select(__m128i keep, __m128i d, __m128i s) {
 }
 
 // One group of sixteen pixels: the source where it is not the key, else the destination as
-// it was (d). Byte equality with the key pattern, folded into whole pixels on the 48-bit
-// movemask, marks the key bytes; whole vectors are stored, with no branch on the pixels.
+// it was. Byte equality with the key pattern, folded into whole pixels on the 48-bit
+// movemask, marks the key bytes. A group with no key byte at all is stored as it is and one
+// that is all key left alone, neither reading the destination; the others store whole
+// vectors with no branch on the pixels, the destination read from before where that is given.
 inline void blendGroup24(std::uint8_t* dst, const std::uint8_t* src, const Group24& k,
-                         const Group24& d) {
+                         const Group24* before) {
   constexpr std::uint64_t kPixelStarts = 0x249249249249ull;  // every third bit of 48
   const Group24 s = loadGroup24(src);
   const std::uint64_t equal =
       static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(s.v0, k.v0)))) |
       static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(s.v1, k.v1)))) << 16 |
       static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(s.v2, k.v2)))) << 32;
+  auto* out = reinterpret_cast<__m128i*>(dst);
+  if (equal == 0) {
+    _mm_storeu_si128(out, s.v0);
+    _mm_storeu_si128(out + 1, s.v1);
+    _mm_storeu_si128(out + 2, s.v2);
+    return;
+  }
+  if (equal == 0xFFFFFFFFFFFFull) return;
+  const Group24 d = before ? *before : loadGroup24(dst);
   const std::uint64_t pixels = equal & (equal >> 1) & (equal >> 2) & kPixelStarts;
   const std::uint64_t key = pixels | (pixels << 1) | (pixels << 2);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), select(byteMasks(key, 0), d.v0, s.v0));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), select(byteMasks(key, 16), d.v1, s.v1));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 32), select(byteMasks(key, 32), d.v2, s.v2));
+  _mm_storeu_si128(out, select(byteMasks(key, 0), d.v0, s.v0));
+  _mm_storeu_si128(out + 1, select(byteMasks(key, 16), d.v1, s.v1));
+  _mm_storeu_si128(out + 2, select(byteMasks(key, 32), d.v2, s.v2));
 }
 
-// A row of at least sixteen pixels in groups of sixteen; a last part group is done as the
+// Rows of at least sixteen pixels in groups of sixteen; a last part group is done as the
 // group ending at the row's end, blended with the destination as it was before the row, so
 // that the pixels it shares with the group before come out the same and its loads never wait
 // on that group's stores.
-void keyedRow24Vector(std::uint8_t* dst, const std::uint8_t* src, int count, const Group24& k) {
-  const int tail = (count - 16) * 3;
-  const Group24 before = loadGroup24(dst + tail);
-  const int whole = count / 16 * 48;
-  for (int b = 0; b < whole; b += 48) blendGroup24(dst + b, src + b, k, loadGroup24(dst + b));
-  if (whole != count * 3) blendGroup24(dst + tail, src + tail, k, before);
+void keyedRows24Vector(const RowRun& run, const Group24& k) {
+  const int tail = (run.count - 16) * 3;
+  const int whole = run.count / 16 * 48;
+  std::uint8_t* dst = run.dst;
+  const std::uint8_t* src = run.src;
+  for (int y = 0; y < run.rows; ++y, dst += run.dstPitch, src += run.srcPitch) {
+    fetchAhead(run, y);
+    const Group24 before = loadGroup24(dst + tail);
+    for (int b = 0; b < whole; b += 48) blendGroup24(dst + b, src + b, k, nullptr);
+    if (whole != run.count * 3) blendGroup24(dst + tail, src + tail, k, &before);
+  }
 }
 #endif
 
@@ -168,12 +210,24 @@ void keyedRow24Vector(std::uint8_t* dst, const std::uint8_t* src, int count, con
 // its pixel's first byte, from a window of f that holds all those first bytes.
 #define VX_SSE41 __attribute__((target("sse4.1")))
 
-VX_SSE41 inline void blendGroup24Sse41(std::uint8_t* dst, const std::uint8_t* src,
-                                       const Group24& k, const Group24& d) {
+VX_SSE41 inline void blendGroup24Sse41(std::uint8_t* dst, const std::uint8_t* src, const Group24& k,
+                                       const Group24* before) {
   const Group24 s = loadGroup24(src);
   const __m128i e0 = _mm_cmpeq_epi8(s.v0, k.v0);
   const __m128i e1 = _mm_cmpeq_epi8(s.v1, k.v1);
   const __m128i e2 = _mm_cmpeq_epi8(s.v2, k.v2);
+  // As in blendGroup24: no key byte, or all key, needs neither the destination nor a blend.
+  auto* out = reinterpret_cast<__m128i*>(dst);
+  const __m128i any = _mm_or_si128(e0, _mm_or_si128(e1, e2));
+  if (_mm_testz_si128(any, any)) {
+    _mm_storeu_si128(out, s.v0);
+    _mm_storeu_si128(out + 1, s.v1);
+    _mm_storeu_si128(out + 2, s.v2);
+    return;
+  }
+  const __m128i all = _mm_and_si128(e0, _mm_and_si128(e1, e2));
+  if (_mm_testc_si128(all, _mm_set1_epi8(-1))) return;
+  const Group24 d = before ? *before : loadGroup24(dst);
   const __m128i f0 = _mm_and_si128(e0, _mm_and_si128(_mm_alignr_epi8(e1, e0, 1), _mm_alignr_epi8(e1, e0, 2)));
   const __m128i f1 = _mm_and_si128(e1, _mm_and_si128(_mm_alignr_epi8(e2, e1, 1), _mm_alignr_epi8(e2, e1, 2)));
   const __m128i f2 = _mm_and_si128(e2, _mm_and_si128(_mm_srli_si128(e2, 1), _mm_srli_si128(e2, 2)));
@@ -185,18 +239,22 @@ VX_SSE41 inline void blendGroup24Sse41(std::uint8_t* dst, const std::uint8_t* sr
   const __m128i m0 = _mm_shuffle_epi8(f0, first0);
   const __m128i m1 = _mm_shuffle_epi8(_mm_alignr_epi8(f1, f0, 15), first1);
   const __m128i m2 = _mm_shuffle_epi8(_mm_alignr_epi8(f2, f1, 14), first2);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_blendv_epi8(s.v0, d.v0, m0));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), _mm_blendv_epi8(s.v1, d.v1, m1));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 32), _mm_blendv_epi8(s.v2, d.v2, m2));
+  _mm_storeu_si128(out, _mm_blendv_epi8(s.v0, d.v0, m0));
+  _mm_storeu_si128(out + 1, _mm_blendv_epi8(s.v1, d.v1, m1));
+  _mm_storeu_si128(out + 2, _mm_blendv_epi8(s.v2, d.v2, m2));
 }
 
-VX_SSE41 void keyedRow24Sse41(std::uint8_t* dst, const std::uint8_t* src, int count,
-                              const Group24& k) {
-  const int tail = (count - 16) * 3;
-  const Group24 before = loadGroup24(dst + tail);
-  const int whole = count / 16 * 48;
-  for (int b = 0; b < whole; b += 48) blendGroup24Sse41(dst + b, src + b, k, loadGroup24(dst + b));
-  if (whole != count * 3) blendGroup24Sse41(dst + tail, src + tail, k, before);
+VX_SSE41 void keyedRows24Sse41(const RowRun& run, const Group24& k) {
+  const int tail = (run.count - 16) * 3;
+  const int whole = run.count / 16 * 48;
+  std::uint8_t* dst = run.dst;
+  const std::uint8_t* src = run.src;
+  for (int y = 0; y < run.rows; ++y, dst += run.dstPitch, src += run.srcPitch) {
+    fetchAhead(run, y);
+    const Group24 before = loadGroup24(dst + tail);
+    for (int b = 0; b < whole; b += 48) blendGroup24Sse41(dst + b, src + b, k, nullptr);
+    if (whole != run.count * 3) blendGroup24Sse41(dst + tail, src + tail, k, &before);
+  }
 }
 #undef VX_SSE41
 
@@ -237,31 +295,51 @@ VX_AVX2 inline __m256i withLastTwo(__m256i a, __m256i b) {
   return _mm256_or_si256(b, _mm256_or_si256(_mm256_alignr_epi8(b, t, 15), _mm256_alignr_epi8(b, t, 14)));
 }
 
+// One group of thirty-two pixels. The blend itself has no branch on the pixels, but a group
+// with no byte equal to the key's has no key pixel and is stored as it is, without reading the
+// destination, and a group whose bytes all are the key's is left alone: sprites are mostly runs
+// of one or the other. The destination as it was is read only for a group that mixes them,
+// from before where that is given.
 VX_AVX2 inline void blendGroup24Avx2(std::uint8_t* dst, const std::uint8_t* src,
                                      const Group24Wide& k, const Group24Wide& starts,
-                                     const Group24Wide& d) {
+                                     const Group24Wide* before) {
   const Group24Wide s = loadGroup24Wide(src);
-  const __m256i zero = _mm256_setzero_si256();
   const __m256i e0 = _mm256_cmpeq_epi8(s.v0, k.v0);
   const __m256i e1 = _mm256_cmpeq_epi8(s.v1, k.v1);
   const __m256i e2 = _mm256_cmpeq_epi8(s.v2, k.v2);
+  auto* out = reinterpret_cast<__m256i*>(dst);
+  const __m256i any = _mm256_or_si256(e0, _mm256_or_si256(e1, e2));
+  if (_mm256_testz_si256(any, any)) {
+    _mm256_storeu_si256(out, s.v0);
+    _mm256_storeu_si256(out + 1, s.v1);
+    _mm256_storeu_si256(out + 2, s.v2);
+    return;
+  }
+  const __m256i all = _mm256_and_si256(e0, _mm256_and_si256(e1, e2));
+  if (_mm256_testc_si256(all, _mm256_set1_epi8(-1))) return;
+  const Group24Wide d = before ? *before : loadGroup24Wide(dst);
+  const __m256i zero = _mm256_setzero_si256();
   const __m256i p0 = _mm256_and_si256(withNextTwo(e0, e1), starts.v0);
   const __m256i p1 = _mm256_and_si256(withNextTwo(e1, e2), starts.v1);
   const __m256i p2 = _mm256_and_si256(withNextTwo(e2, zero), starts.v2);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_blendv_epi8(s.v0, d.v0, withLastTwo(zero, p0)));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 32), _mm256_blendv_epi8(s.v1, d.v1, withLastTwo(p0, p1)));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 64), _mm256_blendv_epi8(s.v2, d.v2, withLastTwo(p1, p2)));
+  _mm256_storeu_si256(out, _mm256_blendv_epi8(s.v0, d.v0, withLastTwo(zero, p0)));
+  _mm256_storeu_si256(out + 1, _mm256_blendv_epi8(s.v1, d.v1, withLastTwo(p0, p1)));
+  _mm256_storeu_si256(out + 2, _mm256_blendv_epi8(s.v2, d.v2, withLastTwo(p1, p2)));
 }
 
 // Rows of at least thirty-two pixels, with the last part group done as for sixteen.
-VX_AVX2 void keyedRow24Avx2(std::uint8_t* dst, const std::uint8_t* src, int count,
-                            const std::uint8_t* pattern) {
+VX_AVX2 void keyedRows24Avx2(const RowRun& run, const std::uint8_t* pattern) {
   const Group24Wide k = loadGroup24Wide(pattern), starts = loadGroup24Wide(kPixelFirstBytes.of);
-  const int tail = (count - 32) * 3;
-  const Group24Wide before = loadGroup24Wide(dst + tail);
-  const int whole = count / 32 * 96;
-  for (int b = 0; b < whole; b += 96) blendGroup24Avx2(dst + b, src + b, k, starts, loadGroup24Wide(dst + b));
-  if (whole != count * 3) blendGroup24Avx2(dst + tail, src + tail, k, starts, before);
+  const int tail = (run.count - 32) * 3;
+  const int whole = run.count / 32 * 96;
+  std::uint8_t* dst = run.dst;
+  const std::uint8_t* src = run.src;
+  for (int y = 0; y < run.rows; ++y, dst += run.dstPitch, src += run.srcPitch) {
+    fetchAhead(run, y);
+    const Group24Wide before = loadGroup24Wide(dst + tail);
+    for (int b = 0; b < whole; b += 96) blendGroup24Avx2(dst + b, src + b, k, starts, nullptr);
+    if (whole != run.count * 3) blendGroup24Avx2(dst + tail, src + tail, k, starts, &before);
+  }
 }
 #undef VX_AVX2
 #endif
@@ -300,18 +378,30 @@ bool KeyedRows24::available(Kernel kernel) {
 }
 
 void KeyedRows24::copy(std::uint8_t* dst, const std::uint8_t* src, int count) const {
-  copyWith(best_, dst, src, count);
+  copyRowsWith(best_, dst, 0, src, 0, count, 1, 0);
 }
 
 void KeyedRows24::copyWith(Kernel kernel, std::uint8_t* dst, const std::uint8_t* src,
                            int count) const {
+  copyRowsWith(kernel, dst, 0, src, 0, count, 1, 0);
+}
+
+void KeyedRows24::copyRows(std::uint8_t* dst, int dstPitch, const std::uint8_t* src, int srcPitch,
+                           int count, int rows, int ahead) const {
+  copyRowsWith(best_, dst, dstPitch, src, srcPitch, count, rows, ahead);
+}
+
+void KeyedRows24::copyRowsWith(Kernel kernel, std::uint8_t* dst, int dstPitch,
+                               const std::uint8_t* src, int srcPitch, int count, int rows,
+                               int ahead) const {
+  const RowRun run{dst, dstPitch, src, srcPitch, count, rows, ahead};
   // The vector kernels need a single key colour and at least one whole group.
   if (low_ == high_ && count >= 16) {
     switch (kernel) {
       case Kernel::Plain: break;
       case Kernel::Sse2:
 #if defined(__SSE2__)
-        keyedRow24Vector(dst, src, count, loadGroup24(pattern_));
+        keyedRows24Vector(run, loadGroup24(pattern_));
         return;
 #else
         break;
@@ -319,9 +409,9 @@ void KeyedRows24::copyWith(Kernel kernel, std::uint8_t* dst, const std::uint8_t*
       case Kernel::Avx2:
 #if VX_KEYED24_X86
         if (count >= 32) {
-          keyedRow24Avx2(dst, src, count, pattern_);
+          keyedRows24Avx2(run, pattern_);
         } else {
-          keyedRow24Sse41(dst, src, count, loadGroup24(pattern_));
+          keyedRows24Sse41(run, loadGroup24(pattern_));
         }
         return;
 #else
@@ -329,14 +419,14 @@ void KeyedRows24::copyWith(Kernel kernel, std::uint8_t* dst, const std::uint8_t*
 #endif
       case Kernel::Sse41:
 #if VX_KEYED24_X86
-        keyedRow24Sse41(dst, src, count, loadGroup24(pattern_));
+        keyedRows24Sse41(run, loadGroup24(pattern_));
         return;
 #else
         break;
 #endif
     }
   }
-  keyedRow24Plain(dst, src, count, low_, high_);
+  keyedRows24Plain(run, low_, high_);
 }
 
 }  // namespace vx_pixel
@@ -351,19 +441,8 @@ template <int Bytes>
 void keyedCopy(std::uint8_t* dst, int dstPitch, const std::uint8_t* src, int srcPitch, int w,
                int h, VX_ColorKey key) {
   if constexpr (Bytes == 3) {
-    const vx_pixel::KeyedRows24 rows(key.low, key.high);
-    const int rowBytes = w * 3;
-    // Short rows far apart defeat the hardware's prefetching: ask for the destination rows a
-    // few ahead, or every row waits out the cache misses of its few lines.
-    const auto prefetchRow = [&](int y) {
-      std::uint8_t* row = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
-      for (int b = 0; b < rowBytes; b += 64) __builtin_prefetch(row + b, 1);
-      __builtin_prefetch(row + rowBytes - 1, 1);
-    };
-    for (int y = 0; y < h; ++y, dst += dstPitch, src += srcPitch) {
-      if (y + kPrefetchRows < h) prefetchRow(kPrefetchRows);
-      rows.copy(dst, src, w);
-    }
+    vx_pixel::KeyedRows24(key.low, key.high)
+        .copyRows(dst, dstPitch, src, srcPitch, w, h, kPrefetchRows);
     return;
   } else {
     const bool single = key.low == key.high;

@@ -66,13 +66,21 @@ inline void store(std::uint8_t* p, int bytes, std::uint32_t v) {
 class KeyedRows24 {
  public:
   // Plain C++; sixteen pixels at a time (a single key colour and rows of sixteen or more);
-  // the same with byte shuffles and blends; thirty-two at a time in wider vectors.
+  // the same with byte shuffles and blends; thirty-two at a time in wider vectors. The vector
+  // kernels store a group with no key pixel as it is and leave one of key pixels alone, and
+  // read the destination only for a group that mixes the two.
   enum class Kernel { Plain, Sse2, Sse41, Avx2 };
   static bool available(Kernel kernel);
 
   KeyedRows24(std::uint32_t low, std::uint32_t high);
   void copy(std::uint8_t* dst, const std::uint8_t* src, int count) const;
   void copyWith(Kernel kernel, std::uint8_t* dst, const std::uint8_t* src, int count) const;
+  // rows rows of count pixels, each pitch bytes after the one before, in one call; the
+  // destination row ahead rows on is fetched as each row is copied (none for 0).
+  void copyRows(std::uint8_t* dst, int dstPitch, const std::uint8_t* src, int srcPitch, int count,
+                int rows, int ahead) const;
+  void copyRowsWith(Kernel kernel, std::uint8_t* dst, int dstPitch, const std::uint8_t* src,
+                    int srcPitch, int count, int rows, int ahead) const;
 
  private:
   std::uint32_t low_, high_;

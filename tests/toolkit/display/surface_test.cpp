@@ -778,4 +778,63 @@ TEST(KeyedRows24, EveryKernelMatchesThePlainOne) {
   }
 }
 
+// The vector kernels store a group with no key byte without reading the destination and leave
+// a group of key pixels alone; only mixed groups are blended. Rows built of runs, on blocks of
+// rows copied in one call with gaps between them that must stay as they were: for widths on
+// and either side of the group sizes, rows of one kind, a lone pixel of the other kind at every
+// place, key runs of every length from either end, and near-keys (one byte off the key) alone
+// and among keys, which share bytes with the key and so must be told apart pixel by pixel.
+TEST(KeyedRows24, KernelsMatchThePlainOneOnRunsOfKeyAndNot) {
+  using Kernel = vx_pixel::KeyedRows24::Kernel;
+  constexpr std::uint32_t kKey = 0xFF00FF;
+  const vx_pixel::KeyedRows24 rows(kKey, kKey);
+  // No byte of these equals the key's byte at its place.
+  auto other = [](int x) { return 0x204060u + static_cast<std::uint32_t>(x % 64); };
+  auto nearKey = [](int x) { return kKey ^ (0x01u << (8 * (x % 3))); };
+  std::mt19937 rng(3);
+  for (const int count : {15, 16, 17, 31, 32, 33, 47, 48, 49, 54, 63, 64, 65, 95, 96, 97}) {
+    std::vector<std::vector<std::uint32_t>> patterns;
+    auto add = [&](auto pixel) {
+      std::vector<std::uint32_t> r(static_cast<std::size_t>(count));
+      for (int x = 0; x < count; ++x) r[static_cast<std::size_t>(x)] = pixel(x);
+      patterns.push_back(std::move(r));
+    };
+    add(other);
+    add([](int) { return kKey; });
+    add(nearKey);
+    for (int p = 0; p < count; ++p) {
+      add([&](int x) { return x == p ? kKey : other(x); });
+      add([&](int x) { return x == p ? other(x) : kKey; });
+      add([&](int x) { return x == p ? nearKey(x) : kKey; });
+      add([&](int x) { return x < p ? kKey : other(x); });
+      add([&](int x) { return x < p ? other(x) : kKey; });
+    }
+    // Each row with gaps after it in both blocks, and the one byte of slack after the source.
+    const int n = static_cast<int>(patterns.size());
+    const int rowBytes = count * 3, srcPitch = rowBytes + 7, dstPitch = rowBytes + 5;
+    std::vector<std::uint8_t> src(static_cast<std::size_t>((n - 1) * srcPitch + rowBytes + 1));
+    std::vector<std::uint8_t> before(static_cast<std::size_t>((n - 1) * dstPitch + rowBytes));
+    for (auto& b : src) b = static_cast<std::uint8_t>(rng());
+    for (auto& b : before) b = static_cast<std::uint8_t>(rng());
+    std::vector<std::uint8_t> want = before;
+    for (int y = 0; y < n; ++y) {
+      std::uint8_t* row = src.data() + y * srcPitch;
+      for (int x = 0; x < count; ++x) {
+        const std::uint32_t v = patterns[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+        for (int b = 0; b < 3; ++b) row[x * 3 + b] = static_cast<std::uint8_t>(v >> (8 * b));
+      }
+      rows.copyWith(Kernel::Plain, want.data() + y * dstPitch, row, count);
+    }
+    for (const Kernel kernel : {Kernel::Plain, Kernel::Sse2, Kernel::Sse41, Kernel::Avx2}) {
+      if (!vx_pixel::KeyedRows24::available(kernel)) continue;
+      std::vector<std::uint8_t> got = before;
+      rows.copyRowsWith(kernel, got.data(), dstPitch, src.data(), srcPitch, count, n, 3);
+      const auto bad = std::mismatch(got.begin(), got.end(), want.begin());
+      ASSERT_TRUE(bad.first == got.end())
+          << "kernel " << static_cast<int>(kernel) << " count " << count << " pattern row "
+          << (bad.first - got.begin()) / dstPitch;
+    }
+  }
+}
+
 }  // namespace
