@@ -90,35 +90,37 @@ void ChangeFinder::compare(const void* pixels, int pitch, const PixelFormat& for
     return;
   }
 
+  // Calls f(first, end) for every run of set bits first..end-1 of a band's tiles.
+  const auto forEachRun = [](std::uint32_t tiles, auto f) {
+    for (int t = 0; t < kTileColumns;) {
+      if ((tiles >> t & 1u) == 0) {
+        ++t;
+        continue;
+      }
+      int end = t;
+      while (end < kTileColumns && (tiles >> end & 1u)) ++end;
+      f(t, end);
+      t = end;
+    }
+  };
   // Rectangles that reach the bottom of the band before, which a run of the same columns in
   // this band extends instead of starting another.
   std::vector<std::size_t> open, nowOpen;
   for (int band = 0; band < kTileRows; ++band) {
     std::uint32_t dirty = 0;
-    if (changes) {
-      // The caller's word: only the marked tiles are remembered anew.
-      dirty = changes->bands[band] & ((1u << kTileColumns) - 1);
-      for (int r = 0; dirty != 0 && r < kTileHeight; ++r) {
-        const int y = band * kTileHeight + r;
-        const std::uint8_t* now = source(y);
-        std::uint8_t* before = shown_.data() + static_cast<std::size_t>(y) * rowBytes;
-        for (int t = 0; t < kTileColumns;) {
-          if ((dirty >> t & 1u) == 0) {
-            ++t;
-            continue;
-          }
-          int end = t;
-          while (end < kTileColumns && (dirty >> end & 1u)) ++end;
-          const std::size_t at = static_cast<std::size_t>(t) * tileBytes;
-          std::memcpy(before + at, now + at, static_cast<std::size_t>(end - t) * tileBytes);
-          t = end;
-        }
-      }
-    }
-    for (int r = 0; !changes && r < kTileHeight; ++r) {
+    for (int r = 0; r < kTileHeight; ++r) {
       const int y = band * kTileHeight + r;
       const std::uint8_t* now = source(y);
       std::uint8_t* before = shown_.data() + static_cast<std::size_t>(y) * rowBytes;
+      if (changes) {
+        // The caller's word: only the marked tiles are remembered anew.
+        dirty = changes->bands[band] & ((1u << kTileColumns) - 1);
+        forEachRun(dirty, [&](int first, int end) {
+          const std::size_t at = static_cast<std::size_t>(first) * tileBytes;
+          std::memcpy(before + at, now + at, static_cast<std::size_t>(end - first) * tileBytes);
+        });
+        continue;
+      }
       if (std::memcmp(now, before, rowBytes) == 0) continue;
       // Only the tiles that differ, or may since they already did in this band, are copied.
       for (int t = 0; t < kTileColumns; ++t) {
@@ -131,14 +133,8 @@ void ChangeFinder::compare(const void* pixels, int pitch, const PixelFormat& for
       }
     }
     nowOpen.clear();
-    for (int t = 0; t < kTileColumns;) {
-      if ((dirty >> t & 1u) == 0) {
-        ++t;
-        continue;
-      }
-      int end = t;
-      while (end < kTileColumns && (dirty >> end & 1u)) ++end;
-      const PixelRect run{t * kTileWidth, band * kTileHeight, (end - t) * kTileWidth, kTileHeight};
+    forEachRun(dirty, [&](int first, int end) {
+      const PixelRect run{first * kTileWidth, band * kTileHeight, (end - first) * kTileWidth, kTileHeight};
       auto below = std::find_if(open.begin(), open.end(), [&](std::size_t i) {
         return changed[i].x == run.x && changed[i].w == run.w;
       });
@@ -149,8 +145,7 @@ void ChangeFinder::compare(const void* pixels, int pitch, const PixelFormat& for
         changed.push_back(run);
         nowOpen.push_back(changed.size() - 1);
       }
-      t = end;
-    }
+    });
     open.swap(nowOpen);
   }
 }
