@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -150,20 +151,26 @@ struct Frame {
   std::unique_ptr<VX_ddSurface> sprite, button, tile;
 };
 
-template <class Work>
-void runFrameWork(benchmark::State& state, Work work) {
-  const int bits = static_cast<int>(state.range(0));
-  const double baseline = memcpyNs(bits);
-  Frame frame(bits);
+// Runs pass once per iteration and reports the time of one as a multiple of the baseline.
+template <class Pass>
+void timeAgainst(benchmark::State& state, double baseline, Pass pass) {
   const auto start = Clock::now();
   for (auto _ : state) {
-    work(frame);
+    pass();
     benchmark::ClobberMemory();
   }
   const double perIteration =
       std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
       static_cast<double>(state.iterations());
   state.counters["memcpy_frames"] = perIteration / baseline;
+}
+
+template <class Work>
+void runFrameWork(benchmark::State& state, Work work) {
+  const int bits = static_cast<int>(state.range(0));
+  const double baseline = memcpyNs(bits);
+  Frame frame(bits);
+  timeAgainst(state, baseline, [&] { work(frame); });
   state.counters["memcpy_ns"] = baseline;
 }
 
@@ -211,19 +218,24 @@ BENCHMARK(BM_TiledFillPanel)->Arg(24);
 BENCHMARK(BM_PresentOneSquareChanged)->Arg(24);
 BENCHMARK(BM_WholeFrame)->Arg(16)->Arg(24)->Arg(32);
 
+// The keyed row kernel the argument names (0 plain, 1 sixteen pixels at a time, 2 with shuffles
+// and blends, 3 thirty-two at a time), or none when the processor lacks it (the run is skipped).
+std::optional<vx_pixel::KeyedRows24::Kernel> kernelOrSkip(benchmark::State& state) {
+  const auto kernel = static_cast<vx_pixel::KeyedRows24::Kernel>(state.range(0));
+  if (vx_pixel::KeyedRows24::available(kernel)) return kernel;
+  state.SkipWithError("kernel not available here");
+  for (auto _ : state) {
+  }
+  return std::nullopt;
+}
+
 // The 64 keyed sprite copies of a frame at 24 bits through each keyed row kernel the processor
 // has (arg: 0 plain, 1 sixteen pixels at a time, 2 with shuffles and blends, 3 thirty-two at a
 // time), a sprite's rows in one call as a blit makes it, but with no blit around them and no
 // rows fetched ahead.
 void BM_KeyedRows24Kernel(benchmark::State& state) {
-  using Kernel = vx_pixel::KeyedRows24::Kernel;
-  const auto kernel = static_cast<Kernel>(state.range(0));
-  if (!vx_pixel::KeyedRows24::available(kernel)) {
-    state.SkipWithError("kernel not available here");
-    for (auto _ : state) {
-    }
-    return;
-  }
+  const auto kernel = kernelOrSkip(state);
+  if (!kernel) return;
   const double baseline = memcpyNs(24);
   Frame frame(24);
   int dstPitch = 0, srcPitch = 0;
@@ -231,18 +243,12 @@ void BM_KeyedRows24Kernel(benchmark::State& state) {
   const std::uint8_t* src = frame.sprite->lock(&srcPitch);
   const std::uint32_t key = frame.sprite->getColorKey();
   const vx_pixel::KeyedRows24 rows(key, key);
-  const auto start = Clock::now();
-  for (auto _ : state) {
+  timeAgainst(state, baseline, [&] {
     for (int i = 0; i < 64; ++i) {
       std::uint8_t* d = dst + (20 + (i / 8) * 56) * dstPitch + (40 + (i % 8) * 64) * 3;
-      rows.copyRowsWith(kernel, d, dstPitch, src, srcPitch, 54, 54, 0);
+      rows.copyRowsWith(*kernel, d, dstPitch, src, srcPitch, 54, 54, 0);
     }
-    benchmark::ClobberMemory();
-  }
-  const double perIteration =
-      std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
-      static_cast<double>(state.iterations());
-  state.counters["memcpy_frames"] = perIteration / baseline;
+  });
 }
 BENCHMARK(BM_KeyedRows24Kernel)->DenseRange(0, 3);
 
@@ -253,14 +259,8 @@ constexpr int kColdSets = 8;
 
 // BM_KeyedRows24Kernel so, with the same arguments.
 void BM_KeyedRows24KernelCold(benchmark::State& state) {
-  using Kernel = vx_pixel::KeyedRows24::Kernel;
-  const auto kernel = static_cast<Kernel>(state.range(0));
-  if (!vx_pixel::KeyedRows24::available(kernel)) {
-    state.SkipWithError("kernel not available here");
-    for (auto _ : state) {
-    }
-    return;
-  }
+  const auto kernel = kernelOrSkip(state);
+  if (!kernel) return;
   const double baseline = memcpyNs(24);
   Frame frame(24);
   int dstPitch = 0, srcPitch = 0;
@@ -280,21 +280,15 @@ void BM_KeyedRows24KernelCold(benchmark::State& state) {
     }
   }
   int pass = 0;
-  const auto start = Clock::now();
-  for (auto _ : state) {
+  timeAgainst(state, baseline, [&] {
     const int set = pass++ % kColdSets;
     for (int i = 0; i < 64; ++i) {
       std::uint8_t* d =
           &frames[set * frameBytes] + (20 + (i / 8) * 56) * dstPitch + (40 + (i % 8) * 64) * 3;
       const std::uint8_t* s = &sprites[(set * 64 + i) * spriteBytes];
-      rows.copyRowsWith(kernel, d, dstPitch, s, srcPitch, 54, 54, 0);
+      rows.copyRowsWith(*kernel, d, dstPitch, s, srcPitch, 54, 54, 0);
     }
-    benchmark::ClobberMemory();
-  }
-  const double perIteration =
-      std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
-      static_cast<double>(state.iterations());
-  state.counters["memcpy_frames"] = perIteration / baseline;
+  });
 }
 BENCHMARK(BM_KeyedRows24KernelCold)->DenseRange(0, 3);
 
@@ -313,19 +307,13 @@ void BM_KeyedBlits64Cold(benchmark::State& state) {
     sprites.back()->blt(frame.sprite.get(), 0, 0, 0, 0, 54, 54, 0);
   }
   int pass = 0;
-  const auto start = Clock::now();
-  for (auto _ : state) {
+  timeAgainst(state, baseline, [&] {
     const int set = pass++ % kColdSets;
     for (int i = 0; i < 64; ++i) {
       frames[set]->blt(sprites[set * 64 + i].get(), 40 + (i % 8) * 64, 20 + (i / 8) * 56, 0, 0, 54,
                        54, 1);
     }
-    benchmark::ClobberMemory();
-  }
-  const double perIteration =
-      std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
-      static_cast<double>(state.iterations());
-  state.counters["memcpy_frames"] = perIteration / baseline;
+  });
   state.counters["memcpy_ns"] = baseline;
 }
 BENCHMARK(BM_KeyedBlits64Cold)->Arg(16)->Arg(24)->Arg(32);
