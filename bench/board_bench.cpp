@@ -45,7 +45,8 @@ class NullPainter : public CBoardPainter {
 
 // Three runs of three in different columns and rows: eating them drops whole columns.
 CSavedGame cascadeBoard() {
-  const char* rows[8] = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aaaegceg", "fbdfbhhh", "gcegcegc", "bdfbdfbd", "iiicegce"};
+  const char* rows[8] = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aaaegceg",
+                         "fbdfbhhh", "gcegcegc", "bdfbdfbd", "iiicegce"};
   CSavedGame game;
   for (int r = 0; r < 8; ++r)
     for (int c = 0; c < 8; ++c) game.cells[r * 8 + c].kind = 119 + rows[r][c] - 'a';
@@ -83,7 +84,8 @@ void BM_BaselineFrameCopy(benchmark::State& state) {
     benchmark::DoNotOptimize(to.data());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(from.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(from.size()));
 }
 BENCHMARK(BM_BaselineFrameCopy);
 

@@ -74,9 +74,10 @@ struct Frame {
     for (int y = 0; y < 54; ++y) {
       for (int x = 0; x < 54; ++x) {
         const bool hole = (x - 27) * (x - 27) + (y - 27) * (y - 27) > 27 * 27;
-        sprite->setPixelColor(x, y, hole ? kVX_Magenta
-                                         : VX_ColorTriple{static_cast<std::uint8_t>(x * 4),
-                                                          static_cast<std::uint8_t>(y * 4), 90});
+        sprite->setPixelColor(x, y,
+                              hole ? kVX_Magenta
+                                   : VX_ColorTriple{static_cast<std::uint8_t>(x * 4),
+                                                    static_cast<std::uint8_t>(y * 4), 90});
       }
     }
     // A button face: wide runs of opaque pixels, the key only at its four rounded corners.
@@ -85,16 +86,17 @@ struct Frame {
       for (int x = 0; x < 150; ++x) {
         const int cx = std::clamp(x, 10, 139), cy = std::clamp(y, 10, 27);
         const bool corner = (x - cx) * (x - cx) + (y - cy) * (y - cy) > 10 * 10;
-        button->setPixelColor(x, y, corner ? kVX_Magenta
-                                           : VX_ColorTriple{static_cast<std::uint8_t>(x), 140,
-                                                            static_cast<std::uint8_t>(y * 6)});
+        button->setPixelColor(x, y,
+                              corner ? kVX_Magenta
+                                     : VX_ColorTriple{static_cast<std::uint8_t>(x), 140,
+                                                      static_cast<std::uint8_t>(y * 6)});
       }
     }
     tile = VX_ddSurface::createCopiedSurface(mixing, 64, 64, false, {});
     for (int y = 0; y < 64; ++y) {
       for (int x = 0; x < 64; ++x) {
-        tile->setPixelColor(x, y, {static_cast<std::uint8_t>(x * 3), 70,
-                                   static_cast<std::uint8_t>(y * 3)});
+        tile->setPixelColor(
+            x, y, {static_cast<std::uint8_t>(x * 3), 70, static_cast<std::uint8_t>(y * 3)});
       }
     }
   }
@@ -185,17 +187,33 @@ void BM_MemcpyFrame(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
-void BM_DarkenFrame(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.darken(); }); }
-void BM_Blend1500Squares(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.blend(); }); }
-void BM_KeyedBlits64(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.keyedBlits(); }); }
-void BM_KeyedBlitsBoard(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.keyedBoard(); }); }
+void BM_DarkenFrame(benchmark::State& s) {
+  runFrameWork(s, [](Frame& f) { f.darken(); });
+}
+void BM_Blend1500Squares(benchmark::State& s) {
+  runFrameWork(s, [](Frame& f) { f.blend(); });
+}
+void BM_KeyedBlits64(benchmark::State& s) {
+  runFrameWork(s, [](Frame& f) { f.keyedBlits(); });
+}
+void BM_KeyedBlitsBoard(benchmark::State& s) {
+  runFrameWork(s, [](Frame& f) { f.keyedBoard(); });
+}
 void BM_KeyedBlitsButtons(benchmark::State& s) {
   runFrameWork(s, [](Frame& f) { f.keyedButtons(); });
 }
-void BM_TiledFillFrame(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.tiledFill(); }); }
-void BM_PresentHeadless(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.present(); }); }
-void BM_TiledFillPanel(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.panelFill(); }); }
-void BM_PresentOneSquareChanged(benchmark::State& s) { runFrameWork(s, [](Frame& f) { f.presentOneSquare(); }); }
+void BM_TiledFillFrame(benchmark::State& s) {
+  runFrameWork(s, [](Frame& f) { f.tiledFill(); });
+}
+void BM_PresentHeadless(benchmark::State& s) {
+  runFrameWork(s, [](Frame& f) { f.present(); });
+}
+void BM_TiledFillPanel(benchmark::State& s) {
+  runFrameWork(s, [](Frame& f) { f.panelFill(); });
+}
+void BM_PresentOneSquareChanged(benchmark::State& s) {
+  runFrameWork(s, [](Frame& f) { f.presentOneSquare(); });
+}
 void BM_WholeFrame(benchmark::State& s) {
   runFrameWork(s, [](Frame& f) {
     f.tiledFill();
@@ -224,8 +242,7 @@ std::optional<vx_pixel::KeyedRows24::Kernel> kernelOrSkip(benchmark::State& stat
   const auto kernel = static_cast<vx_pixel::KeyedRows24::Kernel>(state.range(0));
   if (vx_pixel::KeyedRows24::available(kernel)) return kernel;
   state.SkipWithError("kernel not available here");
-  for (auto _ : state) {
-  }
+  for (auto _ : state) {}
   return std::nullopt;
 }
 
@@ -326,16 +343,14 @@ void BM_SdlPresent(benchmark::State& state) {
   const bool scaled = state.range(1) != 0;
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("needs a display (DISPLAY unset)");
-    for (auto _ : state) {
-    }
+    for (auto _ : state) {}
     return;
   }
   auto sdl = platform::createPlatform(platform::Backend::Sdl);
   auto window = sdl ? sdl->createWindow("display bench", false) : nullptr;
   if (!window) {
     state.SkipWithError("no SDL window");
-    for (auto _ : state) {
-    }
+    for (auto _ : state) {}
     return;
   }
   if (scaled) window->setFullScreen(true);
@@ -346,16 +361,14 @@ void BM_SdlPresent(benchmark::State& state) {
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7);
   platform::Message message;
   for (int i = 0; i < 40; ++i) {  // settle: map the window, let the backend probe its vsync
-    while (sdl->pollMessage(message)) {
-    }
+    while (sdl->pollMessage(message)) {}
     pixels[i] ^= 0xFF;
     window->present(pixels.data(), pitch, format);
   }
   std::vector<double> samples;
   int frame = 0;
   for (auto _ : state) {
-    while (sdl->pollMessage(message)) {
-    }
+    while (sdl->pollMessage(message)) {}
     std::this_thread::sleep_for(std::chrono::milliseconds(18));
     pixels[(frame++ * 4099) % pixels.size()] ^= 0xFF;  // never the same frame twice
     const auto start = Clock::now();

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "ui/dialog_box.h"
 #include "game/game_board.h"
 #include "play/game_screen.h"
 #include "tests/play/game_screen_fixture.h"
+#include "ui/dialog_box.h"
 
 namespace {
 
@@ -30,7 +30,9 @@ double memcpySeconds() {
       benchmark::DoNotOptimize(to.data());
       benchmark::ClobberMemory();
     }
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kReps);
+    best = std::min(
+        best,
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kReps);
   }
   return best;
 }
@@ -48,7 +50,8 @@ class OptionsLike : public CDialogBox {
 };
 
 void heavyBoard(CGameBoard& board) {
-  const char* rows[8] = {"ddfbdfbd", "cedcegce", "dfbdfbdf", "egcegceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
+  const char* rows[8] = {"ddfbdfbd", "cedcegce", "dfbdfbdf", "egcegceg",
+                         "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
   CSavedGame game;
   for (int r = 0; r < 8; ++r)
     for (int c = 0; c < 8; ++c) game.cells[r * 8 + c].kind = 119 + rows[r][c] - 'a';
@@ -97,8 +100,9 @@ void BM_HeaviestFrame(benchmark::State& state) {
     app->presentFrame();
     ++frames;
   }
-  const double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                          static_cast<double>(frames);
+  const double perFrame =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+      static_cast<double>(frames);
   state.counters["memcpy_frames"] = perFrame / memcpySeconds();
   state.counters["particles"] = static_cast<double>(screen.board().particles.particles.size());
 }
@@ -117,8 +121,9 @@ void BM_DarkenFrame(benchmark::State& state) {
     benchmark::ClobberMemory();
     ++frames;
   }
-  const double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                          static_cast<double>(frames);
+  const double perFrame =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+      static_cast<double>(frames);
   state.counters["memcpy_frames"] = perFrame / memcpySeconds();
 }
 BENCHMARK(BM_DarkenFrame)->Unit(benchmark::kMicrosecond);

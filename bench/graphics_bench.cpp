@@ -13,8 +13,8 @@
 #include "toolkit/display/display_device.h"
 #include "toolkit/graphics/compression.h"
 #include "toolkit/graphics/image.h"
-#include "toolkit/graphics/image_dir.h"
 #include "toolkit/graphics/image_bodies.h"
+#include "toolkit/graphics/image_dir.h"
 #include "toolkit/graphics/stream.h"
 
 namespace {
@@ -35,12 +35,15 @@ void paint(DIB_Section& dib, unsigned seed, bool noisy = true) {
       if (noisy && (noise >> 24) < 8) c ^= 0x010101;
       const double cx = w * 0.5, cy = h * 0.5, r = std::min(w, h) * 0.4;
       const double d = std::hypot(x - cx, y - cy);
-      if (d < r - 2) c = (x + y) % 40 < 28 ? 0xE8412B : 0xB83222;
-      else if (d < r) c = 0x1A1A1A;
+      if (d < r - 2)
+        c = (x + y) % 40 < 28 ? 0xE8412B : 0xB83222;
+      else if (d < r)
+        c = 0x1A1A1A;
       if (bytes == 1) {
         row[x] = static_cast<std::uint8_t>((c >> 3) & 0x3F);
       } else {
-        for (int b = 0; b < bytes; ++b) row[x * bytes + b] = static_cast<std::uint8_t>(c >> (8 * (b % 3)));
+        for (int b = 0; b < bytes; ++b)
+          row[x * bytes + b] = static_cast<std::uint8_t>(c >> (8 * (b % 3)));
       }
     }
   }
@@ -68,7 +71,8 @@ int decompressBest(const std::uint8_t* packed, std::int32_t length, std::uint8_t
 void rleDecompress(benchmark::State& state, Decoder decode) {
   const std::vector<std::uint8_t> raw = pictureBytes(state.range(0) != 0);
   std::int32_t used = 0;
-  auto packed = VX_RLE::instance().compress(raw.data(), static_cast<std::int32_t>(raw.size()), &used);
+  auto packed =
+      VX_RLE::instance().compress(raw.data(), static_cast<std::int32_t>(raw.size()), &used);
   std::vector<std::uint8_t> out(raw.size()), copy(raw.size());
   double rle = 0, memcpyTime = 0;
   for (auto _ : state) {
@@ -91,8 +95,18 @@ void rleDecompress(benchmark::State& state, Decoder decode) {
 void BM_RleDecompress(benchmark::State& state) { rleDecompress(state, decompressBest); }
 // The decoder with the blocks every processor has, as a machine without wider vectors runs it.
 void BM_RleDecompressNarrow(benchmark::State& state) { rleDecompress(state, VX_RLEDecodeNarrow); }
-BENCHMARK(BM_RleDecompress)->ArgName("noisy")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RleDecompressNarrow)->ArgName("noisy")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RleDecompress)
+    ->ArgName("noisy")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RleDecompressNarrow)
+    ->ArgName("noisy")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_RleCompress(benchmark::State& state) {
   const std::vector<std::uint8_t> raw = pictureBytes(state.range(0) != 0);
@@ -104,7 +118,8 @@ void BM_RleCompress(benchmark::State& state) {
     benchmark::ClobberMemory();
     auto t1 = Clock::now();
     std::int32_t used = 0;
-    auto packed = VX_RLE::instance().compress(raw.data(), static_cast<std::int32_t>(raw.size()), &used);
+    auto packed =
+        VX_RLE::instance().compress(raw.data(), static_cast<std::int32_t>(raw.size()), &used);
     benchmark::DoNotOptimize(packed.get());
     auto t2 = Clock::now();
     memcpyTime += std::chrono::duration<double>(t1 - t0).count();
@@ -114,7 +129,12 @@ void BM_RleCompress(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * raw.size()));
   state.counters["x_memcpy"] = rle / memcpyTime;
 }
-BENCHMARK(BM_RleCompress)->ArgName("noisy")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RleCompress)
+    ->ArgName("noisy")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 struct Entry {
   int first, last, width, height, bits;
@@ -122,17 +142,22 @@ struct Entry {
 
 // The game's 152 entries by the sizes its layout implies; unlisted ids stay empty.
 const Entry kEntries[] = {
-    {0, 3, 32, 32, 24},    {4, 7, 32, 32, 24},     {8, 8, 64, 64, 24},     {9, 16, 150, 38, 24},
-    {20, 25, 150, 38, 24}, {28, 31, 150, 38, 24},  {34, 34, 150, 38, 24},  {36, 37, 150, 38, 24},
-    {43, 48, 120, 40, 24}, {49, 51, 150, 38, 24},  {52, 57, 142, 38, 24},  {58, 60, 98, 50, 24},
-    {61, 62, 150, 38, 24}, {65, 68, 28, 28, 24},   {69, 70, 24, 24, 24},   {71, 72, 224, 20, 24},
-    {75, 81, 220, 28, 24}, {84, 84, 300, 30, 24},  {85, 85, 300, 310, 24}, {88, 89, 200, 40, 24},
-    {90, 91, 432, 80, 24}, {92, 92, 300, 30, 24},  {109, 110, 240, 360, 24}, {111, 111, 146, 40, 24},
-    {112, 112, 432, 28, 24}, {113, 115, 1400, 28, 8}, {116, 116, 254, 30, 24}, {118, 118, 470, 480, 24},
-    {119, 139, 54, 54, 24}, {140, 147, 200, 150, 24}, {150, 150, 130, 60, 24}, {151, 151, 520, 170, 24},
+    {0, 3, 32, 32, 24},       {4, 7, 32, 32, 24},       {8, 8, 64, 64, 24},
+    {9, 16, 150, 38, 24},     {20, 25, 150, 38, 24},    {28, 31, 150, 38, 24},
+    {34, 34, 150, 38, 24},    {36, 37, 150, 38, 24},    {43, 48, 120, 40, 24},
+    {49, 51, 150, 38, 24},    {52, 57, 142, 38, 24},    {58, 60, 98, 50, 24},
+    {61, 62, 150, 38, 24},    {65, 68, 28, 28, 24},     {69, 70, 24, 24, 24},
+    {71, 72, 224, 20, 24},    {75, 81, 220, 28, 24},    {84, 84, 300, 30, 24},
+    {85, 85, 300, 310, 24},   {88, 89, 200, 40, 24},    {90, 91, 432, 80, 24},
+    {92, 92, 300, 30, 24},    {109, 110, 240, 360, 24}, {111, 111, 146, 40, 24},
+    {112, 112, 432, 28, 24},  {113, 115, 1400, 28, 8},  {116, 116, 254, 30, 24},
+    {118, 118, 470, 480, 24}, {119, 139, 54, 54, 24},   {140, 147, 200, 150, 24},
+    {150, 150, 130, 60, 24},  {151, 151, 520, 170, 24},
 };
 
-std::filesystem::path archivePath() { return std::filesystem::temp_directory_path() / "mealgrid_bench_images.dat"; }
+std::filesystem::path archivePath() {
+  return std::filesystem::temp_directory_path() / "mealgrid_bench_images.dat";
+}
 
 void writeGameArchive() {
   VX_ImageDir dir(152);
@@ -142,8 +167,10 @@ void writeGameArchive() {
       auto* dib = new DIB_Section(e.width, e.height, e.bits);
       paint(*dib, seed++);
       auto* image = new VX_StaticImageI(dib);
-      if (e.bits == 8) image->setTransparentIndex(0);
-      else image->setColourKey(0xFF00FF);
+      if (e.bits == 8)
+        image->setTransparentIndex(0);
+      else
+        image->setColourKey(0xFF00FF);
       image->setCompression(findCompression(1));
       dir.setImageAt(id, image);
     }

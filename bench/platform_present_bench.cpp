@@ -17,7 +17,8 @@ platform::PixelFormat formatFor(int bits) { return {bits, 0, 0, 0}; }
 int bytesFor(int bits) { return (bits + 7) / 8; }
 
 void BM_CopyFrame(benchmark::State& state) {
-  const std::size_t size = 640u * 480u * static_cast<std::size_t>(bytesFor(static_cast<int>(state.range(0))));
+  const std::size_t size =
+      640u * 480u * static_cast<std::size_t>(bytesFor(static_cast<int>(state.range(0))));
   std::vector<std::uint8_t> from(size, 1), to(size);
   for (auto _ : state) {
     std::memcpy(to.data(), from.data(), size);
@@ -41,8 +42,7 @@ void sdlPresent(benchmark::State& state, bool fullScreen, bool changing) {
   for (auto _ : state) {
     if (changing) frame[frame.size() / 2]++;
     window->present(frame.data(), 640 * bytesFor(bits), formatFor(bits));
-    while (system->pollMessage(m)) {
-    }
+    while (system->pollMessage(m)) {}
   }
 }
 
@@ -92,7 +92,8 @@ BENCHMARK(BM_RepeatPixelsPlain)->Arg(2)->Arg(3);
 void repeatBgrRow(benchmark::State& state, int kind) {
   const int factor = static_cast<int>(state.range(0));
   std::vector<std::uint8_t> row(640 * 3, 0x56);
-  std::vector<std::uint32_t> converted(640), out(640u * static_cast<std::size_t>(factor)), copy(out.size());
+  std::vector<std::uint32_t> converted(640), out(640u * static_cast<std::size_t>(factor)),
+      copy(out.size());
   const platform::RgbConverter converter({24, 0, 0, 0});
   for (auto _ : state) {
     switch (kind) {
@@ -107,7 +108,8 @@ void repeatBgrRow(benchmark::State& state, int kind) {
     benchmark::DoNotOptimize(out.data());
     row[0]++;
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(out.size()) * 4);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(out.size()) * 4);
 }
 void BM_RepeatBgrPixels(benchmark::State& state) { repeatBgrRow(state, 0); }
 void BM_RepeatBgrPixelsPlain(benchmark::State& state) { repeatBgrRow(state, 1); }

@@ -18,7 +18,8 @@ namespace {
 std::filesystem::path benchFolder() {
   static const std::filesystem::path folder = [] {
     const char* chosen = std::getenv("MEALGRID_BENCH_FOLDER");
-    std::string pattern = (std::filesystem::path(chosen ? chosen : "/tmp") / "mealgrid-save-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::path(chosen ? chosen : "/tmp") / "mealgrid-save-XXXXXX").string();
     const char* made = mkdtemp(pattern.data());
     const std::filesystem::path path = made ? made : "";
     setenv("XDG_CONFIG_HOME", path.c_str(), 1);
@@ -46,7 +47,8 @@ void BM_SaveTheGame(benchmark::State& state) {
   const CSavedGame game = aGame();
   for (auto _ : state) {
     const auto bytes = encodeSavedGame(game);
-    if (!store::setValue("Data", bytes.data(), bytes.size())) state.SkipWithError("the save failed");
+    if (!store::setValue("Data", bytes.data(), bytes.size()))
+      state.SkipWithError("the save failed");
   }
 }
 BENCHMARK(BM_SaveTheGame)->Unit(benchmark::kMicrosecond);

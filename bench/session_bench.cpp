@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <random>
 
-#include "ui/game_resources.h"
-#include "play/game_screen.h"
 #include "platform/headless/headless.h"
+#include "play/game_screen.h"
 #include "shell/navigation.h"
 #include "shell/startup.h"
 #include "store/settings.h"
+#include "ui/game_resources.h"
 
 namespace {
 

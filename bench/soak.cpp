@@ -39,12 +39,12 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 namespace {
 
 constexpr double kFrameMs = 16.0;
-constexpr long kFramesPerMinute = 3750;  // 60 s of 16 ms frames
+constexpr long kFramesPerMinute = 3750;     // 60 s of 16 ms frames
 constexpr int kStereoFramesPerFrame = 706;  // 16 ms of 44100 Hz audio
 
 // Windows key codes the game and its dialogs know, and some they ignore.
-constexpr std::uint32_t kKeys[] = {8,  9,  13, 16, 17, 27, 32, 37, 38, 39, 40, 46,
-                                   48, 57, 65, 77, 90, 112, 113, 121, 122, 123};
+constexpr std::uint32_t kKeys[] = {8,  9,  13, 16, 17, 27, 32,  37,  38,  39,  40,
+                                   46, 48, 57, 65, 77, 90, 112, 113, 121, 122, 123};
 
 long residentKib() {
   std::ifstream status("/proc/self/status");
@@ -92,12 +92,13 @@ class Soak {
       const int status = runGame(*headless, &hooks);
       headless_ = nullptr;
       if (status != 0) {
-        std::fprintf(stderr, "soak: the program ended with status %d at frame %ld\n", status, frame_);
+        std::fprintf(stderr, "soak: the program ended with status %d at frame %ld\n", status,
+                     frame_);
         return 1;
       }
     }
-    std::printf("soak: %ld game minutes, %ld frames, %ld swaps, %ld runs of the program\n", minutes_,
-                frame_, totalSwaps_, runs_);
+    std::printf("soak: %ld game minutes, %ld frames, %ld swaps, %ld runs of the program\n",
+                minutes_, frame_, totalSwaps_, runs_);
     return 0;
   }
 
@@ -115,15 +116,17 @@ class Soak {
     const bool left = pick(4) != 0;
     headless_->pushMouseMove(x0, y0);
     headless_->pushMouseButton(left, true, x0, y0);
-    for (int k = 1; k <= 3; ++k) headless_->pushMouseMove(x0 + (x1 - x0) * k / 3, y0 + (y1 - y0) * k / 3);
+    for (int k = 1; k <= 3; ++k)
+      headless_->pushMouseMove(x0 + (x1 - x0) * k / 3, y0 + (y1 - y0) * k / 3);
     headless_->pushMouseButton(left, false, x1, y1);
   }
 
   void key() {
     const std::uint32_t code = kKeys[pick(static_cast<int>(std::size(kKeys)))];
-    const char character = code >= 65 && code <= 90 ? static_cast<char>(code + 32)
+    const char character = code >= 65 && code <= 90   ? static_cast<char>(code + 32)
                            : code >= 48 && code <= 57 ? static_cast<char>(code)
-                           : code == 32 ? ' ' : 0;
+                           : code == 32               ? ' '
+                                                      : 0;
     if (pick(10) == 0) {
       headless_->pushKeyEvent(16, true);  // held Shift around the key
       headless_->pushKey(code, character);
@@ -157,19 +160,28 @@ class Soak {
   void play(int screen) {
     if (screen == -1) {
       const int what = pick(100);
-      if (what < 70) swapOnBoard(false);
-      else if (what < 87) swapOnBoard(true);
-      else if (what < 92) click(pick(640), pick(480));  // the panel's buttons among the rest
-      else if (what < 96) drag(pick(640), pick(480), pick(640), pick(480));
-      else key();
+      if (what < 70)
+        swapOnBoard(false);
+      else if (what < 87)
+        swapOnBoard(true);
+      else if (what < 92)
+        click(pick(640), pick(480));  // the panel's buttons among the rest
+      else if (what < 96)
+        drag(pick(640), pick(480), pick(640), pick(480));
+      else
+        key();
       return;
     }
     const CDialogRect r = dialogRect(screen);
     const int what = pick(100);
-    if (what < 55 && r.width > 0) click(r.x + pick(r.width), r.y + pick(r.height));
-    else if (what < 70) click(pick(640), pick(480));
-    else if (what < 78 && r.width > 0) drag(r.x + pick(r.width), r.y + pick(r.height), pick(640), pick(480));
-    else key();
+    if (what < 55 && r.width > 0)
+      click(r.x + pick(r.width), r.y + pick(r.height));
+    else if (what < 70)
+      click(pick(640), pick(480));
+    else if (what < 78 && r.width > 0)
+      drag(r.x + pick(r.width), r.y + pick(r.height), pick(640), pick(480));
+    else
+      key();
   }
 
   void step(long lastFrame) {
@@ -206,9 +218,10 @@ class Soak {
 
   void sample() {
     const long minute = frame_ / kFramesPerMinute;
-    std::printf("minute %3ld mode %-7s rss_kib %7ld heap_kib %6ld play_share %3ld%% swaps %5ld runs %ld\n",
-                minute, modeName(mode_), residentKib(), liveHeapKib(), framesInMode_ * 100 / kFramesPerMinute,
-                swaps_, runs_);
+    std::printf(
+        "minute %3ld mode %-7s rss_kib %7ld heap_kib %6ld play_share %3ld%% swaps %5ld runs %ld\n",
+        minute, modeName(mode_), residentKib(), liveHeapKib(),
+        framesInMode_ * 100 / kFramesPerMinute, swaps_, runs_);
     std::fflush(stdout);
     totalSwaps_ += swaps_;
     swaps_ = 0;
@@ -233,8 +246,10 @@ int main(int argc, char** argv) {
   long minutes = 60;
   unsigned seed = 1;
   for (int k = 1; k + 1 < argc; k += 2) {
-    if (std::strcmp(argv[k], "--minutes") == 0) minutes = std::strtol(argv[k + 1], nullptr, 10);
-    else if (std::strcmp(argv[k], "--seed") == 0) seed = static_cast<unsigned>(std::strtoul(argv[k + 1], nullptr, 10));
+    if (std::strcmp(argv[k], "--minutes") == 0)
+      minutes = std::strtol(argv[k + 1], nullptr, 10);
+    else if (std::strcmp(argv[k], "--seed") == 0)
+      seed = static_cast<unsigned>(std::strtoul(argv[k + 1], nullptr, 10));
   }
   if (minutes < 1 || argc % 2 == 0) {
     std::fprintf(stderr, "usage: mealgrid_soak [--minutes N] [--seed S]\n");
@@ -245,7 +260,8 @@ int main(int argc, char** argv) {
   const char* settings = mkdtemp(pattern);
   if (!settings) return 1;
   setenv("XDG_CONFIG_HOME", settings, 1);
-  if (!std::getenv("MEALGRID_DATA_DIR")) setenv("MEALGRID_DATA_DIR", std::filesystem::current_path().c_str(), 1);
+  if (!std::getenv("MEALGRID_DATA_DIR"))
+    setenv("MEALGRID_DATA_DIR", std::filesystem::current_path().c_str(), 1);
   {
     auto headless = platform::createHeadlessPlatform();
     platform::setCurrent(headless.get());

@@ -3,10 +3,10 @@
 // of one second of output (176400 bytes). "share" is seconds of work per second of audio.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -22,9 +22,9 @@ constexpr int kRate = 44100;
 constexpr int kPull = 512;  // frames per callback, as an audio device asks
 
 void reportShare(benchmark::State& state, double audioSecondsPerIteration) {
-  state.counters["share"] = benchmark::Counter(audioSecondsPerIteration,
-                                               benchmark::Counter::kIsIterationInvariantRate |
-                                                   benchmark::Counter::kInvert);
+  state.counters["share"] =
+      benchmark::Counter(audioSecondsPerIteration, benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 
 void BM_Baseline_MemcpyOneSecondOfOutput(benchmark::State& state) {
@@ -57,7 +57,8 @@ void BM_MixOneSecond_16EffectsAndMusic(benchmark::State& state) {
     void* p = nullptr;
     std::uint32_t n = 0;
     buffer->lock(0, buffer->size(), &p, &n, nullptr, nullptr);
-    for (std::uint32_t b = 0; b < n; ++b) static_cast<std::uint8_t*>(p)[b] = static_cast<std::uint8_t>(random());
+    for (std::uint32_t b = 0; b < n; ++b)
+      static_cast<std::uint8_t*>(p)[b] = static_cast<std::uint8_t>(random());
     buffer->unlock(p, n, nullptr, 0);
     buffer->setVolume(-600);
     buffer->play(true);
@@ -84,7 +85,8 @@ BENCHMARK(BM_MixOneSecond_16EffectsAndMusic)->Unit(benchmark::kMicrosecond);
 // Music-like content: a chord with a little noise, 10 s of stereo, removed at exit.
 struct MusicFile {
   MusicFile() {
-    path = std::filesystem::temp_directory_path() / ("mealgrid-bench-" + std::to_string(getpid()) + ".ogg");
+    path = std::filesystem::temp_directory_path() /
+           ("mealgrid-bench-" + std::to_string(getpid()) + ".ogg");
     std::vector<std::int16_t> samples;
     std::mt19937 random(2);
     std::uniform_real_distribution<double> noise(-500.0, 500.0);

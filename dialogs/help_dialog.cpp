@@ -2,10 +2,10 @@
 
 #include "dialogs/dialog_picture.h"
 #include "dialogs/shell_host.h"
-#include "ui/game_resources.h"
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/screen.h"
 #include "toolkit/widgets/component.h"
+#include "ui/game_resources.h"
 
 namespace {
 CHelpDialog* theHelp = nullptr;

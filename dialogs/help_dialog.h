@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "ui/dialog_box.h"
 #include "dialogs/help_page.h"
+#include "ui/dialog_box.h"
 
 class VX_Component;
 

@@ -1,7 +1,7 @@
 #include "dialogs/in_game_dialogs.h"
 
-#include "dialogs/in_game_actions.h"
 #include "dialogs/dialog_picture.h"
+#include "dialogs/in_game_actions.h"
 #include "dialogs/shell_host.h"
 #include "toolkit/widgets/component.h"
 

@@ -1,7 +1,7 @@
 #include "dialogs/input_name_dialog.h"
 
-#include "dialogs/input_name_accept.h"
 #include "dialogs/dialog_picture.h"
+#include "dialogs/input_name_accept.h"
 #include "dialogs/shell_host.h"
 #include "toolkit/widgets/component.h"
 

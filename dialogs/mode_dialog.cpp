@@ -28,7 +28,8 @@ CModeDialog::CModeDialog() : CDialogBox(150, 75, 340, 330) {
   for (int mode = 0; mode < 3; ++mode) {
     const int y = 60 + 68 * mode;
     const int image = kFirstModeButton + 3 * mode;
-    modeButtons_[static_cast<std::size_t>(mode)] = addButton(95, y, image, image + 1, actions[mode], image + 2);
+    modeButtons_[static_cast<std::size_t>(mode)] =
+        addButton(95, y, image, image + 1, actions[mode], image + 2);
     labels_.push_back(makeDialogPicture(*this, 20, y + 40, kFirstModeLine + mode));
   }
   backButton_ = addButton(110, 270, kBackButton, kBackButton + 1, [] {

@@ -6,9 +6,9 @@
 #include "dialogs/dialog_picture.h"
 #include "dialogs/options_values.h"
 #include "dialogs/shell_host.h"
-#include "ui/game_resources.h"
 #include "store/settings.h"
 #include "toolkit/widgets/component.h"
+#include "ui/game_resources.h"
 
 namespace {
 
@@ -78,18 +78,21 @@ void COptionsDialog::show(VX_LayerI* layer) {
 
 void COptionsDialog::onMusicMoved() {
   CShellHost* host = shellHost();
-  if (host && theOptions) previewMusic(*host, theOptions->musicBar_->getValue(), theOptions->range());
+  if (host && theOptions)
+    previewMusic(*host, theOptions->musicBar_->getValue(), theOptions->range());
 }
 
 void COptionsDialog::onSoundReleased() {
   CShellHost* host = shellHost();
-  if (host && theOptions) previewSound(*host, theOptions->soundBar_->getValue(), theOptions->range());
+  if (host && theOptions)
+    previewSound(*host, theOptions->soundBar_->getValue(), theOptions->range());
 }
 
 void COptionsDialog::onChangeName() { goTo(kNameEntry); }
 
 void COptionsDialog::onSupport() {
-  if (CShellHost* host = shellHost()) host->openUrl((std::string(host->webSite()) + "/support.html").c_str());
+  if (CShellHost* host = shellHost())
+    host->openUrl((std::string(host->webSite()) + "/support.html").c_str());
 }
 
 void COptionsDialog::onCredits() { goTo(kCredits); }

@@ -15,12 +15,14 @@ int sliderRange(int trackWidth) { return trackWidth > kKnobWidth ? trackWidth - 
 
 // In 64 bits: the options record may hold any 32-bit number, and so may a slider's value.
 int sliderToPercent(int value, int range) {
-  return range > 0 ? static_cast<int>(std::clamp<std::int64_t>(std::int64_t{value} * 100 / range, INT32_MIN, INT32_MAX))
+  return range > 0 ? static_cast<int>(std::clamp<std::int64_t>(std::int64_t{value} * 100 / range,
+                                                               INT32_MIN, INT32_MAX))
                    : 0;
 }
 
 int percentToSlider(int percent, int range) {
-  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{range} * percent / 100, INT32_MIN, INT32_MAX));
+  return static_cast<int>(
+      std::clamp<std::int64_t>(std::int64_t{range} * percent / 100, INT32_MIN, INT32_MAX));
 }
 
 COptions storedOptionsOrDefaults() {

@@ -5,12 +5,12 @@
 #include "dialogs/dialog_picture.h"
 #include "dialogs/records_rows.h"
 #include "dialogs/shell_host.h"
-#include "ui/game_resources.h"
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/bitmap_font.h"
 #include "toolkit/widgets/component.h"
 #include "toolkit/widgets/label.h"
 #include "toolkit/widgets/managers.h"
+#include "ui/game_resources.h"
 
 namespace {
 
@@ -20,8 +20,9 @@ constexpr int kMainMenu = 0;
 
 VX_Label* makeCell(VX_Component* row, int width, int align) {
   return VX_Create<VX_Label>(VX_TYPE_LABEL, row, VXR_REL_X, 0, VXR_REL_Y, 0, VXR_FONT,
-                             gameResources().fonts[kFontOfImage113], VXR_WIDTH, width, VXR_HEIGHT, kRowHeight,
-                             VXR_MARGIN_X, 5, VXR_H_ALIGN, align, VXR_V_ALIGN, VX_ALIGN_CENTER);
+                             gameResources().fonts[kFontOfImage113], VXR_WIDTH, width, VXR_HEIGHT,
+                             kRowHeight, VXR_MARGIN_X, 5, VXR_H_ALIGN, align, VXR_V_ALIGN,
+                             VX_ALIGN_CENTER);
 }
 
 void paint(VX_Label* label, const char* text, std::uint32_t colour, VX_LayerI* layer) {
@@ -34,8 +35,8 @@ void paint(VX_Label* label, const char* text, std::uint32_t colour, VX_LayerI* l
 }  // namespace
 
 CRecordRow::CRecordRow(VX_Component* list) {
-  row_ = VX_Create<VX_RowColumn>(VX_TYPE_ROW_COLUMN, list, VXR_REL_X, 0, VXR_REL_Y, 0, VXR_WIDTH, 400, VXR_HEIGHT,
-                                 kRowHeight, VXR_ORIENTATION, VX_HORIZONTAL);
+  row_ = VX_Create<VX_RowColumn>(VX_TYPE_ROW_COLUMN, list, VXR_REL_X, 0, VXR_REL_Y, 0, VXR_WIDTH,
+                                 400, VXR_HEIGHT, kRowHeight, VXR_ORIENTATION, VX_HORIZONTAL);
   rankLabel_ = makeCell(row_, 42, VX_ALIGN_RIGHT);
   nameLabel_ = makeCell(row_, 248, VX_ALIGN_LEFT);
   scoreLabel_ = makeCell(row_, 110, VX_ALIGN_CENTER);
@@ -66,14 +67,15 @@ CRecordsDialog::CRecordsDialog() : CDialogBox(80, 30, 480, 420) {
     if (CShellHost* host = shellHost()) host->showScreen(kMainMenu);
   });
   const std::uint32_t grey = kListGrey;
-  VX_Component* board = VX_CreateComponent(VX_TYPE_BBOARD, root(), VXR_REL_X, 40, VXR_REL_Y, 30, VXR_WIDTH, 402,
-                                           VXR_HEIGHT, 314, VXR_BACKGROUND, &grey);
+  VX_Component* board = VX_CreateComponent(VX_TYPE_BBOARD, root(), VXR_REL_X, 40, VXR_REL_Y, 30,
+                                           VXR_WIDTH, 402, VXR_HEIGHT, 314, VXR_BACKGROUND, &grey);
   components_.push_back(board);
-  VX_Component* clip = VX_CreateComponent(VX_TYPE_CLIP_WINDOW, board, VXR_REL_X, 1, VXR_REL_Y, 1, VXR_WIDTH, 400,
-                                          VXR_HEIGHT, 312);
+  VX_Component* clip = VX_CreateComponent(VX_TYPE_CLIP_WINDOW, board, VXR_REL_X, 1, VXR_REL_Y, 1,
+                                          VXR_WIDTH, 400, VXR_HEIGHT, 312);
   components_.push_back(clip);
-  VX_Component* list = VX_CreateComponent(VX_TYPE_ROW_COLUMN, clip, VXR_REL_X, 0, VXR_REL_Y, 0, VXR_ORIENTATION,
-                                          VX_VERTICAL, VXR_WIDTH, 400, VXR_HEIGHT, 312);
+  VX_Component* list =
+      VX_CreateComponent(VX_TYPE_ROW_COLUMN, clip, VXR_REL_X, 0, VXR_REL_Y, 0, VXR_ORIENTATION,
+                         VX_VERTICAL, VXR_WIDTH, 400, VXR_HEIGHT, 312);
   components_.push_back(list);
   for (int i = 0; i < kRecordRows; ++i) rows_.push_back(std::make_unique<CRecordRow>(list));
 }

@@ -5,21 +5,22 @@
 #include <cstdint>
 #include <memory>
 
+#include "toolkit/display/bitmap_font_p.h"
 #include "toolkit/display/bitmap_p.h"
 #include "toolkit/display/display_device.h"
 #include "toolkit/display/display_device_p.h"
 #include "toolkit/display/surface.h"
-#include "toolkit/display/bitmap_font_p.h"
-#include "toolkit/graphics/image_dir.h"
 #include "toolkit/graphics/image_bodies.h"
+#include "toolkit/graphics/image_dir.h"
 #include "toolkit/graphics/stream.h"
 
 namespace {
 
 struct Screen {
   Screen() : device(createEmptyDisplayDevice(nullptr)) {
-    target = VX_ddSurface::createOffscreen(bodyOf<_VX_DisplayDeviceI>(device), 640, 480, nullptr, false, {},
-                                           "target", bodyOf<_VX_DisplayDeviceI>(device)->primary());
+    target =
+        VX_ddSurface::createOffscreen(bodyOf<_VX_DisplayDeviceI>(device), 640, 480, nullptr, false,
+                                      {}, "target", bodyOf<_VX_DisplayDeviceI>(device)->primary());
   }
   VX_DisplayDevice device;
   std::unique_ptr<VX_ddSurface> target;

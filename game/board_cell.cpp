@@ -9,7 +9,8 @@ namespace {
 
 // An overlay's frames from 0 to last and back again, one step each time more than period ms
 // have gathered in timer.
-void swing(float dt, float period, int last, float& timer, std::int32_t& frame, std::int32_t& step) {
+void swing(float dt, float period, int last, float& timer, std::int32_t& frame,
+           std::int32_t& step) {
   timer += dt;
   if (timer > period) {
     frame += step;

@@ -10,11 +10,16 @@ class CBoardPainter;
 inline constexpr int kFirstItemImage = 119;  // kind number k (0 to 11) is image 119 + k
 inline constexpr int kLastItemImage = 130;
 inline constexpr int kCoverImage = 131;
-inline constexpr int kHoverImage = 132;      // three frames
+inline constexpr int kHoverImage = 132;  // three frames
 inline constexpr int kSelectionImage = 135;
-inline constexpr int kHintImage = 136;       // four frames
+inline constexpr int kHintImage = 136;  // four frames
 
-enum CCellState : std::int32_t { kCellIdle = 0, kCellHover = 1, kCellSelected = 2, kCellSwapping = 3 };
+enum CCellState : std::int32_t {
+  kCellIdle = 0,
+  kCellHover = 1,
+  kCellSelected = 2,
+  kCellSwapping = 3
+};
 
 class CBoardCell {
  public:

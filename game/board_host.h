@@ -39,7 +39,8 @@ class CBoardPainter {
   // The whole image with its top-left corner at (x, y).
   virtual void drawImage(int image, int x, int y) = 0;
   // The part (srcX, srcY, width, height) of the image, its top-left corner at (x, y).
-  virtual void drawImagePart(int image, int x, int y, int srcX, int srcY, int width, int height) = 0;
+  virtual void drawImagePart(int image, int x, int y, int srcX, int srcY, int width,
+                             int height) = 0;
   // A square of side `side` blended with colour 0x00BBGGRR at intensity 0 (nothing) to 1 (full).
   virtual void blendSquare(int x, int y, int side, std::uint32_t colour, float intensity) = 0;
   // A panel label draws itself with its current text.

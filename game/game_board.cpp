@@ -14,7 +14,10 @@
 using namespace board_detail;
 
 CGameBoard::CGameBoard(CBoardHost& host, CBoardPainter* boardLayer)
-    : layer(boardLayer), landingEmitter(landingPreset()), eatingEmitter(eatingPreset()), host_(host) {
+    : layer(boardLayer),
+      landingEmitter(landingPreset()),
+      eatingEmitter(eatingPreset()),
+      host_(host) {
   for (CBoardCell& c : cells) c.setLayer(layer);
   host_.setLabelText(CBoardLabel::Level, levelText);
   host_.setLabelText(CBoardLabel::Moves, movesText);
@@ -126,7 +129,8 @@ void CGameBoard::onClick(int x, int y) {
     return;
   }
 
-  if (selection1.holdsCell() && std::abs(selection1.row - row) + std::abs(selection1.col - col) == 1) {
+  if (selection1.holdsCell() &&
+      std::abs(selection1.row - row) + std::abs(selection1.col - col) == 1) {
     CBoardCell& first = cell(selection1.row, selection1.col);
     clicked.setState(kCellSwapping);
     first.setState(kCellSwapping);
@@ -218,7 +222,8 @@ bool CGameBoard::resolveMatches(bool eat) {
     found.forEach([this](int row, int col) { eatCell(row, col); });
     if (!found.empty()) {
       host_.playEffect(kEffectEaten);
-      score = saturatingAdd(score, static_cast<std::int32_t>(std::min<std::int64_t>(5LL * level, INT32_MAX)));
+      score = saturatingAdd(
+          score, static_cast<std::int32_t>(std::min<std::int64_t>(5LL * level, INT32_MAX)));
     }
     return !found.empty();
   }
@@ -306,8 +311,9 @@ void CGameBoard::collideCell(int row, int col) {
     CBoardCell& below = cell(row + 1, col);
     if (truncToInt(below.y) - truncToInt(c.y) - kCellPitch < 0 && std::fabs(c.velocity) > 0.01f) {
       c.y = static_cast<float>(below.y - kCellPitch - 1.1);
-      const float e = static_cast<float>(
-          (std::fabs(velocitySnapshot[(row + 1) * kCols + col]) + std::fabs(velocitySnapshot[row * kCols + col])) * 0.45);
+      const float e = static_cast<float>((std::fabs(velocitySnapshot[(row + 1) * kCols + col]) +
+                                          std::fabs(velocitySnapshot[row * kCols + col])) *
+                                         0.45);
       below.velocity = e;
       c.velocity = -0.6f * e;
       emitLanding(c);
@@ -421,7 +427,8 @@ void CGameBoard::update(float dt) {
   if (ready) {
     if (state == kPlaying || state == kIntro) stepPhysics(dt);
     for (int slot = 0; slot < 2; ++slot) {
-      if (bannerTimer[slot] >= 0 && std::fabs(banners[slot].dropVelocity) < 0.01f) bannerTimer[slot] -= dt;
+      if (bannerTimer[slot] >= 0 && std::fabs(banners[slot].dropVelocity) < 0.01f)
+        bannerTimer[slot] -= dt;
     }
     if (state == kPlaying || state == kIntro) {
       // The dragged item last, so that it lies over the neighbour it moves toward.
@@ -460,8 +467,8 @@ void CGameBoard::drawBackground() {
   const int goal = levelGoal();
   if (goal > 0 && host_.imageSize(kBarImage, barWidth, barHeight)) {
     // In 64 bits and clamped to the picture: the bar can never draw more than its image.
-    const std::int64_t w = std::clamp<std::int64_t>(
-        static_cast<std::int64_t>(barWidth) * bar / goal, 0, barWidth);
+    const std::int64_t w =
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(barWidth) * bar / goal, 0, barWidth);
     if (w > 0) layer->drawImagePart(kBarImage, 184, 447, 0, 0, static_cast<int>(w), barHeight);
   }
 }

@@ -38,5 +38,4 @@ inline void fallStep(float dt, float acceleration, float& velocity, float& x, fl
   drift *= static_cast<float>(1 - dt * 0.001);
 }
 
-
 }  // namespace board_detail

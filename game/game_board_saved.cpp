@@ -43,7 +43,8 @@ void CGameBoard::loadGame() {
   std::uint8_t buffer[kSavedGameSize] = {};
   std::size_t size = 0;
   std::optional<CSavedGame> saved;
-  if (store::queryValue(kSavedGameValue, buffer, sizeof buffer, &size)) saved = decodeSavedGame(buffer, size);
+  if (store::queryValue(kSavedGameValue, buffer, sizeof buffer, &size))
+    saved = decodeSavedGame(buffer, size);
   if (!saved) {
     newGame(kClassic);
     return;

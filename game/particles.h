@@ -9,19 +9,19 @@ class CBoardPainter;
 class CGameRandom;
 
 struct CEmitter {
-  float x = 0, y = 0;       // centre of the burst
-  float count = 0;          // particles still to emit
-  float duration = 0;       // seconds the emitter still lives
+  float x = 0, y = 0;  // centre of the burst
+  float count = 0;     // particles still to emit
+  float duration = 0;  // seconds the emitter still lives
   std::int32_t red = 0, green = 0, blue = 0;
   std::int32_t colourSpread = 0;
-  float life = 0;           // starting intensity of each particle, 1.0 = full
-  float size = 0;           // side of the square in pixels
+  float life = 0;                      // starting intensity of each particle, 1.0 = full
+  float size = 0;                      // side of the square in pixels
   float velocityX = 0, velocityY = 0;  // px/s; positive velocityY moves upwards
-  float fade = 0;           // life lost per second
+  float fade = 0;                      // life lost per second
   float spreadX = 0, spreadY = 0;
   float spreadVelocityX = 0, spreadVelocityY = 0;
-  float elapsed = 0;        // milliseconds accumulated towards the next particle
-  float gravity = 0;        // added to velocityY per second
+  float elapsed = 0;  // milliseconds accumulated towards the next particle
+  float gravity = 0;  // added to velocityY per second
 };
 
 struct CParticle {

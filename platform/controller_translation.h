@@ -34,8 +34,10 @@ class ControllerTranslator {
 
  private:
   enum Direction { kLeft, kUp, kRight, kDown, kDirections };
-  void setSource(Direction direction, bool& source, bool on, std::uint32_t nowMs, std::deque<Message>& out);
-  void stick(Direction negative, Direction positive, int value, std::uint32_t nowMs, std::deque<Message>& out);
+  void setSource(Direction direction, bool& source, bool on, std::uint32_t nowMs,
+                 std::deque<Message>& out);
+  void stick(Direction negative, Direction positive, int value, std::uint32_t nowMs,
+             std::deque<Message>& out);
 
   std::array<bool, kDirections> pad_{};
   std::array<bool, kDirections> stick_{};

@@ -30,7 +30,8 @@ std::filesystem::path dataFolderOf(const std::filesystem::path& executable) {
   const std::filesystem::path folder = executable.parent_path();
   std::error_code error;
   if (std::filesystem::is_directory(folder / "res", error)) return folder;
-  const std::filesystem::path installed = (folder / MEALGRID_DATA_DIR_FROM_BINARY).lexically_normal();
+  const std::filesystem::path installed =
+      (folder / MEALGRID_DATA_DIR_FROM_BINARY).lexically_normal();
   if (std::filesystem::is_directory(installed / "res", error)) return installed;
   return MEALGRID_INSTALLED_DATA_DIR;
 }

@@ -16,28 +16,39 @@ struct KeyPair {
 // Keys other than letters and digits. Where two SDL keys share a virtual key (the two Shift
 // keys, the two Return keys) the first one is what the headless backend presses.
 constexpr KeyPair kKeys[] = {
-    {SDLK_BACKSPACE, 8},     {SDLK_TAB, 9},           {SDLK_RETURN, 13},
-    {SDLK_KP_ENTER, 13},     {SDLK_LSHIFT, 16},       {SDLK_RSHIFT, 16},
-    {SDLK_LCTRL, 17},        {SDLK_RCTRL, 17},        {SDLK_LALT, 18},
-    {SDLK_RALT, 18},         {SDLK_PAUSE, 19},        {SDLK_CAPSLOCK, 20},
-    {SDLK_ESCAPE, 27},       {SDLK_SPACE, 32},        {SDLK_PAGEUP, 33},
-    {SDLK_PAGEDOWN, 34},     {SDLK_END, 35},          {SDLK_HOME, 36},
-    {SDLK_LEFT, 37},         {SDLK_UP, 38},           {SDLK_RIGHT, 39},
-    {SDLK_DOWN, 40},         {SDLK_PRINTSCREEN, 44},  {SDLK_INSERT, 45},
-    {SDLK_DELETE, 46},       {SDLK_LGUI, 91},         {SDLK_RGUI, 92},
-    {SDLK_APPLICATION, 93},  {SDLK_KP_0, 96},         {SDLK_KP_1, 97},
-    {SDLK_KP_2, 98},         {SDLK_KP_3, 99},         {SDLK_KP_4, 100},
-    {SDLK_KP_5, 101},        {SDLK_KP_6, 102},        {SDLK_KP_7, 103},
-    {SDLK_KP_8, 104},        {SDLK_KP_9, 105},        {SDLK_KP_MULTIPLY, 106},
-    {SDLK_KP_PLUS, 107},     {SDLK_KP_MINUS, 109},    {SDLK_KP_PERIOD, 110},
-    {SDLK_KP_DIVIDE, 111},   {SDLK_F1, 112},          {SDLK_F2, 113},
-    {SDLK_F3, 114},          {SDLK_F4, 115},          {SDLK_F5, 116},
-    {SDLK_F6, 117},          {SDLK_F7, 118},          {SDLK_F8, 119},
-    {SDLK_F9, 120},          {SDLK_F10, 121},         {SDLK_F11, 122},
-    {SDLK_F12, 123},         {SDLK_NUMLOCKCLEAR, 144}, {SDLK_SCROLLLOCK, 145},
-    {SDLK_SEMICOLON, 186},   {SDLK_EQUALS, 187},      {SDLK_COMMA, 188},
-    {SDLK_MINUS, 189},       {SDLK_PERIOD, 190},      {SDLK_SLASH, 191},
-    {SDLK_BACKQUOTE, 192},   {SDLK_LEFTBRACKET, 219}, {SDLK_BACKSLASH, 220},
+    {SDLK_BACKSPACE, 8},      {SDLK_TAB, 9},
+    {SDLK_RETURN, 13},        {SDLK_KP_ENTER, 13},
+    {SDLK_LSHIFT, 16},        {SDLK_RSHIFT, 16},
+    {SDLK_LCTRL, 17},         {SDLK_RCTRL, 17},
+    {SDLK_LALT, 18},          {SDLK_RALT, 18},
+    {SDLK_PAUSE, 19},         {SDLK_CAPSLOCK, 20},
+    {SDLK_ESCAPE, 27},        {SDLK_SPACE, 32},
+    {SDLK_PAGEUP, 33},        {SDLK_PAGEDOWN, 34},
+    {SDLK_END, 35},           {SDLK_HOME, 36},
+    {SDLK_LEFT, 37},          {SDLK_UP, 38},
+    {SDLK_RIGHT, 39},         {SDLK_DOWN, 40},
+    {SDLK_PRINTSCREEN, 44},   {SDLK_INSERT, 45},
+    {SDLK_DELETE, 46},        {SDLK_LGUI, 91},
+    {SDLK_RGUI, 92},          {SDLK_APPLICATION, 93},
+    {SDLK_KP_0, 96},          {SDLK_KP_1, 97},
+    {SDLK_KP_2, 98},          {SDLK_KP_3, 99},
+    {SDLK_KP_4, 100},         {SDLK_KP_5, 101},
+    {SDLK_KP_6, 102},         {SDLK_KP_7, 103},
+    {SDLK_KP_8, 104},         {SDLK_KP_9, 105},
+    {SDLK_KP_MULTIPLY, 106},  {SDLK_KP_PLUS, 107},
+    {SDLK_KP_MINUS, 109},     {SDLK_KP_PERIOD, 110},
+    {SDLK_KP_DIVIDE, 111},    {SDLK_F1, 112},
+    {SDLK_F2, 113},           {SDLK_F3, 114},
+    {SDLK_F4, 115},           {SDLK_F5, 116},
+    {SDLK_F6, 117},           {SDLK_F7, 118},
+    {SDLK_F8, 119},           {SDLK_F9, 120},
+    {SDLK_F10, 121},          {SDLK_F11, 122},
+    {SDLK_F12, 123},          {SDLK_NUMLOCKCLEAR, 144},
+    {SDLK_SCROLLLOCK, 145},   {SDLK_SEMICOLON, 186},
+    {SDLK_EQUALS, 187},       {SDLK_COMMA, 188},
+    {SDLK_MINUS, 189},        {SDLK_PERIOD, 190},
+    {SDLK_SLASH, 191},        {SDLK_BACKQUOTE, 192},
+    {SDLK_LEFTBRACKET, 219},  {SDLK_BACKSLASH, 220},
     {SDLK_RIGHTBRACKET, 221}, {SDLK_QUOTE, 222},
 };
 
@@ -64,7 +75,11 @@ void forEachCodePoint(const char* text, F f) {
   const auto* p = reinterpret_cast<const unsigned char*>(text);
   while (*p) {
     std::uint32_t c = *p;
-    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    int extra = c < 0x80           ? 0
+                : (c >> 5) == 0x6  ? 1
+                : (c >> 4) == 0xE  ? 2
+                : (c >> 3) == 0x1E ? 3
+                                   : -1;
     if (extra < 0) {
       ++p;
       continue;
@@ -92,8 +107,10 @@ std::uint32_t virtualKeyFromSdl(SDL_Keycode key) {
 }
 
 SDL_Keycode sdlKeyFromVirtual(std::uint32_t virtualKey) {
-  if (virtualKey >= 'A' && virtualKey <= 'Z') return static_cast<SDL_Keycode>(SDLK_a + (virtualKey - 'A'));
-  if (virtualKey >= '0' && virtualKey <= '9') return static_cast<SDL_Keycode>(SDLK_0 + (virtualKey - '0'));
+  if (virtualKey >= 'A' && virtualKey <= 'Z')
+    return static_cast<SDL_Keycode>(SDLK_a + (virtualKey - 'A'));
+  if (virtualKey >= '0' && virtualKey <= '9')
+    return static_cast<SDL_Keycode>(SDLK_0 + (virtualKey - '0'));
   for (const KeyPair& k : kKeys)
     if (k.virtualKey == virtualKey) return k.sdl;
   return SDLK_UNKNOWN;
@@ -107,10 +124,8 @@ bool repaintsWholeWindow(const SDL_Event& event) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-      return true;
-    default:
-      return false;
+    case SDL_WINDOWEVENT_FOCUS_LOST: return true;
+    default: return false;
   }
 }
 
@@ -121,8 +136,10 @@ SDL_Rect Letterbox::frameRect() const {
 
 void Letterbox::toFrame(int windowX, int windowY, int& frameX, int& frameY) const {
   const SDL_Rect r = frameRect();
-  frameX = static_cast<int>(std::floor(static_cast<double>(windowX - r.x) * kFrameWidth / std::max(r.w, 1)));
-  frameY = static_cast<int>(std::floor(static_cast<double>(windowY - r.y) * kFrameHeight / std::max(r.h, 1)));
+  frameX = static_cast<int>(
+      std::floor(static_cast<double>(windowX - r.x) * kFrameWidth / std::max(r.w, 1)));
+  frameY = static_cast<int>(
+      std::floor(static_cast<double>(windowY - r.y) * kFrameHeight / std::max(r.h, 1)));
 }
 
 void EventTranslator::setWindowSize(int width, int height) {
@@ -130,7 +147,9 @@ void EventTranslator::setWindowSize(int width, int height) {
   letterbox_.windowHeight = height;
 }
 
-void EventTranslator::cursorPosition(int& x, int& y) const { letterbox_.toFrame(windowX_, windowY_, x, y); }
+void EventTranslator::cursorPosition(int& x, int& y) const {
+  letterbox_.toFrame(windowX_, windowY_, x, y);
+}
 
 void EventTranslator::mouse(MessageType type, int windowX, int windowY, std::deque<Message>& out) {
   windowX_ = windowX;
@@ -186,15 +205,13 @@ void EventTranslator::translate(const SDL_Event& event, std::deque<Message>& out
           out.push_back({MessageType::ActivateApp, 0, 0});
           out.push_back({MessageType::KillFocus, 0, 0});
           break;
-        case SDL_WINDOWEVENT_EXPOSED:
-          out.push_back({MessageType::Paint, 0, 0});
-          break;
+        case SDL_WINDOWEVENT_EXPOSED: out.push_back({MessageType::Paint, 0, 0}); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           setWindowSize(event.window.data1, event.window.data2);
-          out.push_back({MessageType::Size, 0, packMousePosition(event.window.data1, event.window.data2)});
+          out.push_back(
+              {MessageType::Size, 0, packMousePosition(event.window.data1, event.window.data2)});
           break;
-        default:
-          break;
+        default: break;
       }
       break;
     case SDL_KEYDOWN:
@@ -217,22 +234,21 @@ void EventTranslator::translate(const SDL_Event& event, std::deque<Message>& out
           out.push_back({MessageType::Char, c, kRepeatCount});
       });
       break;
-    case SDL_MOUSEMOTION:
-      mouse(MessageType::MouseMove, event.motion.x, event.motion.y, out);
-      break;
+    case SDL_MOUSEMOTION: mouse(MessageType::MouseMove, event.motion.x, event.motion.y, out); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       const std::uint32_t mask = SDL_BUTTON(event.button.button);
       buttons_ = down ? buttons_ | mask : buttons_ & ~mask;
       if (event.button.button == SDL_BUTTON_LEFT)
-        mouse(down ? MessageType::LButtonDown : MessageType::LButtonUp, event.button.x, event.button.y, out);
+        mouse(down ? MessageType::LButtonDown : MessageType::LButtonUp, event.button.x,
+              event.button.y, out);
       else if (event.button.button == SDL_BUTTON_RIGHT)
-        mouse(down ? MessageType::RButtonDown : MessageType::RButtonUp, event.button.x, event.button.y, out);
+        mouse(down ? MessageType::RButtonDown : MessageType::RButtonUp, event.button.x,
+              event.button.y, out);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

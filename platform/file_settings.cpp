@@ -40,7 +40,7 @@ void reportOnce(const std::filesystem::path& file, const char* what) {
 }
 
 bool isFolder(const std::filesystem::path& folder) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -173,7 +173,8 @@ void setValueOpenFaultForTesting(std::function<int(const std::filesystem::path&)
   theOpenFault = std::move(fault);
 }
 
-ValueRead FileSettingsStore::loadValue(const std::vector<std::string>& key, const std::string& name) {
+ValueRead FileSettingsStore::loadValue(const std::vector<std::string>& key,
+                                       const std::string& name) {
   ValueRead out;
   const std::filesystem::path file = valueFile(key, name);
   if (file.empty()) return out;
@@ -198,7 +199,7 @@ ValueRead FileSettingsStore::loadValue(const std::vector<std::string>& key, cons
   };
 
   // Looked at before it is opened: opening a device or a pipe can block or act on it.
-  struct stat st{};
+  struct stat st {};
   if (::stat(file.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return out;
     return unreadable(errorText(errno));
@@ -247,11 +248,13 @@ ValueRead FileSettingsStore::loadValue(const std::vector<std::string>& key, cons
     return unreadable("it is damaged and could not be moved aside: " + errorText(errno));
   out.outcome = ValueRead::Outcome::Damaged;
   out.reason = "it is damaged";
-  reportOnce(file, ("is damaged; it was moved to " + aside.string() + " and the default is used").c_str());
+  reportOnce(
+      file, ("is damaged; it was moved to " + aside.string() + " and the default is used").c_str());
   return out;
 }
 
-ValueWrite FileSettingsStore::storeValue(const std::vector<std::string>& key, const std::string& name,
+ValueWrite FileSettingsStore::storeValue(const std::vector<std::string>& key,
+                                         const std::string& name,
                                          const std::vector<std::uint8_t>& bytes) {
   ValueWrite out;
   const std::filesystem::path file = valueFile(key, name);
@@ -287,7 +290,8 @@ ValueWrite FileSettingsStore::storeValue(const std::vector<std::string>& key, co
     out.reason = errorText(errno);
     return out;
   }
-  const std::vector<std::uint8_t> content = encodeValueFile(kBinaryValue, bytes.data(), bytes.size());
+  const std::vector<std::uint8_t> content =
+      encodeValueFile(kBinaryValue, bytes.data(), bytes.size());
   int error = 0;
   if (!writeAll(fd, content.data(), content.size()) || ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && !error) error = errno;
@@ -309,17 +313,17 @@ KeyLock FileSettingsStore::lockKey(const std::vector<std::string>& key) {
   const std::filesystem::path folder = keyFolder(key);
   if (folder.empty() || !isFolder(folder)) return KeyLock::Unavailable;
   const std::filesystem::path file = folder / ".lock";
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+  const int fd =
+      ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
   if (fd < 0) return KeyLock::Unavailable;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return KeyLock::Unavailable;
   }
   // The lock belongs to the open file, so the kernel lets it go with the process.
   int result = 0;
-  while ((result = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-  }
+  while ((result = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
   if (result != 0) {
     const bool busy = errno == EWOULDBLOCK;
     ::close(fd);

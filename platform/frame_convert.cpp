@@ -33,7 +33,8 @@ void put32be(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
 }
 
-void chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data) {
+void chunk(std::vector<std::uint8_t>& png, const char* type,
+           const std::vector<std::uint8_t>& data) {
   put32be(png, static_cast<std::uint32_t>(data.size()));
   const std::size_t start = png.size();
   png.insert(png.end(), type, type + 4);
@@ -107,22 +108,17 @@ bool effectiveMasks(const PixelFormat& format, std::uint32_t& red, std::uint32_t
     case 32:
       if (!given) red = 0xFF0000, green = 0xFF00, blue = 0xFF;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
 int bytesPerPixel(const PixelFormat& format) {
   switch (format.bitsPerPixel) {
     case 15:
-    case 16:
-      return 2;
-    case 24:
-      return 3;
-    case 32:
-      return 4;
-    default:
-      return 0;
+    case 16: return 2;
+    case 24: return 3;
+    case 32: return 4;
+    default: return 0;
   }
 }
 
@@ -136,7 +132,8 @@ RgbConverter::RgbConverter(const PixelFormat& format) : format_(format) {
     // Every 16-bit value once, then one look-up per pixel.
     const Channel r(rm), g(gm), b(bm);
     table_.resize(65536);
-    for (std::uint32_t v = 0; v < table_.size(); ++v) table_[v] = r.expand(v) << 16 | g.expand(v) << 8 | b.expand(v);
+    for (std::uint32_t v = 0; v < table_.size(); ++v)
+      table_[v] = r.expand(v) << 16 | g.expand(v) << 8 | b.expand(v);
   }
 }
 
@@ -148,7 +145,8 @@ void RgbConverter::convertRow(const std::uint8_t* row, int count, std::uint32_t*
     case 3:
       for (int x = 0; x < count; ++x) {
         const std::uint8_t* p = row + 3 * x;
-        target[x] = static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+        target[x] =
+            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
       }
       return;
     case 4: {
@@ -160,8 +158,7 @@ void RgbConverter::convertRow(const std::uint8_t* row, int count, std::uint32_t*
       }
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -171,13 +168,14 @@ bool convertToRgb(const void* pixels, int pitch, const PixelFormat& format, int 
   const RgbConverter converter(format);
   if (!converter.valid()) return false;
   for (int y = 0; y < height; ++y)
-    converter.convertRow(static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch, width,
-                         out + static_cast<std::size_t>(y) * width);
+    converter.convertRow(
+        static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch, width,
+        out + static_cast<std::size_t>(y) * width);
   return true;
 }
 
-void copyRows(void* target, std::ptrdiff_t targetPitch, const void* source, std::ptrdiff_t sourcePitch,
-              std::size_t rowBytes, int rows) {
+void copyRows(void* target, std::ptrdiff_t targetPitch, const void* source,
+              std::ptrdiff_t sourcePitch, std::size_t rowBytes, int rows) {
   for (int y = 0; y < rows; ++y)
     std::memcpy(static_cast<std::uint8_t*>(target) + y * targetPitch,
                 static_cast<const std::uint8_t*>(source) + y * sourcePitch, rowBytes);
@@ -188,7 +186,8 @@ bool writePicture(const std::filesystem::path& file, const std::uint32_t* pixels
   if (!pixels || width <= 0 || height <= 0) return false;
   std::vector<std::uint8_t> bytes;
   if (file.extension() == ".ppm") {
-    const std::string header = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    const std::string header =
+        "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
     bytes.assign(header.begin(), header.end());
     for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
       bytes.push_back(static_cast<std::uint8_t>(pixels[i] >> 16));

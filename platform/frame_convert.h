@@ -39,8 +39,8 @@ bool convertToRgb(const void* pixels, int pitch, const PixelFormat& format, int 
                   std::uint32_t* out);
 
 // Copies rows of rowBytes each between pictures whose rows are the given pitches apart.
-void copyRows(void* target, std::ptrdiff_t targetPitch, const void* source, std::ptrdiff_t sourcePitch,
-              std::size_t rowBytes, int rows);
+void copyRows(void* target, std::ptrdiff_t targetPitch, const void* source,
+              std::ptrdiff_t sourcePitch, std::size_t rowBytes, int rows);
 
 // Writes 0x00RRGGBB pixels as a PPM picture for a ".ppm" name, else as a PNG.
 bool writePicture(const std::filesystem::path& file, const std::uint32_t* pixels, int width,

@@ -10,10 +10,8 @@ Platform* thePlatform = nullptr;
 
 std::unique_ptr<Platform> createPlatform(Backend backend) {
   switch (backend) {
-    case Backend::Sdl:
-      return createSdlPlatform();
-    case Backend::Headless:
-      return createHeadlessPlatform();
+    case Backend::Sdl: return createSdlPlatform();
+    case Backend::Headless: return createHeadlessPlatform();
   }
   return nullptr;
 }

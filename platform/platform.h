@@ -28,10 +28,10 @@ enum class MessageType : std::uint8_t {
   KillFocus,
   Paint,
   Size,
-  KeyDown,      // wParam: Windows virtual key code (Return 13, Backspace 8, Escape 27, ...)
+  KeyDown,  // wParam: Windows virtual key code (Return 13, Backspace 8, Escape 27, ...)
   KeyUp,
-  Char,         // wParam: the character's code point (Backspace 8, Return 13, typed text)
-  MouseMove,    // lParam: x in the low 16 bits, y in the high 16 bits, frame coordinates
+  Char,       // wParam: the character's code point (Backspace 8, Return 13, typed text)
+  MouseMove,  // lParam: x in the low 16 bits, y in the high 16 bits, frame coordinates
   LButtonDown,
   LButtonUp,
   RButtonDown,
@@ -89,8 +89,11 @@ class Window {
   // Shows one kFrameWidth x kFrameHeight frame. Paced to the display's refresh; only what
   // differs from the frame shown before reaches the display. Without changes the whole frame
   // is compared with the one shown; with them only the marked tiles are taken.
-  void present(const void* pixels, int pitch, const PixelFormat& format) { present(pixels, pitch, format, nullptr); }
-  virtual void present(const void* pixels, int pitch, const PixelFormat& format, const FrameChanges* changes) = 0;
+  void present(const void* pixels, int pitch, const PixelFormat& format) {
+    present(pixels, pitch, format, nullptr);
+  }
+  virtual void present(const void* pixels, int pitch, const PixelFormat& format,
+                       const FrameChanges* changes) = 0;
   // How many presents so far showed a frame that differed from the one before; the main loop
   // watches it to compose less often while nothing moves.
   virtual std::uint64_t changedPresents() const = 0;

@@ -15,12 +15,9 @@ static_assert(std::atomic<const char*>::is_always_lock_free, "set from a signal 
 
 const char* signalReason(int signal) {
   switch (signal) {
-    case SIGHUP:
-      return "the terminal was closed (SIGHUP)";
-    case SIGTERM:
-      return "the program was asked to end (SIGTERM)";
-    default:
-      return "the program was interrupted (SIGINT)";
+    case SIGHUP: return "the terminal was closed (SIGHUP)";
+    case SIGTERM: return "the program was asked to end (SIGTERM)";
+    default: return "the program was interrupted (SIGINT)";
   }
 }
 

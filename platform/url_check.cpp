@@ -11,8 +11,9 @@ bool isOpenableUrl(const std::string& url) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   const bool scheme = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 ||
                       lower.rfind("mailto:", 0) == 0;
-  return scheme && url.size() < 4096 &&
-         std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+  return scheme && url.size() < 4096 && std::none_of(url.begin(), url.end(), [](unsigned char c) {
+           return c < 0x20 || c == 0x7F;
+         });
 }
 
 }  // namespace platform

@@ -79,11 +79,13 @@ void ChangeFinder::compare(const void* pixels, int pitch, const PixelFormat& for
   const auto source = [&](int y) {
     return static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
   };
-  const bool sameFormat = format.bitsPerPixel == format_.bitsPerPixel && format.redMask == format_.redMask &&
-                          format.greenMask == format_.greenMask && format.blueMask == format_.blueMask;
+  const bool sameFormat =
+      format.bitsPerPixel == format_.bitsPerPixel && format.redMask == format_.redMask &&
+      format.greenMask == format_.greenMask && format.blueMask == format_.blueMask;
   if (!remembered_ || !sameFormat || shown_.size() != rowBytes * kFrameHeight) {
     shown_.resize(rowBytes * kFrameHeight);
-    copyRows(shown_.data(), static_cast<std::ptrdiff_t>(rowBytes), pixels, pitch, rowBytes, kFrameHeight);
+    copyRows(shown_.data(), static_cast<std::ptrdiff_t>(rowBytes), pixels, pitch, rowBytes,
+             kFrameHeight);
     format_ = format;
     remembered_ = true;
     changed.push_back({0, 0, kFrameWidth, kFrameHeight});
@@ -134,7 +136,8 @@ void ChangeFinder::compare(const void* pixels, int pitch, const PixelFormat& for
     }
     nowOpen.clear();
     forEachRun(dirty, [&](int first, int end) {
-      const PixelRect run{first * kTileWidth, band * kTileHeight, (end - first) * kTileWidth, kTileHeight};
+      const PixelRect run{first * kTileWidth, band * kTileHeight, (end - first) * kTileWidth,
+                          kTileHeight};
       auto below = std::find_if(open.begin(), open.end(), [&](std::size_t i) {
         return changed[i].x == run.x && changed[i].w == run.w;
       });
@@ -162,8 +165,12 @@ void repeatPixels(const std::uint32_t* source, int count, int factor, std::uint3
   }
   int i = 0;
 #if defined(__SSE2__)
-  const auto load = [&](int at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + at)); };
-  const auto store = [&](int at, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(target + at), v); };
+  const auto load = [&](int at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + at));
+  };
+  const auto store = [&](int at, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + at), v);
+  };
   // Four pixels at a time, spread by shuffles of 32-bit lanes.
   switch (factor) {
     case 2:
@@ -190,17 +197,19 @@ void repeatPixels(const std::uint32_t* source, int count, int factor, std::uint3
         store(4 * i + 12, _mm_shuffle_epi32(v, 0xFF));
       }
       break;
-    default:
-      break;
+    default: break;
   }
 #endif
-  repeatPixelsPlain(source + i, count - i, factor, target + static_cast<std::ptrdiff_t>(i) * factor);
+  repeatPixelsPlain(source + i, count - i, factor,
+                    target + static_cast<std::ptrdiff_t>(i) * factor);
 }
 
-void repeatBgrPixelsPlain(const std::uint8_t* source, int count, int factor, std::uint32_t* target) {
+void repeatBgrPixelsPlain(const std::uint8_t* source, int count, int factor,
+                          std::uint32_t* target) {
   for (int i = 0; i < count; ++i) {
     const std::uint8_t* p = source + 3 * i;
-    const std::uint32_t v = static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+    const std::uint32_t v =
+        static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
     for (int k = 0; k < factor; ++k) target[i * factor + k] = v;
   }
 }
@@ -218,9 +227,12 @@ MEALGRID_SSSE3 inline __m128i loadBgr4(const std::uint8_t* p) {
   return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), widen);
 }
 
-MEALGRID_SSSE3 int repeatBgrPixelsSsse3(const std::uint8_t* source, int count, int factor, std::uint32_t* target) {
+MEALGRID_SSSE3 int repeatBgrPixelsSsse3(const std::uint8_t* source, int count, int factor,
+                                        std::uint32_t* target) {
   const auto load = [source](int at) { return loadBgr4(source + 3 * at); };
-  const auto store = [target](int at, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(target + at), v); };
+  const auto store = [target](int at, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + at), v);
+  };
   int i = 0;
   switch (factor) {
     case 1:
@@ -250,8 +262,7 @@ MEALGRID_SSSE3 int repeatBgrPixelsSsse3(const std::uint8_t* source, int count, i
         store(4 * i + 12, _mm_shuffle_epi32(v, 0xFF));
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return i;
 }
@@ -273,7 +284,8 @@ void repeatBgrPixels(const std::uint8_t* source, int count, int factor, std::uin
 #if MEALGRID_SHUFFLE_X86
   if (hasByteShuffles()) done = repeatBgrPixelsSsse3(source, count, factor, target);
 #endif
-  repeatBgrPixelsPlain(source + 3 * done, count - done, factor, target + static_cast<std::ptrdiff_t>(done) * factor);
+  repeatBgrPixelsPlain(source + 3 * done, count - done, factor,
+                       target + static_cast<std::ptrdiff_t>(done) * factor);
 }
 
 void FrameScaler::prepare(int width, int height) {
@@ -296,17 +308,20 @@ void FrameScaler::prepare(int width, int height) {
   }
 }
 
-PixelRect FrameScaler::draw(const std::uint32_t* frame, const PixelRect& rect, const WindowPixels& window) {
+PixelRect FrameScaler::draw(const std::uint32_t* frame, const PixelRect& rect,
+                            const WindowPixels& window) {
   prepare(window.width, window.height);
   const int factor = wholeScale(area_);
   if (factor == 0) return drawSmooth(frame, rect, window);
-  const PixelRect out{area_.x + rect.x * factor, area_.y + rect.y * factor, rect.w * factor, rect.h * factor};
+  const PixelRect out{area_.x + rect.x * factor, area_.y + rect.y * factor, rect.w * factor,
+                      rect.h * factor};
   const std::size_t rowBytes = static_cast<std::size_t>(out.w) * 4;
   for (int y = 0; y < rect.h; ++y) {
     const std::uint32_t* from = frame + static_cast<std::size_t>(rect.y + y) * kFrameWidth + rect.x;
     std::uint32_t* first = window.row(out.y + y * factor) + out.x;
     repeatPixels(from, rect.w, factor, first);
-    for (int k = 1; k < factor; ++k) std::memcpy(window.row(out.y + y * factor + k) + out.x, first, rowBytes);
+    for (int k = 1; k < factor; ++k)
+      std::memcpy(window.row(out.y + y * factor + k) + out.x, first, rowBytes);
   }
   return out;
 }
@@ -316,29 +331,37 @@ bool FrameScaler::drawsFromSource(const PixelFormat& format, const WindowPixels&
   return format.bitsPerPixel == 24 && wholeScale(area_) != 0;
 }
 
-PixelRect FrameScaler::drawFromSource(const void* pixels, int pitch, const PixelRect& rect, const WindowPixels& window) {
+PixelRect FrameScaler::drawFromSource(const void* pixels, int pitch, const PixelRect& rect,
+                                      const WindowPixels& window) {
   prepare(window.width, window.height);
   const int factor = wholeScale(area_);
-  const PixelRect out{area_.x + rect.x * factor, area_.y + rect.y * factor, rect.w * factor, rect.h * factor};
+  const PixelRect out{area_.x + rect.x * factor, area_.y + rect.y * factor, rect.w * factor,
+                      rect.h * factor};
   const std::size_t rowBytes = static_cast<std::size_t>(out.w) * 4;
   for (int y = 0; y < rect.h; ++y) {
     const std::uint8_t* from = static_cast<const std::uint8_t*>(pixels) +
-                               static_cast<std::ptrdiff_t>(rect.y + y) * pitch + static_cast<std::ptrdiff_t>(rect.x) * 3;
+                               static_cast<std::ptrdiff_t>(rect.y + y) * pitch +
+                               static_cast<std::ptrdiff_t>(rect.x) * 3;
     std::uint32_t* first = window.row(out.y + y * factor) + out.x;
     repeatBgrPixels(from, rect.w, factor, first);
-    for (int k = 1; k < factor; ++k) std::memcpy(window.row(out.y + y * factor + k) + out.x, first, rowBytes);
+    for (int k = 1; k < factor; ++k)
+      std::memcpy(window.row(out.y + y * factor + k) + out.x, first, rowBytes);
   }
   return out;
 }
 
-PixelRect FrameScaler::drawSmooth(const std::uint32_t* frame, const PixelRect& rect, const WindowPixels& window) {
+PixelRect FrameScaler::drawSmooth(const std::uint32_t* frame, const PixelRect& rect,
+                                  const WindowPixels& window) {
   if (area_.w <= 0 || area_.h <= 0 || rect.w <= 0 || rect.h <= 0) return {};
   // Every window pixel that reads a pixel of the rectangle: the first whose second tap reaches
   // it, up to the last whose first tap is still inside.
   const auto span = [](const std::vector<Tap>& taps, int from, int to) {
-    const auto begin = std::partition_point(taps.begin(), taps.end(), [&](const Tap& t) { return t.second < from; });
-    const auto end = std::partition_point(begin, taps.end(), [&](const Tap& t) { return t.first < to; });
-    return std::pair<int, int>(static_cast<int>(begin - taps.begin()), static_cast<int>(end - taps.begin()));
+    const auto begin = std::partition_point(taps.begin(), taps.end(),
+                                            [&](const Tap& t) { return t.second < from; });
+    const auto end =
+        std::partition_point(begin, taps.end(), [&](const Tap& t) { return t.first < to; });
+    return std::pair<int, int>(static_cast<int>(begin - taps.begin()),
+                               static_cast<int>(end - taps.begin()));
   };
   const auto [x0, x1] = span(columns_, rect.x, rect.x + rect.w);
   const auto [y0, y1] = span(rows_, rect.y, rect.y + rect.h);
@@ -349,8 +372,8 @@ PixelRect FrameScaler::drawSmooth(const std::uint32_t* frame, const PixelRect& r
     std::uint32_t* out = window.row(area_.y + y) + area_.x;
     for (int x = x0; x < x1; ++x) {
       const Tap& tx = columns_[static_cast<std::size_t>(x)];
-      out[x] = mix(mix(top[tx.first], top[tx.second], tx.weight), mix(bottom[tx.first], bottom[tx.second], tx.weight),
-                   ty.weight);
+      out[x] = mix(mix(top[tx.first], top[tx.second], tx.weight),
+                   mix(bottom[tx.first], bottom[tx.second], tx.weight), ty.weight);
     }
   }
   return {area_.x + x0, area_.y + y0, x1 - x0, y1 - y0};
@@ -383,7 +406,9 @@ void drawWholePlain(const std::uint32_t* frame, const WindowPixels& window) {
           int c0 = 0, c1 = 0, cw = 0, r0 = 0, r1 = 0, rw = 0;
           tapFor(ax, area.w, kFrameWidth, c0, c1, cw);
           tapFor(ay, area.h, kFrameHeight, r0, r1, rw);
-          const auto at = [&](int r, int c) { return frame[static_cast<std::size_t>(r) * kFrameWidth + c]; };
+          const auto at = [&](int r, int c) {
+            return frame[static_cast<std::size_t>(r) * kFrameWidth + c];
+          };
           value = mix(mix(at(r0, c0), at(r0, c1), cw), mix(at(r1, c0), at(r1, c1), cw), rw);
         }
       }
@@ -392,8 +417,10 @@ void drawWholePlain(const std::uint32_t* frame, const WindowPixels& window) {
   }
 }
 
-const std::vector<PixelRect>& FramePresenter::present(const void* pixels, int pitch, const PixelFormat& format,
-                                                      const WindowPixels& window, const FrameChanges* changes) {
+const std::vector<PixelRect>& FramePresenter::present(const void* pixels, int pitch,
+                                                      const PixelFormat& format,
+                                                      const WindowPixels& window,
+                                                      const FrameChanges* changes) {
   pushed_.clear();
   tiles_.clear();
   if (!pixels || !window.pixels || window.width <= 0 || window.height <= 0) return pushed_;
@@ -423,14 +450,16 @@ const std::vector<PixelRect>& FramePresenter::present(const void* pixels, int pi
       whole_ = false;
       return pushed_;
     }
-    for (const PixelRect& t : tiles_) pushed_.push_back(scaler_.drawFromSource(pixels, pitch, t, window));
+    for (const PixelRect& t : tiles_)
+      pushed_.push_back(scaler_.drawFromSource(pixels, pitch, t, window));
     return pushed_;
   }
   frame_.resize(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
   const int bpp = bytesPerPixel(format);
   for (const PixelRect& t : tiles_) {
     for (int y = t.y; y < t.y + t.h; ++y)
-      converter_->convertRow(static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch +
+      converter_->convertRow(static_cast<const std::uint8_t*>(pixels) +
+                                 static_cast<std::ptrdiff_t>(y) * pitch +
                                  static_cast<std::ptrdiff_t>(t.x) * bpp,
                              t.w, frame_.data() + static_cast<std::size_t>(y) * kFrameWidth + t.x);
   }

@@ -48,8 +48,8 @@ class ChangeFinder {
   // rectangles of frame pixels, go to changed; all of the frame when none was remembered or
   // the format differs. With the caller's changes the marked tiles are taken as changed
   // without comparing, and the rest as the same.
-  void compare(const void* pixels, int pitch, const PixelFormat& format, std::vector<PixelRect>& changed,
-               const FrameChanges* changes = nullptr);
+  void compare(const void* pixels, int pitch, const PixelFormat& format,
+               std::vector<PixelRect>& changed, const FrameChanges* changes = nullptr);
   void forget() { remembered_ = false; }
 
  private:
@@ -77,7 +77,8 @@ class FrameScaler {
   // pixels at a whole multiple), without the converted frame.
   bool drawsFromSource(const PixelFormat& format, const WindowPixels& window);
   // draw for such a frame, read where it lies.
-  PixelRect drawFromSource(const void* pixels, int pitch, const PixelRect& rect, const WindowPixels& window);
+  PixelRect drawFromSource(const void* pixels, int pitch, const PixelRect& rect,
+                           const WindowPixels& window);
   // The window outside the frame's area, black.
   static void drawBorders(const WindowPixels& window);
 
@@ -88,7 +89,8 @@ class FrameScaler {
     int weight = 0;  // of the second, 0..256
   };
   void prepare(int width, int height);
-  PixelRect drawSmooth(const std::uint32_t* frame, const PixelRect& rect, const WindowPixels& window);
+  PixelRect drawSmooth(const std::uint32_t* frame, const PixelRect& rect,
+                       const WindowPixels& window);
 
   int width_ = 0, height_ = 0;
   PixelRect area_;
@@ -106,7 +108,8 @@ class FramePresenter {
   // Returns the window rectangles that changed and must reach the display; none when the
   // frame equals the one shown.
   const std::vector<PixelRect>& present(const void* pixels, int pitch, const PixelFormat& format,
-                                        const WindowPixels& window, const FrameChanges* changes = nullptr);
+                                        const WindowPixels& window,
+                                        const FrameChanges* changes = nullptr);
   // The next present repaints the whole window: after an expose, a resize, a focus change or a
   // mode switch, when the display's copy may be gone or stale.
   void repaintAll() { whole_ = true; }

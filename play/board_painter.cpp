@@ -2,12 +2,12 @@
 
 #include <string_view>
 
-#include "ui/game_resources.h"
 #include "toolkit/display/bitmap.h"
+#include "toolkit/display/bitmap_font.h"
 #include "toolkit/display/screen.h"
 #include "toolkit/display/surface.h"
-#include "toolkit/display/bitmap_font.h"
 #include "toolkit/widgets/label.h"
+#include "ui/game_resources.h"
 
 namespace {
 
@@ -19,9 +19,10 @@ constexpr int kLabelY[2] = {290, 318};  // level, moves
 CLayerPainter::CLayerPainter(VX_LayerI* layer) : layer_(layer) {
   // Without a parent: the board draws them itself, after the panel picture under them.
   for (int i = 0; i < 2; ++i) {
-    labels_[i] = VX_Create<VX_Label>(VX_TYPE_LABEL, nullptr, VXR_X, kLabelX, VXR_Y, kLabelY[i], VXR_WIDTH, 100,
-                                     VXR_HEIGHT, 28, VXR_TEXT, i == 0 ? "1" : "0", VXR_FONT,
-                                     gameResources().fonts[kFontOfImage113], VXR_H_ALIGN, VX_ALIGN_RIGHT);
+    labels_[i] =
+        VX_Create<VX_Label>(VX_TYPE_LABEL, nullptr, VXR_X, kLabelX, VXR_Y, kLabelY[i], VXR_WIDTH,
+                            100, VXR_HEIGHT, 28, VXR_TEXT, i == 0 ? "1" : "0", VXR_FONT,
+                            gameResources().fonts[kFontOfImage113], VXR_H_ALIGN, VX_ALIGN_RIGHT);
   }
 }
 
@@ -40,10 +41,12 @@ void CLayerPainter::drawImage(int image, int x, int y) {
   if (bitmap && target) bitmap->draw(target, x, y);
 }
 
-void CLayerPainter::drawImagePart(int image, int x, int y, int srcX, int srcY, int width, int height) {
+void CLayerPainter::drawImagePart(int image, int x, int y, int srcX, int srcY, int width,
+                                  int height) {
   VX_StaticBitmap* bitmap = gameBitmap(image);
   VX_ddSurface* target = surface();
-  // A width or height of 0 would mean the whole picture to the bitmap: a part of nothing is nothing.
+  // A width or height of 0 would mean the whole picture to the bitmap: a part of nothing is
+  // nothing.
   if (!bitmap || !target || width <= 0 || height <= 0) return;
   bitmap->draw(target, x, y, srcX, srcY, width, height);
 }

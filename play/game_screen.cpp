@@ -2,20 +2,20 @@
 
 #include <cstdio>
 
-#include "ui/controls.h"
-#include "ui/dialog_box.h"
-#include "ui/shell_link.h"
+#include "game/game_board.h"
 #include "play/board_painter.h"
 #include "store/settings.h"
-#include "game/game_board.h"
-#include "ui/game_resources.h"
 #include "toolkit/display/application.h"
 #include "toolkit/display/bitmap.h"
+#include "toolkit/display/bitmap_font.h"
 #include "toolkit/display/display_device.h"
 #include "toolkit/display/surface.h"
-#include "toolkit/display/bitmap_font.h"
 #include "toolkit/widgets/label.h"
 #include "toolkit/widgets/managers.h"
+#include "ui/controls.h"
+#include "ui/dialog_box.h"
+#include "ui/game_resources.h"
+#include "ui/shell_link.h"
 
 namespace {
 
@@ -69,9 +69,9 @@ CGameScreen::CGameScreen() : VX_Screen(gameWindow()) {
   extraWidgets_.emplace_back(VX_CreateComponent(VX_TYPE_LABEL, panel, VXR_REL_X, 12, VXR_REL_Y, 6,
                                                 VXR_BITMAP, gameBitmap(kScoreBox)));
   std::snprintf(scoreText_, sizeof scoreText_, "0");
-  scoreLabel_.reset(VX_Create<VX_Label>(VX_TYPE_LABEL, panel, VXR_REL_X, 12, VXR_REL_Y, 6, VXR_WIDTH,
-                                        boxWidth, VXR_HEIGHT, boxHeight, VXR_TEXT, scoreText_,
-                                        VXR_FONT, gameResources().fonts[kFontOfImage115]));
+  scoreLabel_.reset(VX_Create<VX_Label>(
+      VX_TYPE_LABEL, panel, VXR_REL_X, 12, VXR_REL_Y, 6, VXR_WIDTH, boxWidth, VXR_HEIGHT, boxHeight,
+      VXR_TEXT, scoreText_, VXR_FONT, gameResources().fonts[kFontOfImage115]));
   extraWidgets_.emplace_back(VX_CreateComponent(VX_TYPE_LABEL, panel, VXR_REL_X, 24, VXR_REL_Y, 50,
                                                 VXR_BITMAP, gameResources().mascot));
   // After the mascot, so that the mode's name lies over the chef's apron.
@@ -81,7 +81,8 @@ CGameScreen::CGameScreen() : VX_Screen(gameWindow()) {
 
   layer_ = getTopLayer();
   painter_ = std::make_unique<CLayerPainter>(layer_);
-  board_ = std::make_unique<CGameBoard>(static_cast<CBoardHost&>(*this), layer_ ? painter_.get() : nullptr);
+  board_ = std::make_unique<CGameBoard>(static_cast<CBoardHost&>(*this),
+                                        layer_ ? painter_.get() : nullptr);
 }
 
 CGameScreen::~CGameScreen() {
@@ -168,7 +169,8 @@ void CGameScreen::showModeTag() {
 void CGameScreen::keyDown(unsigned code, bool repeat) {
   if (paused_) {
     // Modifiers alone (an Alt+Tab away) and the full-screen key leave the game paused.
-    const bool resumes = code != kShiftKey && code != kControlKey && code != kAltKey && code != kFullScreenKey;
+    const bool resumes =
+        code != kShiftKey && code != kControlKey && code != kAltKey && code != kFullScreenKey;
     if (resumes && !repeat) resume();
     return;
   }

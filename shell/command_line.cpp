@@ -15,7 +15,8 @@ constexpr int kUsageError = 2;
 constexpr const char* gettext_noop(const char* text) { return text; }
 
 const CCommandOption kOptions[] = {
-    {"--fullscreen", nullptr, gettext_noop("play in full screen this time; the stored option is kept"),
+    {"--fullscreen", nullptr,
+     gettext_noop("play in full screen this time; the stored option is kept"),
      [](CCommandLine& line, std::string_view) {
        line.run.fullScreen = true;
        return true;
@@ -64,11 +65,13 @@ std::string usageText(std::span<const CCommandOption> options) {
     names.push_back(std::string(o.name) + (o.valueName ? std::string("=") + o.valueName : ""));
     widest = std::max(widest, names.back().size());
   }
-  std::string text = gettext("Usage: mealgrid [OPTION]...\nMealgrid, a match-three puzzle game.\n\n");
+  std::string text =
+      gettext("Usage: mealgrid [OPTION]...\nMealgrid, a match-three puzzle game.\n\n");
   std::size_t i = 0;
   for (const CCommandOption& o : options) {
     if (!o.help) continue;
-    text += "  " + names[i] + std::string(widest - names[i].size() + 3, ' ') + gettext(o.help) + "\n";
+    text +=
+        "  " + names[i] + std::string(widest - names[i].size() + 3, ' ') + gettext(o.help) + "\n";
     ++i;
   }
   return text + languageHelp();

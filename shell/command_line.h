@@ -26,7 +26,7 @@ struct CCommandLine {
 struct CCommandOption {
   const char* name;       // with its leading "--"
   const char* valueName;  // none for an option without a value
-  const char* help;  // none for an option the usage lists elsewhere
+  const char* help;       // none for an option the usage lists elsewhere
   bool (*apply)(CCommandLine& line, std::string_view value);
 };
 

@@ -14,8 +14,8 @@ constexpr int kOptionsDialog = 1;
 
 }  // namespace
 
-std::int32_t CFullScreenKey::filter(platform::Window*, platform::MessageType message, std::uint32_t wParam,
-                                    std::int32_t lParam) {
+std::int32_t CFullScreenKey::filter(platform::Window*, platform::MessageType message,
+                                    std::uint32_t wParam, std::int32_t lParam) {
   using T = platform::MessageType;
   if ((message != T::KeyDown && message != T::KeyUp) || wParam != kFullScreenKey) return 1;
   CShellObjects* objects = shellObjects();

@@ -24,10 +24,10 @@ namespace {
 // and the play screen's buttons, the banners, the score box, the fonts' strips, the bar, the
 // board, the items with their cover, the panel and the mascot. An archive without one of them
 // would show a black or smeared window.
-constexpr int kNeededImages[] = {0,   1,   2,   3,   4,   5,   6,   7,   8,   11,  13,  15,  20,
-                                 49,  52,  53,  54,  55,  56,  57,  58,  59,  60,  90,  91,  111,
-                                 112, 113, 114, 115, 118, 119, 120, 121, 122, 123, 124, 125, 126,
-                                 127, 128, 129, 130, 131, 150, kMascotImage};
+constexpr int kNeededImages[] = {0,   1,   2,   3,   4,   5,   6,   7,   8,   11,          13,  15,
+                                 20,  49,  52,  53,  54,  55,  56,  57,  58,  59,          60,  90,
+                                 91,  111, 112, 113, 114, 115, 118, 119, 120, 121,         122, 123,
+                                 124, 125, 126, 127, 128, 129, 130, 131, 150, kMascotImage};
 
 void say(std::string* why, const std::string& text) {
   if (why) *why = text;
@@ -35,7 +35,8 @@ void say(std::string* why, const std::string& text) {
 
 // Whether the record at `offset` is exactly what writing the picture gives: the readers fill
 // what a cut file lacks with zeros, which would pass for a picture.
-bool readsBackWhole(const VX_Image& picture, const std::vector<std::uint8_t>& file, std::uint32_t offset) {
+bool readsBackWhole(const VX_Image& picture, const std::vector<std::uint8_t>& file,
+                    std::uint32_t offset) {
   VX_MemoryStream again;
   picture.write(again);
   const std::vector<std::uint8_t>& record = again.bytes();
@@ -91,7 +92,8 @@ COverlayResult applyOverlay(VX_ImageTable& table, const std::vector<std::uint8_t
     std::unique_ptr<VX_Image> picture = readImage(stream, method);
     const VX_Image* english = table.getImage(id);
     if (!picture || picture->isAnimated() || !english ||
-        picture->getWidth() != english->getWidth() || picture->getHeight() != english->getHeight() ||
+        picture->getWidth() != english->getWidth() ||
+        picture->getHeight() != english->getHeight() ||
         !readsBackWhole(*picture, bytes, entry->dataOffset()))
       return COverlayResult::Damaged;
     pictures.emplace_back(id, std::move(picture));

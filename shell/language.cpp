@@ -28,8 +28,11 @@ const char* nativeName(const std::string& code) {
   static const struct {
     const char* code;
     const char* name;
-  } names[] = {{"de", "Deutsch"}, {"en", "English"}, {"es", "Español"},
-               {"fr", "Français"}, {"it", "Italiano"}};
+  } names[] = {{"de", "Deutsch"},
+               {"en", "English"},
+               {"es", "Español"},
+               {"fr", "Français"},
+               {"it", "Italiano"}};
   for (const auto& n : names)
     if (code == n.code) return n.name;
   return nullptr;
@@ -134,8 +137,9 @@ std::string overlayPath(const std::string& code) { return "res/lang/" + code + "
 std::string languageHelp() {
   std::string text =
       // TRANSLATORS: keep the option and CODE as they are, and the lines' indent.
-      gettext("  --lang CODE   play in this language for this run; without it the game speaks the\n"
-              "                language of LC_ALL, LC_MESSAGES or LANG\n");
+      gettext(
+          "  --lang CODE   play in this language for this run; without it the game speaks the\n"
+          "                language of LC_ALL, LC_MESSAGES or LANG\n");
   // TRANSLATORS: a list of language codes follows.
   text += gettext("Languages:");
   for (const std::string& code : gameLanguages()) {

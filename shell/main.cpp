@@ -13,7 +13,7 @@ int runProgram(int argc, char** argv) {
   // The language first, so that the usage and every message are in it.
   const CLanguageArguments language = readLanguageArguments(argc, argv);
   useLanguage(language.language.empty() ? chooseLanguage(processLocaleEnvironment())
-                                         : language.language);
+                                        : language.language);
   const CCommandLine line = parseCommandLine(argc, argv);
   if (line.exitStatus) return printAnswer(line);
   std::unique_ptr<platform::Platform> system = platform::createPlatform(platform::Backend::Sdl);

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "ui/dialog_box.h"
 #include "platform/platform.h"
 #include "shell/sound/music_player.h"
 #include "shell/startup.h"
+#include "ui/dialog_box.h"
 
 #ifndef MEALGRID_WEB_SITE_ADDRESS
 #define MEALGRID_WEB_SITE_ADDRESS "https://mealgrid.example"
@@ -19,21 +19,18 @@
 namespace {
 
 constexpr CDialogRect kRects[kDialogSlots] = {
-    {170, 110, 300, 260},  // 0 main menu
-    {120, 45, 400, 390},   // 1 options
-    {60, 30, 520, 420},    // 2 help
-    {80, 30, 480, 420},    // 3 records
-    {173, 160, 294, 160},  // 4 name entry
-    {0, 0, 0, 0},
-    {130, 165, 380, 150},  // 6 exit
-    {150, 65, 340, 350},   // 7 credits
-    {150, 75, 340, 330},   // 8 game mode
-    {0, 0, 0, 0},
-    {170, 170, 300, 140},  // 10 no moves
-    {170, 170, 300, 140},  // 11 time over
-    {130, 150, 380, 180},  // 12 restart confirmation
-    {0, 0, 0, 0},
-    {0, 0, 0, 0},
+    {170, 110, 300, 260},                        // 0 main menu
+    {120, 45, 400, 390},                         // 1 options
+    {60, 30, 520, 420},                          // 2 help
+    {80, 30, 480, 420},                          // 3 records
+    {173, 160, 294, 160},                        // 4 name entry
+    {0, 0, 0, 0},         {130, 165, 380, 150},  // 6 exit
+    {150, 65, 340, 350},                         // 7 credits
+    {150, 75, 340, 330},                         // 8 game mode
+    {0, 0, 0, 0},         {170, 170, 300, 140},  // 10 no moves
+    {170, 170, 300, 140},                        // 11 time over
+    {130, 150, 380, 180},                        // 12 restart confirmation
+    {0, 0, 0, 0},         {0, 0, 0, 0},
 };
 
 CScreenSwitch* theScreenSwitch = nullptr;
@@ -105,7 +102,8 @@ void CScreenSwitch::showScreen(int index) {
 
 void CScreenSwitch::changeMusic(int index) {
   CMusicPlayer* player = CMusicPlayer::instance();
-  const bool started = services_.musicStarted ? services_.musicStarted() : player && player->musicStarted();
+  const bool started =
+      services_.musicStarted ? services_.musicStarted() : player && player->musicStarted();
   const bool hasPlayer = services_.hasPlayer ? services_.hasPlayer() : player != nullptr;
   const bool inProgress = services_.gameInProgress && services_.gameInProgress();
   auto gameTrack = [this]() -> TrackStarter {
@@ -127,20 +125,11 @@ void CScreenSwitch::changeMusic(int index) {
     }
   };
   switch (musicChangeFor(index, previous_, started, hasPlayer, inProgress)) {
-    case CMusicChange::None:
-      break;
-    case CMusicChange::StartGameTrack:
-      start(gameTrack());
-      break;
-    case CMusicChange::SwitchGameTrack:
-      switchTo(gameTrack());
-      break;
-    case CMusicChange::StartMenuTrack:
-      start(playMenuMusic);
-      break;
-    case CMusicChange::SwitchMenuTrack:
-      switchTo(playMenuMusic);
-      break;
+    case CMusicChange::None: break;
+    case CMusicChange::StartGameTrack: start(gameTrack()); break;
+    case CMusicChange::SwitchGameTrack: switchTo(gameTrack()); break;
+    case CMusicChange::StartMenuTrack: start(playMenuMusic); break;
+    case CMusicChange::SwitchMenuTrack: switchTo(playMenuMusic); break;
   }
 }
 

@@ -56,10 +56,10 @@ class CScreenSwitch {
  public:
   // What the switch asks of the rest of the program; each may be left empty.
   struct Services {
-    VX_LayerI* (*topLayer)() = nullptr;      // the play screen's top layer
+    VX_LayerI* (*topLayer)() = nullptr;  // the play screen's top layer
     bool (*gameInProgress)() = nullptr;
     void (*setInputScreen)(VX_ScreenI*) = nullptr;
-    int (*random)() = nullptr;               // the C library's generator unless given
+    int (*random)() = nullptr;  // the C library's generator unless given
     // The music player's state and operations; the process-wide player's unless given.
     bool (*musicStarted)() = nullptr;
     bool (*hasPlayer)() = nullptr;

@@ -60,7 +60,8 @@ COptions& CShellServices::options() {
 }
 
 void CShellServices::applyMusicVolume(int percent) {
-  if (CMusicPlayer* player = CMusicPlayer::instance()) player->setMusicVolume(percentToAttenuation(percent));
+  if (CMusicPlayer* player = CMusicPlayer::instance())
+    player->setMusicVolume(percentToAttenuation(percent));
 }
 
 void CShellServices::playEffect(int effect) { ::playEffect(effect); }

@@ -6,38 +6,38 @@
 #include <exception>
 #include <string>
 
-#include "dialogs/shell_host.h"
-#include "dialogs/in_game_dialogs.h"
 #include "dialogs/credits_dialog.h"
 #include "dialogs/exit_dialog.h"
 #include "dialogs/help_dialog.h"
+#include "dialogs/in_game_dialogs.h"
+#include "dialogs/input_name_dialog.h"
 #include "dialogs/main_menu_dialog.h"
-#include "dialogs/options_dialog.h"
 #include "dialogs/main_menu_sequence.h"
 #include "dialogs/mode_dialog.h"
-#include "dialogs/input_name_dialog.h"
+#include "dialogs/options_dialog.h"
 #include "dialogs/records_dialog.h"
-#include "ui/shell_link.h"
-#include "ui/game_resources.h"
+#include "dialogs/shell_host.h"
+#include "platform/platform.h"
 #include "play/game_screen.h"
 #include "shell/full_screen_key.h"
-#include "store/settings.h"
 #include "shell/game_data.h"
 #include "shell/language.h"
 #include "shell/loops.h"
-#include "platform/platform.h"
 #include "shell/navigation.h"
 #include "shell/shell_services.h"
-#include "shell/window_icon.h"
 #include "shell/sound/effects.h"
 #include "shell/sound/music_player.h"
+#include "shell/window_icon.h"
+#include "store/settings.h"
 #include "toolkit/display/bitmap.h"
-#include "toolkit/display/screen.h"
 #include "toolkit/display/bitmap_font.h"
+#include "toolkit/display/screen.h"
 #include "toolkit/graphics/image.h"
 #include "toolkit/graphics/stream.h"
 #include "toolkit/sound/buffer_manager.h"
 #include "toolkit/sound/engine.h"
+#include "ui/game_resources.h"
+#include "ui/shell_link.h"
 
 namespace {
 
@@ -103,16 +103,18 @@ void makeApplication(CShellObjects& o) {
 bool openDisplay(platform::Platform& system, CShellObjects& o, bool fullScreen) {
   o.device = createDisplayDevice(o.application, 640, 480, o.window);
   if (!o.device) {
-    system.messageBox(gettext("Error"), std::string(gettext("Failed create to display device.\nSend "
-                                                            "e-mail to our support service: ")) +
-                                            supportEmailAddress());
+    system.messageBox(gettext("Error"),
+                      std::string(gettext("Failed create to display device.\nSend "
+                                          "e-mail to our support service: ")) +
+                          supportEmailAddress());
     return false;
   }
   if (fullScreen) o.device.setFullScreen(true);
   o.application.setDisplayDevice(o.device);
   o.windowHandle = o.window.getWindowHandle();
   if (!o.windowHandle) {
-    system.messageBox(gettext("Error"), gettext("Failed to create window.\nSend e-mail to support service."));
+    system.messageBox(gettext("Error"),
+                      gettext("Failed to create window.\nSend e-mail to support service."));
     return false;
   }
   return true;
@@ -184,7 +186,8 @@ std::unique_ptr<CHookedLoop> installFrameCallbacks(CShellObjects& o, const CRunH
   std::unique_ptr<CHookedLoop> hooked;
   if (hooks) hooked = std::make_unique<CHookedLoop>(o.prLoop.get(), *hooks);
   o.application.setLoopCallback(o.loop.get());
-  o.application.setPRLoopCallback(hooked ? static_cast<VX_Callback*>(hooked.get()) : o.prLoop.get());
+  o.application.setPRLoopCallback(hooked ? static_cast<VX_Callback*>(hooked.get())
+                                         : o.prLoop.get());
   o.application.setCloseCallback(o.closeLoop.get());
   return hooked;
 }
@@ -282,14 +285,14 @@ int runGame(platform::Platform& system, const CRunHooks* hooks, const CRunChoice
   store::startRun();
   // One game per settings folder: a second copy would write over the first one's saved game.
   switch (store::lockProgramKey()) {
-    case platform::KeyLock::Taken:
-      break;
+    case platform::KeyLock::Taken: break;
     case platform::KeyLock::HeldElsewhere:
       system.messageBox("Mealgrid", "Mealgrid is already running.");
       return finish(kAlreadyRunningStatus);
     case platform::KeyLock::Unavailable:
-      std::fprintf(stderr, "mealgrid: the settings folder cannot be locked; a second copy of the game "
-                           "would not be noticed\n");
+      std::fprintf(stderr,
+                   "mealgrid: the settings folder cannot be locked; a second copy of the game "
+                   "would not be noticed\n");
       break;
   }
   try {

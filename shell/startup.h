@@ -47,9 +47,9 @@ struct CShellObjects {
   VX_DisplayDevice device;
   VX_Window window;
   platform::Window* windowHandle = nullptr;
-  std::unique_ptr<VX_dsEngine> soundEngine;          // none when sound cannot start
-  std::unique_ptr<VX_BufferManager> bufferManager;   // none without a sound engine
-  std::unique_ptr<CMusicPlayer> musicPlayer;         // none without a sound engine
+  std::unique_ptr<VX_dsEngine> soundEngine;         // none when sound cannot start
+  std::unique_ptr<VX_BufferManager> bufferManager;  // none without a sound engine
+  std::unique_ptr<CMusicPlayer> musicPlayer;        // none without a sound engine
   std::unique_ptr<VX_ImageTable> images;
   std::unique_ptr<VX_BitmapTable> bitmaps;
   std::unique_ptr<VX_AnimatedImage> mascotImage;

@@ -22,7 +22,8 @@ CIconPixels loadIconPixels(const std::string& path) {
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return icon;
-  if (image.width == 0 || image.height == 0 || image.width > kLargestSide || image.height > kLargestSide) {
+  if (image.width == 0 || image.height == 0 || image.width > kLargestSide ||
+      image.height > kLargestSide) {
     png_image_free(&image);
     return icon;
   }

@@ -89,7 +89,8 @@ platform::ValueRead readProgramValue(const char* name, bool create) {
 bool queryValue(const char* name, void* buffer, std::size_t capacity, std::size_t* size) {
   if (!name) return false;
   const platform::ValueRead read = readProgramValue(name, true);
-  if (read.outcome != platform::ValueRead::Outcome::Found || read.bytes.size() > capacity) return false;
+  if (read.outcome != platform::ValueRead::Outcome::Found || read.bytes.size() > capacity)
+    return false;
   if (!read.bytes.empty()) std::memcpy(buffer, read.bytes.data(), read.bytes.size());
   if (size) *size = read.bytes.size();
   return true;
@@ -256,7 +257,8 @@ bool CRecordTable::addRecord(std::int32_t score, const char* name) {
   highlight = -1;
   if (j >= kMaxRecords) return false;
   // The entry at index 11 of a full table falls out.
-  for (std::int32_t i = std::min(count, kMaxRecords - 1) - 1; i >= j; --i) entries[i + 1] = entries[i];
+  for (std::int32_t i = std::min(count, kMaxRecords - 1) - 1; i >= j; --i)
+    entries[i + 1] = entries[i];
   entries[j].score = score;
   storeName(entries[j].name, name);
   count = std::min(count + 1, kMaxRecords);
@@ -295,7 +297,8 @@ void reportWriteFailure(const char* value) {
   platform::ValueWrite last;
   {
     const std::lock_guard<std::mutex> lock(store::theReportMutex);
-    if (const auto it = store::theLastWrite.find(name); it != store::theLastWrite.end()) last = it->second;
+    if (const auto it = store::theLastWrite.find(name); it != store::theLastWrite.end())
+      last = it->second;
     // A value kept because it could not be read was named when it was read.
     if (last.outcome == platform::ValueWrite::Outcome::Kept) return;
     if (!store::theToldWriteFailure.insert(name).second) return;
@@ -315,7 +318,9 @@ std::int32_t readLastMode() {
     if (mode >= 0 && mode <= 2) return mode;
   }
   static bool said = false;
-  if (!said) std::fprintf(stderr, "mealgrid: the stored value \"Game Mode\" holds no mode; Classic is offered\n");
+  if (!said)
+    std::fprintf(stderr,
+                 "mealgrid: the stored value \"Game Mode\" holds no mode; Classic is offered\n");
   said = true;
   return 0;
 }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ui/game_resources.h"
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/bitmap_font.h"
 #include "toolkit/widgets/label.h"
 #include "toolkit/widgets/scroll_handle.h"
+#include "ui/game_resources.h"
 
 namespace {
 
@@ -44,8 +44,9 @@ CButton::CButton(int x, int y, int normalId, int hoverId, VX_Component* parent, 
       hoverImage_(gameBitmap(hoverId)),
       disabledImage_(gameBitmap(disabledId)),
       callback_(callback) {
-  label_ = VX_Create<VX_Label>(VX_TYPE_LABEL, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP, normalImage_,
-                               VXR_USER_DATA_1, owner, VXR_USER_DATA_2, static_cast<CControl*>(this));
+  label_ = VX_Create<VX_Label>(VX_TYPE_LABEL, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP,
+                               normalImage_, VXR_USER_DATA_1, owner, VXR_USER_DATA_2,
+                               static_cast<CControl*>(this));
 }
 
 CButton::~CButton() { delete label_; }
@@ -55,8 +56,10 @@ void CButton::show(VX_StaticBitmap* image) {
 }
 
 void CButton::showState() {
-  if (disabled_) show(disabledImage_);
-  else show(hover_ ? hoverImage_ : normalImage_);
+  if (disabled_)
+    show(disabledImage_);
+  else
+    show(hover_ ? hoverImage_ : normalImage_);
 }
 
 void CButton::onEnter() {
@@ -100,15 +103,17 @@ void CButton::setImages(int normalId, int hoverId, int disabledId) {
 
 // --- CCheckBox -------------------------------------------------------------------------------
 
-CCheckBox::CCheckBox(int x, int y, int uncheckedId, int uncheckedHoverId, int checkedHoverId, int checkedId,
-                     VX_Component* parent, VX_Object* owner, CControlCallback callback)
+CCheckBox::CCheckBox(int x, int y, int uncheckedId, int uncheckedHoverId, int checkedHoverId,
+                     int checkedId, VX_Component* parent, VX_Object* owner,
+                     CControlCallback callback)
     : uncheckedImage_(gameBitmap(uncheckedId)),
       uncheckedHoverImage_(gameBitmap(uncheckedHoverId)),
       checkedHoverImage_(gameBitmap(checkedHoverId)),
       checkedImage_(gameBitmap(checkedId)),
       callback_(callback) {
-  label_ = VX_Create<VX_Label>(VX_TYPE_LABEL, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP, uncheckedImage_,
-                               VXR_USER_DATA_1, owner, VXR_USER_DATA_2, static_cast<CControl*>(this));
+  label_ = VX_Create<VX_Label>(VX_TYPE_LABEL, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP,
+                               uncheckedImage_, VXR_USER_DATA_1, owner, VXR_USER_DATA_2,
+                               static_cast<CControl*>(this));
 }
 
 CCheckBox::~CCheckBox() { delete label_; }
@@ -126,8 +131,10 @@ void CCheckBox::onPress(int, int) { pressed_ = true; }
 void CCheckBox::onRelease(int x, int y) {
   const bool inside = contains(label_, x, y);
   if (inside && pressed_) checked_ = !checked_;
-  if (inside) show(checked_ ? checkedHoverImage_ : uncheckedHoverImage_);
-  else show(checked_ ? checkedImage_ : uncheckedImage_);
+  if (inside)
+    show(checked_ ? checkedHoverImage_ : uncheckedHoverImage_);
+  else
+    show(checked_ ? checkedImage_ : uncheckedImage_);
   pressed_ = false;
   if (callback_) callback_();
 }
@@ -139,8 +146,9 @@ void CCheckBox::setChecked(bool checked) {
 
 // --- CAdjustBar ------------------------------------------------------------------------------
 
-CAdjustBar::CAdjustBar(int x, int y, int knobId, int knobHoverId, int trackId, int fillId, VX_Component* parent,
-                       bool vertical, CControlCallback valueCallback, CControlCallback releaseCallback)
+CAdjustBar::CAdjustBar(int x, int y, int knobId, int knobHoverId, int trackId, int fillId,
+                       VX_Component* parent, bool vertical, CControlCallback valueCallback,
+                       CControlCallback releaseCallback)
     : trackImage_(gameBitmap(trackId)),
       fillImage_(gameBitmap(fillId)),
       knobImage_(gameBitmap(knobId)),
@@ -151,16 +159,16 @@ CAdjustBar::CAdjustBar(int x, int y, int knobId, int knobHoverId, int trackId, i
   const int trackWidth = widthOf(trackImage_);
   const int knobWidth = widthOf(knobImage_);
   // Made in drawing order: track, fill, then the knob on top.
-  trackLabel_ = VX_Create<VX_Label>(VX_TYPE_LABEL, parent, VXR_WIDTH, trackWidth, VXR_BITMAP, trackImage_,
-                                    VXR_REL_X, x, VXR_REL_Y, y);
-  fillLabel_ = VX_Create<VX_Label>(VX_TYPE_LABEL, parent, VXR_WIDTH, 0, VXR_BITMAP, fillImage_, VXR_REL_X, x,
-                                   VXR_REL_Y, y);
+  trackLabel_ = VX_Create<VX_Label>(VX_TYPE_LABEL, parent, VXR_WIDTH, trackWidth, VXR_BITMAP,
+                                    trackImage_, VXR_REL_X, x, VXR_REL_Y, y);
+  fillLabel_ = VX_Create<VX_Label>(VX_TYPE_LABEL, parent, VXR_WIDTH, 0, VXR_BITMAP, fillImage_,
+                                   VXR_REL_X, x, VXR_REL_Y, y);
   // A label draws the part of its bitmap that fits its width: the fill shows its left part.
   if (fillLabel_) fillLabel_->setValue(VXR_WIDTH, knobWidth / 2);
-  handle_ = VX_Create<VX_ScrollHandle>(VX_TYPE_SCROLL_HANDLE, parent, VXR_WIDTH, trackWidth, VXR_ORIENTATION,
-                                       VX_HORIZONTAL, VXR_BITMAP, knobImage_, VXR_REL_X, x, VXR_REL_Y, y,
-                                       VXR_USER_DATA_2, static_cast<CControl*>(this), VXR_VALUE_COUNT,
-                                       trackWidth - knobWidth);
+  handle_ = VX_Create<VX_ScrollHandle>(
+      VX_TYPE_SCROLL_HANDLE, parent, VXR_WIDTH, trackWidth, VXR_ORIENTATION, VX_HORIZONTAL,
+      VXR_BITMAP, knobImage_, VXR_REL_X, x, VXR_REL_Y, y, VXR_USER_DATA_2,
+      static_cast<CControl*>(this), VXR_VALUE_COUNT, trackWidth - knobWidth);
   if (vertical_) {
     if (handle_) {
       handle_->setValue(VXR_ORIENTATION, VX_VERTICAL);
@@ -210,15 +218,15 @@ int CAdjustBar::getValue() const {
 
 // --- CEditBox --------------------------------------------------------------------------------
 
-CEditBox::CEditBox(int x, int y, int imageId, VX_Component* parent, bool useThirdFont, int maxLength,
-                   CEditBoxCallback callback)
+CEditBox::CEditBox(int x, int y, int imageId, VX_Component* parent, bool useThirdFont,
+                   int maxLength, CEditBoxCallback callback)
     : backgroundImage_(gameBitmap(imageId)), callback_(callback) {
   VX_BitmapFont* font = gameResources().fonts[useThirdFont ? kFontOfImage114 : kFontOfImage113];
   edit_ = VX_Create<VX_LineEdit>(VX_TYPE_LINE_EDIT, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP,
-                                 backgroundImage_, VXR_BLINK_TIME, 500, VXR_H_ALIGN, VX_ALIGN_CENTER,
-                                 VXR_MARGIN_X, 6, VXR_FONT, font, VXR_WIDTH, widthOf(backgroundImage_),
-                                 VXR_HEIGHT, heightOf(backgroundImage_), VXR_USER_DATA_2,
-                                 static_cast<CControl*>(this));
+                                 backgroundImage_, VXR_BLINK_TIME, 500, VXR_H_ALIGN,
+                                 VX_ALIGN_CENTER, VXR_MARGIN_X, 6, VXR_FONT, font, VXR_WIDTH,
+                                 widthOf(backgroundImage_), VXR_HEIGHT, heightOf(backgroundImage_),
+                                 VXR_USER_DATA_2, static_cast<CControl*>(this));
   if (edit_) edit_->setMaxLength(maxLength);
 }
 

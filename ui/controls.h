@@ -105,8 +105,9 @@ class CCheckBox : public CControl {
 // Every value is one pixel of knob travel: values run from 0 to track width - knob width - 1.
 class CAdjustBar : public CControl {
  public:
-  CAdjustBar(int x, int y, int knobId, int knobHoverId, int trackId, int fillId, VX_Component* parent,
-             bool vertical, CControlCallback valueCallback, CControlCallback releaseCallback);
+  CAdjustBar(int x, int y, int knobId, int knobHoverId, int trackId, int fillId,
+             VX_Component* parent, bool vertical, CControlCallback valueCallback,
+             CControlCallback releaseCallback);
   ~CAdjustBar() override;
 
   void onEnter() override;

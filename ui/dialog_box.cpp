@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "ui/game_resources.h"
-#include "ui/shell_link.h"
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/display_device.h"
 #include "toolkit/widgets/label.h"
 #include "toolkit/widgets/managers.h"
+#include "ui/game_resources.h"
+#include "ui/shell_link.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ constexpr long kRepeatBit = 1L << 30;
 
 CDialogBox::CDialogBox(int x, int y, int width, int height)
     : VX_Screen(gameWindow()), x_(x), y_(y), width_(width), height_(height) {
-  root_.reset(VX_Create<VX_BBoard>(VX_TYPE_BBOARD, nullptr, VXR_X, x, VXR_Y, y, VXR_WIDTH, width, VXR_HEIGHT,
-                                   height));
+  root_.reset(VX_Create<VX_BBoard>(VX_TYPE_BBOARD, nullptr, VXR_X, x, VXR_Y, y, VXR_WIDTH, width,
+                                   VXR_HEIGHT, height));
   if (!root_) return;
   setLayerComponent(root_.get(), 0);
   setComponentCallback(&dialogComponentEvent);
@@ -50,12 +50,13 @@ void CDialogBox::makeFrame() {
   int W[9] = {}, H[9] = {};
   for (int i = 0; i < 9; ++i) gameBitmapSize(i, W[i], H[i]);
   auto corner = [&](int image, int px, int py) {
-    decorations_.emplace_back(VX_CreateComponent(VX_TYPE_LABEL, root_.get(), VXR_REL_X, px, VXR_REL_Y,
-                                                 py, VXR_BITMAP, gameBitmap(image)));
+    decorations_.emplace_back(VX_CreateComponent(VX_TYPE_LABEL, root_.get(), VXR_REL_X, px,
+                                                 VXR_REL_Y, py, VXR_BITMAP, gameBitmap(image)));
   };
   auto tiled = [&](int image, int px, int py, int pw, int ph) {
-    decorations_.emplace_back(VX_CreateComponent(VX_TYPE_BBOARD, root_.get(), VXR_REL_X, px, VXR_REL_Y, py, VXR_WIDTH, pw,
-                                              VXR_HEIGHT, ph, VXR_BITMAP, gameBitmap(image), VXR_TILED, 1));
+    decorations_.emplace_back(VX_CreateComponent(VX_TYPE_BBOARD, root_.get(), VXR_REL_X, px,
+                                                 VXR_REL_Y, py, VXR_WIDTH, pw, VXR_HEIGHT, ph,
+                                                 VXR_BITMAP, gameBitmap(image), VXR_TILED, 1));
   };
   // Corners first, so the edges and the filling lie over them where they overlap.
   corner(0, 0, 0);
@@ -154,7 +155,8 @@ void CDialogBox::keyUp(unsigned code) {
 }
 
 void CDialogBox::dialogKeyDown(unsigned code, long data) {
-  if (CDialogBox* dialog = shellLink().currentDialog()) dialog->keyDown(code, (data & kRepeatBit) != 0);
+  if (CDialogBox* dialog = shellLink().currentDialog())
+    dialog->keyDown(code, (data & kRepeatBit) != 0);
 }
 
 void CDialogBox::dialogKeyUp(unsigned code, long) {
@@ -177,25 +179,27 @@ CControl* CDialogBox::keep(CControl* control) {
   return control;
 }
 
-CButton* CDialogBox::addButton(int x, int y, int normalId, int hoverId, CControlCallback callback, int disabledId) {
+CButton* CDialogBox::addButton(int x, int y, int normalId, int hoverId, CControlCallback callback,
+                               int disabledId) {
   auto* button = new CButton(x, y, normalId, hoverId, root_.get(), this, callback, disabledId);
   keep(button);
   buttons_.push_back(button);
   return button;
 }
 
-CCheckBox* CDialogBox::addCheckBox(int x, int y, int uncheckedId, int uncheckedHoverId, int checkedHoverId,
-                                   int checkedId, CControlCallback callback) {
-  auto* box = new CCheckBox(x, y, uncheckedId, uncheckedHoverId, checkedHoverId, checkedId, root_.get(), this, callback);
+CCheckBox* CDialogBox::addCheckBox(int x, int y, int uncheckedId, int uncheckedHoverId,
+                                   int checkedHoverId, int checkedId, CControlCallback callback) {
+  auto* box = new CCheckBox(x, y, uncheckedId, uncheckedHoverId, checkedHoverId, checkedId,
+                            root_.get(), this, callback);
   keep(box);
   return box;
 }
 
-CAdjustBar* CDialogBox::addAdjustBar(int x, int y, int knobId, int knobHoverId, int trackId, int fillId,
-                                     bool vertical, CControlCallback valueCallback,
+CAdjustBar* CDialogBox::addAdjustBar(int x, int y, int knobId, int knobHoverId, int trackId,
+                                     int fillId, bool vertical, CControlCallback valueCallback,
                                      CControlCallback releaseCallback) {
-  auto* bar = new CAdjustBar(x, y, knobId, knobHoverId, trackId, fillId, root_.get(), vertical, valueCallback,
-                             releaseCallback);
+  auto* bar = new CAdjustBar(x, y, knobId, knobHoverId, trackId, fillId, root_.get(), vertical,
+                             valueCallback, releaseCallback);
   keep(bar);
   return bar;
 }

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "ui/controls.h"
 #include "toolkit/display/screen.h"
+#include "ui/controls.h"
 
 class VX_BBoard;
 class VX_Component;
@@ -30,12 +30,15 @@ class CDialogBox : public VX_Screen {
   virtual void reservedHook() {}
 
   // Each makes a control in the root (positions relative to the dialog), keeps it and returns it.
-  CButton* addButton(int x, int y, int normalId, int hoverId, CControlCallback callback, int disabledId = -1);
-  CCheckBox* addCheckBox(int x, int y, int uncheckedId, int uncheckedHoverId, int checkedHoverId, int checkedId,
-                         CControlCallback callback);
-  CAdjustBar* addAdjustBar(int x, int y, int knobId, int knobHoverId, int trackId, int fillId, bool vertical,
-                           CControlCallback valueCallback, CControlCallback releaseCallback);
-  CEditBox* addEditBox(int x, int y, int imageId, bool useThirdFont, int maxLength, CEditBoxCallback callback);
+  CButton* addButton(int x, int y, int normalId, int hoverId, CControlCallback callback,
+                     int disabledId = -1);
+  CCheckBox* addCheckBox(int x, int y, int uncheckedId, int uncheckedHoverId, int checkedHoverId,
+                         int checkedId, CControlCallback callback);
+  CAdjustBar* addAdjustBar(int x, int y, int knobId, int knobHoverId, int trackId, int fillId,
+                           bool vertical, CControlCallback valueCallback,
+                           CControlCallback releaseCallback);
+  CEditBox* addEditBox(int x, int y, int imageId, bool useThirdFont, int maxLength,
+                       CEditBoxCallback callback);
 
   // Draws the root and everything in it into the layer (the play screen's top layer).
   void drawInto(VX_LayerI* layer);

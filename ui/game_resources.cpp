@@ -10,7 +10,9 @@ const CGameResources* theResources = &kNoResources;
 
 }  // namespace
 
-void setGameResources(const CGameResources* resources) { theResources = resources ? resources : &kNoResources; }
+void setGameResources(const CGameResources* resources) {
+  theResources = resources ? resources : &kNoResources;
+}
 
 const CGameResources& gameResources() { return *theResources; }
 

@@ -16,10 +16,10 @@ enum CGameFont : int {
 };
 
 struct CGameResources {
-  VX_Window* window = nullptr;      // the game window every screen belongs to
+  VX_Window* window = nullptr;  // the game window every screen belongs to
   VX_BitmapTable* bitmaps = nullptr;
   VX_BitmapFont* fonts[3] = {};
-  VX_Animation* mascot = nullptr;   // four frames cut from image 151
+  VX_Animation* mascot = nullptr;  // four frames cut from image 151
 };
 
 // The record is borrowed; none goes back to an empty one.

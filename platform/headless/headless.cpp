@@ -41,7 +41,8 @@ class HeadlessWindow : public Window {
   bool setFullScreen(bool on) override;
   bool isFullScreen() const override { return fullScreen_; }
   using Window::present;
-  void present(const void* pixels, int pitch, const PixelFormat& format, const FrameChanges* changes) override;
+  void present(const void* pixels, int pitch, const PixelFormat& format,
+               const FrameChanges* changes) override;
   std::uint64_t changedPresents() const override;
   void cursorPosition(int& x, int& y) const override;
   void captureMouse(bool) override {}
@@ -188,7 +189,9 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
     std::size_t at = 0;
     while (at < text.size()) {
       std::size_t n = std::min<std::size_t>(text.size() - at, SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
-      while (n > 0 && at + n < text.size() && (static_cast<unsigned char>(text[at + n]) & 0xC0) == 0x80) --n;
+      while (n > 0 && at + n < text.size() &&
+             (static_cast<unsigned char>(text[at + n]) & 0xC0) == 0x80)
+        --n;
       if (n == 0) n = 1;
       SDL_Event event{};
       event.type = SDL_TEXTINPUT;
@@ -210,7 +213,8 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
   }
 
   void pushMouseButton(bool left, bool down, int windowX, int windowY) override {
-    if (windowX != translator_.windowX() || windowY != translator_.windowY()) pushMouseMove(windowX, windowY);
+    if (windowX != translator_.windowX() || windowY != translator_.windowY())
+      pushMouseMove(windowX, windowY);
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.button = static_cast<std::uint8_t>(left ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT);
@@ -289,14 +293,17 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
     // Converted when asked for, so that a run of many frames costs one copy each.
     if (frameDirty_) {
       converted_.resize(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
-      if (!convertToRgb(raw_.data(), rawPitch_, rawFormat_, kFrameWidth, kFrameHeight, converted_.data()))
+      if (!convertToRgb(raw_.data(), rawPitch_, rawFormat_, kFrameWidth, kFrameHeight,
+                        converted_.data()))
         converted_.assign(converted_.size(), 0);
       frameDirty_ = false;
     }
     return converted_;
   }
   int presentCount() const override { return presents_; }
-  PixelRect windowBounds() const override { return {windowX_, windowY_, windowWidth_, windowHeight_}; }
+  PixelRect windowBounds() const override {
+    return {windowX_, windowY_, windowWidth_, windowHeight_};
+  }
   const std::vector<std::uint32_t>& windowPicture() const override { return picture_; }
   int windowPictureWidth() const override { return pictureWidth_; }
   int pushingPresents() const override { return pushingPresents_; }
@@ -316,7 +323,8 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
   const std::vector<std::string>& openedUrls() const override { return urls_; }
   const std::vector<std::string>& messageBoxes() const override { return messageBoxes_; }
 
-  void present(const void* pixels, int pitch, const PixelFormat& format, const FrameChanges* changes) {
+  void present(const void* pixels, int pitch, const PixelFormat& format,
+               const FrameChanges* changes) {
     const int bpp = bytesPerPixel(format);
     if (!pixels || bpp == 0) return;
     const std::size_t row = static_cast<std::size_t>(kFrameWidth) * bpp;
@@ -332,7 +340,8 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
       picture_.assign(static_cast<std::size_t>(w) * h, 0);
       pictureWidth_ = w;
     }
-    lastPushed_ = presenter_.present(pixels, pitch, format, {picture_.data(), w * 4, w, h}, changes);
+    lastPushed_ =
+        presenter_.present(pixels, pitch, format, {picture_.data(), w * 4, w, h}, changes);
     if (!presenter_.changedTiles().empty()) ++changedPresents_;
     if (!lastPushed_.empty()) ++pushingPresents_;
     for (const PixelRect& r : lastPushed_) pushedPixels_ += r.area();
@@ -350,7 +359,8 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
  private:
   void feed(const SDL_Event& event) {
     if (repaintsWholeWindow(event)) presenter_.repaintAll();
-    if (!controllers_.translate(event, tickMilliseconds(), queue_)) translator_.translate(event, queue_);
+    if (!controllers_.translate(event, tickMilliseconds(), queue_))
+      translator_.translate(event, queue_);
     if (audio_) audio_->mute(!translator_.hasFocus());
   }
 
@@ -398,7 +408,9 @@ void HeadlessWindow::present(const void* pixels, int pitch, const PixelFormat& f
                              const FrameChanges* changes) {
   owner_.present(pixels, pitch, format, changes);
 }
-void HeadlessWindow::cursorPosition(int& x, int& y) const { owner_.translator().cursorPosition(x, y); }
+void HeadlessWindow::cursorPosition(int& x, int& y) const {
+  owner_.translator().cursorPosition(x, y);
+}
 std::uint64_t HeadlessWindow::changedPresents() const { return owner_.changedPresents(); }
 bool HeadlessWindow::hasFocus() const { return owner_.translator().hasFocus(); }
 

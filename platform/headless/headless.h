@@ -8,7 +8,18 @@
 namespace platform {
 
 // A game controller's buttons and left-stick axes, numbered as SDL numbers them.
-enum class PadButton : int { A = 0, B = 1, X = 2, Y = 3, Back = 4, Start = 6, Up = 11, Down = 12, Left = 13, Right = 14 };
+enum class PadButton : int {
+  A = 0,
+  B = 1,
+  X = 2,
+  Y = 3,
+  Back = 4,
+  Start = 6,
+  Up = 11,
+  Down = 12,
+  Left = 13,
+  Right = 14
+};
 enum class PadAxis : int { LeftX = 0, LeftY = 1 };
 
 class HeadlessPlatform : public Platform {

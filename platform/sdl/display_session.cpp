@@ -72,7 +72,8 @@ bool startVideo(std::string& why) {
   constexpr int kAttempts = 50;  // 100 ms apart: five seconds
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-      std::fprintf(stderr, "mealgrid: the display %s answered at attempt %d\n", display, attempt + 1);
+      std::fprintf(stderr, "mealgrid: the display %s answered at attempt %d\n", display,
+                   attempt + 1);
       return true;
     }
     why = std::string("the display ") + display + " cannot be reached: " + SDL_GetError();

@@ -7,7 +7,8 @@ namespace platform {
 void GameControllers::start() {
   if (started_) return;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    std::fprintf(stderr, "mealgrid: no game controller support (%s); keyboard and mouse only\n", SDL_GetError());
+    std::fprintf(stderr, "mealgrid: no game controller support (%s); keyboard and mouse only\n",
+                 SDL_GetError());
     return;
   }
   started_ = true;
@@ -46,10 +47,8 @@ bool GameControllers::translate(const SDL_Event& event, std::deque<Message>& out
       }
       return true;
     }
-    case SDL_CONTROLLERDEVICEREMAPPED:
-      return true;
-    default:
-      return translator_.translate(event, SDL_GetTicks(), out);
+    case SDL_CONTROLLERDEVICEREMAPPED: return true;
+    default: return translator_.translate(event, SDL_GetTicks(), out);
   }
 }
 

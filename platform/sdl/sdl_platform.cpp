@@ -17,8 +17,8 @@
 #include "platform/event_translation.h"
 #include "platform/file_settings.h"
 #include "platform/frame_convert.h"
-#include "platform/sdl/game_controller.h"
 #include "platform/sdl/display_session.h"
+#include "platform/sdl/game_controller.h"
 #include "platform/sdl/window_manager.h"
 #include "platform/url_check.h"
 #include "platform/window_picture.h"
@@ -46,7 +46,8 @@ class SdlPlatform;
 class SdlWindow : public Window {
  public:
   // Without a renderer the frames go to the window surface, pushing only what changed.
-  SdlWindow(SdlPlatform& owner, SDL_Window* window, SDL_Renderer* renderer, const SDL_Rect& windowed)
+  SdlWindow(SdlPlatform& owner, SDL_Window* window, SDL_Renderer* renderer,
+            const SDL_Rect& windowed)
       : owner_(owner), window_(window), renderer_(renderer), windowed_(windowed) {
     SDL_RendererInfo info{};
     // Whether a claimed vsync really waits is found out by measuring the first presents.
@@ -62,8 +63,8 @@ class SdlWindow : public Window {
 
   void setIcon(const std::uint8_t* rgba, int width, int height) override {
     if (!rgba || width <= 0 || height <= 0) return;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32,
-                                                           width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) return;
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
@@ -92,7 +93,8 @@ class SdlWindow : public Window {
   }
 
   using Window::present;
-  void present(const void* pixels, int pitch, const PixelFormat& format, const FrameChanges* changes) override {
+  void present(const void* pixels, int pitch, const PixelFormat& format,
+               const FrameChanges* changes) override {
     const std::uint64_t before = changedPresents_;
     if (renderer_) {
       presentRendered(pixels, pitch, format, changes);
@@ -108,7 +110,9 @@ class SdlWindow : public Window {
 
   void captureMouse(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
 
-  bool hasFocus() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+  bool hasFocus() const override {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  }
 
   // The display's copy of the window may be gone: the next present pushes all of it.
   void repaintAll() {
@@ -117,7 +121,8 @@ class SdlWindow : public Window {
   }
 
  private:
-  void presentToSurface(const void* pixels, int pitch, const PixelFormat& format, const FrameChanges* changes) {
+  void presentToSurface(const void* pixels, int pitch, const PixelFormat& format,
+                        const FrameChanges* changes) {
     SDL_Surface* surface = pixels ? SDL_GetWindowSurface(window_) : nullptr;
     if (!surface) {
       pace();
@@ -130,7 +135,8 @@ class SdlWindow : public Window {
     // The surface is 8-8-8 in 32 bits on every X server seen; anything else is drawn aside and
     // converted rectangle by rectangle.
     const SDL_PixelFormat* f = surface->format;
-    const bool direct = f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
+    const bool direct =
+        f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
     WindowPixels view{nullptr, 0, surface->w, surface->h};
     if (direct) {
       if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
@@ -147,19 +153,25 @@ class SdlWindow : public Window {
     rects_.clear();
     for (const PixelRect& r : pushed) {
       if (!direct) {
-        const std::size_t from = static_cast<std::size_t>(r.y) * view.pitch + static_cast<std::size_t>(r.x) * 4;
-        const std::size_t to = static_cast<std::size_t>(r.y) * surface->pitch + static_cast<std::size_t>(r.x) * f->BytesPerPixel;
-        SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, reinterpret_cast<std::uint8_t*>(aside_.data()) + from,
-                          view.pitch, f->format, static_cast<std::uint8_t*>(surface->pixels) + to, surface->pitch);
+        const std::size_t from =
+            static_cast<std::size_t>(r.y) * view.pitch + static_cast<std::size_t>(r.x) * 4;
+        const std::size_t to = static_cast<std::size_t>(r.y) * surface->pitch +
+                               static_cast<std::size_t>(r.x) * f->BytesPerPixel;
+        SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888,
+                          reinterpret_cast<std::uint8_t*>(aside_.data()) + from, view.pitch,
+                          f->format, static_cast<std::uint8_t*>(surface->pixels) + to,
+                          surface->pitch);
       }
       rects_.push_back({r.x, r.y, r.w, r.h});
     }
     pace();
-    if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+    if (!rects_.empty())
+      SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
     for (const PixelRect& r : pushed) presentedPixels_ += r.area();
   }
 
-  void presentRendered(const void* pixels, int pitch, const PixelFormat& format, const FrameChanges* changes) {
+  void presentRendered(const void* pixels, int pitch, const PixelFormat& format,
+                       const FrameChanges* changes) {
     if (pixels) {
       finder_.compare(pixels, pitch, format, tiles_, changes);
       if (!tiles_.empty()) {
@@ -201,7 +213,8 @@ class SdlWindow : public Window {
     if (convert) wanted = SDL_PIXELFORMAT_RGB888;
     if (!texture_ || textureFormat_ != wanted) {
       if (texture_) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, wanted, SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
+      texture_ = SDL_CreateTexture(renderer_, wanted, SDL_TEXTUREACCESS_STREAMING, kFrameWidth,
+                                   kFrameHeight);
       textureFormat_ = wanted;
       if (!texture_) return;
     }
@@ -226,7 +239,8 @@ class SdlWindow : public Window {
     SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
     SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
     SDL_Rect bounds{};
-    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &bounds) != 0) return false;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &bounds) != 0)
+      return false;
     SDL_SetWindowBordered(window_, SDL_FALSE);
     SDL_SetWindowPosition(window_, bounds.x, bounds.y);
     SDL_SetWindowSize(window_, bounds.w, bounds.h);
@@ -273,8 +287,8 @@ class SdlWindow : public Window {
     statisticPixels_ += presentedPixels_;
     presentedPixels_ = 0;
     if (now - statisticsStart_ < std::chrono::seconds(1)) return;
-    std::fprintf(stderr, "mealgrid: presents %d frames %d changed %lld pixels\n", statisticFrames_, statisticChanges_,
-                 statisticPixels_);
+    std::fprintf(stderr, "mealgrid: presents %d frames %d changed %lld pixels\n", statisticFrames_,
+                 statisticChanges_, statisticPixels_);
     statisticsStart_ = now;
     statisticFrames_ = statisticChanges_ = 0;
     statisticPixels_ = 0;
@@ -314,7 +328,8 @@ class SdlWindow : public Window {
 
 class SdlAudio : public AudioDevice {
  public:
-  SdlAudio(SdlPlatform& owner, AudioCallback callback) : owner_(owner), callback_(std::move(callback)) {}
+  SdlAudio(SdlPlatform& owner, AudioCallback callback)
+      : owner_(owner), callback_(std::move(callback)) {}
   ~SdlAudio() override;
 
   bool open() {
@@ -357,7 +372,8 @@ class SdlAudio : public AudioDevice {
     }
     if (!device_ && !open()) {
       if (!reopenFailed_)
-        std::fprintf(stderr, "mealgrid: the audio device did not open again (%s); running silent\n", SDL_GetError());
+        std::fprintf(stderr, "mealgrid: the audio device did not open again (%s); running silent\n",
+                     SDL_GetError());
       reopenFailed_ = true;
       return;
     }
@@ -469,7 +485,9 @@ class SdlPlatform : public Platform {
   void postMessage(const Message& message) override { queue_.push_back(message); }
 
   std::int64_t counter() override { return static_cast<std::int64_t>(SDL_GetPerformanceCounter()); }
-  std::int64_t counterFrequency() override { return static_cast<std::int64_t>(SDL_GetPerformanceFrequency()); }
+  std::int64_t counterFrequency() override {
+    return static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
+  }
   std::uint32_t tickMilliseconds() override { return SDL_GetTicks(); }
   void sleepMilliseconds(int ms) override { SDL_Delay(static_cast<Uint32>(std::max(ms, 0))); }
 
@@ -505,8 +523,7 @@ class SdlPlatform : public Platform {
       const Clock::time_point started = Clock::now();
       int status = 0;
       pid_t ended = 0;
-      while ((ended = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
-      }
+      while ((ended = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {}
       const bool answered = Clock::now() - started < kOpenerAnswerTime;
       if (ended == child && answered && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
         const std::lock_guard<std::mutex> hold(failed->guard);
@@ -566,7 +583,8 @@ class SdlPlatform : public Platform {
     out = queue_.front();
     queue_.pop_front();
     // The window disappears as the program is told that it is gone.
-    if (out.type == MessageType::Destroy && window_ && !displayLost()) SDL_HideWindow(window_->sdlWindow());
+    if (out.type == MessageType::Destroy && window_ && !displayLost())
+      SDL_HideWindow(window_->sdlWindow());
     return true;
   }
 

@@ -39,8 +39,10 @@ CMusicPlayer::CMusicPlayer(VX_dsEngineI* engine, int sampleRate)
   thePlayer = this;
   for (auto& buffer : staging_) buffer.assign(kHalfBytes, 0);
   if (VX_Mixer* mixer = engineMixer(engine_)) {
-    const std::int32_t result = mixer->createBuffer(kStreamBytes, pcmFormat(2, sampleRate_, 16), streamBuffer_);
-    if (result != VX_SOUND_OK) logMusicProblem(std::string("no stream buffer: ") + errorName(result));
+    const std::int32_t result =
+        mixer->createBuffer(kStreamBytes, pcmFormat(2, sampleRate_, 16), streamBuffer_);
+    if (result != VX_SOUND_OK)
+      logMusicProblem(std::string("no stream buffer: ") + errorName(result));
   }
 }
 
@@ -57,8 +59,10 @@ CMusicPlayer::~CMusicPlayer() {
   // The stop wakes the playing thread at once; it starts nothing more and ends.
   for (std::thread& thread : threads) {
     if (!thread.joinable()) continue;
-    if (thread.get_id() == std::this_thread::get_id()) thread.detach();
-    else thread.join();
+    if (thread.get_id() == std::this_thread::get_id())
+      thread.detach();
+    else
+      thread.join();
   }
   closeTrack();
   if (thePlayer == this) thePlayer = nullptr;
@@ -212,8 +216,10 @@ void CMusicPlayer::start(const char* path, TrackStarter next) {
     std::thread oldest = std::move(threads_.front());
     threads_.pop_front();
     // It started its successor long ago and touches nothing after that, so this is short.
-    if (oldest.get_id() == std::this_thread::get_id()) oldest.detach();
-    else if (oldest.joinable()) oldest.join();
+    if (oldest.get_id() == std::this_thread::get_id())
+      oldest.detach();
+    else if (oldest.joinable())
+      oldest.join();
   }
 }
 
@@ -222,8 +228,8 @@ bool CMusicPlayer::writeHalf(int half, bool& hasData) {
   std::uint32_t bytes1 = 0;
   void* part2 = nullptr;
   std::uint32_t bytes2 = 0;
-  if (streamBuffer_->lock(static_cast<std::uint32_t>(half) * kHalfBytes, kHalfBytes, &part1, &bytes1,
-                          &part2, &bytes2) != VX_SOUND_OK) {
+  if (streamBuffer_->lock(static_cast<std::uint32_t>(half) * kHalfBytes, kHalfBytes, &part1,
+                          &bytes1, &part2, &bytes2) != VX_SOUND_OK) {
     return false;
   }
   const auto staged = static_cast<std::uint32_t>(std::max(stagedBytes_, 0));

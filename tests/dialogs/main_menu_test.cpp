@@ -41,7 +41,7 @@ struct SequenceCase {
   const char* name;
   bool storedName;
   bool savedGame;
-  int showHelpStored;  // -1 nothing stored
+  int showHelpStored;                // -1 nothing stored
   std::vector<int> expectedScreens;  // after pressing new game, confirming where asked
 };
 
@@ -66,13 +66,12 @@ TEST_P(NewGameSequence, LeadsThroughTheExpectedDialogs) {
 
 INSTANTIATE_TEST_SUITE_P(
     FirstGameOfRun, NewGameSequence,
-    ::testing::Values(
-        SequenceCase{"NothingStored", false, false, -1, {kName}},
-        SequenceCase{"NameStoredHelpDefault", true, false, -1, {kHelp}},
-        SequenceCase{"NameStoredHelpOff", true, false, 0, {kPlay}},
-        SequenceCase{"SavedGameConfirmThenName", false, true, -1, {kRestart, kName}},
-        SequenceCase{"SavedGameConfirmThenHelp", true, true, 1, {kRestart, kHelp}},
-        SequenceCase{"SavedGameConfirmThenPlay", true, true, 0, {kRestart, kPlay}}),
+    ::testing::Values(SequenceCase{"NothingStored", false, false, -1, {kName}},
+                      SequenceCase{"NameStoredHelpDefault", true, false, -1, {kHelp}},
+                      SequenceCase{"NameStoredHelpOff", true, false, 0, {kPlay}},
+                      SequenceCase{"SavedGameConfirmThenName", false, true, -1, {kRestart, kName}},
+                      SequenceCase{"SavedGameConfirmThenHelp", true, true, 1, {kRestart, kHelp}},
+                      SequenceCase{"SavedGameConfirmThenPlay", true, true, 0, {kRestart, kPlay}}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(DialogTest, HelpComesOnlyBeforeTheFirstGameOfTheRun) {

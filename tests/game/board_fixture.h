@@ -8,11 +8,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
 #include <tuple>
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -76,7 +76,9 @@ struct DrawCall {
 
 class RecordingPainter : public CBoardPainter {
  public:
-  void drawImage(int image, int x, int y) override { calls.push_back({DrawCall::Image, image, x, y, 0, 0, 0, 0, {}}); }
+  void drawImage(int image, int x, int y) override {
+    calls.push_back({DrawCall::Image, image, x, y, 0, 0, 0, 0, {}});
+  }
   void drawImagePart(int image, int x, int y, int srcX, int srcY, int width, int height) override {
     EXPECT_EQ(srcX, 0);
     EXPECT_EQ(srcY, 0);
@@ -150,14 +152,16 @@ inline CCellSet cellsMarked(const Rows& rows, char mark = 'x') {
 
 inline std::string describe(const CCellSet& set) {
   std::string out;
-  set.forEach([&](int r, int c) { out += "(" + std::to_string(r) + "," + std::to_string(c) + ")"; });
+  set.forEach(
+      [&](int r, int c) { out += "(" + std::to_string(r) + "," + std::to_string(c) + ")"; });
   return out.empty() ? "{}" : out;
 }
 
 // Eight rows without a run of three and without a move: each row repeats three different kinds,
 // each column runs through six. Tests write their items over it.
 inline Rows baseRows() {
-  return {"bdfbdfbd", "cegcegce", "dfbdfbdf", "egcegceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
+  return {"bdfbdfbd", "cegcegce", "dfbdfbdf", "egcegceg",
+          "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
 }
 
 // The base rows with (row, col, letter) written over them.
@@ -168,7 +172,9 @@ inline Rows overlay(std::initializer_list<std::tuple<int, int, char>> items) {
 }
 
 // The frame position of a cell's centre, for clicks.
-inline std::pair<int, int> centreOf(int row, int col) { return {184 + 54 * col + 27, 7 + 54 * row + 27}; }
+inline std::pair<int, int> centreOf(int row, int col) {
+  return {184 + 54 * col + 27, 7 + 54 * row + 27};
+}
 
 using platformtest::ConfigFolder;
 

@@ -14,7 +14,9 @@ namespace {
 
 bool inRun(const std::array<int, 64>& kinds, int row, int col) {
   const int k = kinds[row * 8 + col];
-  auto at = [&](int r, int c) { return r >= 0 && r < 8 && c >= 0 && c < 8 && kinds[r * 8 + c] == k; };
+  auto at = [&](int r, int c) {
+    return r >= 0 && r < 8 && c >= 0 && c < 8 && kinds[r * 8 + c] == k;
+  };
   int left = 0, right = 0, up = 0, down = 0;
   while (at(row, col - left - 1)) ++left;
   while (at(row, col + right + 1)) ++right;
@@ -97,7 +99,8 @@ std::string brokenInvariant(const CGameBoard& board, bool movesCurrent) {
   for (int i = 0; i < 64; ++i) {
     const CBoardCell& cell = board.cells[i];
     if (std::find(board.kinds.begin(), board.kinds.end(), cell.kind - 119) == board.kinds.end())
-      return "cell " + std::to_string(i) + " holds kind " + std::to_string(cell.kind) + " outside the kinds list";
+      return "cell " + std::to_string(i) + " holds kind " + std::to_string(cell.kind) +
+             " outside the kinds list";
     if (board.state == kPlaying || board.state == kIntro) {
       if (cell.targetX != 184 + 54 * (i % 8) || cell.targetY != 7 + 54 * (i / 8))
         return "cell " + std::to_string(i) + " rests off its grid place";
@@ -109,7 +112,8 @@ std::string brokenInvariant(const CGameBoard& board, bool movesCurrent) {
   if (board.bar > board.levelGoal()) return "bar " + std::to_string(board.bar) + " above the goal";
   if (movesCurrent) {
     const CCellSet expected = movableByBruteForce(board);
-    if (board.moves != expected) return "moves " + describe(board.moves) + " but " + describe(expected);
+    if (board.moves != expected)
+      return "moves " + describe(board.moves) + " but " + describe(expected);
   }
   return {};
 }
@@ -160,14 +164,16 @@ Figures play(int mode, int swapTarget, unsigned seed) {
     if (swapping && !board.swapRunning()) {
       swapping = false;
       const bool exchanged = row2 >= 0 && board.cell(row1, col1).kind == startKinds[1] &&
-                             board.cell(row2, col2).kind == startKinds[0] && startKinds[0] != startKinds[1];
+                             board.cell(row2, col2).kind == startKinds[0] &&
+                             startKinds[0] != startKinds[1];
       exchanged ? ++f.accepted : ++f.refused;
     }
     f.highestLevel = std::max(f.highestLevel, board.level + 1);
     const bool after = board.state == kPlaying && !board.swapRunning();
     const std::string broken = brokenInvariant(board, before && after);
     if (!broken.empty()) {
-      ADD_FAILURE() << "frame " << f.frames << ": " << broken << "\n" << ::testing::PrintToString(rowsOf(board));
+      ADD_FAILURE() << "frame " << f.frames << ": " << broken << "\n"
+                    << ::testing::PrintToString(rowsOf(board));
       break;
     }
   }
@@ -179,8 +185,10 @@ class Soak : public ::testing::TestWithParam<int> {};
 TEST_P(Soak, ABotPlaysTwentyThousandSwapsWithoutBreakingTheBoard) {
   const int mode = GetParam();
   const Figures f = play(mode, 20000, 4242 + mode);
-  std::printf("mode %d: %d swaps (%d accepted, %d refused), %ld frames, highest level %d, %d games finished\n",
-              mode, f.swaps, f.accepted, f.refused, f.frames, f.highestLevel, f.gamesFinished);
+  std::printf(
+      "mode %d: %d swaps (%d accepted, %d refused), %ld frames, highest level %d, %d games "
+      "finished\n",
+      mode, f.swaps, f.accepted, f.refused, f.frames, f.highestLevel, f.gamesFinished);
   EXPECT_EQ(f.swaps, 20000);
   EXPECT_GT(f.accepted, 1000);
   EXPECT_GT(f.refused, 1000);
@@ -190,7 +198,9 @@ TEST_P(Soak, ABotPlaysTwentyThousandSwapsWithoutBreakingTheBoard) {
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, Soak, ::testing::Values(kClassic, kTimed, kCovered),
                          [](const auto& testInfo) {
-                           return std::string(testInfo.param == kClassic ? "Classic" : testInfo.param == kTimed ? "Timed" : "Covered");
+                           return std::string(testInfo.param == kClassic ? "Classic"
+                                              : testInfo.param == kTimed ? "Timed"
+                                                                         : "Covered");
                          });
 
 struct Snapshot {
@@ -218,7 +228,8 @@ Snapshot playScript(std::int64_t time, unsigned scriptSeed, int mode) {
     board.update(static_cast<float>(1 + script() % 50));
     if (board.state == kEnded) board.newGame(mode);
   }
-  Snapshot s{rowsOf(board), {}, board.score, board.level, board.bar, board.state, board.moves.bits(), board.particles.particles.size()};
+  Snapshot s{rowsOf(board), {},          board.score,        board.level,
+             board.bar,     board.state, board.moves.bits(), board.particles.particles.size()};
   for (const CBoardCell& c : board.cells) s.ys.push_back(c.y);
   return s;
 }

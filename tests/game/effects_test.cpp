@@ -10,7 +10,8 @@
 namespace boardtest {
 namespace {
 
-const Rows kOneMove = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aagagceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
+const Rows kOneMove = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aagagceg",
+                       "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
 
 class Effects : public BoardTest {};
 
@@ -100,8 +101,9 @@ TEST_F(Effects, EatenItemsJumpUpAndFallOffTheScreen) {
     ++frames;
     if (board.flying.empty()) break;
     top = std::min(top, board.flying[0].y);
-    EXPECT_EQ(painter.imagesAt(static_cast<int>(board.flying[0].x), static_cast<int>(board.flying[0].y)),
-              std::vector<int>{119});
+    EXPECT_EQ(
+        painter.imagesAt(static_cast<int>(board.flying[0].x), static_cast<int>(board.flying[0].y)),
+        std::vector<int>{119});
   }
   EXPECT_TRUE(board.flying.empty());
   EXPECT_LT(top, item.y - 40);
@@ -165,7 +167,8 @@ TEST(Particles, OnlySquaresWhollyInsideTheFrameAreDrawn) {
   struct Case {
     float x, y;
     bool drawn;
-  } cases[] = {{0, 0, true}, {638, 478, true}, {639, 100, false}, {100, 479, false}, {-0.5f, 10, true}, {-1, 10, false}};
+  } cases[] = {{0, 0, true},      {638, 478, true},  {639, 100, false},
+               {100, 479, false}, {-0.5f, 10, true}, {-1, 10, false}};
   for (const Case& c : cases) {
     CParticleSystem system;
     CGameRandom random;
@@ -242,13 +245,16 @@ TEST_F(Effects, HoverAndHintAnimationsPingPong) {
   cell.setHint(true);
   std::vector<int> hover, hint;
   for (int t = 0; t < 1100; t += 10) {
-    if (hover.empty() || hover.back() != 132 + cell.hoverFrame) hover.push_back(132 + cell.hoverFrame);
+    if (hover.empty() || hover.back() != 132 + cell.hoverFrame)
+      hover.push_back(132 + cell.hoverFrame);
     if (hint.empty() || hint.back() != 136 + cell.hintFrame) hint.push_back(136 + cell.hintFrame);
     cell.dirty = 1;
     cell.draw(10, false);
   }
-  EXPECT_EQ(std::vector<int>(hover.begin(), hover.begin() + 6), (std::vector<int>{132, 133, 134, 133, 132, 133}));
-  EXPECT_EQ(std::vector<int>(hint.begin(), hint.begin() + 8), (std::vector<int>{136, 137, 138, 139, 138, 137, 136, 137}));
+  EXPECT_EQ(std::vector<int>(hover.begin(), hover.begin() + 6),
+            (std::vector<int>{132, 133, 134, 133, 132, 133}));
+  EXPECT_EQ(std::vector<int>(hint.begin(), hint.begin() + 8),
+            (std::vector<int>{136, 137, 138, 139, 138, 137, 136, 137}));
   // The hover frame changes on the first frame after 120 ms: the 13th frame of 10 ms.
   CBoardCell fresh;
   fresh.setState(kCellHover);
@@ -287,7 +293,10 @@ TEST_F(Effects, DrawingOrderOfAFrame) {
   board.update(10);
   std::vector<int> order;
   for (const DrawCall& c : painter.calls) {
-    const int tag = c.kind == DrawCall::Image ? c.image : c.kind == DrawCall::Label ? -10 : c.kind == DrawCall::Part ? -20 : -30;
+    const int tag = c.kind == DrawCall::Image   ? c.image
+                    : c.kind == DrawCall::Label ? -10
+                    : c.kind == DrawCall::Part  ? -20
+                                                : -30;
     if (order.empty() || order.back() != tag) order.push_back(tag);
   }
   // background, panel, the two labels, cells..., the sprite, the banner, particles
@@ -296,7 +305,9 @@ TEST_F(Effects, DrawingOrderOfAFrame) {
   EXPECT_EQ(order[1], 150);
   EXPECT_EQ(order[2], -10);
   EXPECT_EQ(painter.calls.back().kind, DrawCall::Square);
-  const auto pos = [&](int tag) { return std::find(order.begin(), order.end(), tag) - order.begin(); };
+  const auto pos = [&](int tag) {
+    return std::find(order.begin(), order.end(), tag) - order.begin();
+  };
   EXPECT_LT(pos(90), pos(-30));
   EXPECT_EQ(painter.count(DrawCall::Image, 90), 1);
 }

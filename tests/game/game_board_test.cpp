@@ -14,7 +14,8 @@ namespace {
 class BoardRules : public BoardTest {};
 
 // The base rows with a single move: (3, 3) slides left into the gap of "a a g a".
-const Rows kOneMove = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aagagceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
+const Rows kOneMove = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aagagceg",
+                       "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
 
 TEST_F(BoardRules, SetupLevelFillsTheGridAboveTheFrame) {
   for (std::int64_t seed : {0, 1, 12345, 1700000000}) {
@@ -27,7 +28,8 @@ TEST_F(BoardRules, SetupLevelFillsTheGridAboveTheFrame) {
     for (int r = 0; r < 8; ++r) {
       for (int c = 0; c < 8; ++c) {
         const CBoardCell& cell = board.cell(r, c);
-        EXPECT_NE(std::find(board.kinds.begin(), board.kinds.end(), cell.kind - 119), board.kinds.end());
+        EXPECT_NE(std::find(board.kinds.begin(), board.kinds.end(), cell.kind - 119),
+                  board.kinds.end());
         EXPECT_EQ(cell.targetX, 184 + 54 * c);
         EXPECT_EQ(cell.targetY, 7 + 54 * r);
         EXPECT_EQ(cell.x, cell.targetX);
@@ -50,8 +52,12 @@ TEST_F(BoardRules, CoveredLevelsHideUpToTheirNumberOfDraws) {
     int level;
     int draws;
   } cases[] = {
-      {"level 1 shown: one draw", 0, 1}, {"level 2 shown: one draw", 1, 1}, {"level 3: two", 2, 2},
-      {"level 18: nine", 17, 9},         {"level 19: ten", 18, 10},          {"level 41: still ten", 40, 10},
+      {"level 1 shown: one draw", 0, 1},
+      {"level 2 shown: one draw", 1, 1},
+      {"level 3: two", 2, 2},
+      {"level 18: nine", 17, 9},
+      {"level 19: ten", 18, 10},
+      {"level 41: still ten", 40, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,47 +98,70 @@ const Rows kNoMarks = {"........", "........", "........", "........",
 TEST_F(BoardRules, RunsFoundAndEaten) {
   const RunCase cases[] = {
       {"row of three",
-       {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aaaegceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"},
+       {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aaaegceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd",
+        "cegcegce"},
        kNoMarks,
-       {"........", "........", "........", "xxx.....", "........", "........", "........", "........"}},
+       {"........", "........", "........", "xxx.....", "........", "........", "........",
+        "........"}},
       {"column of four",
-       {"bdfbdfbd", "cegcegce", "dfbdfadf", "egcegaeg", "fbdfbafb", "gcegcagc", "bdfbdfbd", "cegcegce"},
+       {"bdfbdfbd", "cegcegce", "dfbdfadf", "egcegaeg", "fbdfbafb", "gcegcagc", "bdfbdfbd",
+        "cegcegce"},
        kNoMarks,
-       {"........", "........", ".....x..", ".....x..", ".....x..", ".....x..", "........", "........"}},
+       {"........", "........", ".....x..", ".....x..", ".....x..", ".....x..", "........",
+        "........"}},
       {"an L of five is eaten once",
-       {"bdfbdfbd", "cegcegce", "dfbdfbdf", "egcegceg", "fbdfbdfb", "acegcegc", "adfbdfbd", "aaacegce"},
+       {"bdfbdfbd", "cegcegce", "dfbdfbdf", "egcegceg", "fbdfbdfb", "acegcegc", "adfbdfbd",
+        "aaacegce"},
        kNoMarks,
-       {"........", "........", "........", "........", "........", "x.......", "x.......", "xxx....."}},
+       {"........", "........", "........", "........", "........", "x.......", "x.......",
+        "xxx....."}},
       {"a T of five",
-       {"bdfbdfbd", "cegcegce", "dfaaabdf", "egcagceg", "fbdabdfb", "gcegcegc", "bdfbdfbd", "cegcegce"},
+       {"bdfbdfbd", "cegcegce", "dfaaabdf", "egcagceg", "fbdabdfb", "gcegcegc", "bdfbdfbd",
+        "cegcegce"},
        kNoMarks,
-       {"........", "........", "..xxx...", "...x....", "...x....", "........", "........", "........"}},
+       {"........", "........", "..xxx...", "...x....", "...x....", "........", "........",
+        "........"}},
       {"five in a row",
-       {"baaaaabd", "cegcegce", "dfbdfbdf", "egcegceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"},
+       {"baaaaabd", "cegcegce", "dfbdfbdf", "egcegceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd",
+        "cegcegce"},
        kNoMarks,
-       {".xxxxx..", "........", "........", "........", "........", "........", "........", "........"}},
+       {".xxxxx..", "........", "........", "........", "........", "........", "........",
+        "........"}},
       {"a moving item splits a line; the far side runs from its own start",
-       {"bdfbdfbd", "cegcegce", "dfbdfbdf", "egcegceg", "aaaaaaab", "gcegcegc", "bdfbdfbd", "cegcegce"},
-       {"........", "........", "........", "........", "...m....", "........", "........", "........"},
-       {"........", "........", "........", "........", "....xxx.", "........", "........", "........"}},
+       {"bdfbdfbd", "cegcegce", "dfbdfbdf", "egcegceg", "aaaaaaab", "gcegcegc", "bdfbdfbd",
+        "cegcegce"},
+       {"........", "........", "........", "........", "...m....", "........", "........",
+        "........"},
+       {"........", "........", "........", "........", "....xxx.", "........", "........",
+        "........"}},
       {"a moving item at the end spoils the whole line",
-       {"bdfbdfbd", "cegcegce", "dfbdfbdf", "egcegceg", "aaaabdfb", "gcegcegc", "bdfbdfbd", "cegcegce"},
-       {"........", "........", "........", "........", "...m....", "........", "........", "........"},
+       {"bdfbdfbd", "cegcegce", "dfbdfbdf", "egcegceg", "aaaabdfb", "gcegcegc", "bdfbdfbd",
+        "cegcegce"},
+       {"........", "........", "........", "........", "...m....", "........", "........",
+        "........"},
        kNoMarks},
       {"a swapping cell ends a run",
-       {"bdfbdfbd", "cegcegce", "dfbdfbdf", "egcegceg", "fbdfbdfb", "gcegcegc", "aaaadfbd", "cegcegce"},
-       {"........", "........", "........", "........", "........", "........", "s.......", "........"},
-       {"........", "........", "........", "........", "........", "........", ".xxx....", "........"}},
+       {"bdfbdfbd", "cegcegce", "dfbdfbdf", "egcegceg", "fbdfbdfb", "gcegcegc", "aaaadfbd",
+        "cegcegce"},
+       {"........", "........", "........", "........", "........", "........", "s.......",
+        "........"},
+       {"........", "........", "........", "........", "........", "........", ".xxx....",
+        "........"}},
       {"a swapping cell inside three breaks them",
-       {"bdfbdfbd", "cegcegce", "dfbdfbdf", "egcegceg", "fbdfbdfb", "gcegcegc", "aaabdfbd", "cegcegce"},
-       {"........", "........", "........", "........", "........", "........", ".s......", "........"},
+       {"bdfbdfbd", "cegcegce", "dfbdfbdf", "egcegceg", "fbdfbdfb", "gcegcegc", "aaabdfbd",
+        "cegcegce"},
+       {"........", "........", "........", "........", "........", "........", ".s......",
+        "........"},
        kNoMarks},
       {"hidden items match by their true kind",
-       {"bdfbdfbd", "AaAcegce", "dfbdfbdf", "egcegceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"},
+       {"bdfbdfbd", "AaAcegce", "dfbdfbdf", "egcegceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd",
+        "cegcegce"},
        kNoMarks,
-       {"........", "xxx.....", "........", "........", "........", "........", "........", "........"}},
+       {"........", "xxx.....", "........", "........", "........", "........", "........",
+        "........"}},
       {"two are no run",
-       {"bdfbdfbd", "cegcegce", "dfbdfbdf", "egcegceg", "fbdfbdfb", "gcegcegc", "aabaabbd", "cegcegce"},
+       {"bdfbdfbd", "cegcegce", "dfbdfbdf", "egcegceg", "fbdfbdfb", "gcegcegc", "aabaabbd",
+        "cegcegce"},
        kNoMarks,
        kNoMarks},
   };
@@ -173,7 +202,8 @@ TEST_F(BoardRules, RunsFoundAndEaten) {
 }
 
 TEST_F(BoardRules, EatingThreeOfAColumnClosesItAndStacksNewItemsAbove) {
-  start({"bdfbdfbd", "cegcegce", "dfbdfbdf", "egaegceg", "fbafbdfb", "gcagcegc", "bdfbdfbd", "cegcegce"});
+  start({"bdfbdfbd", "cegcegce", "dfbdfbdf", "egaegceg", "fbafbdfb", "gcagcegc", "bdfbdfbd",
+         "cegcegce"});
   ASSERT_TRUE(board.resolveMatches(true));
   // Rows 0 to 2 of column 2 moved down by three rows and keep their drawn places.
   const char old[] = {'f', 'g', 'b'};
@@ -193,7 +223,8 @@ TEST_F(BoardRules, EatingThreeOfAColumnClosesItAndStacksNewItemsAbove) {
     EXPECT_LT(cell.y, below - 134) << r;
     EXPECT_EQ(cell.previousY, -100000.0f);
     EXPECT_EQ(cell.velocity, 0);
-    EXPECT_NE(std::find(board.kinds.begin(), board.kinds.end(), cell.kind - 119), board.kinds.end());
+    EXPECT_NE(std::find(board.kinds.begin(), board.kinds.end(), cell.kind - 119),
+              board.kinds.end());
     below = cell.y;
   }
   EXPECT_LT(board.cell(2, 2).y, board.cell(3, 2).y - 134);
@@ -203,7 +234,8 @@ TEST_F(BoardRules, EatingThreeOfAColumnClosesItAndStacksNewItemsAbove) {
 }
 
 TEST_F(BoardRules, ASelectionAboveAnEatenItemFollowsItsItemDown) {
-  start({"bdfbdfbd", "cegcegce", "dfbdfbdf", "egaegceg", "fbafbdfb", "gcagcegc", "bdfbdfbd", "cegcegce"});
+  start({"bdfbdfbd", "cegcegce", "dfbdfbdf", "egaegceg", "fbafbdfb", "gcagcegc", "bdfbdfbd",
+         "cegcegce"});
   click(1, 2);
   ASSERT_EQ(board.selection1.row, 1);
   board.resolveMatches(true);
@@ -216,7 +248,8 @@ TEST_F(BoardRules, ASelectionAboveAnEatenItemFollowsItsItemDown) {
 TEST_F(BoardRules, RefilledItemsInCoveredModeAreSometimesHidden) {
   int hidden = 0, refills = 0;
   for (int round = 0; round < 200; ++round) {
-    start({"bdfbdfbd", "cegcegce", "dfbdfbdf", "aaaegceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"},
+    start({"bdfbdfbd", "cegcegce", "dfbdfbdf", "aaaegceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd",
+           "cegcegce"},
           kCovered);
     board.random.seed(round);
     board.resolveMatches(true);
@@ -281,7 +314,7 @@ TEST_F(BoardRules, AFreshBoardStartsFallingInItsSecondFrame) {
 struct ClickCase {
   const char* name;
   std::vector<std::pair<int, int>> clicks;  // cells
-  int selRow, selCol;                      // selection1 afterwards
+  int selRow, selCol;                       // selection1 afterwards
   std::vector<std::tuple<int, int, int>> states;
   bool swap;
 };
@@ -289,11 +322,36 @@ struct ClickCase {
 TEST_F(BoardRules, ClicksSelectDeselectAndStartSwaps) {
   const ClickCase cases[] = {
       {"a click selects", {{2, 2}}, 2, 2, {{2, 2, kCellSelected}}, false},
-      {"a second click on the selection leaves it hovered", {{2, 2}, {2, 2}}, -1, -1, {{2, 2, kCellHover}}, false},
-      {"two steps away moves the selection", {{2, 2}, {2, 4}}, 2, 4, {{2, 2, kCellIdle}, {2, 4, kCellSelected}}, false},
-      {"a diagonal moves the selection", {{2, 2}, {3, 3}}, 3, 3, {{2, 2, kCellIdle}, {3, 3, kCellSelected}}, false},
-      {"a neighbour starts a swap", {{2, 2}, {2, 3}}, 2, 2, {{2, 2, kCellSwapping}, {2, 3, kCellSwapping}}, true},
-      {"clicks during a swap are ignored", {{2, 2}, {2, 3}, {5, 5}}, 2, 2, {{5, 5, kCellIdle}}, true},
+      {"a second click on the selection leaves it hovered",
+       {{2, 2}, {2, 2}},
+       -1,
+       -1,
+       {{2, 2, kCellHover}},
+       false},
+      {"two steps away moves the selection",
+       {{2, 2}, {2, 4}},
+       2,
+       4,
+       {{2, 2, kCellIdle}, {2, 4, kCellSelected}},
+       false},
+      {"a diagonal moves the selection",
+       {{2, 2}, {3, 3}},
+       3,
+       3,
+       {{2, 2, kCellIdle}, {3, 3, kCellSelected}},
+       false},
+      {"a neighbour starts a swap",
+       {{2, 2}, {2, 3}},
+       2,
+       2,
+       {{2, 2, kCellSwapping}, {2, 3, kCellSwapping}},
+       true},
+      {"clicks during a swap are ignored",
+       {{2, 2}, {2, 3}, {5, 5}},
+       2,
+       2,
+       {{5, 5, kCellIdle}},
+       true},
   };
   for (const ClickCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -309,7 +367,8 @@ TEST_F(BoardRules, ClicksSelectDeselectAndStartSwaps) {
 TEST_F(BoardRules, ClicksOutsideTheBoardOrOnMovingItemsAreIgnored) {
   start(baseRows());
   board.cell(4, 4).y -= 1.2f;
-  const std::pair<int, int> ignored[] = {{184, 100}, {616, 100}, {300, 7}, {300, 439}, centreOf(4, 4)};
+  const std::pair<int, int> ignored[] = {
+      {184, 100}, {616, 100}, {300, 7}, {300, 439}, centreOf(4, 4)};
   for (auto [x, y] : ignored) {
     board.onClick(x, y);
     EXPECT_FALSE(board.selection1.holdsCell()) << x << "," << y;
@@ -377,7 +436,8 @@ TEST_F(BoardRules, ARefusedSwapTurnsBackAndLeavesTheBoard) {
 }
 
 TEST_F(BoardRules, AnAcceptedSwapEatsTheRunsThroughBothCellsInOneResolution) {
-  start({"bdfbdfbd", "cegcegce", "dfbdfbdf", "eaahahhg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"},
+  start({"bdfbdfbd", "cegcegce", "dfbdfbdf", "eaahahhg", "fbdfbdfb", "gcegcegc", "bdfbdfbd",
+         "cegcegce"},
         kClassic, 3, 0, 0);
   board.update(10);
   click(3, 3);
@@ -397,7 +457,8 @@ TEST_F(BoardRules, AnAcceptedSwapEatsTheRunsThroughBothCellsInOneResolution) {
 }
 
 TEST_F(BoardRules, ARunElsewhereDoesNotValidateASwap) {
-  start({"aaabdfbd", "cegcegce", "dfbdfbdf", "egcegceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"});
+  start({"aaabdfbd", "cegcegce", "dfbdfbdf", "egcegceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd",
+         "cegcegce"});
   board.state = kIntro;  // nothing is eaten while a level starts
   const Rows before = rowsOf(board);
   click(5, 2);
@@ -413,20 +474,30 @@ TEST_F(BoardRules, MovesCountTheCellsThatCanCompleteARun) {
     Rows board;
     Rows movable;
   } cases[] = {
-      {"none on the base board", baseRows(),
-       {"........", "........", "........", "........", "........", "........", "........", "........"}},
+      {"none on the base board",
+       baseRows(),
+       {"........", "........", "........", "........", "........", "........", "........",
+        "........"}},
       {"K K x K: the one that slides into the gap",
-       {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aagagceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"},
-       {"........", "........", "........", "...x....", "........", "........", "........", "........"}},
+       {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aagagceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd",
+        "cegcegce"},
+       {"........", "........", "........", "...x....", "........", "........", "........",
+        "........"}},
       {"a gap with K above and below, and the pair's neighbour across",
-       {"bdfbdfbd", "cegcegce", "dfadfbdf", "aacegceg", "fbafbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"},
-       {"........", "........", "..x.....", ".x......", "..x.....", "........", "........", "........"}},
+       {"bdfbdfbd", "cegcegce", "dfadfbdf", "aacegceg", "fbafbdfb", "gcegcegc", "bdfbdfbd",
+        "cegcegce"},
+       {"........", "........", "..x.....", ".x......", "..x.....", "........", "........",
+        "........"}},
       {"a column pair and the item below its gap",
-       {"bdfbdabd", "cegceace", "dfbdfbdf", "egcegaeg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"},
-       {"........", "........", "........", ".....x..", "........", "........", "........", "........"}},
+       {"bdfbdabd", "cegceace", "dfbdfbdf", "egcegaeg", "fbdfbdfb", "gcegcegc", "bdfbdfbd",
+        "cegcegce"},
+       {"........", "........", "........", ".....x..", "........", "........", "........",
+        "........"}},
       {"two pairs around one gap: two cells",
-       {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aagaaceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"},
-       {"........", "........", "........", ".x.x....", "........", "........", "........", "........"}},
+       {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aagaaceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd",
+        "cegcegce"},
+       {"........", "........", "........", ".x.x....", "........", "........", "........",
+        "........"}},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);

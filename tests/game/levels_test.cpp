@@ -13,8 +13,10 @@ namespace {
 
 class Levels : public BoardTest {};
 
-const Rows kOneMove = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aagagceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
-const Rows kRowOfThree = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aaaegceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
+const Rows kOneMove = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aagagceg",
+                       "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
+const Rows kRowOfThree = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aaaegceg",
+                          "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
 
 std::vector<std::uint8_t> storedData() {
   return store::peekValue("Data").value_or(std::vector<std::uint8_t>{});
@@ -205,8 +207,9 @@ TEST_F(Levels, TheGameOverFlyAwayShowsTheRecordsOrTheMenu) {
     EXPECT_FALSE(board.isGameInProgress());
     CRecordTable table;
     table.loadRecords();
-    const bool found = std::any_of(std::begin(table.entries), std::end(table.entries),
-                                   [&](const CRecordEntry& e) { return e.score == c.score && !std::strcmp(e.name, "Ann"); });
+    const bool found = std::any_of(
+        std::begin(table.entries), std::end(table.entries),
+        [&](const CRecordEntry& e) { return e.score == c.score && !std::strcmp(e.name, "Ann"); });
     EXPECT_EQ(found, c.entered);
     ASSERT_TRUE(board.beginGameOverFlyOff());
     EXPECT_EQ(board.state, kGameOverFlyOff);

@@ -15,11 +15,14 @@
 namespace boardtest {
 namespace {
 
-const Rows kOneMove = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aagagceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
-const Rows kCoveredBoard = {"bDfbdfbd", "cegcegce", "dfbdfBdf", "aagagceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegcE"};
+const Rows kOneMove = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aagagceg",
+                       "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
+const Rows kCoveredBoard = {"bDfbdfbd", "cegcegce", "dfbdfBdf", "aagagceg",
+                            "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegcE"};
 
 std::uint32_t le32(const std::array<std::uint8_t, kSavedGameSize>& b, std::size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+         (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
 TEST(SavedGameBytes, LayoutIsLittleEndianAt536Bytes) {
@@ -65,11 +68,13 @@ TEST(SavedGameBytes, DamagedValuesAreNoSavedGame) {
       {"state 5", [](CSavedGame& g) { g.state = 5; }},
       {"state -1", [](CSavedGame& g) { g.state = -1; }},
       {"level -10", [](CSavedGame& g) { g.level = -10; }},
-      {"level beyond any game", [](CSavedGame& g) { g.level = std::numeric_limits<std::int32_t>::max(); }},
+      {"level beyond any game",
+       [](CSavedGame& g) { g.level = std::numeric_limits<std::int32_t>::max(); }},
       {"negative score", [](CSavedGame& g) { g.score = -1; }},
       {"bar above the goal", [](CSavedGame& g) { g.bar = levelGoalFor(3) + 1; }},
       {"cool-down NaN", [](CSavedGame& g) { g.hintCoolDown = std::nanf(""); }},
-      {"cool-down infinite", [](CSavedGame& g) { g.hintCoolDown = std::numeric_limits<float>::infinity(); }},
+      {"cool-down infinite",
+       [](CSavedGame& g) { g.hintCoolDown = std::numeric_limits<float>::infinity(); }},
   };
   const auto good = encodeSavedGame(valid);
   ASSERT_TRUE(decodeSavedGame(good.data(), good.size()));
@@ -118,7 +123,8 @@ TEST_F(SavedGame, ARoundTripRestoresTheBoardAndTheGame) {
 }
 
 TEST_F(SavedGame, ARestoredBoardWithFewerKindsRefillsOnlyWithThem) {
-  const Rows fourKinds = {"abcdabcd", "cdabcdab", "abcdabcd", "cdabcdab", "bbbdabcd", "cdabcdab", "abcdabcd", "cdabcdab"};
+  const Rows fourKinds = {"abcdabcd", "cdabcdab", "abcdabcd", "cdabcdab",
+                          "bbbdabcd", "cdabcdab", "abcdabcd", "cdabcdab"};
   start(fourKinds);
   EXPECT_EQ(board.kinds, (std::vector<std::int32_t>{0, 1, 2, 3}));
   for (int round = 0; round < 50; ++round) {
@@ -207,9 +213,11 @@ TEST_F(SavedGame, ExtremeButValidValuesPlayOn) {
   } cases[] = {
       {"score at the 32-bit limit", kClassic, 5, std::numeric_limits<std::int32_t>::max() - 3, 0},
       {"the highest level kept", kClassic, kMaxSavedLevel, 100, 0},
-      {"timed with the bar far below zero", kTimed, 2, 100, std::numeric_limits<std::int32_t>::min()},
+      {"timed with the bar far below zero", kTimed, 2, 100,
+       std::numeric_limits<std::int32_t>::min()},
   };
-  const Rows rowOfThree = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aaaegceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
+  const Rows rowOfThree = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aaaegceg",
+                           "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto bytes = encodeSavedGame(savedFromRows(rowOfThree, c.mode, c.level, c.score, c.bar));

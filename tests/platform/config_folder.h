@@ -22,8 +22,10 @@ class ConfigFolder {
     ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
   }
   ~ConfigFolder() {
-    if (saved_) ::setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
+    if (saved_)
+      ::setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
+    else
+      ::unsetenv("XDG_CONFIG_HOME");
     std::error_code error;
     std::filesystem::remove_all(root_, error);
   }

@@ -18,8 +18,10 @@ class DataFolderTest : public ::testing::Test {
     cwd_ = fs::current_path();
   }
   void TearDown() override {
-    if (saved_) ::setenv("MEALGRID_DATA_DIR", saved_->c_str(), 1);
-    else ::unsetenv("MEALGRID_DATA_DIR");
+    if (saved_)
+      ::setenv("MEALGRID_DATA_DIR", saved_->c_str(), 1);
+    else
+      ::unsetenv("MEALGRID_DATA_DIR");
     fs::current_path(cwd_);
   }
   std::optional<std::string> saved_;
@@ -38,8 +40,10 @@ TEST_F(DataFolderTest, WithoutItTheWorkingDirectoryPlaysNoPart) {
   const fs::path here = platform::dataFolder();
   EXPECT_TRUE(here.is_absolute()) << here;
   const fs::path exeFolder = fs::read_symlink("/proc/self/exe").parent_path();
-  if (fs::is_directory(exeFolder / "res")) EXPECT_EQ(here, exeFolder);
-  else EXPECT_EQ(here.filename(), "mealgrid") << here;  // the installed share folder
+  if (fs::is_directory(exeFolder / "res"))
+    EXPECT_EQ(here, exeFolder);
+  else
+    EXPECT_EQ(here.filename(), "mealgrid") << here;  // the installed share folder
   fs::current_path("/");
   EXPECT_EQ(platform::dataFolder(), here);
   EXPECT_EQ(platform::resolveDataPath("res/sound/eat.wav"), here / "res/sound/eat.wav");
@@ -62,7 +66,8 @@ TEST(DataFolderOf, PrefersResBesideTheProgramThenItsOwnPrefixThenTheConfiguredOn
   };
   const Case cases[] = {
       {"a build tree", root / "build/mealgrid", root / "build"},
-      {"installed under another prefix", root / "prefix/bin/mealgrid", root / "prefix/share/mealgrid"},
+      {"installed under another prefix", root / "prefix/bin/mealgrid",
+       root / "prefix/share/mealgrid"},
       {"res beside the program wins", root / "both/bin/mealgrid", root / "both/bin"},
       {"neither", root / "bare/bin/mealgrid", {}},
   };

@@ -34,7 +34,8 @@ class FileSettingsTest : public ::testing::Test {
 
 TEST(ValueFileTest, DamageOfAnyKindIsDetected) {
   const Bytes content = {'h', 'e', 'l', 'l', 'o', 0, 1, 2};
-  const Bytes good = platform::encodeValueFile(platform::kBinaryValue, content.data(), content.size());
+  const Bytes good =
+      platform::encodeValueFile(platform::kBinaryValue, content.data(), content.size());
   const auto parsed = platform::parseValueFile(good.data(), good.size());
   ASSERT_TRUE(parsed);
   EXPECT_EQ(parsed->bytes, content);
@@ -85,14 +86,17 @@ TEST_F(FileSettingsTest, HomeIsUsedWithoutAnAbsoluteXdgConfigHome) {
     ::setenv("XDG_CONFIG_HOME", xdg, 1);
     EXPECT_EQ(platform::settingsRoot(), root_ / ".config") << '"' << xdg << '"';
   }
-  if (home) ::setenv("HOME", savedHome.c_str(), 1);
-  else ::unsetenv("HOME");
+  if (home)
+    ::setenv("HOME", savedHome.c_str(), 1);
+  else
+    ::unsetenv("HOME");
 }
 
 TEST_F(FileSettingsTest, WritesNeedTheKeyAndLeaveNoTemporaryFiles) {
   EXPECT_FALSE(store_.writeValue(kKey, "Options", {1, 2, 3}));
   ASSERT_TRUE(store_.openKey(kKey, true));
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(store_.writeValue(kKey, "Options", Bytes(12, std::uint8_t(i))));
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(store_.writeValue(kKey, "Options", Bytes(12, std::uint8_t(i))));
   EXPECT_EQ(store_.readValue(kKey, "Options"), Bytes(12, 2));
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(store_.keyFolder(kKey)))
@@ -167,7 +171,9 @@ TEST_F(FileSettingsTest, AWriteOverTheFileSizeLimitFailsAndKeepsTheOldValue) {
     const rlimit limit{200, 200};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
     const platform::ValueWrite write = store_.storeValue(kKey, "Records Info", Bytes(824, 'n'));
-    _exit(write.outcome == platform::ValueWrite::Outcome::Failed && write.reason == "file too large" ? 0 : 1);
+    _exit(write.outcome == platform::ValueWrite::Outcome::Failed && write.reason == "file too large"
+              ? 0
+              : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-#include <utility>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
 
 #include "platform/value_file.h"
 
@@ -53,9 +53,11 @@ class HeadlessTest : public ::testing::Test {
 
 TEST_F(HeadlessTest, ReturnAndBackspaceArriveAsKeysAndAsCharacters) {
   p_->pushKey(13, 0);
-  expectMessages(drain(*p_), {{MessageType::KeyDown, 13}, {MessageType::Char, 13}, {MessageType::KeyUp, 13}});
+  expectMessages(drain(*p_),
+                 {{MessageType::KeyDown, 13}, {MessageType::Char, 13}, {MessageType::KeyUp, 13}});
   p_->pushKey(8, 0);
-  expectMessages(drain(*p_), {{MessageType::KeyDown, 8}, {MessageType::Char, 8}, {MessageType::KeyUp, 8}});
+  expectMessages(drain(*p_),
+                 {{MessageType::KeyDown, 8}, {MessageType::Char, 8}, {MessageType::KeyUp, 8}});
   // Other control keys give no character.
   p_->pushKey(27, 0);
   expectMessages(drain(*p_), {{MessageType::KeyDown, 27}, {MessageType::KeyUp, 27}});
@@ -115,7 +117,8 @@ TEST_F(HeadlessTest, KeysKeepTheirWindowsCodes) {
     EXPECT_EQ(messages.back().type, MessageType::KeyUp);
     EXPECT_EQ(messages.back().wParam, vk);
   }
-  for (std::uint32_t vk : {8u, 9u, 13u, 16u, 17u, 27u, 32u, 37u, 38u, 39u, 40u, 46u, 112u, 123u, 65u, 90u, 48u, 57u})
+  for (std::uint32_t vk :
+       {8u, 9u, 13u, 16u, 17u, 27u, 32u, 37u, 38u, 39u, 40u, 46u, 112u, 123u, 65u, 90u, 48u, 57u})
     EXPECT_NE(std::find(known.begin(), known.end(), vk), known.end()) << vk;
 }
 
@@ -143,7 +146,8 @@ TEST_P(MouseMappingTest, WindowPixelsArriveInFrameCoordinates) {
   for (const Message& m : messages) {
     // x in the low 16 bits, y in the high 16 bits, each as a 16-bit signed number.
     EXPECT_EQ(static_cast<std::int16_t>(m.lParam & 0xFFFF), c.frameX);
-    EXPECT_EQ(static_cast<std::int16_t>((static_cast<std::uint32_t>(m.lParam) >> 16) & 0xFFFF), c.frameY);
+    EXPECT_EQ(static_cast<std::int16_t>((static_cast<std::uint32_t>(m.lParam) >> 16) & 0xFFFF),
+              c.frameY);
   }
   int x = 0, y = 0;
   window->cursorPosition(x, y);
@@ -168,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MouseCase{"DoubleBelowBar", 1280, 1024, 3, 32, 1, 0},
                       MouseCase{"DoubleAboveLowerBar", 1280, 1024, 1279, 991, 639, 479},
                       MouseCase{"TripleSecondPixel", 1920, 1440, 5, 3, 1, 1},
-                      MouseCase{"TripleLastOfAPixel", 1920, 1440, 3 * 100 + 2, 3 * 200 + 2, 100, 200},
+                      MouseCase{"TripleLastOfAPixel", 1920, 1440, 3 * 100 + 2, 3 * 200 + 2, 100,
+                                200},
                       MouseCase{"TripleEnd", 1920, 1440, 1919, 1439, 639, 479},
                       MouseCase{"NonWholeStart", 1000, 750, 1, 1, 0, 0},
                       MouseCase{"NonWholeThird", 1000, 750, 2, 2, 1, 1},
@@ -182,15 +187,18 @@ TEST_F(HeadlessTest, ThePictureAndThePointerAgreeOnEveryPixel) {
   struct Case {
     int pointWidth, pointHeight, density;
   };
-  for (const Case c : {Case{1280, 960, 1}, Case{1920, 1440, 1}, Case{1280, 1024, 1}, Case{640, 480, 2}, Case{640, 480, 3}}) {
-    SCOPED_TRACE(std::to_string(c.pointWidth) + " x " + std::to_string(c.pointHeight) + " at " + std::to_string(c.density));
+  for (const Case c : {Case{1280, 960, 1}, Case{1920, 1440, 1}, Case{1280, 1024, 1},
+                       Case{640, 480, 2}, Case{640, 480, 3}}) {
+    SCOPED_TRACE(std::to_string(c.pointWidth) + " x " + std::to_string(c.pointHeight) + " at " +
+                 std::to_string(c.density));
     auto window = p_->createWindow("t", false);
     p_->setWindowSize(c.pointWidth, c.pointHeight);
     p_->setPixelDensity(c.density);
     // Each pixel holds its own position: x in the low 10 bits, y above.
     std::vector<std::uint32_t> frame(640 * 480);
     for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) frame[static_cast<std::size_t>(y) * 640 + x] = static_cast<std::uint32_t>(y << 10 | x);
+      for (int x = 0; x < 640; ++x)
+        frame[static_cast<std::size_t>(y) * 640 + x] = static_cast<std::uint32_t>(y << 10 | x);
     window->present(frame.data(), 640 * 4, {32, 0, 0, 0});
     const auto& picture = p_->windowPicture();
     const int width = p_->windowPictureWidth();
@@ -206,10 +214,12 @@ TEST_F(HeadlessTest, ThePictureAndThePointerAgreeOnEveryPixel) {
         const auto m = drain(*p_);
         ASSERT_EQ(m.size(), 1u);
         const int fx = static_cast<std::int16_t>(m[0].lParam & 0xFFFF);
-        const int fy = static_cast<std::int16_t>((static_cast<std::uint32_t>(m[0].lParam) >> 16) & 0xFFFF);
+        const int fy =
+            static_cast<std::int16_t>((static_cast<std::uint32_t>(m[0].lParam) >> 16) & 0xFFFF);
         // Every pixel of the point shows the same frame pixel.
         for (int k = 0; k < c.density; ++k) {
-          const std::uint32_t shown = picture[static_cast<std::size_t>(py * c.density + k) * width + px * c.density + k];
+          const std::uint32_t shown =
+              picture[static_cast<std::size_t>(py * c.density + k) * width + px * c.density + k];
           ASSERT_EQ(static_cast<int>(shown & 0x3FF), fx) << px << ", " << py;
           ASSERT_EQ(static_cast<int>(shown >> 10), fy) << px << ", " << py;
         }
@@ -232,8 +242,10 @@ TEST_F(HeadlessTest, BetweenWholeMultiplesThePointerStaysOnThePixelUnderIt) {
       const auto m = drain(*p_);
       ASSERT_EQ(m.size(), 1u);
       const int fx = static_cast<std::int16_t>(m[0].lParam & 0xFFFF);
-      const int fy = static_cast<std::int16_t>((static_cast<std::uint32_t>(m[0].lParam) >> 16) & 0xFFFF);
-      const double cx = (px - area.x + 0.5) * 640.0 / area.w, cy = (py - area.y + 0.5) * 480.0 / area.h;
+      const int fy =
+          static_cast<std::int16_t>((static_cast<std::uint32_t>(m[0].lParam) >> 16) & 0xFFFF);
+      const double cx = (px - area.x + 0.5) * 640.0 / area.w,
+                   cy = (py - area.y + 0.5) * 480.0 / area.h;
       EXPECT_LE(std::abs(fx + 0.5 - cx), 0.5 + 640.0 / area.w) << w << " x " << h << " at " << px;
       EXPECT_LE(std::abs(fy + 0.5 - cy), 0.5 + 480.0 / area.h) << w << " x " << h << " at " << py;
       EXPECT_TRUE(fx >= 0 && fx < 640 && fy >= 0 && fy < 480);
@@ -257,7 +269,8 @@ TEST_F(HeadlessTest, TheFirstWindowIsTheLargestWholeMultipleThatFitsCentred) {
     auto window = headless->createWindow("t", false);
     EXPECT_EQ(headless->windowBounds(), c.window) << c.desktopWidth << " x " << c.desktopHeight;
     // The frame fills it sharp, with no bars.
-    EXPECT_EQ(platform::frameArea(c.window.w, c.window.h), (platform::PixelRect{0, 0, c.window.w, c.window.h}));
+    EXPECT_EQ(platform::frameArea(c.window.w, c.window.h),
+              (platform::PixelRect{0, 0, c.window.w, c.window.h}));
     EXPECT_EQ(platform::wholeScale(platform::frameArea(c.window.w, c.window.h)), c.window.w / 640);
   }
 }
@@ -306,9 +319,13 @@ TEST_F(HeadlessTest, FocusChangesActivateAndDeactivateOnce) {
   EXPECT_TRUE(drain(*p_).empty());
   p_->pushFocus(false);
   p_->pushFocus(false);
-  expectMessages(drain(*p_), {{MessageType::Activate, 0}, {MessageType::ActivateApp, 0}, {MessageType::KillFocus, 0}});
+  expectMessages(
+      drain(*p_),
+      {{MessageType::Activate, 0}, {MessageType::ActivateApp, 0}, {MessageType::KillFocus, 0}});
   p_->pushFocus(true);
-  expectMessages(drain(*p_), {{MessageType::ActivateApp, 1}, {MessageType::Activate, 1}, {MessageType::SetFocus, 0}});
+  expectMessages(
+      drain(*p_),
+      {{MessageType::ActivateApp, 1}, {MessageType::Activate, 1}, {MessageType::SetFocus, 0}});
 }
 
 TEST_F(HeadlessTest, CloseGivesCloseThenDestroyOnce) {
@@ -339,7 +356,7 @@ TEST_F(HeadlessTest, ClockMovesOnlyWhenTold) {
 TEST_F(HeadlessTest, PadButtonsArriveAsTheKeysTheyStandFor) {
   using platform::PadButton;
   const std::pair<PadButton, std::uint32_t> cases[] = {
-      {PadButton::A, 32}, {PadButton::B, 27}, {PadButton::Y, 'H'}, {PadButton::Start, 'P'},
+      {PadButton::A, 32},    {PadButton::B, 27},  {PadButton::Y, 'H'},    {PadButton::Start, 'P'},
       {PadButton::Left, 37}, {PadButton::Up, 38}, {PadButton::Right, 39}, {PadButton::Down, 40}};
   for (auto [button, key] : cases) {
     SCOPED_TRACE(key);
@@ -377,8 +394,11 @@ TEST_F(HeadlessTest, AHeldDirectionRepeatsUntilItGoesUpOrTheFocusGoes) {
 
   p_->pushPadButton(platform::PadButton::Up, true);
   p_->pushFocus(false);
-  expectMessages(drain(*p_), {{MessageType::KeyDown, 38}, {MessageType::KeyUp, 38}, {MessageType::Activate, 0},
-                              {MessageType::ActivateApp, 0}, {MessageType::KillFocus, 0}});
+  expectMessages(drain(*p_), {{MessageType::KeyDown, 38},
+                              {MessageType::KeyUp, 38},
+                              {MessageType::Activate, 0},
+                              {MessageType::ActivateApp, 0},
+                              {MessageType::KillFocus, 0}});
   p_->advanceClock(1000);
   EXPECT_TRUE(drain(*p_).empty());
 }
@@ -391,9 +411,9 @@ TEST_F(HeadlessTest, TheStickIsADirectionBeyondItsThresholdAndLetGoBelowTheOther
     std::vector<Expected> messages;
   };
   const Step steps[] = {
-      {PadAxis::LeftX, 15000, {}},                                            // resting near the middle
+      {PadAxis::LeftX, 15000, {}},  // resting near the middle
       {PadAxis::LeftX, 20000, {{MessageType::KeyDown, 39}}},
-      {PadAxis::LeftX, 14000, {}},                                            // between the thresholds: held
+      {PadAxis::LeftX, 14000, {}},  // between the thresholds: held
       {PadAxis::LeftX, -30000, {{MessageType::KeyUp, 39}, {MessageType::KeyDown, 37}}},
       {PadAxis::LeftX, -5000, {{MessageType::KeyUp, 37}}},
       {PadAxis::LeftY, 32767, {{MessageType::KeyDown, 40}}},
@@ -436,7 +456,8 @@ TEST_P(FrameFormatTest, PresentedFrameReadsBackAsRgb) {
   std::vector<std::uint8_t> frame(static_cast<std::size_t>(pitch) * 480, 0);
   // The test pixel at the top left and bottom right; everything else zero.
   std::memcpy(frame.data(), c.pixel.data(), bpp);
-  std::memcpy(frame.data() + static_cast<std::size_t>(479) * pitch + 639 * bpp, c.pixel.data(), bpp);
+  std::memcpy(frame.data() + static_cast<std::size_t>(479) * pitch + 639 * bpp, c.pixel.data(),
+              bpp);
   std::memset(frame.data() + static_cast<std::size_t>(479) * pitch + 640 * bpp, 0xFF, 12);
 
   EXPECT_TRUE(p_->lastFrame().empty());
@@ -461,7 +482,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"Rgb565Mixed", {16, 0xF800, 0x07E0, 0x001F}, {0x41, 0x08}, 0x080808},
         FormatCase{"Bgr24", {24, 0, 0, 0}, {0x12, 0x34, 0x56}, 0x563412},
         FormatCase{"Xrgb32", {32, 0, 0, 0}, {0xEF, 0xCD, 0xAB, 0x99}, 0xABCDEF},
-        FormatCase{"Xbgr32", {32, 0x0000FF, 0x00FF00, 0xFF0000}, {0xEF, 0xCD, 0xAB, 0x00}, 0xEFCDAB}),
+        FormatCase{
+            "Xbgr32", {32, 0x0000FF, 0x00FF00, 0xFF0000}, {0xEF, 0xCD, 0xAB, 0x00}, 0xEFCDAB}),
     [](const auto& test) { return std::string(test.param.name); });
 
 std::uint32_t be32(const std::uint8_t* p) {
@@ -470,7 +492,8 @@ std::uint32_t be32(const std::uint8_t* p) {
 }
 
 // Reads back the PNG the backend writes (stored deflate blocks only), checking every checksum.
-std::vector<std::uint32_t> readStoredPng(const std::vector<std::uint8_t>& png, int& width, int& height) {
+std::vector<std::uint32_t> readStoredPng(const std::vector<std::uint8_t>& png, int& width,
+                                         int& height) {
   const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (png.size() < 8 || std::memcmp(png.data(), signature, 8) != 0) return {};
   std::vector<std::uint8_t> z;
@@ -493,7 +516,8 @@ std::vector<std::uint32_t> readStoredPng(const std::vector<std::uint8_t>& png, i
     last = z[at] & 1;
     const std::size_t n = z[at + 1] | z[at + 2] << 8;
     if ((n ^ (z[at + 3] | z[at + 4] << 8)) != 0xFFFF) return {};
-    raw.insert(raw.end(), z.begin() + static_cast<std::ptrdiff_t>(at + 5), z.begin() + static_cast<std::ptrdiff_t>(at + 5 + n));
+    raw.insert(raw.end(), z.begin() + static_cast<std::ptrdiff_t>(at + 5),
+               z.begin() + static_cast<std::ptrdiff_t>(at + 5 + n));
     at += 5 + n;
   }
   std::uint32_t a = 1, b = 0;
@@ -504,14 +528,16 @@ std::vector<std::uint32_t> readStoredPng(const std::vector<std::uint8_t>& png, i
     const std::uint8_t* row = raw.data() + static_cast<std::size_t>(y) * (1 + 3 * width);
     if (row[0] != 0) return {};
     for (int x = 0; x < width; ++x)
-      pixels.push_back(static_cast<std::uint32_t>(row[1 + 3 * x]) << 16 | row[2 + 3 * x] << 8 | row[3 + 3 * x]);
+      pixels.push_back(static_cast<std::uint32_t>(row[1 + 3 * x]) << 16 | row[2 + 3 * x] << 8 |
+                       row[3 + 3 * x]);
   }
   return pixels;
 }
 
 TEST_F(HeadlessTest, DumpedFrameHoldsThePixels) {
   std::vector<std::uint32_t> frame(640 * 480);
-  for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
+  for (std::size_t i = 0; i < frame.size(); ++i)
+    frame[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
   auto window = p_->createWindow("dump", false);
   EXPECT_FALSE(p_->dumpFrame("/tmp/never-written.png"));
   window->present(frame.data(), 640 * 4, {32, 0, 0, 0});
@@ -534,7 +560,8 @@ TEST_F(HeadlessTest, DumpedFrameHoldsThePixels) {
   const std::string header = "P6\n640 480\n255\n";
   ASSERT_EQ(ppmBytes.size(), header.size() + 640 * 480 * 3);
   EXPECT_EQ(ppmBytes.substr(0, header.size()), header);
-  EXPECT_EQ(static_cast<std::uint8_t>(ppmBytes[header.size() + 3 * 1000 + 1]), (frame[1000] >> 8) & 0xFF);
+  EXPECT_EQ(static_cast<std::uint8_t>(ppmBytes[header.size() + 3 * 1000 + 1]),
+            (frame[1000] >> 8) & 0xFF);
 }
 
 TEST_F(HeadlessTest, AudioRunsTheCallbackOnlyWhilePlaying) {
@@ -603,7 +630,8 @@ TEST_F(HeadlessTest, UrlsAndMessageBoxesAreRecorded) {
   EXPECT_EQ(p_->openedUrls().size(), 5u);
   ::testing::internal::CaptureStderr();
   p_->messageBox("Error", "Failed to create window.");
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Failed to create window."), std::string::npos);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Failed to create window."),
+            std::string::npos);
   EXPECT_EQ(p_->messageBoxes(), std::vector<std::string>{"Failed to create window."});
 }
 

@@ -43,8 +43,8 @@ TEST_P(SdlPresentTest, PresentsEveryFormatAndTogglesFullScreen) {
   auto window = system->createWindow("Mealgrid v1.03", false);
   ASSERT_TRUE(window);
   EXPECT_FALSE(window->isFullScreen());
-  const platform::PixelFormat formats[] = {{15, 0, 0, 0}, {16, 0, 0, 0}, {24, 0, 0, 0},
-                                           {32, 0, 0, 0}, {32, 0xFF, 0xFF00, 0xFF0000}};
+  const platform::PixelFormat formats[] = {
+      {15, 0, 0, 0}, {16, 0, 0, 0}, {24, 0, 0, 0}, {32, 0, 0, 0}, {32, 0xFF, 0xFF00, 0xFF0000}};
   std::vector<std::uint8_t> frame(640 * 4 * 480, 0x5A);
   for (const auto& format : formats) {
     const int pitch = 640 * ((format.bitsPerPixel + 7) / 8);
@@ -71,15 +71,16 @@ TEST_P(SdlPresentTest, PresentsEveryFormatAndTogglesFullScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SdlPresentTest, ::testing::Values("", "software"),
-                         [](const auto& test) { return std::string(*test.param ? "Renderer" : "WindowSurface"); });
+                         [](const auto& test) {
+                           return std::string(*test.param ? "Renderer" : "WindowSurface");
+                         });
 
 TEST_F(SdlTest, InterruptClosesThenDestroysTheWindow) {
   auto system = platform::createPlatform(platform::Backend::Sdl);
   auto window = system->createWindow("t", false);
   ASSERT_TRUE(window);
   platform::Message m;
-  while (system->pollMessage(m)) {
-  }
+  while (system->pollMessage(m)) {}
   // SDL turns SIGINT into its quit event, the same path as the window's close button.
   std::raise(SIGINT);
   std::vector<platform::MessageType> types;
@@ -100,7 +101,8 @@ TEST_F(SdlTest, AudioPlaysOnTheDummyDeviceAndIsAbsentWithoutOne) {
     });
     ASSERT_TRUE(device);
     device->pause(false);
-    for (int i = 0; i < 200 && calls == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 200 && calls == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     device->lock();
     const int seen = calls;
     device->unlock();
@@ -121,8 +123,8 @@ TEST_F(SdlTest, OpenUrlSpawnsTheOpenerWithoutAShell) {
   ASSERT_NE(::mkdtemp(folder), nullptr);
   const fs::path log = fs::path(folder) / "args";
   const fs::path opener = fs::path(folder) / "xdg-open";
-  std::ofstream(opener) << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" << log.string() << ".tmp'\nmv '"
-                        << log.string() << ".tmp' '" << log.string() << "'\n";
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" << log.string()
+                        << ".tmp'\nmv '" << log.string() << ".tmp' '" << log.string() << "'\n";
   fs::permissions(opener, fs::perms::owner_all);
   const char* path = std::getenv("PATH");
   const std::string savedPath = path ? path : "";
@@ -135,7 +137,8 @@ TEST_F(SdlTest, OpenUrlSpawnsTheOpenerWithoutAShell) {
   EXPECT_TRUE(system->openUrl(url));
   ::setenv("PATH", savedPath.c_str(), 1);
 
-  for (int i = 0; i < 500 && !fs::exists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && !fs::exists(log); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::ifstream in(log);
   const std::string args((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(args, "1|" + url + "|");

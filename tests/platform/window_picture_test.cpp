@@ -99,10 +99,10 @@ TEST(FrameArea, WholeMultiplesAreSharpAndTheRestSmooth) {
     int whole;
   };
   const Case cases[] = {
-      {640, 480, {0, 0, 640, 480}, 1},         {1280, 960, {0, 0, 1280, 960}, 2},
-      {1280, 1024, {0, 32, 1280, 960}, 2},     {2000, 1440, {40, 0, 1920, 1440}, 3},
-      {1000, 750, {0, 0, 1000, 750}, 0},       {1920, 1080, {240, 0, 1440, 1080}, 0},
-      {641, 480, {0, 0, 640, 480}, 1},         {320, 240, {0, 0, 320, 240}, 0},
+      {640, 480, {0, 0, 640, 480}, 1},     {1280, 960, {0, 0, 1280, 960}, 2},
+      {1280, 1024, {0, 32, 1280, 960}, 2}, {2000, 1440, {40, 0, 1920, 1440}, 3},
+      {1000, 750, {0, 0, 1000, 750}, 0},   {1920, 1080, {240, 0, 1440, 1080}, 0},
+      {641, 480, {0, 0, 640, 480}, 1},     {320, 240, {0, 0, 320, 240}, 0},
   };
   for (const Case& c : cases) {
     const PixelRect area = platform::frameArea(c.w, c.h);
@@ -130,7 +130,8 @@ std::set<std::pair<int, int>> tilesOf(const std::vector<PixelRect>& rects) {
     EXPECT_EQ(r.y % platform::kTileHeight, 0);
     for (int y = r.y; y < r.y + r.h; y += platform::kTileHeight)
       for (int x = r.x; x < r.x + r.w; x += platform::kTileWidth) {
-        const bool fresh = tiles.insert({x / platform::kTileWidth, y / platform::kTileHeight}).second;
+        const bool fresh =
+            tiles.insert({x / platform::kTileWidth, y / platform::kTileHeight}).second;
         EXPECT_TRUE(fresh) << "two rectangles hold tile " << x << ", " << y;
       }
   }
@@ -146,10 +147,11 @@ struct Change {
 
 std::vector<Change> changes() {
   std::vector<Change> list = {
-      {"top left", {{0, 0}}},          {"top right", {{639, 0}}},     {"bottom left", {{0, 479}}},
-      {"bottom right", {{639, 479}}},  {"top edge", {{320, 0}}},      {"bottom edge", {{333, 479}}},
-      {"left edge", {{0, 250}}},       {"right edge", {{639, 231}}},  {"middle", {{321, 241}}},
-      {"tile seam", {{31, 15}, {32, 16}}},
+      {"top left", {{0, 0}}},      {"top right", {{639, 0}}},
+      {"bottom left", {{0, 479}}}, {"bottom right", {{639, 479}}},
+      {"top edge", {{320, 0}}},    {"bottom edge", {{333, 479}}},
+      {"left edge", {{0, 250}}},   {"right edge", {{639, 231}}},
+      {"middle", {{321, 241}}},    {"tile seam", {{31, 15}, {32, 16}}},
   };
   Change block{"block", {}};
   for (int y = 100; y < 160; ++y)
@@ -157,7 +159,8 @@ std::vector<Change> changes() {
   list.push_back(block);
   std::mt19937 random(3);
   Change scattered{"scattered", {}};
-  for (int i = 0; i < 40; ++i) scattered.pixels.push_back({static_cast<int>(random() % kW), static_cast<int>(random() % kH)});
+  for (int i = 0; i < 40; ++i)
+    scattered.pixels.push_back({static_cast<int>(random() % kW), static_cast<int>(random() % kH)});
   list.push_back(scattered);
   return list;
 }
@@ -180,7 +183,8 @@ TEST(ChangeFinder, ReportsExactlyTheChangedTilesInDisjointRectangles) {
   // A block of tiles is one rectangle, not one per band.
   const Frame before = frame;
   for (int y = 16; y < 64; ++y)
-    for (int x = 64; x < 160; ++x) frame.set(x, y, ~before.rgb()[static_cast<std::size_t>(y) * kW + x] & 0xFFFFFF);
+    for (int x = 64; x < 160; ++x)
+      frame.set(x, y, ~before.rgb()[static_cast<std::size_t>(y) * kW + x] & 0xFFFFFF);
   finder.compare(frame.bytes.data(), Frame::kPitch, frame.format, found);
   EXPECT_EQ(found, (std::vector<PixelRect>{{64, 16, 96, 48}}));
   // Another format is another picture.
@@ -216,7 +220,8 @@ TEST(ChangeFinder, TakesTheCallersChangedTilesAndRemembersThem) {
 // After every change the picture equals the plain rendering of the new frame (nothing stale),
 // and every window pixel that differs from the picture before lies in a pushed rectangle.
 TEST(FramePresenter, KeepsTheWindowEqualToAPlainRenderingAndPushesEveryChange) {
-  const std::pair<int, int> sizes[] = {{640, 480}, {1280, 960}, {1920, 1440}, {1280, 1024}, {1000, 750}, {1366, 768}};
+  const std::pair<int, int> sizes[] = {{640, 480},   {1280, 960}, {1920, 1440},
+                                       {1280, 1024}, {1000, 750}, {1366, 768}};
   for (auto [w, h] : sizes) {
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
     std::mt19937 random(static_cast<unsigned>(w * h));
@@ -227,7 +232,8 @@ TEST(FramePresenter, KeepsTheWindowEqualToAPlainRenderingAndPushesEveryChange) {
     EXPECT_EQ(pushed, (std::vector<PixelRect>{{0, 0, w, h}}));
     std::vector<std::uint32_t> expected = plainPicture(frame, w, h);
     ASSERT_EQ(picture.pixels, expected);
-    EXPECT_TRUE(presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view).empty());
+    EXPECT_TRUE(
+        presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view).empty());
 
     for (const Change& change : changes()) {
       for (auto [x, y] : change.pixels) frame.set(x, y, random() | 0x01000000);
@@ -247,7 +253,8 @@ TEST(FramePresenter, KeepsTheWindowEqualToAPlainRenderingAndPushesEveryChange) {
       EXPECT_EQ(outside, 0) << change.name;
       for (const PixelRect& r : pushed) {
         EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= w && r.y + r.h <= h) << change.name;
-        EXPECT_LT(r.area(), static_cast<long>(w) * h / 4) << change.name << ": far more than changed";
+        EXPECT_LT(r.area(), static_cast<long>(w) * h / 4)
+            << change.name << ": far more than changed";
       }
     }
   }
@@ -256,7 +263,8 @@ TEST(FramePresenter, KeepsTheWindowEqualToAPlainRenderingAndPushesEveryChange) {
 // Whole multiples draw straight from the frame and smooth sizes from the converted one: a window
 // that changes between them, with frames changing in each, still shows every pixel right.
 TEST(FramePresenter, StaysRightAcrossResizesBetweenSharpAndSmooth) {
-  const std::pair<int, int> sizes[] = {{1280, 960}, {1000, 750}, {1280, 960}, {640, 480}, {1366, 768}, {1920, 1440}};
+  const std::pair<int, int> sizes[] = {{1280, 960}, {1000, 750}, {1280, 960},
+                                       {640, 480},  {1366, 768}, {1920, 1440}};
   std::mt19937 random(5);
   Frame frame(random);
   platform::FramePresenter presenter;
@@ -264,7 +272,8 @@ TEST(FramePresenter, StaysRightAcrossResizesBetweenSharpAndSmooth) {
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
     Picture picture(w, h);
     for (int step = 0; step < 3; ++step) {
-      for (int i = 0; i < 40; ++i) frame.set(static_cast<int>(random() % kW), static_cast<int>(random() % kH), random());
+      for (int i = 0; i < 40; ++i)
+        frame.set(static_cast<int>(random() % kW), static_cast<int>(random() % kH), random());
       presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view);
       ASSERT_EQ(picture.pixels, plainPicture(frame, w, h)) << "step " << step;
     }
@@ -278,9 +287,11 @@ TEST(FramePresenter, RepaintAllRestoresAPictureTheDisplayLost) {
   platform::FramePresenter presenter;
   presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view);
   std::fill(picture.pixels.begin(), picture.pixels.end(), 0x00FF00FFu);
-  EXPECT_TRUE(presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view).empty());
+  EXPECT_TRUE(
+      presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view).empty());
   presenter.repaintAll();
-  const auto pushed = presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view);
+  const auto pushed =
+      presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view);
   EXPECT_EQ(pushed, (std::vector<PixelRect>{{0, 0, 1000, 750}}));
   EXPECT_EQ(picture.pixels, plainPicture(frame, 1000, 750));
 

@@ -46,7 +46,9 @@ class BoardDrawing : public ::testing::Test {
     screen->update(dt, true);
   }
   // The colour inside a cell (under any overlay) and on its rim (where overlays draw).
-  std::uint32_t inside(int row, int col) const { return world.pixel(cellX(col) + 27, cellY(row) + 27); }
+  std::uint32_t inside(int row, int col) const {
+    return world.pixel(cellX(col) + 27, cellY(row) + 27);
+  }
   std::uint32_t rim(int row, int col) const { return world.pixel(cellX(col) + 1, cellY(row) + 1); }
 
   boardtest::ConfigFolder config;
@@ -82,8 +84,8 @@ TEST_F(BoardDrawing, AHiddenIdleItemShowsTheCoverUntilHoveredOrSelected) {
 
 TEST_F(BoardDrawing, AShownDialogHidesTheOverlaysButNotTheItemsAndCovers) {
   start(playable({{4, 4, 'B'}}));
-  world.click(cellX(2) + 27, cellY(5) + 27);  // selects (5, 2), 'e'
-  board().cell(6, 6).setHint(true);           // 'b'
+  world.click(cellX(2) + 27, cellY(5) + 27);   // selects (5, 2), 'e'
+  board().cell(6, 6).setHint(true);            // 'b'
   world.moveTo(cellX(1) + 27, cellY(3) + 27);  // hovers (3, 1), 'g'
   frame();
   CDialogBox dialog(400, 300, 100, 100);
@@ -230,10 +232,8 @@ TEST_F(BoardDrawing, ParticlesTouchingTheFrameEdgeAreNotDrawnButStillMove) {
     bool drawn;
   };
   const Case cases[] = {
-      {"Inside", 600, 300, true},
-      {"LastColumnsFree", 637, 300, true},
-      {"TouchesX640", 639, 300, false},
-      {"LastRowsFree", 600, 477, true},
+      {"Inside", 600, 300, true},       {"LastColumnsFree", 637, 300, true},
+      {"TouchesX640", 639, 300, false}, {"LastRowsFree", 600, 477, true},
       {"TouchesY480", 600, 479, false},
   };
   for (const Case& c : cases) {

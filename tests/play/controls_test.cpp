@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/dialog_box.h"
 #include "tests/game/board_fixture.h"
 #include "tests/play/game_screen_fixture.h"
 #include "toolkit/widgets/component_p.h"
 #include "toolkit/widgets/label.h"
 #include "toolkit/widgets/label_p.h"
+#include "ui/dialog_box.h"
 
 namespace {
 
@@ -106,7 +106,8 @@ TEST_F(ControlsTest, ADisabledButtonKeepsItsDisabledImageUntilEnabled) {
   moveTo(30, 30);
   frame();
   EXPECT_EQ(at(20, 20), colourOf(22)) << "the pointer entered";
-  EXPECT_EQ(at(100, 20), colourOf(8)) << "a button without a disabled image shows nothing over the dialog";
+  EXPECT_EQ(at(100, 20), colourOf(8))
+      << "a button without a disabled image shows nothing over the dialog";
   moveTo(200, 200);
   frame();
   EXPECT_EQ(at(20, 20), colourOf(22)) << "the pointer left";
@@ -224,7 +225,8 @@ TEST_F(ControlsTest, AnAdjustBarOf124WithA24KnobHoldsTheValues0To99) {
 TEST_F(ControlsTest, AnAdjustBarsKnobLightsUpUnderThePointerAndReportsReleases) {
   static int releases = 0;
   releases = 0;
-  CAdjustBar* bar = dialog->addAdjustBar(20, 60, 40, 41, 42, 43, false, nullptr, [] { ++releases; });
+  CAdjustBar* bar =
+      dialog->addAdjustBar(20, 60, 40, 41, 42, 43, false, nullptr, [] { ++releases; });
   show();
   bar->setValue(50);
   moveTo(20 + 50 + 5, 65);
@@ -303,8 +305,12 @@ TEST(ControlDispatch, EventsReachTheControlNamedByTheComponent) {
    public:
     void onEnter() override { log += "enter "; }
     void onLeave() override { log += "leave "; }
-    void onPress(int a, int b) override { log += "press" + std::to_string(a) + "," + std::to_string(b) + " "; }
-    void onRelease(int x, int y) override { log += "release" + std::to_string(x) + "," + std::to_string(y) + " "; }
+    void onPress(int a, int b) override {
+      log += "press" + std::to_string(a) + "," + std::to_string(b) + " ";
+    }
+    void onRelease(int x, int y) override {
+      log += "release" + std::to_string(x) + "," + std::to_string(y) + " ";
+    }
     void onValueChanged(int v) override { log += "value" + std::to_string(v) + " "; }
     std::string log;
   };
@@ -312,7 +318,8 @@ TEST(ControlDispatch, EventsReachTheControlNamedByTheComponent) {
   std::unique_ptr<VX_Component> label(VX_CreateComponent(VX_TYPE_LABEL, nullptr, VXR_USER_DATA_2,
                                                          static_cast<CControl*>(&control)));
   std::unique_ptr<VX_Component> plain(VX_CreateComponent(VX_TYPE_LABEL, nullptr));
-  for (int event = 0; event <= 8; ++event) controlDispatch(label.get(), event, event * 10, event + 1);
+  for (int event = 0; event <= 8; ++event)
+    controlDispatch(label.get(), event, event * 10, event + 1);
   EXPECT_EQ(control.log, "press10,2 release20,3 enter leave value70 ");
   controlDispatch(plain.get(), 1, 0, 0);  // no control: nothing
   controlDispatch(nullptr, 1, 0, 0);

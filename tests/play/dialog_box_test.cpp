@@ -72,7 +72,8 @@ TEST(DialogFrame, PiecesArePlacedAndSizedFromTheirImages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     playtest::PlayWorld world([&](int image) {
-      return image >= 0 && image <= 8 ? c.sizes[static_cast<std::size_t>(image)] : playtest::sizeOf(image);
+      return image >= 0 && image <= 8 ? c.sizes[static_cast<std::size_t>(image)]
+                                      : playtest::sizeOf(image);
     });
     CDialogBox dialog(50, 40, c.width, c.height);
     EXPECT_EQ(piecesOf(dialog), c.pieces);
@@ -108,12 +109,13 @@ TEST_F(DialogBoxTest, TheFrameIsDrawnCornersUnderEdgesUnderTheFilling) {
     int x, y, image;
   };
   const Probe probes[] = {
-      {"TopLeftCorner", 0, 0, 0},       {"TopEdgeStarts", 32, 0, 4},     {"TopEdgeEnds", 267, 15, 4},
-      {"TopRightCorner", 268, 0, 1},    {"BottomRight", 299, 259, 2},    {"BottomLeft", 0, 259, 3},
-      {"RightEdge", 290, 100, 5},       {"LeftEdge", 5, 100, 7},         {"BottomEdge", 150, 250, 6},
-      {"Filling", 150, 100, 8},         {"FillingOverCorner", 20, 40, 8},
+      {"TopLeftCorner", 0, 0, 0},    {"TopEdgeStarts", 32, 0, 4},      {"TopEdgeEnds", 267, 15, 4},
+      {"TopRightCorner", 268, 0, 1}, {"BottomRight", 299, 259, 2},     {"BottomLeft", 0, 259, 3},
+      {"RightEdge", 290, 100, 5},    {"LeftEdge", 5, 100, 7},          {"BottomEdge", 150, 250, 6},
+      {"Filling", 150, 100, 8},      {"FillingOverCorner", 20, 40, 8},
   };
-  for (const Probe& p : probes) EXPECT_EQ(world.pixel(100 + p.x, 100 + p.y), colourOf(p.image)) << p.name;
+  for (const Probe& p : probes)
+    EXPECT_EQ(world.pixel(100 + p.x, 100 + p.y), colourOf(p.image)) << p.name;
   // Outside the dialog the darkened game shows: the panel's tiles, and cell (2, 4), 'f'.
   EXPECT_EQ(world.pixel(99, 150), world.shaded(colourOf(8), 80));
   EXPECT_EQ(world.pixel(400, 150), world.shaded(colourOf(124), 80));
@@ -127,7 +129,8 @@ TEST_F(DialogBoxTest, ShowingTheDialogDropsTheHoverLookOfItsControls) {
   ASSERT_EQ(dialog.controls(), (std::vector<CControl*>{button, box, bar}));
   world.shell.dialogs[6] = &dialog;
   world.shell.showScreen(6);
-  for (CControl* control : dialog.controls()) control->onEnter();  // as if the pointer rested on each
+  for (CControl* control : dialog.controls())
+    control->onEnter();  // as if the pointer rested on each
   frame();
   EXPECT_EQ(world.pixel(120, 120), colourOf(21));
   EXPECT_EQ(world.pixel(120, 160), colourOf(27));
@@ -146,7 +149,7 @@ TEST_F(DialogBoxTest, WhileShownNothingOfTheGameCanBeClicked) {
   world.shell.showScreen(6);
   world.shell.screens.clear();
   frame();
-  world.click(14 + 5, 362 + 5);  // the restart button of the panel
+  world.click(14 + 5, 362 + 5);   // the restart button of the panel
   world.click(184 + 27, 7 + 27);  // a board cell
   EXPECT_TRUE(world.shell.screens.empty());
   EXPECT_FALSE(board().selection1.holdsCell());

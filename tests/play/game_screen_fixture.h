@@ -4,7 +4,6 @@
 // middle, so the item under them still shows.
 #pragma once
 
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -12,23 +11,23 @@
 #include <string>
 #include <vector>
 
-#include "ui/dialog_box.h"
-#include "ui/shell_link.h"
 #include "game/game_board.h"
-#include "ui/game_resources.h"
-#include "play/game_screen.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "play/game_screen.h"
 #include "toolkit/display/application.h"
 #include "toolkit/display/application_p.h"
 #include "toolkit/display/bitmap.h"
+#include "toolkit/display/bitmap_font.h"
 #include "toolkit/display/display_device.h"
 #include "toolkit/display/screen_p.h"
 #include "toolkit/display/surface.h"
-#include "toolkit/display/bitmap_font.h"
 #include "toolkit/graphics/dib_section.h"
 #include "toolkit/graphics/image.h"
 #include "toolkit/graphics/image_bodies.h"
+#include "ui/dialog_box.h"
+#include "ui/game_resources.h"
+#include "ui/shell_link.h"
 
 namespace playtest {
 
@@ -63,7 +62,7 @@ inline PictureSize sizeOf(int image) {
   if (image == 118) return {470, 480};
   if (image >= 119 && image <= 139) return {54, 54};
   if (image == 150) return {100, 56};
-  if (image == 167) return {200, 60};                // the paused banner and the line under it
+  if (image == 167) return {200, 60};  // the paused banner and the line under it
   if (image == 168) return {160, 20};
   return {0, 0};
 }
@@ -145,14 +144,19 @@ class PlayWorld {
         images->setImage(i, fontStrip(i));
       } else if (i == 151) {
         // Four 20 x 20 frames, each of its own colour: frame f is colourOf(200 + f).
-        images->setImage(i, makePicture(80, 20, [](int x, int) { return colourOf(200 + x / 20); }, false));
+        images->setImage(i, makePicture(
+                                80, 20, [](int x, int) { return colourOf(200 + x / 20); }, false));
       } else if (i >= 132 && i <= 139) {
-        images->setImage(i, makePicture(54, 54, [i](int x, int y) {
-          const bool rim = x < 4 || y < 4 || x >= 50 || y >= 50;
-          return rim ? colourOf(i) : kMagenta;
-        }, true));
+        images->setImage(i, makePicture(
+                                54, 54,
+                                [i](int x, int y) {
+                                  const bool rim = x < 4 || y < 4 || x >= 50 || y >= 50;
+                                  return rim ? colourOf(i) : kMagenta;
+                                },
+                                true));
       } else if (const PictureSize s = sizes(i); s.width > 0) {
-        images->setImage(i, makePicture(s.width, s.height, [i](int, int) { return colourOf(i); }, false));
+        images->setImage(i, makePicture(
+                                s.width, s.height, [i](int, int) { return colourOf(i); }, false));
       }
     }
     bitmaps = createBitmapTable(device, *images, 0);
@@ -193,7 +197,8 @@ class PlayWorld {
   // Pixel (x, y) of the mixing surface as 0x00RRGGBB.
   std::uint32_t pixel(int x, int y) const {
     const VX_ColorTriple c = surface()->getPixelColor(x, y);
-    return (static_cast<std::uint32_t>(c.red) << 16) | (static_cast<std::uint32_t>(c.green) << 8) | c.blue;
+    return (static_cast<std::uint32_t>(c.red) << 16) | (static_cast<std::uint32_t>(c.green) << 8) |
+           c.blue;
   }
   // What darkening at the level makes of a colour on a surface of the frame's format.
   std::uint32_t shaded(std::uint32_t rgb, int level) const {
@@ -201,13 +206,17 @@ class PlayWorld {
     scratch->setPixelColor(0, 0, tripleOf(rgb));
     scratch->shadeRect(0, 0, 1, 1, level, 2);
     const VX_ColorTriple c = scratch->getPixelColor(0, 0);
-    return (static_cast<std::uint32_t>(c.red) << 16) | (static_cast<std::uint32_t>(c.green) << 8) | c.blue;
+    return (static_cast<std::uint32_t>(c.red) << 16) | (static_cast<std::uint32_t>(c.green) << 8) |
+           c.blue;
   }
   static VX_ColorTriple tripleOf(std::uint32_t rgb) {
-    return {static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb >> 16)};
+    return {static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8),
+            static_cast<std::uint8_t>(rgb >> 16)};
   }
   // Pixel (x, y) of the last frame the platform presented, 0x00RRGGBB.
-  std::uint32_t presented(int x, int y) const { return headless->lastFrame()[static_cast<std::size_t>(y * 640 + x)]; }
+  std::uint32_t presented(int x, int y) const {
+    return headless->lastFrame()[static_cast<std::size_t>(y * 640 + x)];
+  }
   void clearFrame() const {
     const VX_Rect all{0, 0, 640, 480};
     surface()->fillRect(&all, 0);
@@ -225,7 +234,8 @@ class PlayWorld {
   // Characters as the window delivers typed text.
   void type(const std::string& text) const {
     for (char ch : text)
-      appBody()->windowProc(window.getWindowHandle(), platform::MessageType::Char, static_cast<unsigned char>(ch), 0);
+      appBody()->windowProc(window.getWindowHandle(), platform::MessageType::Char,
+                            static_cast<unsigned char>(ch), 0);
   }
   void click(int x, int y) const {
     moveTo(x, y);

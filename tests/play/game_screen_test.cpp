@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
-#include "ui/controls.h"
 #include "tests/game/board_fixture.h"
 #include "tests/play/game_screen_fixture.h"
+#include "ui/controls.h"
 
 namespace {
 
@@ -29,7 +29,9 @@ void countDialogClick() { ++dialogClicks; }
 // A dialog of the test: a frame with one button (images 20, 21) at (20, 20).
 class TestDialog : public CDialogBox {
  public:
-  TestDialog(int x, int y, int w, int h) : CDialogBox(x, y, w, h) { button = addButton(20, 20, 20, 21, &countDialogClick); }
+  TestDialog(int x, int y, int w, int h) : CDialogBox(x, y, w, h) {
+    button = addButton(20, 20, 20, 21, &countDialogClick);
+  }
   void update(float elapsed) override { updates.push_back(elapsed); }
   void afterDraw(float elapsed) override { afterDraws.push_back(elapsed); }
   CButton* button = nullptr;
@@ -243,12 +245,14 @@ TEST_F(GameScreenTest, FocusLossDrawsOneDarkenedFrameWithTheDialogOrThePausedBoa
     // Under a dialog the items show, darkened once at 120; a game in play pauses instead and
     // shows the empty board under its caption, so that the items cannot be studied.
     const std::uint32_t item = colourOf(c.dialogShown ? 121 : 118);  // cell (7, 0), 'c'
-    EXPECT_EQ(world.presented(cellX(0), cellY(7)), world.shaded(item, 120)) << "darkened once, at 120";
+    EXPECT_EQ(world.presented(cellX(0), cellY(7)), world.shaded(item, 120))
+        << "darkened once, at 120";
     EXPECT_EQ(world.presented(5, 470), world.shaded(colourOf(8), 120)) << "the panel too";
     // (300, 150) is the dialog's corner, or cell (2, 2).
     EXPECT_EQ(world.presented(300, 150), world.shaded(colourOf(c.dialogShown ? 0 : 118), 120))
         << "the dialog is drawn into the darkened frame";
-    EXPECT_EQ(world.presented(400, 213) == colourOf(167), !c.dialogShown) << "the caption over the board";
+    EXPECT_EQ(world.presented(400, 213) == colourOf(167), !c.dialogShown)
+        << "the caption over the board";
     EXPECT_EQ(gameScreen()->isPaused(), !c.dialogShown);
     gameScreen()->resume();
   }
@@ -278,8 +282,8 @@ TEST_F(GameScreenTest, TheMascotShowsTheFrameTheBoardChose) {
     if (shown.empty() || shown.back() != p) shown.push_back(p);
   }
   // The panel shows the frame chosen at the previous update: 0, then 1, 2, 3 and 0 again.
-  EXPECT_EQ(shown, (std::vector<std::uint32_t>{colourOf(200), colourOf(201), colourOf(202), colourOf(203),
-                                               colourOf(200)}));
+  EXPECT_EQ(shown, (std::vector<std::uint32_t>{colourOf(200), colourOf(201), colourOf(202),
+                                               colourOf(203), colourOf(200)}));
 }
 
 }  // namespace

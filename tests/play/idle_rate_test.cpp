@@ -19,23 +19,29 @@ namespace {
 
 // Row 7 gets "a a a" when (6, 2) and (7, 2) trade places; the three eaten, columns 0 to 2 fall
 // one row and bring "h h" down beside the "h" of column 3: a second run, eaten in turn.
-const Rows kCascade = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "egcegceg", "fbdfbdfb", "gcegcegc", "bhabdfbd", "aahhegce"};
+const Rows kCascade = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "egcegceg",
+                       "fbdfbdfb", "gcegcegc", "bhabdfbd", "aahhegce"};
 
 struct Outcome {
   Rows rows;
   int score = 0;
-  int scoreSteps = 0;      // resolutions that scored
-  int slowFrames = 0;      // frames that came more than a tick after the one before
-  double gameTime = 0;     // the sum of the steps the board was given
+  int scoreSteps = 0;   // resolutions that scored
+  int slowFrames = 0;   // frames that came more than a tick after the one before
+  double gameTime = 0;  // the sum of the steps the board was given
 };
 
 // A loop callback that steps the board, and marks the frame whenever the board drew
 // something else than before, so the window sees exactly the board's motion.
 class BoardLoop : public VX_Callback {
  public:
-  BoardLoop(CGameBoard& board, RecordingPainter& painter, platform::HeadlessPlatform& headless, VX_Window& window,
-            VX_Application& app, Outcome& out)
-      : board_(board), painter_(painter), headless_(headless), window_(window), app_(app), out_(out) {}
+  BoardLoop(CGameBoard& board, RecordingPainter& painter, platform::HeadlessPlatform& headless,
+            VX_Window& window, VX_Application& app, Outcome& out)
+      : board_(board),
+        painter_(painter),
+        headless_(headless),
+        window_(window),
+        app_(app),
+        out_(out) {}
 
   void execute(float elapsed, bool) override {
     out_.gameTime += elapsed;
@@ -43,7 +49,8 @@ class BoardLoop : public VX_Callback {
     painter_.calls.clear();
     board_.update(elapsed);
     std::vector<int> drawn;
-    for (const DrawCall& c : painter_.calls) drawn.insert(drawn.end(), {c.kind, c.image, c.x, c.y, c.width});
+    for (const DrawCall& c : painter_.calls)
+      drawn.insert(drawn.end(), {c.kind, c.image, c.x, c.y, c.width});
     if (drawn != lastDrawn_) {
       VX_Rect r{0, 0, 1, 1};
       window_.getMixingSurface()->fillRect(&r, ++marks_);

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr std::uint32_t kTab = 9, kReturn = 13, kEscape = 27, kSpace = 32, kLeft = 37, kUp = 38, kRight = 39,
-                        kDown = 40, kFullScreen = 122;
+constexpr std::uint32_t kTab = 9, kReturn = 13, kEscape = 27, kSpace = 32, kLeft = 37, kUp = 38,
+                        kRight = 39, kDown = 40, kFullScreen = 122;
 
 // One move on an otherwise stuck board: (3, 3) slides left into (3, 2) for a row of three at
 // (3, 0) to (3, 2). Every other swap is refused.
@@ -51,7 +51,9 @@ class ControlsFlow : public ShellTest {
     });
     return run(std::move(script));
   }
-  void key(std::uint32_t virtualKey, char character = 0) { headless->pushKey(virtualKey, character); }
+  void key(std::uint32_t virtualKey, char character = 0) {
+    headless->pushKey(virtualKey, character);
+  }
   void pad(platform::PadButton button) {
     headless->pushPadButton(button, true);
     headless->pushPadButton(button, false);
@@ -73,12 +75,14 @@ TEST_F(ControlsFlow, TheModeDialogStartsEachModeAndBackStartsNothing) {
     int shown = -2, played = -1, barAtStart = 0, barLater = 0;
     play({
         {2, [&] { player.clickButton(0, 75, 73, 11); }},
-        {4, [&] {
+        {4,
+         [&] {
            shown = currentScreen();
            if (mode == kTimed) shoot("mode_dialog");
            player.chooseMode(mode);
          }},
-        {6, [&] {
+        {6,
+         [&] {
            played = board().mode;
            // A board in that mode that eats nothing by itself: the bar moves only with the clock.
            board().restoreGame(oneMoveGame(played, 30000));
@@ -101,7 +105,8 @@ TEST_F(ControlsFlow, TheModeDialogStartsEachModeAndBackStartsNothing) {
   play({
       {2, [&] { player.clickButton(0, 75, 73, 11); }},
       {4, [&] { player.clickButton(8, 110, 270, 161); }},
-      {6, [&] {
+      {6,
+       [&] {
          afterBack = currentScreen();
          started = board().isGameInProgress();
        }},
@@ -117,7 +122,8 @@ TEST_F(ControlsFlow, TheLastModeChosenIsTheDefaultInTheNextRun) {
     CButton* defaultButton = nullptr;
     play({
         {2, [&] { player.clickButton(0, 75, 73, 11); }},
-        {4, [&] {
+        {4,
+         [&] {
            defaultButton = dialog(8).defaultButton();
            key(kReturn);
          }},
@@ -150,9 +156,20 @@ TEST_F(ControlsFlow, ADragSwapsWithTheNeighbourItEndsOnOrPointsTo) {
       {"onto the one above", c55, centre(4, 5), true, 4, 5, false},
       {"onto the one below", c55, centre(6, 5), true, 6, 5, false},
       {"past the neighbour, the same way", c55, centre(5, 7), true, 5, 6, false},
-      {"more than half a cell inside the item", {c55.first - 25, c55.second}, {c55.first + 10, c55.second},
-       true, 5, 6, false},
-      {"onto the item itself selects it", c55, {c55.first + 10, c55.second + 5}, false, -1, -1, true},
+      {"more than half a cell inside the item",
+       {c55.first - 25, c55.second},
+       {c55.first + 10, c55.second},
+       true,
+       5,
+       6,
+       false},
+      {"onto the item itself selects it",
+       c55,
+       {c55.first + 10, c55.second + 5},
+       false,
+       -1,
+       -1,
+       true},
       {"diagonally", c55, centre(4, 6), false, -1, -1, true},
       {"off the board", c55, {c55.first, 470}, false, -1, -1, true},
   };
@@ -164,12 +181,14 @@ TEST_F(ControlsFlow, ADragSwapsWithTheNeighbourItEndsOnOrPointsTo) {
     int row2 = -1, col2 = -1, selRow = -1, selCol = -1;
     play({
         {1, [&] { player.newGame(kClassic); }},
-        {3, [&] {
+        {3,
+         [&] {
            board().restoreGame(oneMoveGame(kClassic));
            before = kindsOf(board());
            drag(c.from, c.to);
          }},
-        {4, [&] {
+        {4,
+         [&] {
            swapped = board().swapRunning();
            row2 = board().selection2.row;
            col2 = board().selection2.col;
@@ -194,23 +213,27 @@ TEST_F(ControlsFlow, AnAcceptedDragEatsAndTheDraggedItemFollowsAtMostHalfACell) 
   int followX = -1, followFar = -1, followBack = -1, score = 0;
   play({
       {1, [&] { player.newGame(kClassic); }},
-      {3, [&] {
+      {3,
+       [&] {
          board().restoreGame(oneMoveGame(kClassic));
          const auto [x, y] = centre(3, 3);
          headless->pushMouseButton(true, true, x, y);
          headless->pushMouseMove(x - 12, y + 3);
        }},
-      {4, [&] {
+      {4,
+       [&] {
          followX = board().cell(3, 3).dragX;
          const auto [x, y] = centre(3, 3);
          headless->pushMouseMove(x - 80, y);
        }},
-      {5, [&] {
+      {5,
+       [&] {
          followFar = board().cell(3, 3).dragX;
          const auto [x, y] = centre(3, 3);
          headless->pushMouseMove(x - 40, y - 40);  // diagonal: no neighbour, the item goes home
        }},
-      {6, [&] {
+      {6,
+       [&] {
          followBack = board().cell(3, 3).dragX + board().cell(3, 3).dragY;
          const auto [x, y] = centre(3, 2);
          headless->pushMouseButton(true, false, x, y);
@@ -233,23 +256,39 @@ TEST_F(ControlsFlow, TheArrowKeysAndSpaceMakeASwapAndAControllerDoesTheSame) {
     play({
         {1, [&] { player.newGame(kClassic); }},
         {3, [&] { board().restoreGame(oneMoveGame(kClassic)); }},
-        {5, [&] {
+        {5,
+         [&] {
            pointerAway();
            // The first key only shows the cursor, where it starts: (3, 3).
-           if (controller) pad(platform::PadButton::Right); else key(kRight);
+           if (controller)
+             pad(platform::PadButton::Right);
+           else
+             key(kRight);
          }},
-        {8, [&] {
+        {8,
+         [&] {
            cursorShownAfterFirstKey = board().cursor.shown;
            cursorCol = board().cursor.col;
            hoverOnCursor = board().cell(3, 3).state == kCellHover;
            if (!controller) shoot("keyboard_cursor");
-           if (controller) pad(platform::PadButton::A); else key(kSpace, ' ');
+           if (controller)
+             pad(platform::PadButton::A);
+           else
+             key(kSpace, ' ');
          }},
-        {10, [&] {
-           if (controller) pad(platform::PadButton::Left); else key(kLeft);
+        {10,
+         [&] {
+           if (controller)
+             pad(platform::PadButton::Left);
+           else
+             key(kLeft);
          }},
-        {12, [&] {
-           if (controller) pad(platform::PadButton::A); else key(kSpace, ' ');
+        {12,
+         [&] {
+           if (controller)
+             pad(platform::PadButton::A);
+           else
+             key(kSpace, ' ');
          }},
         {62, [&] { score = board().score; }},
     });
@@ -265,11 +304,13 @@ TEST_F(ControlsFlow, MovingTheMouseHidesTheKeyboardCursor) {
   bool shown = false, hidden = true;
   play({
       {1, [&] { player.newGame(kClassic); }},
-      {3, [&] {
+      {3,
+       [&] {
          board().restoreGame(oneMoveGame(kClassic));
          key(kDown);
        }},
-      {5, [&] {
+      {5,
+       [&] {
          shown = board().cursor.shown;
          headless->pushMouseMove(300, 300);
        }},
@@ -284,18 +325,29 @@ struct DialogKeyCase {
   std::function<void(Player&)> open;
   int dialog;
   std::uint32_t key;
-  int after;           // the screen shown afterwards
-  bool restarted;      // the game went back to level 1 with nothing scored
+  int after;       // the screen shown afterwards
+  bool restarted;  // the game went back to level 1 with nothing scored
   bool programEnded;
 };
 
 TEST_F(ControlsFlow, ReturnAndEscapeInTheRestartConfirmationAndTheExitDialog) {
   const DialogKeyCase cases[] = {
-      {"restart, Escape keeps the game", [](Player& p) { p.clickButton(-1, 14, 362, 52); }, 12, kEscape, -1, false,
-       false},
-      {"restart, Return starts over", [](Player& p) { p.clickButton(-1, 14, 362, 52); }, 12, kReturn, -1, true, false},
-      {"exit, Escape goes back", [](Player& p) { p.menu(); p.exitGame(); }, 6, kEscape, 0, false, false},
-      {"exit, Return quits", [](Player& p) { p.menu(); p.exitGame(); }, 6, kReturn, -2, false, true},
+      {"restart, Escape keeps the game", [](Player& p) { p.clickButton(-1, 14, 362, 52); }, 12,
+       kEscape, -1, false, false},
+      {"restart, Return starts over", [](Player& p) { p.clickButton(-1, 14, 362, 52); }, 12,
+       kReturn, -1, true, false},
+      {"exit, Escape goes back",
+       [](Player& p) {
+         p.menu();
+         p.exitGame();
+       },
+       6, kEscape, 0, false, false},
+      {"exit, Return quits",
+       [](Player& p) {
+         p.menu();
+         p.exitGame();
+       },
+       6, kReturn, -2, false, true},
       {"menu, Escape resumes the game", [](Player& p) { p.menu(); }, 0, kEscape, -1, false, false},
   };
   for (const DialogKeyCase& c : cases) {
@@ -305,15 +357,18 @@ TEST_F(ControlsFlow, ReturnAndEscapeInTheRestartConfirmationAndTheExitDialog) {
     bool reachedEnd = false;
     play({
         {1, [&] { player.newGame(kClassic); }},
-        {3, [&] {
+        {3,
+         [&] {
            board().restoreGame(oneMoveGame(kClassic));
            c.open(player);
          }},
-        {5, [&] {
+        {5,
+         [&] {
            opened = currentScreen();
            key(c.key);
          }},
-        {7, [&] {
+        {7,
+         [&] {
            after = currentScreen();
            score = board().score;
          }},
@@ -347,10 +402,12 @@ TEST_F(ControlsFlow, TabTheArrowsAndSpaceMoveTheFocusAndPressIt) {
     int after = -2;
     bool onNewGame = false;
     play({
-        {2, [&] {
+        {2,
+         [&] {
            for (std::uint32_t k : c.keys) key(k, k == kSpace ? ' ' : 0);
          }},
-        {4, [&] {
+        {4,
+         [&] {
            after = currentScreen();
            onNewGame = dialog(0).focusedButton() == dialog(0).controls()[1];
          }},
@@ -363,7 +420,11 @@ TEST_F(ControlsFlow, TabTheArrowsAndSpaceMoveTheFocusAndPressIt) {
   // The focus in the mode dialog, for a person to look at.
   play({
       {2, [&] { key(kReturn); }},
-      {4, [&] { key(kDown); key(kDown); }},
+      {4,
+       [&] {
+         key(kDown);
+         key(kDown);
+       }},
       {6, [&] { shoot("mode_dialog_focus"); }},
   });
 }
@@ -388,11 +449,16 @@ TEST_F(ControlsFlow, HSpendsAHintOnlyWhileTheHintButtonIsEnabled) {
     play({
         {1, [&] { player.newGame(c.mode); }},
         {3, [&] { board().restoreGame(oneMoveGame(c.mode, c.bar)); }},
-        {5, [&] {
+        {5,
+         [&] {
            enabledBefore = gameScreen()->hintButton()->isEnabled();
-           if (c.controller) pad(platform::PadButton::Y); else key('H', 'h');
+           if (c.controller)
+             pad(platform::PadButton::Y);
+           else
+             key('H', 'h');
          }},
-        {7, [&] {
+        {7,
+         [&] {
            afterFirst = board().score;
            for (const CBoardCell& cell : board().cells) hints += cell.hintOn;
            // The hint's cool-down has disabled the button: a second H spends nothing.
@@ -416,8 +482,7 @@ TEST_F(ControlsFlow, PauseAndFocusLossStopTheClockUntilAKeyOrClick) {
     const char* shot;
   } cases[] = {
       {"P, then a key", [this] { key('P', 'p'); }, [this] { key('A', 'a'); }, "paused_board"},
-      {"the controller's Start, then B",
-       [this] { pad(platform::PadButton::Start); },
+      {"the controller's Start, then B", [this] { pad(platform::PadButton::Start); },
        [this] { pad(platform::PadButton::B); }, nullptr},
       {"focus lost and back, then a click on an item",
        [this] {
@@ -437,22 +502,26 @@ TEST_F(ControlsFlow, PauseAndFocusLossStopTheClockUntilAKeyOrClick) {
     bool paused = false, stillPaused = false, selected = true;
     play({
         {1, [&] { player.newGame(kTimed); }},
-        {3, [&] {
+        {3,
+         [&] {
            board().restoreGame(oneMoveGame(kTimed, 40000));
            pointerAway();
          }},
         {5, [&] { c.pause(); }},
-        {7, [&] {
+        {7,
+         [&] {
            paused = gameScreen()->isPaused();
            atPause = board().bar;
          }},
-        {60, [&] {
+        {60,
+         [&] {
            whilePaused = board().bar;
            stillPaused = gameScreen()->isPaused();
            if (c.shot) shoot(c.shot);
            c.resume();
          }},
-        {62, [&] {
+        {62,
+         [&] {
            selected = board().selection1.holdsCell();
            screen = currentScreen();
          }},
@@ -472,24 +541,28 @@ TEST_F(ControlsFlow, F11SwitchesFullScreenEverywhereAndStoresIt) {
   bool atStart = false, inMenu = true, inPlay = false, boxInOptions = false;
   COptions afterMenu, afterPlay;
   play({
-      {2, [&] {
+      {2,
+       [&] {
          atStart = headless->windowFullScreen();
          key(kFullScreen);
        }},
-      {4, [&] {
+      {4,
+       [&] {
          inMenu = headless->windowFullScreen();
          readOptions(afterMenu);  // the running program's platform holds the store
          player.newGame(kClassic);
        }},
       {6, [&] { key(kFullScreen); }},
-      {8, [&] {
+      {8,
+       [&] {
          inPlay = headless->windowFullScreen();
          readOptions(afterPlay);
          player.menu();
        }},
       {10, [&] { player.options(); }},
       {12, [&] { key(kFullScreen); }},
-      {14, [&] {
+      {14,
+       [&] {
          auto& options = static_cast<COptionsDialog&>(dialog(1));
          boxInOptions = options.fullScreenBox()->isChecked();
        }},

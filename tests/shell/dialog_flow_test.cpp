@@ -1,7 +1,7 @@
 // The name entry, the restart confirmation, the exit dialog and the help page's animation, as the
 // player uses them in the running program.
-#include "dialogs/input_name_dialog.h"
 #include "dialogs/help_dialog.h"
+#include "dialogs/input_name_dialog.h"
 #include "dialogs/main_menu_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "store/settings.h"
@@ -44,20 +44,24 @@ TEST_F(DialogFlow, NameEntryFromTheOptionsFollowsTheFieldAndReturnOnlyAcceptsANo
   run({
       {2, [&] { player.options(); }},
       {4, [&] { player.clickButton(1, 40, 185, 36); }},
-      {6, [&] {
+      {6,
+       [&] {
          shown = fieldText();
          okAtOpen = nameEntry().okButton()->isEnabled();
          for (int i = 0; i < 3; ++i) player.press(kBackspace);
        }},
-      {8, [&] {
+      {8,
+       [&] {
          okWhenEmpty = nameEntry().okButton()->isEnabled();
          player.press(kReturn);
        }},
-      {10, [&] {
+      {10,
+       [&] {
          afterEmptyReturn = currentScreen();
          player.type("Zoe");
        }},
-      {12, [&] {
+      {12,
+       [&] {
          okAfterTyping = nameEntry().okButton()->isEnabled();
          player.press(kReturn);
        }},
@@ -96,28 +100,33 @@ TEST_F(DialogFlow, RestartFromPlayCancelKeepsTheGameConfirmStartsOverInTheSameMo
   std::vector<int> screens;
   run({
       {2, [&] { player.newGame(); }},
-      {4, [&] {
+      {4,
+       [&] {
          board().restoreGame(stuckGame(kTimed, 900, true));
          board().bar = 20000;
          board().level = 3;
          EXPECT_TRUE(board().saveGame());
        }},
-      {5, [&] {
+      {5,
+       [&] {
          before = board().toSavedGame();
          player.clickButton(-1, 14, 362, 52);  // restart
        }},
-      {7, [&] {
+      {7,
+       [&] {
          screens.push_back(currentScreen());
          underDialog = board().toSavedGame();
          player.clickButton(12, 200, 130, 47);  // cancel
        }},
-      {9, [&] {
+      {9,
+       [&] {
          screens.push_back(currentScreen());
          afterCancel = board().toSavedGame();
          player.clickButton(-1, 14, 362, 52);
        }},
       {11, [&] { player.clickButton(12, 60, 130, 45); }},  // confirm
-      {12, [&] {
+      {12,
+       [&] {
          screens.push_back(currentScreen());
          modeAfter = board().mode;
          levelAfter = board().level;
@@ -142,7 +151,8 @@ TEST_F(DialogFlow, ExitDialogsSecondButtonGoesBackWhereItCameFrom) {
   std::vector<int> screens;
   run({
       {2, [&] { player.exitGame(); }},
-      {4, [&] {
+      {4,
+       [&] {
          screens.push_back(currentScreen());
          player.clickButton(6, 200, 100, 47);
        }},
@@ -194,11 +204,10 @@ TEST_F(DialogFlow, RecordsListIsFramedByAOnePixelGreyBorder) {
   Player player(*headless);
   std::vector<std::uint32_t> frame;
   int screen = -2;
-  run({{2, [&] { player.records(); }},
-       {5, [&] {
-          screen = currentScreen();
-          frame = headless->lastFrame();
-        }}});
+  run({{2, [&] { player.records(); }}, {5, [&] {
+                                          screen = currentScreen();
+                                          frame = headless->lastFrame();
+                                        }}});
   ASSERT_EQ(screen, 3);
   ASSERT_EQ(frame.size(), 640u * 480u);
   // The list's board stands at (120, 60), 402 by 314; the rows fill all but its outer pixel.

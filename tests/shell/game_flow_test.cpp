@@ -35,20 +35,45 @@ TEST_F(GameFlow, FirstRunAsksTheNameThenShowsHelpThenPlaysModeTwo) {
   int mode = -1;
   bool inProgress = false;
   const int status = run({
-      {2, [&] { shoot("main_menu"); player.newGame(); }},
-      {4, [&] { screens.push_back(currentScreen()); player.type("Ann"); }},
+      {2,
+       [&] {
+         shoot("main_menu");
+         player.newGame();
+       }},
+      {4,
+       [&] {
+         screens.push_back(currentScreen());
+         player.type("Ann");
+       }},
 
-      {6, [&] { shoot("name_entry"); player.clickButton(4, 70, 110, 30); }},
+      {6,
+       [&] {
+         shoot("name_entry");
+         player.clickButton(4, 70, 110, 30);
+       }},
       {8, [&] { screens.push_back(currentScreen()); }},
-      {20, [&] { shoot("help"); player.clickButton(2, 184, 370, 30); }},
-      {22, [&] {
+      {20,
+       [&] {
+         shoot("help");
+         player.clickButton(2, 184, 370, 30);
+       }},
+      {22,
+       [&] {
          screens.push_back(currentScreen());
          mode = board().mode;
          inProgress = board().isGameInProgress();
          player.menu();
        }},
-      {24, [&] { screens.push_back(currentScreen()); player.newGame(); }},
-      {26, [&] { screens.push_back(currentScreen()); player.clickButton(12, 60, 130, 45); }},
+      {24,
+       [&] {
+         screens.push_back(currentScreen());
+         player.newGame();
+       }},
+      {26,
+       [&] {
+         screens.push_back(currentScreen());
+         player.clickButton(12, 60, 130, 45);
+       }},
       {28, [&] { screens.push_back(currentScreen()); }},
   });
   EXPECT_EQ(status, 0);
@@ -73,7 +98,8 @@ TEST_F(GameFlow, LeavingThroughTheExitDialogSavesAndTheNextRunContinues) {
   CSavedGame left;
   int status = run({
       {1, [&] { player.newGame(); }},
-      {3, [&] {
+      {3,
+       [&] {
          ASSERT_EQ(currentScreen(), -1);
          // A settled board with one move and no run, so nothing is eaten on either side of
          // the save whatever board the clock's seed dealt.
@@ -81,7 +107,8 @@ TEST_F(GameFlow, LeavingThroughTheExitDialogSavesAndTheNextRunContinues) {
          player.menu();
        }},
       {5, [&] { player.exitGame(); }},
-      {7, [&] {
+      {7,
+       [&] {
          ASSERT_EQ(currentScreen(), 6);
          player.clickButton(6, 60, 100, 45);
        }},
@@ -102,14 +129,16 @@ TEST_F(GameFlow, LeavingThroughTheExitDialogSavesAndTheNextRunContinues) {
   CSavedGame continued;
   status = run({
       // The hook runs before its frame is presented: at frame 2 the last picture is this run's.
-      {2, [&] {
+      {2,
+       [&] {
          auto* menu = static_cast<CMainMenuDialog*>(screenSwitch()->dialog(0)->dialogBox());
          enabled = menu->continueButton()->isEnabled();
          resumeLook = menu->gameInProgressLook();
          shoot("main_menu_continue");
          player.continueGame();
        }},
-      {4, [&] {
+      {4,
+       [&] {
          EXPECT_EQ(currentScreen(), -1);
          continued = board().toSavedGame();
        }},
@@ -130,7 +159,8 @@ TEST_F(GameFlow, ClosingTheWindowMidGameSavesButAScoreOfZeroKeepsTheOldGame) {
     EXPECT_TRUE(writeOptions(options));
   });
   Player player(*headless);
-  run({{1, [&] { player.newGame(); }}, {3, [&] { board().restoreGame(stuckGame(kCovered, 77, true)); }}});
+  run({{1, [&] { player.newGame(); }},
+       {3, [&] { board().restoreGame(stuckGame(kCovered, 77, true)); }}});
   std::vector<std::uint8_t> first;
   beforeRun([&] { first = storedGame(); });
   ASSERT_FALSE(first.empty());
@@ -166,13 +196,15 @@ TEST_P(GameOver, WritesTheRecordsAndAfterTheFlyOffShowsThemOrTheMenu) {
   run({
       {1, [&] { player.newGame(); }},
       {3, [&] { board().restoreGame(stuckGame(c.mode, c.score)); }},
-      {6, [&] {
+      {6,
+       [&] {
          dialog = currentScreen();
          shoot(c.mode == kTimed ? "time_over" : "no_moves");
          stored.loadRecords();
          player.clickButton(c.dialog, 74, 90, 30);
        }},
-      {400, [&] {
+      {400,
+       [&] {
          after = currentScreen();
          if (after == 3) {
            shoot("records_highlight");
@@ -195,11 +227,12 @@ TEST_P(GameOver, WritesTheRecordsAndAfterTheFlyOffShowsThemOrTheMenu) {
   EXPECT_EQ(later.highlight, -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, GameOver,
-                         ::testing::Values(GameOverCase{"NoMovesEntersTable", kClassic, 1050, 10, true},
-                                           GameOverCase{"TimeOverEntersTable", kTimed, 1050, 11, true},
-                                           GameOverCase{"NoMovesBelowTable", kClassic, 50, 10, false}),
-                         [](const auto& testInfo) { return testInfo.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Ends, GameOver,
+    ::testing::Values(GameOverCase{"NoMovesEntersTable", kClassic, 1050, 10, true},
+                      GameOverCase{"TimeOverEntersTable", kTimed, 1050, 11, true},
+                      GameOverCase{"NoMovesBelowTable", kClassic, 50, 10, false}),
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 }  // namespace
 
@@ -225,11 +258,13 @@ TEST_F(GameFlow, TheMenusFirstButtonShowsEachOfItsThreeLooks) {
   };
   std::vector<std::uint32_t> nothing, paused, saved;
   run({
-      {3, [&] {
+      {3,
+       [&] {
          nothing = button();
          player.newGame();
        }},
-      {5, [&] {
+      {5,
+       [&] {
          board().score = 10;
          player.menu();
        }},

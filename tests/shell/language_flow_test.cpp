@@ -90,7 +90,8 @@ TEST_F(LanguageFlow, InGermanTheOverlaysPicturesAreDrawnFromTheMenuToTheHelpAndT
   Player player(*headless);
   std::vector<int> screens;
   const int status = run({
-      {2, [&] {
+      {2,
+       [&] {
          shoot("de_main_menu");
          // Not hovered: the pointer has not moved yet.
          const CDialogRect menu = dialogRect(0);
@@ -100,7 +101,8 @@ TEST_F(LanguageFlow, InGermanTheOverlaysPicturesAreDrawnFromTheMenuToTheHelpAndT
        }},
       {4, [&] { player.type("Lena"); }},
       {6, [&] { player.clickButton(4, 70, 110, 30); }},
-      {20, [&] {
+      {20,
+       [&] {
          screens.push_back(currentScreen());
          shoot("de_help");
          const CDialogRect help = dialogRect(2);
@@ -108,7 +110,8 @@ TEST_F(LanguageFlow, InGermanTheOverlaysPicturesAreDrawnFromTheMenuToTheHelpAndT
                      help.y + 28, "the help page");
          player.clickButton(2, 184, 370, 30);
        }},
-      {24, [&] {
+      {24,
+       [&] {
          screens.push_back(currentScreen());
          shoot("de_game");
          expectShown(readPicture(german, levelFrame), readPicture(english, levelFrame), 36, 290,
@@ -137,18 +140,19 @@ TEST_F(LanguageFlow, WithoutAUsableOverlayTheGameIsInEnglishAndSaysSoOnce) {
     if (damaged) std::ofstream(dataDir / "res/lang/de.dat") << "not an archive at all";
     useLanguage("de");
     ::testing::internal::CaptureStderr();
-    const int status = run({{2, [&] {
-                               const CDialogRect menu = dialogRect(0);
-                               expectShown(readPicture(english, newGameButton),
-                                           readPicture(german, newGameButton), menu.x + 75,
-                                           menu.y + 73, "the English new game button");
-                             }}});
+    const int status =
+        run({{2, [&] {
+                const CDialogRect menu = dialogRect(0);
+                expectShown(readPicture(english, newGameButton), readPicture(german, newGameButton),
+                            menu.x + 75, menu.y + 73, "the English new game button");
+              }}});
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 0);
     EXPECT_EQ(currentLanguage(), "en");
     EXPECT_TRUE(headless->messageBoxes().empty());
     int lines = 0;
-    for (std::size_t at = said.find("de.dat"); at != std::string::npos; at = said.find("de.dat", at + 1))
+    for (std::size_t at = said.find("de.dat"); at != std::string::npos;
+         at = said.find("de.dat", at + 1))
       ++lines;
     EXPECT_EQ(lines, 1) << said;
     EXPECT_NE(said.find(damaged ? "damaged" : "missing"), std::string::npos) << said;

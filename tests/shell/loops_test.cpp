@@ -93,8 +93,8 @@ TEST_F(FrameLoopsTest, ClosingTheWindowSavesOnlyAGameInProgress) {
     SCOPED_TRACE(c.name);
     if (&c != &cases[0]) start();
     screen->clearSavedGame();
-    screen->board().restoreGame(boardtest::savedFromRows(boardtest::overlay({{0, 0, 'd'}, {1, 2, 'd'}}),
-                                                         kClassic, 0, c.score));
+    screen->board().restoreGame(boardtest::savedFromRows(
+        boardtest::overlay({{0, 0, 'd'}, {1, 2, 'd'}}), kClassic, 0, c.score));
     loop.frames = 0;
     loop.then = [&](int frame) {
       if (frame == 2) {

@@ -13,7 +13,9 @@ namespace {
 
 class MusicFlow : public ShellTest {
  protected:
-  static int threads() { return CMusicPlayer::instance() ? CMusicPlayer::instance()->threadsStarted() : -1; }
+  static int threads() {
+    return CMusicPlayer::instance() ? CMusicPlayer::instance()->threadsStarted() : -1;
+  }
 
   // Plays audio until the music threads started reach n (a switch ends one thread, which starts
   // the next), or a generous limit.
@@ -62,39 +64,47 @@ TEST_F(MusicFlow, TracksFollowTheScreensThroughAGameAndItsEnd) {
   Player player(*headless);
   std::vector<int> counts;
   run({
-      {2, [&] {
+      {2,
+       [&] {
          counts.push_back(waitForThreads(1));  // the menu track at start-up
          player.newGame();
        }},
-      {4, [&] {
+      {4,
+       [&] {
          EXPECT_EQ(currentScreen(), -1);
          counts.push_back(waitForThreads(2));  // a game track
          player.menu();
        }},
-      {6, [&] {
+      {6,
+       [&] {
          counts.push_back(waitForThreads(3));  // back to the menu track over the paused game
          player.options();
        }},
       {8, [&] { player.clickButton(1, 208, 340, 24); }},  // cancel: dialog to dialog
-      {10, [&] {
+      {10,
+       [&] {
          EXPECT_EQ(currentScreen(), 0);
          audible(20000);
          counts.push_back(threads());
          player.continueGame();  // resume: a game track
        }},
-      {12, [&] {
+      {12,
+       [&] {
          counts.push_back(waitForThreads(4));
          board().restoreGame(stuckGame(kClassic, 30));
        }},
-      {15, [&] {
+      {15,
+       [&] {
          EXPECT_EQ(currentScreen(), 10);
          counts.push_back(waitForThreads(5));  // game over: the menu track
          player.clickButton(10, 74, 90, 30);
        }},
-      {400, [&] {
+      {400,
+       [&] {
          EXPECT_EQ(currentScreen(), 0);
          audible(20000);
-         counts.push_back(threads());  // closing the game-over dialog and the fly-off switch nothing
+         counts.push_back(
+             threads());  // closing the game-over dialog and the fly-off switch nothing
        }},
   });
   EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 3, 4, 5, 5}));
@@ -105,16 +115,19 @@ TEST_F(MusicFlow, TheMusicSliderIsHeardAtOnce) {
   Player player(*headless);
   bool loudBefore = false, loudAfter = true;
   run({
-      {2, [&] {
+      {2,
+       [&] {
          waitForThreads(1);
          loudBefore = audible(8192);
          player.options();
        }},
-      {4, [&] {
+      {4,
+       [&] {
          auto& options = *static_cast<COptionsDialog*>(screenSwitch()->dialog(1)->dialogBox());
          dragKnob(30, options.musicBar()->getValue(), -300);  // far past the left end
        }},
-      {6, [&] {
+      {6,
+       [&] {
          EXPECT_EQ(shellObjects()->options.musicVolume, 0);
          audible(40000);  // what was already mixed at the old volume plays out
          loudAfter = audible(8192);
@@ -134,16 +147,19 @@ TEST_F(MusicFlow, LettingGoOfTheSoundSliderPlaysTheAdjustingSoundAtTheNewVolume)
   bool loudBefore = true, loudAfter = false;
   int stored = -1;
   run({
-      {2, [&] {
+      {2,
+       [&] {
          waitForThreads(1);
          loudBefore = audible(8192);
          player.options();
        }},
-      {4, [&] {
+      {4,
+       [&] {
          auto& dialog = *static_cast<COptionsDialog*>(screenSwitch()->dialog(1)->dialogBox());
          dragKnob(65, dialog.soundBar()->getValue(), 40);
        }},
-      {6, [&] {
+      {6,
+       [&] {
          stored = shellObjects()->options.soundVolume;
          loudAfter = audible(8192);
        }},

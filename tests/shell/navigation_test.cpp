@@ -30,18 +30,18 @@ TEST_P(MusicTable, ChoosesTheTrackForTheSwitch) {
 
 INSTANTIATE_TEST_SUITE_P(
     ShowScreen, MusicTable,
-    ::testing::Values(
-        MusicCase{"PlayFirstMusicOfRun", -1, 0, false, true, true, M::StartGameTrack},
-        MusicCase{"PlayAfterMenu", -1, 0, true, true, true, M::SwitchGameTrack},
-        MusicCase{"PlayAfterNoMoves", -1, 10, true, true, true, M::None},
-        MusicCase{"PlayAfterTimeOver", -1, 11, true, true, true, M::None},
-        MusicCase{"PlayWithoutPlayer", -1, 0, true, false, true, M::None},
-        MusicCase{"MenuAtStartUp", 0, -1, false, true, false, M::StartMenuTrack},
-        MusicCase{"MenuOverRunningGame", 0, -1, true, true, true, M::SwitchMenuTrack},
-        MusicCase{"GameOverDialogWhileGameStillRuns", 10, -1, true, true, true, M::SwitchMenuTrack},
-        MusicCase{"DialogOverEndedGame", 3, -1, true, true, false, M::None},
-        MusicCase{"DialogToDialog", 1, 0, true, true, true, M::None},
-        MusicCase{"DialogToDialogFirstMusic", 1, 0, false, true, false, M::None}),
+    ::testing::Values(MusicCase{"PlayFirstMusicOfRun", -1, 0, false, true, true, M::StartGameTrack},
+                      MusicCase{"PlayAfterMenu", -1, 0, true, true, true, M::SwitchGameTrack},
+                      MusicCase{"PlayAfterNoMoves", -1, 10, true, true, true, M::None},
+                      MusicCase{"PlayAfterTimeOver", -1, 11, true, true, true, M::None},
+                      MusicCase{"PlayWithoutPlayer", -1, 0, true, false, true, M::None},
+                      MusicCase{"MenuAtStartUp", 0, -1, false, true, false, M::StartMenuTrack},
+                      MusicCase{"MenuOverRunningGame", 0, -1, true, true, true, M::SwitchMenuTrack},
+                      MusicCase{"GameOverDialogWhileGameStillRuns", 10, -1, true, true, true,
+                                M::SwitchMenuTrack},
+                      MusicCase{"DialogOverEndedGame", 3, -1, true, true, false, M::None},
+                      MusicCase{"DialogToDialog", 1, 0, true, true, true, M::None},
+                      MusicCase{"DialogToDialogFirstMusic", 1, 0, false, true, false, M::None}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 // Dialogs and music that record what the switch does with them.
@@ -87,9 +87,12 @@ class ScreenSwitchTest : public ::testing::Test {
       started = true;
       events.push_back("start " + trackName(starter));
     };
-    services.switchTrack = [](void (*starter)()) { events.push_back("switch " + trackName(starter)); };
+    services.switchTrack = [](void (*starter)()) {
+      events.push_back("switch " + trackName(starter));
+    };
     screens = std::make_unique<CScreenSwitch>(services);
-    for (int i : {0, 1, 2, 3, 4, 6, 7, 10, 11, 12}) screens->setDialog(i, std::make_unique<RecordingDialog>(i));
+    for (int i : {0, 1, 2, 3, 4, 6, 7, 10, 11, 12})
+      screens->setDialog(i, std::make_unique<RecordingDialog>(i));
   }
 
   static inline bool inProgress = false;
@@ -112,15 +115,11 @@ TEST_F(ScreenSwitchTest, ARunFromStartUpThroughAGameAndItsEnd) {
   screens->showScreen(-1);
   screens->showScreen(3);
   EXPECT_EQ(events, (std::vector<std::string>{
-                        "show 0 on layer", "input dialog", "start menu",
-                        "show 1 on layer", "input dialog",
-                        "show 0 on layer", "input dialog",
-                        "input play", "switch game1",
-                        "show 0 on layer", "input dialog", "switch menu",
-                        "input play", "switch game2",
-                        "show 10 on layer", "input dialog", "switch menu",
-                        "input play",
-                        "show 3 on layer", "input dialog"}));
+                        "show 0 on layer", "input dialog",    "start menu",       "show 1 on layer",
+                        "input dialog",    "show 0 on layer", "input dialog",     "input play",
+                        "switch game1",    "show 0 on layer", "input dialog",     "switch menu",
+                        "input play",      "switch game2",    "show 10 on layer", "input dialog",
+                        "switch menu",     "input play",      "show 3 on layer",  "input dialog"}));
   EXPECT_EQ(screens->currentScreen(), 3);
   EXPECT_EQ(screens->previousScreen(), -1);
 }

@@ -53,17 +53,20 @@ TEST_F(OptionsFlow, SliderPreviewsAtOnceAndCancelRestoresTheStoredOptions) {
   bool fullScreenAfterCancel = false;
   run({
       {2, [&] { player.options(); }},
-      {4, [&] {
+      {4,
+       [&] {
          knob = dialog().musicBar()->getValue();
          range = sliderRange();
          dragMusicKnob(range / 5);
        }},
-      {6, [&] {
+      {6,
+       [&] {
          previewed = shellObjects()->options.musicVolume;
          player.clickButton(kOptions, 40, 100, 65);  // full screen off, not kept
        }},
       {8, [&] { player.clickButton(kOptions, 208, 340, 24); }},
-      {10, [&] {
+      {10,
+       [&] {
          EXPECT_EQ(currentScreen(), 0);
          afterCancel = shellObjects()->options.musicVolume;
          fullScreenAfterCancel = headless->windowFullScreen();
@@ -82,14 +85,20 @@ TEST_F(OptionsFlow, OkWritesTheOptionsAndSwitchesTheDisplay) {
   bool before = false, after = true;
   run({
       {2, [&] { player.options(); }},
-      {4, [&] {
+      {4,
+       [&] {
          before = headless->windowFullScreen();
          dragMusicKnob(sliderRange() * 3 / 4);
          player.clickButton(kOptions, 40, 100, 65);  // full screen off
          player.clickButton(kOptions, 40, 140, 65);  // show help off
        }},
-      {6, [&] { shoot("options"); player.clickButton(kOptions, 40, 340, 22); }},
-      {8, [&] {
+      {6,
+       [&] {
+         shoot("options");
+         player.clickButton(kOptions, 40, 340, 22);
+       }},
+      {8,
+       [&] {
          EXPECT_EQ(currentScreen(), 0);
          after = headless->windowFullScreen();
        }},
@@ -112,24 +121,31 @@ TEST_F(OptionsFlow, ChangesSurviveAVisitToTheNameEntryAndTheCredits) {
   bool okEnabled = false;
   run({
       {2, [&] { player.options(); }},
-      {4, [&] {
+      {4,
+       [&] {
          dragMusicKnob(10);
          player.clickButton(kOptions, 40, 185, 36);  // change name
        }},
-      {6, [&] {
+      {6,
+       [&] {
          EXPECT_EQ(currentScreen(), 4);
-         okEnabled = static_cast<CDialogBox*>(screenSwitch()->dialog(4)->dialogBox())->controls()[0]->isEnabled();
+         okEnabled = static_cast<CDialogBox*>(screenSwitch()->dialog(4)->dialogBox())
+                         ->controls()[0]
+                         ->isEnabled();
          player.press(13);  // Return with the stored name: back to the options
        }},
-      {8, [&] {
+      {8,
+       [&] {
          EXPECT_EQ(currentScreen(), kOptions);
          player.clickButton(kOptions, 208, 260, 43);  // credits
        }},
-      {10, [&] {
+      {10,
+       [&] {
          EXPECT_EQ(currentScreen(), 7);
          player.clickButton(7, 94, 300, 30);
        }},
-      {12, [&] {
+      {12,
+       [&] {
          EXPECT_EQ(currentScreen(), kOptions);
          knobAfter = dialog().musicBar()->getValue();
        }},
@@ -146,12 +162,14 @@ TEST_F(OptionsFlow, DontShowOnTheHelpPageUnticksShowHelpInTheOptions) {
   bool showHelpTicked = true;
   run({
       {2, [&] { player.newGame(); }},
-      {4, [&] {
+      {4,
+       [&] {
          EXPECT_EQ(currentScreen(), 2);
          player.clickButton(2, 28, 320, 65);
        }},
       {6, [&] { player.clickButton(2, 184, 370, 30); }},
-      {8, [&] {
+      {8,
+       [&] {
          EXPECT_EQ(currentScreen(), -1);
          player.menu();
        }},
@@ -166,7 +184,8 @@ TEST_F(OptionsFlow, SupportAndWebSiteButtonsOpenTheMakersPages) {
   Player player(*headless);
   run({
       {2, [&] { player.options(); }},
-      {4, [&] {
+      {4,
+       [&] {
          player.clickButton(kOptions, 40, 260, 61);
          player.clickButton(kOptions, 40, 300, 28);
        }},

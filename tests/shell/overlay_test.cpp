@@ -31,7 +31,8 @@ VX_StaticImageI* plain(int width, int height, std::uint8_t shade, bool compresse
   return image;
 }
 
-std::vector<std::uint8_t> archive(int count, const std::vector<std::pair<int, VX_StaticImageI*>>& images) {
+std::vector<std::uint8_t> archive(int count,
+                                  const std::vector<std::pair<int, VX_StaticImageI*>>& images) {
   VX_ImageDir dir(count);
   for (const auto& [id, image] : images) dir.setImageAt(id, image);
   // Tests run side by side in processes of their own: each writes files of its own.
@@ -64,8 +65,8 @@ class Overlay : public ::testing::Test {
     table->attachStream(nullptr);
   }
   COverlayResult lay(const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return applyOverlay(*table, path);
   }
   void expectUnchanged() {
@@ -110,13 +111,15 @@ TEST_F(Overlay, AMissingOrDamagedOverlayChangesNothing) {
       {"cut in the directory", {good.begin(), good.begin() + 40}},
       {"cut inside the last picture", {good.begin(), good.end() - 20}},
       {"a picture of another size", archive(4, {{1, plain(8, 4, 21)}, {3, plain(6, 5, 23)}})},
-      {"a picture the archive has no entry for", archive(4, {{1, plain(8, 4, 21)}, {2, plain(8, 4, 22)}})},
+      {"a picture the archive has no entry for",
+       archive(4, {{1, plain(8, 4, 21)}, {2, plain(8, 4, 22)}})},
       {"more entries than the archive", archive(6, {{1, plain(8, 4, 21)}, {5, plain(8, 4, 25)}})},
       {"no picture at all", archive(4, {})},
   };
   // An entry whose record is not an image (the first picture's kind code overwritten).
   std::vector<std::uint8_t> wrongKind = good;
-  const std::uint32_t first = wrongKind[8 + 24] | wrongKind[8 + 24 + 1] << 8 | wrongKind[8 + 24 + 2] << 16;
+  const std::uint32_t first =
+      wrongKind[8 + 24] | wrongKind[8 + 24 + 1] << 8 | wrongKind[8 + 24 + 2] << 16;
   wrongKind[first] = 9;
   cases.push_back({"a record of another kind", wrongKind});
   for (const Case& c : cases) {

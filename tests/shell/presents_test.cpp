@@ -16,8 +16,10 @@ class Presents : public ShellTest {
 platform::PixelRect tilesAround(int x, int y, int w, int h) {
   const int left = x / platform::kTileWidth * platform::kTileWidth;
   const int top = y / platform::kTileHeight * platform::kTileHeight;
-  const int right = (x + w + platform::kTileWidth - 1) / platform::kTileWidth * platform::kTileWidth;
-  const int bottom = (y + h + platform::kTileHeight - 1) / platform::kTileHeight * platform::kTileHeight;
+  const int right =
+      (x + w + platform::kTileWidth - 1) / platform::kTileWidth * platform::kTileWidth;
+  const int bottom =
+      (y + h + platform::kTileHeight - 1) / platform::kTileHeight * platform::kTileHeight;
   return {left, top, right - left, bottom - top};
 }
 
@@ -31,11 +33,13 @@ TEST_F(Presents, AnIdleMenuPushesNothingAHoverItsButtonAndAnExposeEverything) {
   long long pixelsBeforeExpose = 0, pixelsAfterExpose = 0;
   std::map<int, std::function<void()>> script = {
       {5, [&] { headless->pushMouseMove(600, 20); }},  // beside the menu
-      {100, [&] {
+      {100,
+       [&] {
          pushingAtRest = headless->pushingPresents();
          clockAtRest = headless->counter();
        }},
-      {200, [&] {
+      {200,
+       [&] {
          pushingLater = headless->pushingPresents();
          clockLater = headless->counter();
          // Onto the middle of the main menu's "New game" button.
@@ -43,7 +47,8 @@ TEST_F(Presents, AnIdleMenuPushesNothingAHoverItsButtonAndAnExposeEverything) {
          headless->pushMouseMove(170 + 75 + w / 2, 110 + 73 + h / 2);
          collecting = true;
        }},
-      {260, [&] {
+      {260,
+       [&] {
          collecting = false;
          pixelsBeforeExpose = headless->pushedPixels();
          headless->pushExpose();
@@ -52,7 +57,9 @@ TEST_F(Presents, AnIdleMenuPushesNothingAHoverItsButtonAndAnExposeEverything) {
   };
   for (int frame = 201; frame < 260; ++frame)
     script[frame] = [&] {
-      if (collecting) hoverPushes.insert(hoverPushes.end(), headless->lastPushed().begin(), headless->lastPushed().end());
+      if (collecting)
+        hoverPushes.insert(hoverPushes.end(), headless->lastPushed().begin(),
+                           headless->lastPushed().end());
     };
   run(script);
 
@@ -69,7 +76,8 @@ TEST_F(Presents, AnIdleMenuPushesNothingAHoverItsButtonAndAnExposeEverything) {
     EXPECT_LE(r.x + r.w, button.x + button.w);
     EXPECT_LE(r.y + r.h, button.y + button.h);
   }
-  EXPECT_EQ(pixelsAfterExpose - pixelsBeforeExpose, 640 * 480) << "the expose did not bring the whole window, once";
+  EXPECT_EQ(pixelsAfterExpose - pixelsBeforeExpose, 640 * 480)
+      << "the expose did not bring the whole window, once";
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ TEST_F(Progress, TheBoardAtRestAfterAMoveIsSavedWhenTheLastSaveIsOlderThan30Seco
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // No game from the case before, which a new game would ask to replace.
-    std::filesystem::remove(std::filesystem::path(folder()) / "Quillfox Studios" / "Mealgrid" / "Data.value");
+    std::filesystem::remove(std::filesystem::path(folder()) / "Quillfox Studios" / "Mealgrid" /
+                            "Data.value");
     Player player(*headless);
     std::optional<CSavedGame> afterMove;
     int scoreAfterMove = -1;
@@ -108,7 +109,8 @@ TEST_F(Progress, LosingTheFocusSavesTheGame) {
   Player player(*headless);
   std::optional<CSavedGame> before, after;
   run({{1, [&] { player.newGame(); }},
-       {3, [&] {
+       {3,
+        [&] {
           board().restoreGame(stuckGame(kCovered, 1234, true));
           before = storedGame();
           // Frames stop while the window is inactive: it comes back before the next one.
@@ -166,8 +168,9 @@ TEST_P(EndingSignal, SavesTheGameAndEndsTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGHUP, SIGTERM, SIGINT),
                          [](const auto& testInfo) {
-                           return testInfo.param == SIGHUP ? "Hangup" : testInfo.param == SIGTERM ? "Terminate"
-                                                                                                 : "Interrupt";
+                           return testInfo.param == SIGHUP    ? "Hangup"
+                                  : testInfo.param == SIGTERM ? "Terminate"
+                                                              : "Interrupt";
                          });
 
 TEST_F(Progress, AnErrorThatWouldEscapeSavesTheGameAndEndsWithStatusOne) {

@@ -128,7 +128,8 @@ TEST_P(SpoiledValue, TheGameRunsAndWritesNothingOverIt) {
     case Spoil::Unreadable: {
       // Root reads anything: the store is told that this file cannot be opened.
       const std::string path = file.string();
-      platform::setValueOpenFaultForTesting([path](const fs::path& p) { return p == path ? EACCES : 0; });
+      platform::setValueOpenFaultForTesting(
+          [path](const fs::path& p) { return p == path ? EACCES : 0; });
       break;
     }
     case Spoil::Damaged: {
@@ -139,7 +140,8 @@ TEST_P(SpoiledValue, TheGameRunsAndWritesNothingOverIt) {
     }
   }
   const fs::file_type type = fs::symlink_status(file).type();
-  const std::vector<char> before = type == fs::file_type::regular ? fileBytes(file) : std::vector<char>{};
+  const std::vector<char> before =
+      type == fs::file_type::regular ? fileBytes(file) : std::vector<char>{};
 
   ::alarm(120);  // a read that blocks fails the test rather than hanging it
   const int status = playAWholeGame();
@@ -165,19 +167,20 @@ TEST_P(SpoiledValue, TheGameRunsAndWritesNothingOverIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, SpoiledValue,
-    ::testing::Values(SpoiledCase{"OptionsFifo", "Options", Spoil::Fifo, "it is a named pipe"},
-                      SpoiledCase{"RecordsFifo", "Records Info", Spoil::Fifo, "it is a named pipe"},
-                      SpoiledCase{"NameFifo", "Player Name", Spoil::Fifo, "it is a named pipe"},
-                      SpoiledCase{"SavedGameFifo", "Data", Spoil::Fifo, "it is a named pipe"},
-                      SpoiledCase{"RecordsFolder", "Records Info", Spoil::Folder, "it is a folder"},
-                      SpoiledCase{"SavedGameDeviceLink", "Data", Spoil::DeviceLink, "it is a device"},
-                      SpoiledCase{"OptionsDeviceLink", "Options", Spoil::DeviceLink, "it is a device"},
-                      SpoiledCase{"RecordsUnreadable", "Records Info", Spoil::Unreadable, "permission denied"},
-                      SpoiledCase{"SavedGameUnreadable", "Data", Spoil::Unreadable, "permission denied"},
-                      SpoiledCase{"NameUnreadable", "Player Name", Spoil::Unreadable, "permission denied"},
-                      SpoiledCase{"RecordsDamaged", "Records Info", Spoil::Damaged, nullptr},
-                      SpoiledCase{"SavedGameDamaged", "Data", Spoil::Damaged, nullptr},
-                      SpoiledCase{"OptionsDamaged", "Options", Spoil::Damaged, nullptr}),
+    ::testing::Values(
+        SpoiledCase{"OptionsFifo", "Options", Spoil::Fifo, "it is a named pipe"},
+        SpoiledCase{"RecordsFifo", "Records Info", Spoil::Fifo, "it is a named pipe"},
+        SpoiledCase{"NameFifo", "Player Name", Spoil::Fifo, "it is a named pipe"},
+        SpoiledCase{"SavedGameFifo", "Data", Spoil::Fifo, "it is a named pipe"},
+        SpoiledCase{"RecordsFolder", "Records Info", Spoil::Folder, "it is a folder"},
+        SpoiledCase{"SavedGameDeviceLink", "Data", Spoil::DeviceLink, "it is a device"},
+        SpoiledCase{"OptionsDeviceLink", "Options", Spoil::DeviceLink, "it is a device"},
+        SpoiledCase{"RecordsUnreadable", "Records Info", Spoil::Unreadable, "permission denied"},
+        SpoiledCase{"SavedGameUnreadable", "Data", Spoil::Unreadable, "permission denied"},
+        SpoiledCase{"NameUnreadable", "Player Name", Spoil::Unreadable, "permission denied"},
+        SpoiledCase{"RecordsDamaged", "Records Info", Spoil::Damaged, nullptr},
+        SpoiledCase{"SavedGameDamaged", "Data", Spoil::Damaged, nullptr},
+        SpoiledCase{"OptionsDamaged", "Options", Spoil::Damaged, nullptr}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 // The settings folder replaced by a file after the program started: nothing can be written, and
@@ -187,12 +190,14 @@ TEST_F(SettingsValues, ASaveThatFailsIsToldOnceAndTheGameGoesOn) {
   const fs::path key = fs::path(folder()) / "Quillfox Studios" / "Mealgrid";
   Player player(*headless);
   int status = run({
-      {2, [&] {
+      {2,
+       [&] {
          fs::rename(key, key.string() + ".away");
          std::ofstream(key) << "a file where the folder should be";
          player.continueGame();
        }},
-      {4, [&] {
+      {4,
+       [&] {
          ASSERT_EQ(currentScreen(), -1);
          board().restoreGame(stuckGame(kClassic, 900, true));
          for (int i = 0; i < 3; ++i) {
@@ -205,9 +210,13 @@ TEST_F(SettingsValues, ASaveThatFailsIsToldOnceAndTheGameGoesOn) {
   EXPECT_EQ(status, 0);
   const std::vector<std::string>& boxes = headless->messageBoxes();
   ASSERT_EQ(boxes.size(), 1u) << "three focus losses and the close: one message";
-  EXPECT_EQ(boxes[0].rfind("Mealgrid could not save the game in progress\n(" + (key / "Data.value").string(), 0), 0u)
+  EXPECT_EQ(
+      boxes[0].rfind(
+          "Mealgrid could not save the game in progress\n(" + (key / "Data.value").string(), 0),
+      0u)
       << boxes[0];
-  EXPECT_NE(boxes[0].find("is missing or is not a folder).\nWhat was stored before is kept."), std::string::npos)
+  EXPECT_NE(boxes[0].find("is missing or is not a folder).\nWhat was stored before is kept."),
+            std::string::npos)
       << boxes[0];
   fs::remove(key);
   fs::rename(key.string() + ".away", key);
@@ -231,7 +240,8 @@ TEST_F(SettingsValues, AsAnotherUserPermissionsAreReal) {
       for (const fs::path& f : {fs::path(folder()), fs::path(folder()) / "Quillfox Studios", key})
         if (::chown(f.c_str(), 65534, 65534) != 0) _exit(3);
       for (const auto& entry : fs::directory_iterator(key))
-        if (entry.path().filename() != "Records Info.value" && ::chown(entry.path().c_str(), 65534, 65534) != 0)
+        if (entry.path().filename() != "Records Info.value" &&
+            ::chown(entry.path().c_str(), 65534, 65534) != 0)
           _exit(3);
       if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(3);
     }
@@ -239,8 +249,9 @@ TEST_F(SettingsValues, AsAnotherUserPermissionsAreReal) {
     ::chmod(key.c_str(), 0500);
     const int status = playAWholeGame();
     const auto& boxes = headless->messageBoxes();
-    const bool toldRecords = contains(boxes, "cannot read its records\n(" + (key / "Records Info.value").string() +
-                                                 ": permission denied)");
+    const bool toldRecords =
+        contains(boxes, "cannot read its records\n(" + (key / "Records Info.value").string() +
+                            ": permission denied)");
     const bool toldSave = contains(boxes, "could not save") && contains(boxes, "permission denied");
     _exit(status == 0 && toldRecords && toldSave ? 0 : 1);
   }
@@ -267,8 +278,9 @@ TEST_F(SettingsValues, ASecondCopyOnTheSameFolderSaysSoAndEnds) {
   ASSERT_GE(first, 0);
   if (first == 0) {
     platform::FileSettingsStore store;
-    const bool locked = store.openKey({"Software", "Quillfox Studios", "Mealgrid"}, true) &&
-                        store.lockKey({"Software", "Quillfox Studios", "Mealgrid"}) == platform::KeyLock::Taken;
+    const bool locked =
+        store.openKey({"Software", "Quillfox Studios", "Mealgrid"}, true) &&
+        store.lockKey({"Software", "Quillfox Studios", "Mealgrid"}) == platform::KeyLock::Taken;
     const char byte = locked ? 'y' : 'n';
     if (::write(ready[1], &byte, 1) != 1) _exit(1);
     ::pause();

@@ -77,10 +77,10 @@ class ShellTest : public ::testing::Test {
   std::string dataDir_;
 };
 
-#include "ui/game_resources.h"
-#include "play/game_screen.h"
 #include "game/game_board.h"
+#include "play/game_screen.h"
 #include "shell/navigation.h"
+#include "ui/game_resources.h"
 
 // What a player does, in frame pixels (the headless window is 640 x 480).
 class Player {

@@ -108,12 +108,15 @@ TEST_F(ShellTest, MissingArchiveIsNamedWithWhereItWasLookedForAndExitsNonZero) {
 // before any frame: a black or smeared window is never shown.
 TEST_F(ShellTest, AnUnusableArchiveIsSaidAndEndsTheProgram) {
   headless->setAudioAvailable(false);
-  std::ifstream built(std::filesystem::path(std::getenv("MEALGRID_DATA_DIR")) / "res" / "images.dat",
-                      std::ios::binary);
-  const std::vector<char> good((std::istreambuf_iterator<char>(built)), std::istreambuf_iterator<char>());
+  std::ifstream built(
+      std::filesystem::path(std::getenv("MEALGRID_DATA_DIR")) / "res" / "images.dat",
+      std::ios::binary);
+  const std::vector<char> good((std::istreambuf_iterator<char>(built)),
+                               std::istreambuf_iterator<char>());
   ASSERT_GT(good.size(), 1000u);
   std::vector<char> random(5000);
-  for (std::size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 2654435761u) >> 13);
+  for (std::size_t i = 0; i < random.size(); ++i)
+    random[i] = static_cast<char>((i * 2654435761u) >> 13);
   struct Case {
     const char* name;
     std::vector<char> bytes;
@@ -122,7 +125,8 @@ TEST_F(ShellTest, AnUnusableArchiveIsSaidAndEndsTheProgram) {
   } cases[] = {
       {"empty", {}, false, "it is not a picture archive"},
       {"random bytes", random, false, "picture 0 is missing"},
-      {"cut short", std::vector<char>(good.begin(), good.begin() + static_cast<long>(good.size() / 3)), false,
+      {"cut short",
+       std::vector<char>(good.begin(), good.begin() + static_cast<long>(good.size() / 3)), false,
        "it is damaged or incomplete: picture"},
       {"a folder", {}, true, "it cannot be opened (it is a folder)"},
   };
@@ -133,7 +137,8 @@ TEST_F(ShellTest, AnUnusableArchiveIsSaidAndEndsTheProgram) {
     if (c.folder) {
       std::filesystem::create_directory(data + "/res/images.dat");
     } else {
-      std::ofstream(data + "/res/images.dat", std::ios::binary).write(c.bytes.data(), static_cast<long>(c.bytes.size()));
+      std::ofstream(data + "/res/images.dat", std::ios::binary)
+          .write(c.bytes.data(), static_cast<long>(c.bytes.size()));
     }
     setenv("MEALGRID_DATA_DIR", data.c_str(), 1);
     auto platform = platform::createHeadlessPlatform();
@@ -217,7 +222,9 @@ namespace {
 class NoDisplayPlatform : public platform::Platform {
  public:
   explicit NoDisplayPlatform(platform::HeadlessPlatform& real) : real_(real) {}
-  std::unique_ptr<platform::Window> createWindow(const std::string&, bool) override { return nullptr; }
+  std::unique_ptr<platform::Window> createWindow(const std::string&, bool) override {
+    return nullptr;
+  }
   bool pollMessage(platform::Message& out) override { return real_.pollMessage(out); }
   bool waitMessage(platform::Message& out, int ms) override { return real_.waitMessage(out, ms); }
   void postMessage(const platform::Message& m) override { real_.postMessage(m); }
@@ -250,7 +257,8 @@ TEST_F(ShellTest, WithoutADisplayTheSupportAddressIsShownAndTheProgramFails) {
   EXPECT_NE(kStartupFailureStatus, 0);
   EXPECT_FALSE(ranFrames);
   ASSERT_EQ(noDisplay.boxes.size(), 1u);
-  EXPECT_EQ(noDisplay.boxes[0].rfind("Error: Failed create to display device.\nSend e-mail to our support service:", 0),
+  EXPECT_EQ(noDisplay.boxes[0].rfind(
+                "Error: Failed create to display device.\nSend e-mail to our support service:", 0),
             0u)
       << noDisplay.boxes[0];
   EXPECT_NE(noDisplay.boxes[0].find(supportEmailAddress()), std::string::npos);

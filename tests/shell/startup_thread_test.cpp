@@ -49,7 +49,8 @@ TEST_F(ShellTest, LeavingTheMenuForPlaySwitchesToAGameTrack) {
   run({{1, [&] { showScreen(-1); }},
        {2, [&] {
           // The switch ends the menu thread, which starts the game track's.
-          for (int wait = 0; CMusicPlayer::instance()->threadsStarted() < 2 && wait < 2000; ++wait) {
+          for (int wait = 0; CMusicPlayer::instance()->threadsStarted() < 2 && wait < 2000;
+               ++wait) {
             headless->pullAudio(1024);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
           }

@@ -9,7 +9,8 @@
 namespace {
 
 TEST(WindowIcon, ReadsTheBuiltIconAsRgba) {
-  if (!std::filesystem::exists("res/icon.png")) GTEST_SKIP() << "no built data in the working folder";
+  if (!std::filesystem::exists("res/icon.png"))
+    GTEST_SKIP() << "no built data in the working folder";
   const CIconPixels icon = loadIconPixels("res/icon.png");
   ASSERT_GT(icon.width, 0);
   EXPECT_EQ(icon.rgba.size(), static_cast<std::size_t>(icon.width * icon.height * 4));
@@ -36,7 +37,8 @@ TEST_P(BadIcon, GivesNoPixels) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadIcon,
     ::testing::Values(BadCase{"Missing", ""}, BadCase{"NotAPicture", "hello, not a picture"},
-                      BadCase{"CutAfterTheSignature", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)}),
+                      BadCase{"CutAfterTheSignature",
+                              std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 }  // namespace

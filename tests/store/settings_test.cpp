@@ -37,7 +37,8 @@ class SettingsTest : public ::testing::Test {
     const auto file = platform::encodeValueFile(platform::kBinaryValue,
                                                 static_cast<const std::uint8_t*>(data), size);
     std::ofstream(valuePath(name), std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
   }
 
   static CRecordTable loaded() {
@@ -144,14 +145,14 @@ TEST_P(AddRecordTest, OnTheDefaultTable) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AddRecordTest,
-    ::testing::Values(AddCase{"EqualTopGoesBehindIt", 1200, true, 1},
-                      AddCase{"BestGoesFirst", 5000, true, 0},
-                      AddCase{"EqualToLastDoesNotEnter", 100, false, -1},
-                      AddCase{"LowerThanAllDoesNotEnter", -5, false, -1},
-                      AddCase{"JustAboveLastTakesTheLastPlace", 101, true, 11}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AddRecordTest,
+                         ::testing::Values(AddCase{"EqualTopGoesBehindIt", 1200, true, 1},
+                                           AddCase{"BestGoesFirst", 5000, true, 0},
+                                           AddCase{"EqualToLastDoesNotEnter", 100, false, -1},
+                                           AddCase{"LowerThanAllDoesNotEnter", -5, false, -1},
+                                           AddCase{"JustAboveLastTakesTheLastPlace", 101, true,
+                                                   11}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SettingsTest, AddRecordOnAPartTableKeepsEqualScoresInArrivalOrder) {
   CRecordTable table;
@@ -184,9 +185,9 @@ TEST_F(SettingsTest, PartStoredTableIsFilledUpWithDefaults) {
   EXPECT_EQ(table.highlight, -1);
   // The seven defaults 1200..600 join by score, each behind stored entries of equal score.
   const std::pair<std::int32_t, const char*> expected[12] = {
-      {5000, "ann"},    {1200, "Player"}, {1100, "Player"}, {1000, "bob"},
-      {1000, "cy"},     {1000, "Player"}, {900, "Player"},  {800, "Player"},
-      {700, "Player"},  {650, "dee"},     {600, "Player"},  {50, "eve"}};
+      {5000, "ann"},   {1200, "Player"}, {1100, "Player"}, {1000, "bob"},
+      {1000, "cy"},    {1000, "Player"}, {900, "Player"},  {800, "Player"},
+      {700, "Player"}, {650, "dee"},     {600, "Player"},  {50, "eve"}};
   for (int i = 0; i < 12; ++i) {
     EXPECT_EQ(table.entries[i].score, expected[i].first) << "entry " << i;
     EXPECT_STREQ(table.entries[i].name, expected[i].second) << "entry " << i;
@@ -283,11 +284,12 @@ TEST_F(SettingsTest, AFailedWriteIsSaidOncePerValueWithItsReason) {
   reportWriteFailure("Options");
   const std::string said = testing::internal::GetCapturedStderr();
   const std::string folder = (root_ / "Quillfox Studios" / "Mealgrid").string();
-  EXPECT_EQ(said,
-            "mealgrid: Mealgrid could not save its options\n(" + valuePath("Options").string() +
-                ": the folder " + folder + " is missing or is not a folder).\nWhat was stored before is kept.\n"
-                "mealgrid: Mealgrid could not save the player name\n(" + valuePath("Player Name").string() +
-                ": the folder " + folder + " is missing or is not a folder).\nWhat was stored before is kept.\n");
+  EXPECT_EQ(said, "mealgrid: Mealgrid could not save its options\n(" +
+                      valuePath("Options").string() + ": the folder " + folder +
+                      " is missing or is not a folder).\nWhat was stored before is kept.\n"
+                      "mealgrid: Mealgrid could not save the player name\n(" +
+                      valuePath("Player Name").string() + ": the folder " + folder +
+                      " is missing or is not a folder).\nWhat was stored before is kept.\n");
   // A new run may say it again.
   store::startRun();
   testing::internal::CaptureStderr();
@@ -334,20 +336,38 @@ TEST_F(SettingsTest, ADamagedValueIsMovedAsideAndAnUnreadableOneIsNeverWritten) 
     bool damaged;  // else unreadable
     const char* reason;
   } cases[] = {
-      {"damaged header", [](const fs::path& v) {
+      {"damaged header",
+       [](const fs::path& v) {
          std::fstream file(v, std::ios::in | std::ios::out | std::ios::binary);
          file.seekp(8);
          file.put(13);
-       }, true, "damaged"},
-      {"a folder", [](const fs::path& v) { fs::remove(v); fs::create_directory(v); }, false, "it is a folder"},
-      {"a named pipe", [](const fs::path& v) { fs::remove(v); ::mkfifo(v.c_str(), 0600); }, false,
-       "it is a named pipe"},
-      {"a link to a device", [](const fs::path& v) { fs::remove(v); fs::create_symlink("/dev/zero", v); }, false,
-       "it is a device"},
-      {"permission denied", [](const fs::path& v) {
+       },
+       true, "damaged"},
+      {"a folder",
+       [](const fs::path& v) {
+         fs::remove(v);
+         fs::create_directory(v);
+       },
+       false, "it is a folder"},
+      {"a named pipe",
+       [](const fs::path& v) {
+         fs::remove(v);
+         ::mkfifo(v.c_str(), 0600);
+       },
+       false, "it is a named pipe"},
+      {"a link to a device",
+       [](const fs::path& v) {
+         fs::remove(v);
+         fs::create_symlink("/dev/zero", v);
+       },
+       false, "it is a device"},
+      {"permission denied",
+       [](const fs::path& v) {
          const std::string file = v.string();
-         platform::setValueOpenFaultForTesting([file](const fs::path& p) { return p == file ? EACCES : 0; });
-       }, false, "permission denied"},
+         platform::setValueOpenFaultForTesting(
+             [file](const fs::path& p) { return p == file ? EACCES : 0; });
+       },
+       false, "permission denied"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -358,7 +378,8 @@ TEST_F(SettingsTest, ADamagedValueIsMovedAsideAndAnUnreadableOneIsNeverWritten) 
     ASSERT_TRUE(writeOptions(stored));
     c.make(value);
     const auto before = fs::symlink_status(value).type();
-    const std::vector<char> bytes = before == fs::file_type::regular ? fileBytes(value) : std::vector<char>{};
+    const std::vector<char> bytes =
+        before == fs::file_type::regular ? fileBytes(value) : std::vector<char>{};
 
     ::testing::internal::CaptureStderr();
     ::alarm(20);  // a read that blocks fails the test instead of hanging it
@@ -387,10 +408,12 @@ TEST_F(SettingsTest, ADamagedValueIsMovedAsideAndAnUnreadableOneIsNeverWritten) 
       EXPECT_FALSE(fs::exists(value.string() + ".damaged"));
       // Told once with the file and why; the skipped write is not a second message.
       reportWriteFailure("Options");
-      const std::string box = "Mealgrid cannot read its options\n(" + value.string() + ": " + c.reason +
+      const std::string box = "Mealgrid cannot read its options\n(" + value.string() + ": " +
+                              c.reason +
                               ").\nThey are left as they are and will not be changed in this run.";
       std::size_t told = 0;
-      for (std::size_t at = said.find(box); at != std::string::npos; at = said.find(box, at + 1)) ++told;
+      for (std::size_t at = said.find(box); at != std::string::npos; at = said.find(box, at + 1))
+        ++told;
       EXPECT_EQ(told, 1u) << said;
     }
   }
@@ -399,7 +422,8 @@ TEST_F(SettingsTest, ADamagedValueIsMovedAsideAndAnUnreadableOneIsNeverWritten) 
 TEST_F(SettingsTest, ANewerDamagedValueReplacesTheOneKeptAside) {
   for (int round = 0; round < 2; ++round) {
     storeRaw("Player Name", "x", 1);
-    std::ofstream(valuePath("Player Name"), std::ios::binary | std::ios::app) << round;  // one byte too many
+    std::ofstream(valuePath("Player Name"), std::ios::binary | std::ios::app)
+        << round;  // one byte too many
     char name[256] = {'q'};
     readPlayerName(name);
     EXPECT_EQ(name[0], 0);

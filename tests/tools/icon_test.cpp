@@ -38,7 +38,8 @@ TEST(IconDocument, NestsTheSourceToFillTheClothAtEverySize) {
     const char* source;  // a red square filling its own drawing
   };
   const Case cases[] = {
-      {"with a view box", R"(<svg xmlns="http://www.w3.org/2000/svg" width="54" height="54" viewBox="0 0 54 54"><rect width="54" height="54" fill="#ff0000"/></svg>)"},
+      {"with a view box",
+       R"(<svg xmlns="http://www.w3.org/2000/svg" width="54" height="54" viewBox="0 0 54 54"><rect width="54" height="54" fill="#ff0000"/></svg>)"},
       {"without a view box, its drawing size scaled",
        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#ff0000"/></svg>)"},
       {"a place of its own given up",

@@ -47,7 +47,8 @@ TEST(LanguageData, EveryOverlayHoldsEveryWordedPictureAtTheEnglishSize) {
   const std::set<int> worded(english.worded.begin(), english.worded.end());
   // Buttons in all their looks, captions, the about and help pages, banners, the level frame;
   // never a food, a font strip or the board.
-  for (int id : {9, 10, 34, 58, 59, 60, 75, 80, 85, 90, 109, 110, 150}) EXPECT_TRUE(worded.count(id)) << id;
+  for (int id : {9, 10, 34, 58, 59, 60, 75, 80, 85, 90, 109, 110, 150})
+    EXPECT_TRUE(worded.count(id)) << id;
   for (int id : {8, 113, 118, 119, 151}) EXPECT_FALSE(worded.count(id)) << id;
 
   const std::vector<std::string> codes = catalogueCodes();
@@ -171,7 +172,8 @@ TEST(LanguageData, CompiledCataloguesReadBackAndDamagedOnesAreRefused) {
 
   std::ifstream in(path, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const std::string damaged = ::testing::TempDir() + "/damaged-" + std::to_string(::getpid()) + ".mo";
+  const std::string damaged =
+      ::testing::TempDir() + "/damaged-" + std::to_string(::getpid()) + ".mo";
   struct Case {
     const char* name;
     std::string bytes;

@@ -65,7 +65,8 @@ TEST(PictureList, ParsesOnlyWholeColours) {
 }
 
 TEST(PictureList, GroupsBlockLinesAndReportsOpenBlocks) {
-  const std::string path = ::testing::TempDir() + "/pictures-" + std::to_string(::getpid()) + ".txt";
+  const std::string path =
+      ::testing::TempDir() + "/pictures-" + std::to_string(::getpid()) + ".txt";
   std::ofstream(path) << "font a x.otf\n\npicture 85 300 270\n  text 0 0 10 10 s 1 \"A\"\n  text 0 "
                          "10 10 10 s 1 \"B\"\nend\nicon x.svg\n";
   std::vector<Statement> list;

@@ -38,7 +38,7 @@ int VX_OpenRegularFile(const char* path, std::string* why) {
     return -1;
   }
   // Looked at before it is opened: opening a device or a pipe can wait or act on it.
-  struct stat st{};
+  struct stat st {};
   if (::stat(path, &st) != 0) {
     sayError(why, errno);
     return -1;
@@ -73,7 +73,7 @@ bool VX_ReadRegularFile(const char* path, std::size_t maxBytes, std::vector<std:
   out.clear();
   const int fd = VX_OpenRegularFile(path, why);
   if (fd < 0) return false;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) > maxBytes) {
     say(why, "the file is too large");
     ::close(fd);

@@ -92,14 +92,16 @@ void _VX_ApplicationI::run() {
     loopStep();
     prLoopStep();
     presentFrame();
-    noteFrame(frameStart, window && window == osWindow() && window->changedPresents() != changesBefore);
+    noteFrame(frameStart,
+              window && window == osWindow() && window->changedPresents() != changesBefore);
   }
 }
 
 double _VX_ApplicationI::millisecondsUntil(std::int64_t counter) const {
   platform::Platform* platform = platform::current();
   if (!platform || counterFrequency_ <= 0) return 0.0;
-  return static_cast<double>(counter - platform->counter()) * 1000.0 / static_cast<double>(counterFrequency_);
+  return static_cast<double>(counter - platform->counter()) * 1000.0 /
+         static_cast<double>(counterFrequency_);
 }
 
 void _VX_ApplicationI::noteFrame(std::int64_t frameStart, bool changed) {
@@ -124,7 +126,8 @@ void _VX_ApplicationI::noteFrame(std::int64_t frameStart, bool changed) {
     nextCompose_ = frameStart + static_cast<std::int64_t>(period * perMs);
   } else if (calm >= kCalmBeforeHalfRateTicks * tickMs_) {
     const double stride = 2.0 * tickMs_;
-    nextCompose_ = calmSince_ + static_cast<std::int64_t>((std::floor(calm / stride) + 1.0) * stride * perMs);
+    nextCompose_ =
+        calmSince_ + static_cast<std::int64_t>((std::floor(calm / stride) + 1.0) * stride * perMs);
   } else {
     idle_ = false;
     return;
@@ -211,13 +214,10 @@ void _VX_ApplicationI::recordMouse(std::int32_t lParam) {
 
 // Nothing is left to the platform: it follows every close request with the window's Destroy
 // message itself, and painting needs no validation.
-std::int32_t _VX_ApplicationI::defaultProc(platform::Window*, platform::MessageType) {
-  return 0;
-}
+std::int32_t _VX_ApplicationI::defaultProc(platform::Window*, platform::MessageType) { return 0; }
 
-std::int32_t _VX_ApplicationI::windowProc(platform::Window* window,
-                                          platform::MessageType message, std::uint32_t wParam,
-                                          std::int32_t lParam) {
+std::int32_t _VX_ApplicationI::windowProc(platform::Window* window, platform::MessageType message,
+                                          std::uint32_t wParam, std::int32_t lParam) {
   using T = platform::MessageType;
   lastWindow_ = window;
   _VX_WindowI* toolkitWindow = _VX_WindowI::fromOsWindow(window);
@@ -250,12 +250,8 @@ std::int32_t _VX_ApplicationI::windowProc(platform::Window* window,
                         toolkitWindow->clientHeight());
       }
       break;
-    case T::Activate:
-      active_ = (wParam & 0xFFFF) != 0 ? 1 : 0;
-      return 0;
-    case T::SetFocus:
-      active_ = 1;
-      break;
+    case T::Activate: active_ = (wParam & 0xFFFF) != 0 ? 1 : 0; return 0;
+    case T::SetFocus: active_ = 1; break;
     case T::KillFocus:
       active_ = 0;
       if (loopCallback_) {
@@ -272,9 +268,7 @@ std::int32_t _VX_ApplicationI::windowProc(platform::Window* window,
     case T::Close:
       if (closeCallback_) closeCallback_->execute(0.0f, active_ != 0);
       break;
-    case T::ActivateApp:
-      active_ = wParam ? 1 : 0;
-      break;
+    case T::ActivateApp: active_ = wParam ? 1 : 0; break;
     case T::KeyDown:
       if (target) target->keyDown(wParam, lParam);
       break;
@@ -304,8 +298,7 @@ std::int32_t _VX_ApplicationI::windowProc(platform::Window* window,
       recordMouse(lParam);
       if (target) target->rightButtonUp(mouseX_, mouseY_);
       break;
-    case T::Quit:
-      break;
+    case T::Quit: break;
   }
   return defaultProc(window, message);
 }

@@ -26,11 +26,13 @@ const std::uint32_t* mappedTable(_VX_DisplayDeviceI* device, const std::uint32_t
 
 // Origins and sizes can come from damaged archive records: sums saturate at the int range.
 int satAdd(int a, int b) {
-  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{a} + b, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+  return static_cast<int>(std::clamp<std::int64_t>(
+      std::int64_t{a} + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-bool fitsInt(std::int64_t v) { return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max(); }
+bool fitsInt(std::int64_t v) {
+  return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
 
 // Whether [start, start + size) lies within [0, limit).
 bool spanInside(std::int64_t start, std::int64_t size, std::int64_t limit) {
@@ -38,7 +40,8 @@ bool spanInside(std::int64_t start, std::int64_t size, std::int64_t limit) {
 }
 
 VX_ColorTriple tripleOf(std::uint32_t colourKey) {
-  return VX_ColorTriple{static_cast<std::uint8_t>(colourKey), static_cast<std::uint8_t>(colourKey >> 8),
+  return VX_ColorTriple{static_cast<std::uint8_t>(colourKey),
+                        static_cast<std::uint8_t>(colourKey >> 8),
                         static_cast<std::uint8_t>(colourKey >> 16)};
 }
 
@@ -53,7 +56,8 @@ PaletteSet* VX_StaticBitmapI::convertPalettes(_VX_DisplayDeviceI* device, VX_Ima
   if (VX_PaletteSetI* set = image->getPaletteSet()) {
     auto* out = new PaletteSet(set->count());
     for (int i = 0; i < set->count(); ++i)
-      if (VX_PaletteI* p = set->getItem(i)) out->tables[static_cast<std::size_t>(i)] = mappedTable(device, p->table());
+      if (VX_PaletteI* p = set->getItem(i))
+        out->tables[static_cast<std::size_t>(i)] = mappedTable(device, p->table());
     return out;
   }
   // Without a palette set the picture's own colour table is converted like a palette.
@@ -88,7 +92,8 @@ void VX_StaticBitmapI::build(const char* name) {
     paletteBitmap_.reset(dib->makePaletteBitmap());
     if (still->isTransparent()) {
       transparent_ = 1;
-      paletteBitmap_->setTransparency(true, static_cast<std::uint8_t>(still->getTransparentIndex()));
+      paletteBitmap_->setTransparency(true,
+                                      static_cast<std::uint8_t>(still->getTransparentIndex()));
     }
     width_ = paletteBitmap_->width();
     height_ = paletteBitmap_->height();
@@ -125,7 +130,8 @@ const std::uint32_t* VX_StaticBitmapI::paletteTable(int palette, int bitCount) {
     paletteCache_.reset(convertPalettes(device_, image_));
     depth_ = bitCount;
   }
-  const PaletteSet* set = paletteCache_ && palette < paletteCache_->count() ? paletteCache_.get() : palettes_;
+  const PaletteSet* set =
+      paletteCache_ && palette < paletteCache_->count() ? paletteCache_.get() : palettes_;
   return set->tables[static_cast<std::size_t>(palette)];
 }
 
@@ -136,8 +142,8 @@ void VX_StaticBitmapI::rebuildSurface(VX_ddSurface* target) {
     if (still->dib()) still->dib()->drawToSurface(surface_->pixelView(), 0, 0);
 }
 
-void VX_StaticBitmapI::draw(VX_ddSurface* target, int dx, int dy, int sx, int sy, int width, int height,
-                            int palette) {
+void VX_StaticBitmapI::draw(VX_ddSurface* target, int dx, int dy, int sx, int sy, int width,
+                            int height, int palette) {
   VX_LogBltEngine("VX_StaticBitmapI::draw\n");
   if (!target) return;
   if (width == 0) width = width_;
@@ -177,26 +183,27 @@ void VX_StaticBitmapI::draw(VX_ddSurface* target, int dx, int dy, int sx, int sy
               static_cast<int>(fromY), static_cast<int>(w), static_cast<int>(h), transparent_);
 }
 
-void VX_StaticBitmapI::drawScaled(VX_ddSurface* target, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
-                                  int sh, int) {
+void VX_StaticBitmapI::drawScaled(VX_ddSurface* target, int dx, int dy, int dw, int dh, int sx,
+                                  int sy, int sw, int sh, int) {
   VX_LogBltEngine("VX_StaticBitmapI::drawScaled\n");
   if (!surface_ || !target || !dw || !dh || !sw || !sh) return;
-  if (!fitsInt(std::int64_t{dx} + dw) || !fitsInt(std::int64_t{dy} + dh) || !fitsInt(std::int64_t{sx} + sw) ||
-      !fitsInt(std::int64_t{sy} + sh))
+  if (!fitsInt(std::int64_t{dx} + dw) || !fitsInt(std::int64_t{dy} + dh) ||
+      !fitsInt(std::int64_t{sx} + sw) || !fitsInt(std::int64_t{sy} + sh))
     return;
   target->bltScaled(surface_.get(), dx, dy, dw, dh, sx, sy, sw, sh);
 }
 
-void VX_StaticBitmapI::drawTiled(VX_ddSurface* target, int x, int y, int width, int height, int sx, int sy,
-                                 int tileWidth, int tileHeight, int palette) {
+void VX_StaticBitmapI::drawTiled(VX_ddSurface* target, int x, int y, int width, int height, int sx,
+                                 int sy, int tileWidth, int tileHeight, int palette) {
   VX_LogBltEngine("VX_StaticBitmapI::drawTiled\n");
   if (!target) return;
   if (tileWidth == 0) tileWidth = width_;
   if (tileHeight == 0) tileHeight = height_;
   if (paletteBitmap_) {
     const std::uint32_t* table = paletteTable(palette, target->bitCount());
-    if (table) paletteBitmap_->drawTiled(sx, sy, tileWidth, tileHeight, target->pixelView(), x, y, width,
-                                             height, table);
+    if (table)
+      paletteBitmap_->drawTiled(sx, sy, tileWidth, tileHeight, target->pixelView(), x, y, width,
+                                height, table);
     return;
   }
   if (!surface_) return;
@@ -204,7 +211,8 @@ void VX_StaticBitmapI::drawTiled(VX_ddSurface* target, int x, int y, int width, 
   if (!fitsInt(std::int64_t{x} + width) || !fitsInt(std::int64_t{y} + height) ||
       !fitsInt(std::int64_t{sx} + tileWidth) || !fitsInt(std::int64_t{sy} + tileHeight))
     return;
-  target->bltTiled(surface_.get(), x, y, width, height, sx, sy, tileWidth, tileHeight, transparent_);
+  target->bltTiled(surface_.get(), x, y, width, height, sx, sy, tileWidth, tileHeight,
+                   transparent_);
 }
 
 void VX_StaticBitmapI::readRow(int row, std::uint32_t* out) const {
@@ -223,20 +231,25 @@ VX_BitmapFrameI::~VX_BitmapFrameI() {
   if (ownsBitmap) delete bitmap;
 }
 
-void VX_BitmapFrameI::draw(VX_ddSurface* target, int dx, int dy, int sx, int sy, int w, int h, int palette) {
-  if (bitmap) bitmap->draw(target, dx, dy, satAdd(originX, sx), satAdd(originY, sy), std::min(width, w), std::min(height, h), palette);
-}
-
-void VX_BitmapFrameI::drawScaled(VX_ddSurface* target, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
-                                 int palette) {
-  if (bitmap) bitmap->drawScaled(target, dx, dy, dw, dh, satAdd(originX, sx), satAdd(originY, sy), sw, sh, palette);
-}
-
-void VX_BitmapFrameI::drawTiled(VX_ddSurface* target, int x, int y, int w, int h, int sx, int sy, int tileWidth,
-                                int tileHeight, int palette) {
+void VX_BitmapFrameI::draw(VX_ddSurface* target, int dx, int dy, int sx, int sy, int w, int h,
+                           int palette) {
   if (bitmap)
-    bitmap->drawTiled(target, x, y, w, h, satAdd(originX, sx), satAdd(originY, sy), std::min(width, tileWidth),
-                      std::min(height, tileHeight), palette);
+    bitmap->draw(target, dx, dy, satAdd(originX, sx), satAdd(originY, sy), std::min(width, w),
+                 std::min(height, h), palette);
+}
+
+void VX_BitmapFrameI::drawScaled(VX_ddSurface* target, int dx, int dy, int dw, int dh, int sx,
+                                 int sy, int sw, int sh, int palette) {
+  if (bitmap)
+    bitmap->drawScaled(target, dx, dy, dw, dh, satAdd(originX, sx), satAdd(originY, sy), sw, sh,
+                       palette);
+}
+
+void VX_BitmapFrameI::drawTiled(VX_ddSurface* target, int x, int y, int w, int h, int sx, int sy,
+                                int tileWidth, int tileHeight, int palette) {
+  if (bitmap)
+    bitmap->drawTiled(target, x, y, w, h, satAdd(originX, sx), satAdd(originY, sy),
+                      std::min(width, tileWidth), std::min(height, tileHeight), palette);
 }
 
 void VX_BitmapFrameI::readRow(int row, std::uint32_t* out) const {
@@ -261,9 +274,9 @@ VX_AnimatedBitmapI::VX_AnimatedBitmapI(_VX_DisplayDeviceI* device, VX_AnimatedIm
     };
     int column = 0, row = 0;
     for (int i = 0; i < frameCount_; ++i) {
-      frames_.push_back(std::make_unique<VX_BitmapFrameI>(clampInt(std::int64_t{column} * frameWidth_),
-                                                          clampInt(std::int64_t{row} * frameHeight_), frameWidth_,
-                                                          frameHeight_, composite_.get(), 0));
+      frames_.push_back(std::make_unique<VX_BitmapFrameI>(
+          clampInt(std::int64_t{column} * frameWidth_), clampInt(std::int64_t{row} * frameHeight_),
+          frameWidth_, frameHeight_, composite_.get(), 0));
       if (++column == image->columns()) {
         column = 0;
         ++row;
@@ -290,7 +303,8 @@ VX_AnimatedBitmapI::VX_AnimatedBitmapI(_VX_DisplayDeviceI* device, VX_AnimatedIm
     if (!f || !f->image()) continue;
     auto* bitmap = palettes_ ? new VX_StaticBitmapI(device, f->image(), "", palettes_.get())
                              : new VX_StaticBitmapI(device, f->image(), "");
-    frames_.push_back(std::make_unique<VX_BitmapFrameI>(0, 0, bitmap->getWidth(), bitmap->getHeight(), bitmap, 1));
+    frames_.push_back(std::make_unique<VX_BitmapFrameI>(0, 0, bitmap->getWidth(),
+                                                        bitmap->getHeight(), bitmap, 1));
   }
 }
 
@@ -351,7 +365,9 @@ void VX_AnimationI::setFrameRate(int fps) {
   frameInterval_ = intervalFor(fps);
 }
 
-int VX_AnimationI::getFrameCount() const { return animatedBitmap_ ? animatedBitmap_->frameCount() : 0; }
+int VX_AnimationI::getFrameCount() const {
+  return animatedBitmap_ ? animatedBitmap_->frameCount() : 0;
+}
 
 void VX_AnimationI::setFrame(int n) {
   if (n != currentFrame_ && n >= 0 && n < getFrameCount()) currentFrame_ = n;
@@ -369,23 +385,26 @@ void VX_AnimationI::previousFrame() {
   currentFrame_ = currentFrame_ - 1 < 0 ? count - 1 : currentFrame_ - 1;
 }
 
-void VX_AnimationI::draw(VX_ddSurface* target, int dx, int dy, int sx, int sy, int width, int height, int palette) {
+void VX_AnimationI::draw(VX_ddSurface* target, int dx, int dy, int sx, int sy, int width,
+                         int height, int palette) {
   VX_LogBltEngine("VX_AnimationI::draw\n");
   if (!animatedBitmap_) return;
   if (width == 0) width = animatedBitmap_->frameWidth();
   if (height == 0) height = animatedBitmap_->frameHeight();
-  if (VX_BitmapFrameI* f = animatedBitmap_->frame(currentFrame_)) f->draw(target, dx, dy, sx, sy, width, height, palette);
+  if (VX_BitmapFrameI* f = animatedBitmap_->frame(currentFrame_))
+    f->draw(target, dx, dy, sx, sy, width, height, palette);
 }
 
-void VX_AnimationI::drawScaled(VX_ddSurface* target, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
-                               int palette) {
+void VX_AnimationI::drawScaled(VX_ddSurface* target, int dx, int dy, int dw, int dh, int sx, int sy,
+                               int sw, int sh, int palette) {
   VX_LogBltEngine("VX_AnimationI::drawScaled\n");
   if (!animatedBitmap_) return;
-  if (VX_BitmapFrameI* f = animatedBitmap_->frame(currentFrame_)) f->drawScaled(target, dx, dy, dw, dh, sx, sy, sw, sh, palette);
+  if (VX_BitmapFrameI* f = animatedBitmap_->frame(currentFrame_))
+    f->drawScaled(target, dx, dy, dw, dh, sx, sy, sw, sh, palette);
 }
 
-void VX_AnimationI::drawTiled(VX_ddSurface* target, int x, int y, int width, int height, int sx, int sy,
-                              int tileWidth, int tileHeight, int palette) {
+void VX_AnimationI::drawTiled(VX_ddSurface* target, int x, int y, int width, int height, int sx,
+                              int sy, int tileWidth, int tileHeight, int palette) {
   VX_LogBltEngine("VX_AnimationI::drawTiled\n");
   if (!animatedBitmap_) return;
   if (tileWidth == 0) tileWidth = animatedBitmap_->frameWidth();
@@ -395,10 +414,18 @@ void VX_AnimationI::drawTiled(VX_ddSurface* target, int x, int y, int width, int
 }
 
 int VX_AnimationI::getWidth() const { return animatedBitmap_ ? animatedBitmap_->frameWidth() : 0; }
-int VX_AnimationI::getHeight() const { return animatedBitmap_ ? animatedBitmap_->frameHeight() : 0; }
-int VX_AnimationI::isTransparent() const { return animatedBitmap_ ? animatedBitmap_->isTransparent() : 0; }
-int VX_AnimationI::isPaletted() const { return animatedBitmap_ ? animatedBitmap_->isPaletted() : 0; }
-int VX_AnimationI::getPaletteCount() const { return animatedBitmap_ ? animatedBitmap_->getPaletteCount() : 0; }
+int VX_AnimationI::getHeight() const {
+  return animatedBitmap_ ? animatedBitmap_->frameHeight() : 0;
+}
+int VX_AnimationI::isTransparent() const {
+  return animatedBitmap_ ? animatedBitmap_->isTransparent() : 0;
+}
+int VX_AnimationI::isPaletted() const {
+  return animatedBitmap_ ? animatedBitmap_->isPaletted() : 0;
+}
+int VX_AnimationI::getPaletteCount() const {
+  return animatedBitmap_ ? animatedBitmap_->getPaletteCount() : 0;
+}
 void VX_AnimationI::readRow(int row, std::uint32_t* out) const {
   if (animatedBitmap_) animatedBitmap_->readRow(row, out);
 }
@@ -423,23 +450,26 @@ void VX_Bitmap::clipRect(int* x, int* y, int* width, int* height) const {
   if (*y + *height > H) *height = H - *y;
 }
 
-void VX_Bitmap::draw(VX_ddSurface* target, int dx, int dy, int sx, int sy, int width, int height, int palette) const {
+void VX_Bitmap::draw(VX_ddSurface* target, int dx, int dy, int sx, int sy, int width, int height,
+                     int palette) const {
   if (VX_BitmapI* b = bitmapBody()) b->draw(target, dx, dy, sx, sy, width, height, palette);
 }
 
-void VX_Bitmap::drawScaled(VX_ddSurface* target, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
-                           int palette) const {
+void VX_Bitmap::drawScaled(VX_ddSurface* target, int dx, int dy, int dw, int dh, int sx, int sy,
+                           int sw, int sh, int palette) const {
   if (VX_BitmapI* b = bitmapBody()) b->drawScaled(target, dx, dy, dw, dh, sx, sy, sw, sh, palette);
 }
 
-void VX_Bitmap::drawTiled(VX_ddSurface* target, int x, int y, int width, int height, int sx, int sy, int tileWidth,
-                          int tileHeight, int palette) const {
-  if (VX_BitmapI* b = bitmapBody()) b->drawTiled(target, x, y, width, height, sx, sy, tileWidth, tileHeight, palette);
+void VX_Bitmap::drawTiled(VX_ddSurface* target, int x, int y, int width, int height, int sx, int sy,
+                          int tileWidth, int tileHeight, int palette) const {
+  if (VX_BitmapI* b = bitmapBody())
+    b->drawTiled(target, x, y, width, height, sx, sy, tileWidth, tileHeight, palette);
 }
 
-VX_StaticBitmap::VX_StaticBitmap(VX_StaticBitmapI* body, bool ownsBody) : VX_Bitmap(body, ownsBody) {}
+VX_StaticBitmap::VX_StaticBitmap(VX_StaticBitmapI* body, bool ownsBody)
+    : VX_Bitmap(body, ownsBody) {}
 
-#define FORWARD(call)               \
+#define FORWARD(call)           \
   VX_BitmapI* b = bitmapBody(); \
   return b ? b->call : 0
 
@@ -458,8 +488,9 @@ int VX_Animation::isPaletted() const { FORWARD(isPaletted()); }
 VX_AnimatedBitmap::VX_AnimatedBitmap(VX_AnimatedBitmapI* body) : VX_Object(body) {}
 
 VX_Animation::VX_Animation(VX_AnimatedBitmap* animatedBitmap, int owns)
-    : VX_Bitmap(animatedBitmap && animatedBitmap->animatedBody() ? new VX_AnimationI(animatedBitmap->animatedBody(), 0)
-                                                                 : nullptr,
+    : VX_Bitmap(animatedBitmap && animatedBitmap->animatedBody()
+                    ? new VX_AnimationI(animatedBitmap->animatedBody(), 0)
+                    : nullptr,
                 true),
       animatedBitmap_(owns ? animatedBitmap : nullptr) {}
 
@@ -495,5 +526,7 @@ void VX_Animation::previousFrame() {
 }
 
 VX_BitmapI* VX_Bitmap::bitmapBody() const { return bodyOf<VX_BitmapI>(*this); }
-VX_AnimatedBitmapI* VX_AnimatedBitmap::animatedBody() const { return bodyOf<VX_AnimatedBitmapI>(*this); }
+VX_AnimatedBitmapI* VX_AnimatedBitmap::animatedBody() const {
+  return bodyOf<VX_AnimatedBitmapI>(*this);
+}
 VX_AnimationI* VX_Animation::animationBody() const { return bodyOf<VX_AnimationI>(*this); }

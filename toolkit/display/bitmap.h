@@ -33,10 +33,10 @@ class VX_Bitmap : public VX_Object {
   void clipRect(int* x, int* y, int* width, int* height) const;
 
   // Drawing, forwarded to the body (nothing without one).
-  void draw(VX_ddSurface* target, int dx, int dy, int sx = 0, int sy = 0, int width = 0, int height = 0,
-            int palette = 0) const;
-  void drawScaled(VX_ddSurface* target, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
-                  int palette = 0) const;
+  void draw(VX_ddSurface* target, int dx, int dy, int sx = 0, int sy = 0, int width = 0,
+            int height = 0, int palette = 0) const;
+  void drawScaled(VX_ddSurface* target, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
+                  int sh, int palette = 0) const;
   void drawTiled(VX_ddSurface* target, int x, int y, int width, int height, int sx = 0, int sy = 0,
                  int tileWidth = 0, int tileHeight = 0, int palette = 0) const;
 
@@ -115,4 +115,5 @@ class VX_BitmapTable : public VX_Object {
 std::unique_ptr<VX_BitmapTable> createBitmapTable(VX_DisplayDevice& device, VX_ImageTable& images,
                                                   int releaseAfterUse);
 // The animated bitmap of an animated image; none without device or image.
-std::unique_ptr<VX_AnimatedBitmap> createAnimatedBitmap(VX_DisplayDevice& device, VX_AnimatedImage& image);
+std::unique_ptr<VX_AnimatedBitmap> createAnimatedBitmap(VX_DisplayDevice& device,
+                                                        VX_AnimatedImage& image);

@@ -63,13 +63,15 @@ int VX_BitmapFontI::measure(const char* text, int n) const {
   return total;
 }
 
-void VX_BitmapFontI::drawGlyphPart(VX_ddSurface* surface, int dx, int y, int sx, int width, int palette) const {
+void VX_BitmapFontI::drawGlyphPart(VX_ddSurface* surface, int dx, int y, int sx, int width,
+                                   int palette) const {
   // A width of 0 would mean the whole strip to the bitmap; callers never pass one.
-  if (strip_ && width > 0 && height_ > 0) strip_->draw(surface, dx, y, sx, 0, width, height_, palette);
+  if (strip_ && width > 0 && height_ > 0)
+    strip_->draw(surface, dx, y, sx, 0, width, height_, palette);
 }
 
-void VX_BitmapFontI::drawClipped(VX_ddSurface* surface, int x, int y, const VX_Rect& clip, const char* text,
-                                 int palette, int cursor) const {
+void VX_BitmapFontI::drawClipped(VX_ddSurface* surface, int x, int y, const VX_Rect& clip,
+                                 const char* text, int palette, int cursor) const {
   if (!text) return;
   const int clipLeft = clip.left + 1;
   const int n = static_cast<int>(std::strlen(text));
@@ -99,16 +101,21 @@ void VX_BitmapFontI::drawClipped(VX_ddSurface* surface, int x, int y, const VX_R
   }
 }
 
-void VX_BitmapFontI::drawAligned(VX_ddSurface* surface, int x, int y, int width, int height, const char* text,
-                                 int hAlign, int vAlign, int palette, int cursor) {
+void VX_BitmapFontI::drawAligned(VX_ddSurface* surface, int x, int y, int width, int height,
+                                 const char* text, int hAlign, int vAlign, int palette,
+                                 int cursor) {
   if (!text) return;
   const VX_Rect clip{x, y, x + width, y + height};
   if (!(hAlign == 0 && vAlign == 3)) {
     const int textWidth = measure(text, static_cast<int>(std::strlen(text)));
-    if (hAlign == 2) x = x + width - textWidth;
-    else if (hAlign == 1) x = x + ((width - textWidth) >> 1);
-    if (vAlign == 5) y = y + height - height_;
-    else if (vAlign == 4) y = y + ((height - height_) >> 1);
+    if (hAlign == 2)
+      x = x + width - textWidth;
+    else if (hAlign == 1)
+      x = x + ((width - textWidth) >> 1);
+    if (vAlign == 5)
+      y = y + height - height_;
+    else if (vAlign == 4)
+      y = y + ((height - height_) >> 1);
   }
   drawClipped(surface, x, y, clip, text, palette, cursor);
 }
@@ -142,16 +149,19 @@ int VX_BitmapFont::measure(const char* text, int n) const {
   return b ? b->measure(text, n) : 0;
 }
 int VX_BitmapFont::measure(const VX_String& text, int n) const { return measure(text.data(), n); }
-void VX_BitmapFont::drawClipped(VX_ddSurface* surface, int x, int y, const VX_Rect& clip, const char* text,
-                                int palette, int cursor) const {
+void VX_BitmapFont::drawClipped(VX_ddSurface* surface, int x, int y, const VX_Rect& clip,
+                                const char* text, int palette, int cursor) const {
   if (auto* b = fontBody()) b->drawClipped(surface, x, y, clip, text, palette, cursor);
 }
-void VX_BitmapFont::drawAligned(VX_ddSurface* surface, int x, int y, int width, int height, const char* text,
-                                int hAlign, int vAlign, int palette, int cursor) const {
-  if (auto* b = fontBody()) b->drawAligned(surface, x, y, width, height, text, hAlign, vAlign, palette, cursor);
+void VX_BitmapFont::drawAligned(VX_ddSurface* surface, int x, int y, int width, int height,
+                                const char* text, int hAlign, int vAlign, int palette,
+                                int cursor) const {
+  if (auto* b = fontBody())
+    b->drawAligned(surface, x, y, width, height, text, hAlign, vAlign, palette, cursor);
 }
-void VX_BitmapFont::drawAligned(VX_ddSurface* surface, int x, int y, int width, int height, const VX_String& text,
-                                int hAlign, int vAlign, int palette, int cursor) const {
+void VX_BitmapFont::drawAligned(VX_ddSurface* surface, int x, int y, int width, int height,
+                                const VX_String& text, int hAlign, int vAlign, int palette,
+                                int cursor) const {
   drawAligned(surface, x, y, width, height, text.data(), hAlign, vAlign, palette, cursor);
 }
 VX_SurfaceFont* VX_BitmapFont::surfaceFont() const { return fontBody(); }

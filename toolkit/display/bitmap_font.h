@@ -37,13 +37,13 @@ class VX_BitmapFont : public VX_Font {
   int measure(const char* text, int n) const;
   int measure(const VX_String& text, int n) const;
   // Draws the text with its left edge at x, clipped horizontally to the clip rectangle.
-  void drawClipped(VX_ddSurface* surface, int x, int y, const VX_Rect& clip, const char* text, int palette,
-                   int cursor) const;
+  void drawClipped(VX_ddSurface* surface, int x, int y, const VX_Rect& clip, const char* text,
+                   int palette, int cursor) const;
   // hAlign 0 left, 1 centre, 2 right; vAlign 3 top, 4 centre, 5 bottom.
-  void drawAligned(VX_ddSurface* surface, int x, int y, int width, int height, const char* text, int hAlign,
-                   int vAlign, int palette, int cursor) const;
-  void drawAligned(VX_ddSurface* surface, int x, int y, int width, int height, const VX_String& text, int hAlign,
-                   int vAlign, int palette, int cursor) const;
+  void drawAligned(VX_ddSurface* surface, int x, int y, int width, int height, const char* text,
+                   int hAlign, int vAlign, int palette, int cursor) const;
+  void drawAligned(VX_ddSurface* surface, int x, int y, int width, int height,
+                   const VX_String& text, int hAlign, int vAlign, int palette, int cursor) const;
 
   // The form a surface's drawText takes (none without body).
   VX_SurfaceFont* surfaceFont() const;

@@ -35,10 +35,10 @@ class VX_BitmapFontI : public VX_FontI, public VX_SurfaceFont {
   bool canDraw(std::uint32_t code) const;
   // Texts are UTF-8; n counts bytes.
   int measure(const char* text, int n) const;
-  void drawClipped(VX_ddSurface* surface, int x, int y, const VX_Rect& clip, const char* text, int palette,
-                   int cursor) const;
-  void drawAligned(VX_ddSurface* surface, int x, int y, int width, int height, const char* text, int hAlign,
-                   int vAlign, int palette, int cursor) override;
+  void drawClipped(VX_ddSurface* surface, int x, int y, const VX_Rect& clip, const char* text,
+                   int palette, int cursor) const;
+  void drawAligned(VX_ddSurface* surface, int x, int y, int width, int height, const char* text,
+                   int hAlign, int vAlign, int palette, int cursor) override;
 
  private:
   void drawGlyphPart(VX_ddSurface* surface, int dx, int y, int sx, int width, int palette) const;

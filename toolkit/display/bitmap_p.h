@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "toolkit/core/object.h"
-#include "toolkit/graphics/palette.h"
 #include "toolkit/display/platform_bodies.h"
+#include "toolkit/graphics/palette.h"
 
 class VX_ddSurface;
 class VX_ImageI;
@@ -20,11 +20,12 @@ class VX_BitmapI : public VX_Implementation {
  public:
   ~VX_BitmapI() override;  // a handle left on the bitmap loses its body
 
-  virtual void draw(VX_ddSurface* target, int dx, int dy, int sx, int sy, int width, int height, int palette) = 0;
-  virtual void drawScaled(VX_ddSurface* target, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
-                          int palette) = 0;
-  virtual void drawTiled(VX_ddSurface* target, int x, int y, int width, int height, int sx, int sy, int tileWidth,
-                         int tileHeight, int palette) = 0;
+  virtual void draw(VX_ddSurface* target, int dx, int dy, int sx, int sy, int width, int height,
+                    int palette) = 0;
+  virtual void drawScaled(VX_ddSurface* target, int dx, int dy, int dw, int dh, int sx, int sy,
+                          int sw, int sh, int palette) = 0;
+  virtual void drawTiled(VX_ddSurface* target, int x, int y, int width, int height, int sx, int sy,
+                         int tileWidth, int tileHeight, int palette) = 0;
   virtual int getWidth() const = 0;
   virtual int getHeight() const = 0;
   virtual int isTransparent() const = 0;
@@ -41,14 +42,16 @@ class VX_StaticBitmapI : public VX_BitmapI {
   VX_StaticBitmapI(_VX_DisplayDeviceI* device, VX_ImageI* image, const char* name);
   // Uses the caller's converted palettes instead of converting its own (frames of an
   // animated bitmap share one set).
-  VX_StaticBitmapI(_VX_DisplayDeviceI* device, VX_ImageI* image, const char* name, PaletteSet* palettes);
+  VX_StaticBitmapI(_VX_DisplayDeviceI* device, VX_ImageI* image, const char* name,
+                   PaletteSet* palettes);
   ~VX_StaticBitmapI() override;
 
-  void draw(VX_ddSurface* target, int dx, int dy, int sx, int sy, int width, int height, int palette) override;
-  void drawScaled(VX_ddSurface* target, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
-                  int palette) override;
-  void drawTiled(VX_ddSurface* target, int x, int y, int width, int height, int sx, int sy, int tileWidth,
-                 int tileHeight, int palette) override;
+  void draw(VX_ddSurface* target, int dx, int dy, int sx, int sy, int width, int height,
+            int palette) override;
+  void drawScaled(VX_ddSurface* target, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
+                  int sh, int palette) override;
+  void drawTiled(VX_ddSurface* target, int x, int y, int width, int height, int sx, int sy,
+                 int tileWidth, int tileHeight, int palette) override;
   int getWidth() const override { return width_; }
   int getHeight() const override { return height_; }
   int isTransparent() const override { return transparent_; }
@@ -94,9 +97,10 @@ class VX_BitmapFrameI {
   VX_BitmapFrameI& operator=(const VX_BitmapFrameI&) = delete;
 
   void draw(VX_ddSurface* target, int dx, int dy, int sx, int sy, int w, int h, int palette);
-  void drawScaled(VX_ddSurface* target, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh, int palette);
-  void drawTiled(VX_ddSurface* target, int x, int y, int w, int h, int sx, int sy, int tileWidth, int tileHeight,
-                 int palette);
+  void drawScaled(VX_ddSurface* target, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
+                  int sh, int palette);
+  void drawTiled(VX_ddSurface* target, int x, int y, int w, int h, int sx, int sy, int tileWidth,
+                 int tileHeight, int palette);
   void readRow(int row, std::uint32_t* out) const;
   void getPixelIndex(int x, int y, std::uint8_t* out) const;
 
@@ -143,11 +147,12 @@ class VX_AnimationI : public VX_BitmapI {
   VX_AnimationI(VX_AnimatedBitmapI* animatedBitmap, int ownsAnimatedBitmap);
   ~VX_AnimationI() override;
 
-  void draw(VX_ddSurface* target, int dx, int dy, int sx, int sy, int width, int height, int palette) override;
-  void drawScaled(VX_ddSurface* target, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
-                  int palette) override;
-  void drawTiled(VX_ddSurface* target, int x, int y, int width, int height, int sx, int sy, int tileWidth,
-                 int tileHeight, int palette) override;
+  void draw(VX_ddSurface* target, int dx, int dy, int sx, int sy, int width, int height,
+            int palette) override;
+  void drawScaled(VX_ddSurface* target, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
+                  int sh, int palette) override;
+  void drawTiled(VX_ddSurface* target, int x, int y, int width, int height, int sx, int sy,
+                 int tileWidth, int tileHeight, int palette) override;
   int getWidth() const override;
   int getHeight() const override;
   int isTransparent() const override;

@@ -5,7 +5,8 @@
 #include "toolkit/graphics/image.h"
 #include "toolkit/graphics/image_bodies.h"
 
-VX_BitmapTableI::VX_BitmapTableI(_VX_DisplayDeviceI* device, VX_ImageTableI* images, int releaseAfterUse)
+VX_BitmapTableI::VX_BitmapTableI(_VX_DisplayDeviceI* device, VX_ImageTableI* images,
+                                 int releaseAfterUse)
     : device_(device), releaseAfterUse_(releaseAfterUse), images_(images) {
   count_ = images ? images->dir().count() : 0;
   bitmaps_.resize(static_cast<std::size_t>(count_));
@@ -76,12 +77,15 @@ void VX_BitmapTable::keepImages() {
 
 std::unique_ptr<VX_BitmapTable> createBitmapTable(VX_DisplayDevice& device, VX_ImageTable& images,
                                                   int releaseAfterUse) {
-  auto* body = new VX_BitmapTableI(bodyOf<_VX_DisplayDeviceI>(device), images.tableBody(), releaseAfterUse);
+  auto* body =
+      new VX_BitmapTableI(bodyOf<_VX_DisplayDeviceI>(device), images.tableBody(), releaseAfterUse);
   return std::make_unique<VX_BitmapTable>(body, body->count());
 }
 
-std::unique_ptr<VX_AnimatedBitmap> createAnimatedBitmap(VX_DisplayDevice& device, VX_AnimatedImage& image) {
-  VX_AnimatedBitmapI* body = createAnimatedBitmap(bodyOf<_VX_DisplayDeviceI>(device), image.animatedBody());
+std::unique_ptr<VX_AnimatedBitmap> createAnimatedBitmap(VX_DisplayDevice& device,
+                                                        VX_AnimatedImage& image) {
+  VX_AnimatedBitmapI* body =
+      createAnimatedBitmap(bodyOf<_VX_DisplayDeviceI>(device), image.animatedBody());
   if (!body) return nullptr;
   return std::make_unique<VX_AnimatedBitmap>(body);
 }

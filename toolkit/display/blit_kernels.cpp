@@ -62,7 +62,7 @@ namespace vx_pixel {
 KeyedRows24::KeyedRows24(std::uint32_t low, std::uint32_t high)
     : low_(low),
       high_(high),
-      best_(low != high                  ? Kernel::Plain
+      best_(low != high                ? Kernel::Plain
             : available(Kernel::Avx2)  ? Kernel::Avx2
             : available(Kernel::Sse41) ? Kernel::Sse41
             : available(Kernel::Sse2)  ? Kernel::Sse2
@@ -93,7 +93,8 @@ void keyedRow24Plain(std::uint8_t* dst, const std::uint8_t* src, int count, std:
     while (i < count && isKey(i)) ++i;
     const int start = i;
     while (i < count && !isKey(i)) ++i;
-    if (i > start) std::memcpy(dst + start * 3, src + start * 3, static_cast<std::size_t>(i - start) * 3);
+    if (i > start)
+      std::memcpy(dst + start * 3, src + start * 3, static_cast<std::size_t>(i - start) * 3);
   }
 }
 
@@ -166,9 +167,14 @@ inline void blendGroup24(std::uint8_t* dst, const std::uint8_t* src, const Group
   constexpr std::uint64_t kPixelStarts = 0x249249249249ull;  // every third bit of 48
   const Group24 s = loadGroup24(src);
   const std::uint64_t equal =
-      static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(s.v0, k.v0)))) |
-      static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(s.v1, k.v1)))) << 16 |
-      static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(s.v2, k.v2)))) << 32;
+      static_cast<std::uint64_t>(
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(s.v0, k.v0)))) |
+      static_cast<std::uint64_t>(
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(s.v1, k.v1))))
+          << 16 |
+      static_cast<std::uint64_t>(
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(s.v2, k.v2))))
+          << 32;
   auto* out = reinterpret_cast<__m128i*>(dst);
   if (equal == 0) {
     _mm_storeu_si128(out, s.v0);
@@ -203,7 +209,6 @@ void keyedRows24Vector(const RowRun& run, const Group24& k) {
 }
 #endif
 
-
 #if VX_KEYED24_X86
 // With byte shuffles the key mask stays in vectors. f marks the bytes g of the group whose
 // three bytes from g on all equal the key pattern; the byte masks take, for every byte, f at
@@ -228,8 +233,10 @@ VX_SSE41 inline void blendGroup24Sse41(std::uint8_t* dst, const std::uint8_t* sr
   const __m128i all = _mm_and_si128(e0, _mm_and_si128(e1, e2));
   if (_mm_testc_si128(all, _mm_set1_epi8(-1))) return;
   const Group24 d = before ? *before : loadGroup24(dst);
-  const __m128i f0 = _mm_and_si128(e0, _mm_and_si128(_mm_alignr_epi8(e1, e0, 1), _mm_alignr_epi8(e1, e0, 2)));
-  const __m128i f1 = _mm_and_si128(e1, _mm_and_si128(_mm_alignr_epi8(e2, e1, 1), _mm_alignr_epi8(e2, e1, 2)));
+  const __m128i f0 =
+      _mm_and_si128(e0, _mm_and_si128(_mm_alignr_epi8(e1, e0, 1), _mm_alignr_epi8(e1, e0, 2)));
+  const __m128i f1 =
+      _mm_and_si128(e1, _mm_and_si128(_mm_alignr_epi8(e2, e1, 1), _mm_alignr_epi8(e2, e1, 2)));
   const __m128i f2 = _mm_and_si128(e2, _mm_and_si128(_mm_srli_si128(e2, 1), _mm_srli_si128(e2, 2)));
   // Byte 16v + j of the group starts its pixel at 16v + j - (16v + j) % 3; the windows begin
   // at bytes 0, 15 and 30.
@@ -286,13 +293,15 @@ VX_AVX2 inline Group24Wide loadGroup24Wide(const std::uint8_t* p) {
 // a and b shifted towards the low bytes as one 64-byte value, by one and two bytes, anded.
 VX_AVX2 inline __m256i withNextTwo(__m256i a, __m256i b) {
   const __m256i t = _mm256_permute2x128_si256(a, b, 0x21);
-  return _mm256_and_si256(a, _mm256_and_si256(_mm256_alignr_epi8(t, a, 1), _mm256_alignr_epi8(t, a, 2)));
+  return _mm256_and_si256(
+      a, _mm256_and_si256(_mm256_alignr_epi8(t, a, 1), _mm256_alignr_epi8(t, a, 2)));
 }
 
 // b or b with the bytes before it (the end of a) shifted up by one and two bytes.
 VX_AVX2 inline __m256i withLastTwo(__m256i a, __m256i b) {
   const __m256i t = _mm256_permute2x128_si256(a, b, 0x21);
-  return _mm256_or_si256(b, _mm256_or_si256(_mm256_alignr_epi8(b, t, 15), _mm256_alignr_epi8(b, t, 14)));
+  return _mm256_or_si256(
+      b, _mm256_or_si256(_mm256_alignr_epi8(b, t, 15), _mm256_alignr_epi8(b, t, 14)));
 }
 
 // One group of thirty-two pixels. The blend itself has no branch on the pixels, but a group
@@ -438,8 +447,8 @@ constexpr int kPrefetchRows = 6;
 
 // A keyed copy of h rows of w pixels.
 template <int Bytes>
-void keyedCopy(std::uint8_t* dst, int dstPitch, const std::uint8_t* src, int srcPitch, int w,
-               int h, VX_ColorKey key) {
+void keyedCopy(std::uint8_t* dst, int dstPitch, const std::uint8_t* src, int srcPitch, int w, int h,
+               VX_ColorKey key) {
   if constexpr (Bytes == 3) {
     vx_pixel::KeyedRows24(key.low, key.high)
         .copyRows(dst, dstPitch, src, srcPitch, w, h, kPrefetchRows);

@@ -142,12 +142,11 @@ void _VX_DisplayDeviceI::releaseWindow(_VX_WindowI* window) {
   if (currentWindow_ == window) currentWindow_ = nullptr;
 }
 
-_VX_WindowI* _VX_DisplayDeviceI::addWindow(int surfaceWidth, int surfaceHeight,
-                                           int clientWidth, int clientHeight,
-                                           platform::Window* osWindow, bool child) {
-  auto* window =
-      new _VX_WindowI(this, surfaceWidth, surfaceHeight, clientWidth, clientHeight, osWindow,
-                      child);
+_VX_WindowI* _VX_DisplayDeviceI::addWindow(int surfaceWidth, int surfaceHeight, int clientWidth,
+                                           int clientHeight, platform::Window* osWindow,
+                                           bool child) {
+  auto* window = new _VX_WindowI(this, surfaceWidth, surfaceHeight, clientWidth, clientHeight,
+                                 osWindow, child);
   windows_.push_back(window);
   if (!currentWindow_ && !child) currentWindow_ = window;
   return window;
@@ -187,8 +186,7 @@ void _VX_DisplayDeviceI::mapDibColorTable(const std::uint8_t* colorTable, int en
 }
 
 _VX_WindowI::_VX_WindowI(_VX_DisplayDeviceI* device, int surfaceWidth, int surfaceHeight,
-                         int clientWidth, int clientHeight, platform::Window* osWindow,
-                         bool child)
+                         int clientWidth, int clientHeight, platform::Window* osWindow, bool child)
     : application_(device ? device->application() : nullptr),
       device_(device),
       surfaceWidth_(surfaceWidth),
@@ -241,9 +239,8 @@ int _VX_WindowI::hasBackBuffer() {
 int _VX_WindowI::bltRectangle(VX_ddSurface* source, const VX_Rect& sourceRect,
                               const VX_Rect& destRect, std::uint32_t flags) {
   if (mixingSurface_) {
-    return mixingSurface_->bltRectangle(source, sourceRect, destRect, flags) == kVX_Ok
-               ? kVX_Ok
-               : kVX_Failed;
+    return mixingSurface_->bltRectangle(source, sourceRect, destRect, flags) == kVX_Ok ? kVX_Ok
+                                                                                       : kVX_Failed;
   }
   return device_ ? device_->bltRectangle(source, sourceRect, destRect, flags) : kVX_Failed;
 }
@@ -252,9 +249,8 @@ void _VX_WindowI::setScreen(VX_ScreenI* screen) {
   screen_ = screen;
   if (!screen) return;
   if (!mixingSurface_ && screen->hasSeveralLayers() && device_ && device_->primary()) {
-    mixingSurface_ = VX_ddSurface::createOffscreen(device_, surfaceWidth_, surfaceHeight_,
-                                                   nullptr, false, {}, "mixingSurface",
-                                                   device_->primary());
+    mixingSurface_ = VX_ddSurface::createOffscreen(device_, surfaceWidth_, surfaceHeight_, nullptr,
+                                                   false, {}, "mixingSurface", device_->primary());
   }
   screen->enteringWindow(this);
 }
@@ -325,16 +321,15 @@ VX_ddSurface* VX_Window::getMixingSurface() const {
 
 namespace {
 
-VX_DisplayDevice makeDevice(VX_Application& application, int width, int height,
-                            bool fullScreen, VX_Window& window) {
+VX_DisplayDevice makeDevice(VX_Application& application, int width, int height, bool fullScreen,
+                            VX_Window& window) {
   auto* app = bodyOf<_VX_ApplicationI>(application);
   platform::Platform* platform = platform::current();
   if (!app || !platform) return VX_DisplayDevice();
   std::unique_ptr<platform::Window> os = platform->createWindow(app->name(), false);
   if (!os) return VX_DisplayDevice();
   platform::Window* osWindow = os.get();
-  auto* body = new _VX_DisplayDeviceI(app, width, height, VX_DefaultDisplayFormat(),
-                                      std::move(os));
+  auto* body = new _VX_DisplayDeviceI(app, width, height, VX_DefaultDisplayFormat(), std::move(os));
   _VX_WindowI* windowBody = body->addWindow(width, height, width, height, osWindow, false);
   VX_DisplayDevice device(body);
   window = VX_Window(windowBody);
@@ -349,8 +344,8 @@ VX_DisplayDevice createDisplayDevice(VX_Application& application, int width, int
   return makeDevice(application, width, height, false, window);
 }
 
-VX_DisplayDevice createFullScreenDisplayDevice(VX_Application& application, int width,
-                                               int height, int, int, VX_Window& window) {
+VX_DisplayDevice createFullScreenDisplayDevice(VX_Application& application, int width, int height,
+                                               int, int, VX_Window& window) {
   return makeDevice(application, width, height, true, window);
 }
 
@@ -358,8 +353,7 @@ VX_DisplayDevice createEmptyDisplayDevice(VX_Application* application,
                                           const VX_PixelFormat* format) {
   VX_LogStartup("Creating an empty display device.\n");
   auto* app = application ? bodyOf<_VX_ApplicationI>(*application) : nullptr;
-  return VX_DisplayDevice(new _VX_DisplayDeviceI(app, platform::kFrameWidth,
-                                                 platform::kFrameHeight,
+  return VX_DisplayDevice(new _VX_DisplayDeviceI(app, platform::kFrameWidth, platform::kFrameHeight,
                                                  format ? *format : VX_DefaultDisplayFormat(),
                                                  nullptr));
 }
@@ -370,8 +364,7 @@ VX_Window createWindow(VX_DisplayDevice& device, std::uint32_t, std::uint32_t, i
   auto* body = bodyOf<_VX_DisplayDeviceI>(device);
   if (!body) return VX_Window();
   (void)parent;
-  _VX_WindowI* window = body->addWindow(surfaceWidth, surfaceHeight, width, height, nullptr,
-                                        true);
+  _VX_WindowI* window = body->addWindow(surfaceWidth, surfaceHeight, width, height, nullptr, true);
   VX_LogStartup("_VX_WindowI::createWindow: created child window (%d)\n",
                 static_cast<int>(body->windows().size()));
   return VX_Window(window);

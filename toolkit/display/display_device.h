@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "toolkit/core/value_types.h"
 #include "toolkit/core/object.h"
+#include "toolkit/core/value_types.h"
 #include "toolkit/display/platform_bodies.h"
 
 namespace platform {
@@ -29,8 +29,7 @@ class VX_DisplayDevice : public VX_Object {
   std::uint32_t mapColor(VX_ColorTriple color) const;
   // 256 entries of (blue, green, red, unused) to 256 native values.
   void mapPalette(const std::uint8_t* entries, std::uint32_t* out) const;
-  void mapDibColorTable(const std::uint8_t* colorTable, int entryCount,
-                        std::uint32_t* out) const;
+  void mapDibColorTable(const std::uint8_t* colorTable, int entryCount, std::uint32_t* out) const;
   // The visible surface.
   VX_ddSurface* getPrimary() const;
 };
@@ -58,15 +57,14 @@ VX_DisplayDevice createDisplayDevice(VX_Application& application, int width, int
                                      VX_Window& window);
 // The same, switched to full screen at once. The two further values are kept for callers and
 // unused.
-VX_DisplayDevice createFullScreenDisplayDevice(VX_Application& application, int width,
-                                               int height, int unused1, int unused2,
-                                               VX_Window& window);
+VX_DisplayDevice createFullScreenDisplayDevice(VX_Application& application, int width, int height,
+                                               int unused1, int unused2, VX_Window& window);
 // A device without windows in the given format (the default display format when none); its
 // primary shows nothing. Works without an application too, for tools and tests.
 VX_DisplayDevice createEmptyDisplayDevice(VX_Application* application,
                                           const VX_PixelFormat* format = nullptr);
 // A child window of the device's window. The platform has one window per program, so the
 // child draws like any window but receives no messages of its own.
-VX_Window createWindow(VX_DisplayDevice& device, std::uint32_t extendedStyle,
-                       std::uint32_t style, int x, int y, int surfaceWidth, int surfaceHeight,
-                       int width, int height, const char* title, VX_Window* parent);
+VX_Window createWindow(VX_DisplayDevice& device, std::uint32_t extendedStyle, std::uint32_t style,
+                       int x, int y, int surfaceWidth, int surfaceHeight, int width, int height,
+                       const char* title, VX_Window* parent);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "toolkit/core/value_types.h"
-#include "toolkit/display/surface.h"
 #include "toolkit/display/platform_bodies.h"
+#include "toolkit/display/surface.h"
 
 namespace platform {
 class Window;
@@ -50,8 +50,8 @@ class _VX_DisplayDeviceI : public VX_Bltter {
   void useWindow(_VX_WindowI* window);
   void releaseWindow(_VX_WindowI* window);
   // Creates a toolkit window of this device, appended to its list and owned by it.
-  _VX_WindowI* addWindow(int surfaceWidth, int surfaceHeight, int clientWidth,
-                         int clientHeight, platform::Window* osWindow, bool child);
+  _VX_WindowI* addWindow(int surfaceWidth, int surfaceHeight, int clientWidth, int clientHeight,
+                         platform::Window* osWindow, bool child);
   const std::vector<_VX_WindowI*>& windows() const { return windows_; }
 
   std::uint32_t mapColor(VX_ColorTriple color);

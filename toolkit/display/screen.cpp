@@ -77,8 +77,7 @@ VX_ScreenI::~VX_ScreenI() {
   }
   firstLayer_ = lastLayer_ = nullptr;
   // Each is told once, even when it holds several of these roles.
-  VX_ScreenComponentI* held[] = {focus_, leftCapture_, rightCapture_, moveCapture_,
-                                 dragComponent_};
+  VX_ScreenComponentI* held[] = {focus_, leftCapture_, rightCapture_, moveCapture_, dragComponent_};
   for (int i = 0; i < 5; ++i) {
     if (held[i] && std::find(held, held + i, held[i]) == held + i) held[i]->setScreen(nullptr);
   }
@@ -266,7 +265,8 @@ void VX_ScreenI::setHover(int depth, VX_ScreenComponentI* component) {
   hoverList_[depth] = component;
   if (old) old->pointerLeave();
   // The leave may have destroyed the newcomer; a destroyed component has forgotten itself.
-  if (std::find(std::begin(hoverList_), std::end(hoverList_), component) == std::end(hoverList_)) return;
+  if (std::find(std::begin(hoverList_), std::end(hoverList_), component) == std::end(hoverList_))
+    return;
   component->pointerEnter();
 }
 

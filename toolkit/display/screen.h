@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "toolkit/core/object.h"
-#include "toolkit/display/screen_component.h"
 #include "toolkit/display/platform_bodies.h"
+#include "toolkit/display/screen_component.h"
 
 class VX_ScreenI;
 class VX_LayerI;

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "toolkit/display/platform_bodies.h"
 #include "toolkit/display/screen.h"
 #include "toolkit/display/screen_component.h"
-#include "toolkit/display/platform_bodies.h"
 
 class LayerSurfacePool;
 class VX_ddSurface;

@@ -11,7 +11,6 @@
 #include "toolkit/display/display_device_p.h"
 #include "toolkit/display/pixel_access_p.h"
 
-
 namespace {
 
 bool insideSurface(const VX_Rect& r, int width, int height) {
@@ -64,8 +63,7 @@ bool VX_ddSurface::allocate() {
     return false;
   }
   int w = description_.width, h = description_.height;
-  if (description_.kind != VX_SurfaceDescription::Kind::Offscreen && w == 0 && h == 0 &&
-      device_) {
+  if (description_.kind != VX_SurfaceDescription::Kind::Offscreen && w == 0 && h == 0 && device_) {
     w = device_->width();
     h = device_->height();
   }
@@ -131,8 +129,8 @@ std::unique_ptr<VX_ddSurface> VX_ddSurface::createOffscreen(
 }
 
 std::unique_ptr<VX_ddSurface> VX_ddSurface::createCopiedSurface(const VX_ddSurface* reference,
-                                                                int width, int height,
-                                                                bool useKey, VX_ColorKey key) {
+                                                                int width, int height, bool useKey,
+                                                                VX_ColorKey key) {
   if (!reference) return nullptr;
   return createOffscreen(reference->getDevice(), width, height, nullptr, useKey, key,
                          "copiedSurface", reference);
@@ -203,8 +201,8 @@ int VX_ddSurface::copyPixels(VX_ddSurface* source, const VX_Rect& sourceRect,
 
   // A copy within one surface whose rectangles overlap reads from a snapshot.
   std::vector<std::uint8_t> snapshot;
-  const std::uint8_t* srcBase = source->pixels_ + sourceRect.top * source->pitch_ +
-                                sourceRect.left * bytes;
+  const std::uint8_t* srcBase =
+      source->pixels_ + sourceRect.top * source->pitch_ + sourceRect.left * bytes;
   int srcPitch = source->pitch_;
   if (source == this && overlaps(sourceRect, destRect)) {
     srcPitch = sw * bytes;
@@ -266,8 +264,8 @@ int VX_ddSurface::fillPixels(const VX_Rect& rect, std::uint32_t nativeColor) {
 }
 
 int VX_ddSurface::recoverAndRepeat(VX_ddSurface* source, const VX_Rect& sourceRect,
-                                   const VX_Rect& destRect, std::uint32_t flags,
-                                   const char* what, bool returnLost) {
+                                   const VX_Rect& destRect, std::uint32_t flags, const char* what,
+                                   bool returnLost) {
   for (;;) {
     int result = copyPixels(source, sourceRect, destRect, flags);
     if (result == kVX_Ok) return kVX_Ok;
@@ -286,9 +284,8 @@ int VX_ddSurface::recoverAndRepeat(VX_ddSurface* source, const VX_Rect& sourceRe
 
 int VX_ddSurface::bltRectangle(VX_ddSurface* source, const VX_Rect& s, const VX_Rect& d,
                                std::uint32_t flags) {
-  VX_LogBltEngine(
-      "  VX_ddSurface(%s): bltRectangle srcRect=(%d,%d-%d,%d), dstRect=(%d,%d-%d,%d)\n", name_,
-      s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom);
+  VX_LogBltEngine("  VX_ddSurface(%s): bltRectangle srcRect=(%d,%d-%d,%d), dstRect=(%d,%d-%d,%d)\n",
+                  name_, s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom);
   guardDisplayFormat();
   if (source) source->guardDisplayFormat();
   return recoverAndRepeat(source, s, d, flags, "bltRectangle", false);
@@ -297,26 +294,24 @@ int VX_ddSurface::bltRectangle(VX_ddSurface* source, const VX_Rect& s, const VX_
 int VX_ddSurface::bltRegular2(const VX_Rect& d, VX_ddSurface* source, const VX_Rect& s,
                               std::uint32_t flags, const void* /*effects*/) {
   if (!source || !source->pixels_ || !pixels_) return kVX_Ok;
-  VX_LogBltEngine(
-      "  VX_ddSurface(%s): bltRegular2 srcRect=(%d,%d-%d,%d), dstRect=(%d,%d-%d,%d)\n", name_,
-      s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom);
+  VX_LogBltEngine("  VX_ddSurface(%s): bltRegular2 srcRect=(%d,%d-%d,%d), dstRect=(%d,%d-%d,%d)\n",
+                  name_, s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom);
   guardDisplayFormat();
   source->guardDisplayFormat();
   return recoverAndRepeat(source, s, d, flags, "bltRegular2", true);
 }
 
-int VX_ddSurface::blt(VX_ddSurface* source, int dx, int dy, int sx, int sy, int width,
-                      int height, int keyed) {
+int VX_ddSurface::blt(VX_ddSurface* source, int dx, int dy, int sx, int sy, int width, int height,
+                      int keyed) {
   if (width == 0 || height == 0) return kVX_Ok;
-  return bltRegular2({dx, dy, dx + width, dy + height}, source,
-                     {sx, sy, sx + width, sy + height}, keyed ? kVX_BltKeySrc : 0, nullptr);
+  return bltRegular2({dx, dy, dx + width, dy + height}, source, {sx, sy, sx + width, sy + height},
+                     keyed ? kVX_BltKeySrc : 0, nullptr);
 }
 
-int VX_ddSurface::bltScaled(VX_ddSurface* source, int dx, int dy, int dw, int dh, int sx,
-                            int sy, int sw, int sh) {
+int VX_ddSurface::bltScaled(VX_ddSurface* source, int dx, int dy, int dw, int dh, int sx, int sy,
+                            int sw, int sh) {
   if (dw == 0 || dh == 0 || sw == 0 || sh == 0) return kVX_Ok;
-  return bltRegular2({dx, dy, dx + dw, dy + dh}, source, {sx, sy, sx + sw, sy + sh}, 0,
-                     nullptr);
+  return bltRegular2({dx, dy, dx + dw, dy + dh}, source, {sx, sy, sx + sw, sy + sh}, 0, nullptr);
 }
 
 int VX_ddSurface::bltTiled(VX_ddSurface* source, int x, int y, int width, int height, int sx,
@@ -327,8 +322,9 @@ int VX_ddSurface::bltTiled(VX_ddSurface* source, int x, int y, int width, int he
   // tiling that lies wholly inside both surfaces draws that band tile by tile and then copies
   // whole rows downwards: the same pixels from one wide copy per row instead of a blit per tile.
   // A surface that shows every blit, or an open blit log, keeps one blit per tile.
-  const bool repeatRows = !keyed && height > tileHeight && copiesRowsDown(source, x, y, width, height, sx, sy,
-                                                                           std::min(tileWidth, width), tileHeight);
+  const bool repeatRows =
+      !keyed && height > tileHeight &&
+      copiesRowsDown(source, x, y, width, height, sx, sy, std::min(tileWidth, width), tileHeight);
   int ty = 0;
   if (repeatRows) {
     for (int tx = 0; tx < width && status == kVX_Ok; tx += tileWidth)
@@ -336,7 +332,8 @@ int VX_ddSurface::bltTiled(VX_ddSurface* source, int x, int y, int width, int he
     if (status == kVX_Ok) {
       const std::size_t rowBytes = static_cast<std::size_t>(width) * bytesPerPixel();
       for (int r = tileHeight; r < height; ++r)
-        std::memcpy(row(y + r) + x * bytesPerPixel(), row(y + r - tileHeight) + x * bytesPerPixel(), rowBytes);
+        std::memcpy(row(y + r) + x * bytesPerPixel(), row(y + r - tileHeight) + x * bytesPerPixel(),
+                    rowBytes);
       return kVX_Ok;
     }
     // Something refused a tile: the rest goes tile by tile, as without the shortcut.
@@ -353,16 +350,18 @@ int VX_ddSurface::bltTiled(VX_ddSurface* source, int x, int y, int width, int he
   return status;
 }
 
-bool VX_ddSurface::copiesRowsDown(const VX_ddSurface* source, int x, int y, int width, int height, int sx,
-                                  int sy, int tileWidth, int tileHeight) const {
-  if (showsEachBlit() || isBltEngineLogOpen() || !source || !pixels_ || !source->pixels_) return false;
+bool VX_ddSurface::copiesRowsDown(const VX_ddSurface* source, int x, int y, int width, int height,
+                                  int sx, int sy, int tileWidth, int tileHeight) const {
+  if (showsEachBlit() || isBltEngineLogOpen() || !source || !pixels_ || !source->pixels_)
+    return false;
   if (source->bytesPerPixel() != bytesPerPixel()) return false;
   if (!insideSurface({x, y, x + width, y + height}, width_, height_) ||
       !insideSurface({sx, sy, sx + tileWidth, sy + tileHeight}, source->width_, source->height_))
     return false;
   // The rows copied downwards must not be the tile's own memory.
   const std::uint8_t* from = source->pixels_;
-  const std::uint8_t* fromEnd = source->pixels_ + static_cast<std::ptrdiff_t>(source->pitch_) * source->height_;
+  const std::uint8_t* fromEnd =
+      source->pixels_ + static_cast<std::ptrdiff_t>(source->pitch_) * source->height_;
   const std::uint8_t* to = pixels_;
   const std::uint8_t* toEnd = pixels_ + static_cast<std::ptrdiff_t>(pitch_) * height_;
   return fromEnd <= to || toEnd <= from;
@@ -421,10 +420,18 @@ void VX_ddSurface::readRow(int y, std::uint32_t* out) const {
   if (!pixels_ || !out || y < 0 || y >= height_) return;
   const std::uint8_t* r = row(y);
   switch (format_.bytesPerPixel()) {
-    case 1: for (int x = 0; x < width_; ++x) out[x] = r[x]; break;
-    case 2: for (int x = 0; x < width_; ++x) out[x] = vx_pixel::load<2>(r + 2 * x); break;
-    case 3: for (int x = 0; x < width_; ++x) out[x] = vx_pixel::load<3>(r + 3 * x); break;
-    default: for (int x = 0; x < width_; ++x) out[x] = vx_pixel::load<4>(r + 4 * x); break;
+    case 1:
+      for (int x = 0; x < width_; ++x) out[x] = r[x];
+      break;
+    case 2:
+      for (int x = 0; x < width_; ++x) out[x] = vx_pixel::load<2>(r + 2 * x);
+      break;
+    case 3:
+      for (int x = 0; x < width_; ++x) out[x] = vx_pixel::load<3>(r + 3 * x);
+      break;
+    default:
+      for (int x = 0; x < width_; ++x) out[x] = vx_pixel::load<4>(r + 4 * x);
+      break;
   }
 }
 
@@ -446,12 +453,11 @@ void VX_ddSurface::setPixelColor(int x, int y, VX_ColorTriple color) {
   setPixelRaw(x, y, VX_MapColorToFormat(format_, color));
 }
 
-VX_WinSurfaceI::VX_WinSurfaceI(_VX_DisplayDeviceI* device,
-                               const VX_SurfaceDescription& description, const char* name,
-                               platform::Window* window)
+VX_WinSurfaceI::VX_WinSurfaceI(_VX_DisplayDeviceI* device, const VX_SurfaceDescription& description,
+                               const char* name, platform::Window* window)
     : VX_ddSurface(device, description, name), window_(window) {
-  VX_LogStartup("VX_WinSurfaceI: constructor - hwnd=%d, surfaceName=%s\n",
-                vx_windowNumber(window), this->name());
+  VX_LogStartup("VX_WinSurfaceI: constructor - hwnd=%d, surfaceName=%s\n", vx_windowNumber(window),
+                this->name());
 }
 
 VX_WinSurfaceI::~VX_WinSurfaceI() = default;
@@ -494,17 +500,21 @@ int VX_WinSurfaceI::bltRegular2(const VX_Rect& destRect, VX_ddSurface* source,
 // Each frame is mostly the one before it, which the visible surface still holds: an opaque copy
 // of equal size writes only the tiles that differ, and marks them in changes. Reading both costs
 // less than writing what is already right, and the pixels end the same.
-bool VX_WinSurfaceI::copyChangedRows(const VX_Rect& destRect, VX_ddSurface* source, const VX_Rect& sourceRect,
-                                     std::uint32_t flags, platform::FrameChanges& changes) {
-  if ((flags & kVX_BltKeySrc) != 0 || !source || source == this || !source->hasMemory() || !hasMemory() ||
-      isBltEngineLogOpen())
+bool VX_WinSurfaceI::copyChangedRows(const VX_Rect& destRect, VX_ddSurface* source,
+                                     const VX_Rect& sourceRect, std::uint32_t flags,
+                                     platform::FrameChanges& changes) {
+  if ((flags & kVX_BltKeySrc) != 0 || !source || source == this || !source->hasMemory() ||
+      !hasMemory() || isBltEngineLogOpen())
     return false;
   // A surface to be made again in a new display format takes the ordinary path.
-  for (const VX_ddSurface* s : {static_cast<const VX_ddSurface*>(this), static_cast<const VX_ddSurface*>(source)})
-    if (s->getDevice() && s->getDevice()->getBitCount() != s->displayFormat().bitCount) return false;
+  for (const VX_ddSurface* s :
+       {static_cast<const VX_ddSurface*>(this), static_cast<const VX_ddSurface*>(source)})
+    if (s->getDevice() && s->getDevice()->getBitCount() != s->displayFormat().bitCount)
+      return false;
   if (source->bytesPerPixel() != bytesPerPixel() || sourceRect.width() != destRect.width() ||
       sourceRect.height() != destRect.height() ||
-      !insideSurface(sourceRect, source->width(), source->height()) || !insideSurface(destRect, width(), height()))
+      !insideSurface(sourceRect, source->width(), source->height()) ||
+      !insideSurface(destRect, width(), height()))
     return false;
   const int bytes = bytesPerPixel();
   const std::size_t rowBytes = static_cast<std::size_t>(destRect.width()) * bytes;
@@ -516,8 +526,9 @@ bool VX_WinSurfaceI::copyChangedRows(const VX_Rect& destRect, VX_ddSurface* sour
     // The row's pieces within one tile each; beyond the frame one piece, not marked.
     for (int x = destRect.left; x < destRect.right;) {
       const bool inFrame = x < platform::kFrameWidth && at < platform::kFrameHeight;
-      const int end = inFrame ? std::min(destRect.right, (x / platform::kTileWidth + 1) * platform::kTileWidth)
-                              : destRect.right;
+      const int end =
+          inFrame ? std::min(destRect.right, (x / platform::kTileWidth + 1) * platform::kTileWidth)
+                  : destRect.right;
       const std::size_t offset = static_cast<std::size_t>(x - destRect.left) * bytes;
       const std::size_t length = static_cast<std::size_t>(end - x) * bytes;
       if (std::memcmp(to + offset, from + offset, length) != 0) {

@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "toolkit/core/value_types.h"
 #include "toolkit/core/object.h"
+#include "toolkit/core/value_types.h"
 #include "toolkit/display/platform_bodies.h"
 
 namespace platform {
 class Window;
 struct FrameChanges;
-}
+}  // namespace platform
 
 class VX_ddSurface;
 
@@ -50,8 +50,8 @@ class VX_Bltter : public VX_Implementation {
   // Non-zero when drawing for this target goes to a back buffer that must be flipped.
   virtual int hasBackBuffer() = 0;
   // Copies sourceRect of source to destRect of this target; 0 on success.
-  virtual int bltRectangle(VX_ddSurface* source, const VX_Rect& sourceRect,
-                           const VX_Rect& destRect, std::uint32_t flags) = 0;
+  virtual int bltRectangle(VX_ddSurface* source, const VX_Rect& sourceRect, const VX_Rect& destRect,
+                           std::uint32_t flags) = 0;
 };
 
 class VX_ddSurface : public VX_Bltter {
@@ -67,13 +67,12 @@ class VX_ddSurface : public VX_Bltter {
                                                        const char* name,
                                                        const VX_ddSurface* reference);
   // "copiedSurface": the reference surface's format and device.
-  static std::unique_ptr<VX_ddSurface> createCopiedSurface(const VX_ddSurface* reference,
-                                                           int width, int height, bool useKey,
+  static std::unique_ptr<VX_ddSurface> createCopiedSurface(const VX_ddSurface* reference, int width,
+                                                           int height, bool useKey,
                                                            VX_ColorKey key);
   // createCopiedSurface keyed with the device's mapping of the colour triple.
   static std::unique_ptr<VX_ddSurface> createKeyedCopy(const VX_ddSurface* reference,
-                                                       VX_ColorTriple color, int width,
-                                                       int height);
+                                                       VX_ColorTriple color, int width, int height);
   // The back buffer of a flipping primary, as a surface that does not own its memory.
   static std::unique_ptr<VX_ddSurface> getBackSurface(VX_ddSurface* surface);
 
@@ -84,12 +83,11 @@ class VX_ddSurface : public VX_Bltter {
                    std::uint32_t flags) override;
   // The copy behind every blit; 0 at once when either surface has no memory. effects is
   // accepted for the callers' sake and unused.
-  virtual int bltRegular2(const VX_Rect& destRect, VX_ddSurface* source,
-                          const VX_Rect& sourceRect, std::uint32_t flags, const void* effects);
+  virtual int bltRegular2(const VX_Rect& destRect, VX_ddSurface* source, const VX_Rect& sourceRect,
+                          std::uint32_t flags, const void* effects);
 
   // width x height at (sx, sy) of source to (dx, dy); keyed uses the source's colour key.
-  int blt(VX_ddSurface* source, int dx, int dy, int sx, int sy, int width, int height,
-          int keyed);
+  int blt(VX_ddSurface* source, int dx, int dy, int sx, int sy, int width, int height, int keyed);
   // Stretches (sx, sy, sw, sh) onto (dx, dy, dw, dh), nearest pixel, no colour key.
   int bltScaled(VX_ddSurface* source, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
                 int sh);
@@ -154,9 +152,7 @@ class VX_ddSurface : public VX_Bltter {
     pixelsHandedOut_ = true;
     return pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
   }
-  const std::uint8_t* row(int y) const {
-    return pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
-  }
+  const std::uint8_t* row(int y) const { return pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_; }
 
   // One pixel, raw or as a colour triple (bounds-checked; 0 / nothing outside).
   std::uint32_t getPixelRaw(int x, int y) const;
@@ -186,8 +182,8 @@ class VX_ddSurface : public VX_Bltter {
 
  private:
   // Whether a tiling may copy rows below its first band instead of blitting each tile.
-  bool copiesRowsDown(const VX_ddSurface* source, int x, int y, int width, int height, int sx, int sy,
-                      int tileWidth, int tileHeight) const;
+  bool copiesRowsDown(const VX_ddSurface* source, int x, int y, int width, int height, int sx,
+                      int sy, int tileWidth, int tileHeight) const;
   int recoverAndRepeat(VX_ddSurface* source, const VX_Rect& sourceRect, const VX_Rect& destRect,
                        std::uint32_t flags, const char* what, bool returnLost);
 
@@ -215,8 +211,7 @@ class VX_WinSurfaceI : public VX_ddSurface {
  public:
   static std::unique_ptr<VX_WinSurfaceI> createWindowed(_VX_DisplayDeviceI* device,
                                                         const VX_SurfaceDescription& description,
-                                                        const char* name,
-                                                        platform::Window* window);
+                                                        const char* name, platform::Window* window);
   ~VX_WinSurfaceI() override;
 
   int bltRectangle(VX_ddSurface* source, const VX_Rect& sourceRect, const VX_Rect& destRect,
@@ -247,4 +242,3 @@ class VX_WinSurfaceI : public VX_ddSurface {
                        std::uint32_t flags, platform::FrameChanges& changes);
   platform::Window* window_ = nullptr;
 };
-

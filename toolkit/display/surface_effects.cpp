@@ -115,8 +115,8 @@ void shadePixels16(std::uint16_t* p, int count, const PixelShade& s) {
       const __m128i r = _mm_mulhi_epu16(_mm_and_si128(_mm_srl_epi16(v, rs), rmask), rmul);
       const __m128i g = _mm_mulhi_epu16(_mm_and_si128(_mm_srl_epi16(v, gs), gmask), gmul);
       const __m128i b = _mm_mulhi_epu16(_mm_and_si128(_mm_srl_epi16(v, bs), bmask), bmul);
-      const __m128i out = _mm_or_si128(
-          _mm_or_si128(_mm_sll_epi16(r, rs), _mm_sll_epi16(g, gs)), _mm_sll_epi16(b, bs));
+      const __m128i out = _mm_or_si128(_mm_or_si128(_mm_sll_epi16(r, rs), _mm_sll_epi16(g, gs)),
+                                       _mm_sll_epi16(b, bs));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), out);
     }
   }
@@ -263,8 +263,8 @@ int fallbackWidth(int count) { return count * kCellWidth; }
 
 void VX_ddSurface::drawText(int x, int y, int width, int height, const char* text,
                             VX_SurfaceFont* font, VX_ColorTriple color,
-                            std::uint32_t /*nativeColor*/, int hAlign, int vAlign,
-                            int paletteIndex, int trimLast) {
+                            std::uint32_t /*nativeColor*/, int hAlign, int vAlign, int paletteIndex,
+                            int trimLast) {
   if (font) {
     font->drawAligned(this, x, y, width, height, text, hAlign, vAlign, paletteIndex, trimLast);
     return;

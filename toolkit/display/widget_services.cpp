@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "toolkit/display/bitmap_font_p.h"
 #include "toolkit/display/bitmap_p.h"
 #include "toolkit/display/debug_log.h"
 #include "toolkit/display/display_device_p.h"
 #include "toolkit/display/screen_p.h"
 #include "toolkit/display/surface.h"
-#include "toolkit/display/bitmap_font_p.h"
 
 namespace {
 
@@ -26,9 +26,7 @@ class ToolkitServices : public VX_WidgetServices {
   }
   void clearHoverFrom(VX_ScreenI* s, int depth) override { s->clearHoverFrom(depth); }
   void setLeftCapture(VX_ScreenI* s, VX_ScreenComponentI* c) override { s->setLeftCapture(c); }
-  void setRightCapture(VX_ScreenI* s, VX_ScreenComponentI* c) override {
-    s->setRightCapture(c);
-  }
+  void setRightCapture(VX_ScreenI* s, VX_ScreenComponentI* c) override { s->setRightCapture(c); }
   void setMoveCapture(VX_ScreenI* s, VX_ScreenComponentI* c) override { s->setMoveCapture(c); }
   VX_ScreenComponentI* getMoveCapture(VX_ScreenI* s) override { return s->getMoveCapture(); }
   void forgetComponent(VX_ScreenI* s, VX_ScreenComponentI* c) override { s->forgetComponent(c); }

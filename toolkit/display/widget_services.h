@@ -45,8 +45,8 @@ class VX_WidgetServices {
   // colours and palette, without one the system font in rgb.
   virtual void drawText(VX_ddSurface*, int /*x*/, int /*y*/, int /*width*/, int /*height*/,
                         const char* /*text*/, VX_Implementation* /*font*/, std::uint32_t /*rgb*/,
-                        std::uint32_t /*pixel*/, int /*hAlign*/, int /*vAlign*/,
-                        int /*palette*/, int /*trimLast*/) {}
+                        std::uint32_t /*pixel*/, int /*hAlign*/, int /*vAlign*/, int /*palette*/,
+                        int /*trimLast*/) {}
 
   // Bitmap bodies. A width or height of 0 in a source block means the whole picture.
   virtual int bitmapWidth(VX_Implementation*) { return 0; }

@@ -68,7 +68,8 @@ std::unique_ptr<std::uint8_t[]> VX_RLE::compress(const std::uint8_t* input, std:
     return std::unique_ptr<std::uint8_t[]>(new std::uint8_t[1]);
   }
   // Worst case four bytes for every three, plus two for a final lone byte.
-  const std::int64_t reserve = static_cast<std::int64_t>(n) + (4 * static_cast<std::int64_t>(n)) / 3;
+  const std::int64_t reserve =
+      static_cast<std::int64_t>(n) + (4 * static_cast<std::int64_t>(n)) / 3;
   std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[reserve]);
   std::uint8_t* o = out.get();
   const std::uint8_t* in = input;
@@ -238,12 +239,9 @@ void decodeFarFromEnds16(const std::uint8_t* packed, std::int32_t packedLength,
 
 #if VX_RLE_WIDE
 // The same with 32-byte blocks, for processors that have them.
-__attribute__((target("avx2"))) void decodeFarFromEnds32(const std::uint8_t* packed,
-                                                         std::int32_t packedLength,
-                                                         std::uint8_t* output,
-                                                         std::int32_t capacity,
-                                                         std::int32_t& position,
-                                                         std::int32_t& length) {
+__attribute__((target("avx2"))) void decodeFarFromEnds32(
+    const std::uint8_t* packed, std::int32_t packedLength, std::uint8_t* output,
+    std::int32_t capacity, std::int32_t& position, std::int32_t& length) {
   if (packedLength - position < kInputMargin || capacity - length < kOutputMargin) return;
   const std::uint8_t* in = packed + position;
   std::uint8_t* out = output + length;
@@ -334,8 +332,8 @@ int VX_RLE::decompress(const std::uint8_t* packed, std::int32_t packedLength, st
   return decodeExact(packed, packedLength, output, count, i, produced);
 }
 
-int VX_RLEDecodeNarrow(const std::uint8_t* packed, std::int32_t packedLength,
-                       std::uint8_t* output, std::int32_t* count) {
+int VX_RLEDecodeNarrow(const std::uint8_t* packed, std::int32_t packedLength, std::uint8_t* output,
+                       std::int32_t* count) {
   if (!count) return -1;
   std::int32_t i = 0, produced = 0;
   decodeFarFromEnds16(packed, packedLength, output, *count, i, produced);

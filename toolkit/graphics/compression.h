@@ -53,5 +53,5 @@ VX_Compression* findCompression(std::int32_t id);
 
 // VX_RLE's decoding with the blocks every processor has, whatever this one offers: the same
 // result as decompress, kept callable so that the portable path is tested everywhere.
-int VX_RLEDecodeNarrow(const std::uint8_t* packed, std::int32_t packedLength,
-                       std::uint8_t* output, std::int32_t* count);
+int VX_RLEDecodeNarrow(const std::uint8_t* packed, std::int32_t packedLength, std::uint8_t* output,
+                       std::int32_t* count);

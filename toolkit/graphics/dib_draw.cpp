@@ -42,11 +42,13 @@ void PaletteBitmap::draw(int sx, int sy, int width, int height, const VX_PixelVi
                target.width, target.height, dx, dy, table);
 }
 
-void PaletteBitmap::drawTiled(int sx, int sy, int tileWidth, int tileHeight, const VX_PixelView& target, int x,
-                              int y, int areaWidth, int areaHeight, const std::uint32_t* table) const {
+void PaletteBitmap::drawTiled(int sx, int sy, int tileWidth, int tileHeight,
+                              const VX_PixelView& target, int x, int y, int areaWidth,
+                              int areaHeight, const std::uint32_t* table) const {
   // A tile of no (or negative) size would never advance.
   if (tileWidth <= 0 || tileHeight <= 0) return;
   for (std::int64_t ty = y; ty < static_cast<std::int64_t>(y) + areaHeight; ty += tileHeight)
     for (std::int64_t tx = x; tx < static_cast<std::int64_t>(x) + areaWidth; tx += tileWidth)
-      draw(sx, sy, tileWidth, tileHeight, target, static_cast<int>(tx), static_cast<int>(ty), table);
+      draw(sx, sy, tileWidth, tileHeight, target, static_cast<int>(tx), static_cast<int>(ty),
+           table);
 }

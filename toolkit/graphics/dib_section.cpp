@@ -14,9 +14,7 @@ namespace {
 
 constexpr int kMaxSide = 32768;
 
-std::uint16_t le16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t le32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -66,9 +64,9 @@ void VX_DibHeader::write(VX_Stream& stream) const {
   stream.writeU32(size);
   stream.writeI32(width);
   stream.writeI32(height);
-  const std::uint8_t pb[4] = {static_cast<std::uint8_t>(planes), static_cast<std::uint8_t>(planes >> 8),
-                              static_cast<std::uint8_t>(bitCount),
-                              static_cast<std::uint8_t>(bitCount >> 8)};
+  const std::uint8_t pb[4] = {
+      static_cast<std::uint8_t>(planes), static_cast<std::uint8_t>(planes >> 8),
+      static_cast<std::uint8_t>(bitCount), static_cast<std::uint8_t>(bitCount >> 8)};
   stream.write(pb, 4);
   stream.writeU32(compression);
   stream.writeU32(sizeImage);
@@ -83,7 +81,8 @@ bool DIB_Section::create(const VX_DibHeader& header) {
   hasBitmap_ = false;
   stride_ = 0;
   pixels_.clear();
-  const std::int64_t h = header.height < 0 ? -static_cast<std::int64_t>(header.height) : header.height;
+  const std::int64_t h =
+      header.height < 0 ? -static_cast<std::int64_t>(header.height) : header.height;
   if (header.width <= 0 || header.width > kMaxSide || h == 0 || h > kMaxSide) return false;
   if (!validBitCount(header.bitCount)) return false;
   const std::int64_t stride = strideFor(header.width, header.bitCount);
@@ -122,7 +121,9 @@ const std::uint8_t* DIB_Section::row(int y) const { return const_cast<DIB_Sectio
 
 void DIB_Section::setColourTable(const std::uint32_t* table, int count) {
   std::memset(colours_, 0, sizeof colours_);
-  if (table && count > 0) std::memcpy(colours_, table, sizeof(std::uint32_t) * static_cast<std::size_t>(std::min(count, 256)));
+  if (table && count > 0)
+    std::memcpy(colours_, table,
+                sizeof(std::uint32_t) * static_cast<std::size_t>(std::min(count, 256)));
 }
 
 void DIB_Section::setMasks(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
@@ -147,7 +148,8 @@ std::uint32_t DIB_Section::colourAt(int x, int y) const {
     }
     case 24: {
       const std::uint8_t* p = r + 3 * x;
-      return (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
+      return (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) |
+             p[0];
     }
     case 32: {
       const std::uint32_t p = le32(r + 4 * x);
@@ -192,14 +194,16 @@ void DIB_Section::readPixels(VX_Stream& stream, VX_Compression* compression, std
   const std::size_t memory = pixels_.size();
   if (!compression) {
     const std::int64_t n = rows > 0 && stride > 0 ? static_cast<std::int64_t>(rows) * stride : 0;
-    const std::size_t inMemory = static_cast<std::size_t>(std::min<std::int64_t>(n, static_cast<std::int64_t>(memory)));
+    const std::size_t inMemory =
+        static_cast<std::size_t>(std::min<std::int64_t>(n, static_cast<std::int64_t>(memory)));
     if (inMemory) stream.read(pixels_.data(), inMemory);
     stream.skip(static_cast<std::uint64_t>(n) - inMemory);
     return;
   }
   auto readPacked = [&stream](std::int32_t packedSize) {
     // Never more than the stream still holds, whatever the size claims.
-    const std::uint32_t n = std::min<std::uint32_t>(static_cast<std::uint32_t>(packedSize), stream.remaining());
+    const std::uint32_t n =
+        std::min<std::uint32_t>(static_cast<std::uint32_t>(packedSize), stream.remaining());
     std::vector<std::uint8_t> packed(n);
     if (n) stream.read(packed.data(), n);
     stream.skip(static_cast<std::uint32_t>(packedSize) - n);
@@ -212,12 +216,14 @@ void DIB_Section::readPixels(VX_Stream& stream, VX_Compression* compression, std
     const std::vector<std::uint8_t> packed = readPacked(packedSize);
     std::int32_t count = static_cast<std::int32_t>(std::min<std::uint64_t>(raw, memory));
     if (count > 0)
-      compression->decompress(packed.data(), static_cast<std::int32_t>(packed.size()), pixels_.data(), &count);
+      compression->decompress(packed.data(), static_cast<std::int32_t>(packed.size()),
+                              pixels_.data(), &count);
     return;
   }
   const std::uint32_t planes = stream.readU32();
   const std::uint32_t planeLength = stream.readU32();
-  std::vector<std::uint8_t> plane(static_cast<std::size_t>(std::min<std::uint64_t>(planeLength, memory)));
+  std::vector<std::uint8_t> plane(
+      static_cast<std::size_t>(std::min<std::uint64_t>(planeLength, memory)));
   // Shared between the planes: a plane that expands to fewer bytes lowers it for the rest.
   std::int32_t count = static_cast<std::int32_t>(plane.size());
   for (std::uint32_t p = 0; p < planes && !stream.atEnd(); ++p) {
@@ -226,9 +232,11 @@ void DIB_Section::readPixels(VX_Stream& stream, VX_Compression* compression, std
     const std::vector<std::uint8_t> packed = readPacked(packedSize);
     std::fill(plane.begin(), plane.end(), 0);
     if (count > 0 && !plane.empty())
-      compression->decompress(packed.data(), static_cast<std::int32_t>(packed.size()), plane.data(), &count);
+      compression->decompress(packed.data(), static_cast<std::int32_t>(packed.size()), plane.data(),
+                              &count);
     // Byte k goes to p + k x planes, for as many k as both the plane and the memory hold.
-    std::uint64_t n = static_cast<std::uint64_t>(std::max<std::int32_t>(0, std::min<std::int32_t>(count, static_cast<std::int32_t>(plane.size()))));
+    std::uint64_t n = static_cast<std::uint64_t>(std::max<std::int32_t>(
+        0, std::min<std::int32_t>(count, static_cast<std::int32_t>(plane.size()))));
     n = std::min<std::uint64_t>(n, p < memory ? (memory - p - 1) / planes + 1 : 0);
     if (n == 0) continue;
     std::uint8_t* out = pixels_.data();
@@ -255,7 +263,8 @@ void DIB_Section::write(VX_Stream& stream, VX_Compression* compression) const {
   // Rows are gathered with their padding zeroed, whatever the memory holds there.
   const std::size_t raw = pixels_.size();
   std::vector<std::uint8_t> buffer(raw, 0);
-  const std::size_t rowBytes = static_cast<std::size_t>((static_cast<std::int64_t>(header_.width) * header_.bitCount + 7) / 8);
+  const std::size_t rowBytes = static_cast<std::size_t>(
+      (static_cast<std::int64_t>(header_.width) * header_.bitCount + 7) / 8);
   for (int r = 0; r < rows; ++r) {
     const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(stride_);
     std::memcpy(buffer.data() + at, pixels_.data() + at, rowBytes);
@@ -280,7 +289,8 @@ void DIB_Section::write(VX_Stream& stream, VX_Compression* compression) const {
   for (std::uint32_t p = 0; p < planes; ++p) {
     for (std::size_t k = 0; k < planeLength; ++k) plane[k] = buffer[p + k * planes];
     std::int32_t used = 0;
-    auto packed = compression->compress(plane.data(), static_cast<std::int32_t>(planeLength), &used);
+    auto packed =
+        compression->compress(plane.data(), static_cast<std::int32_t>(planeLength), &used);
     stream.writeI32(used);
     if (used > 0) stream.write(packed.get(), static_cast<std::size_t>(used));
   }
@@ -297,8 +307,9 @@ PaletteBitmap* DIB_Section::makePaletteBitmap() const {
   const int h = getHeight();
   std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[pixels_.size()]);
   for (int y = 0; y < h; ++y)
-    std::memcpy(copy.get() + static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(stride_), row(y),
-                static_cast<std::size_t>(stride_));
+    std::memcpy(
+        copy.get() + static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(stride_),
+        row(y), static_cast<std::size_t>(stride_));
   return new PaletteBitmap(std::move(copy), stride_, header_.width, h);
 }
 
@@ -309,8 +320,8 @@ DIB_Section::DIB_Section(const PcxFile& pcx) {
   h.width = pcx.width();
   h.height = pcx.height();
   h.bitCount = threePlanes ? 24 : 8;
-  h.sizeImage = static_cast<std::uint32_t>(pcx.planes()) * static_cast<std::uint32_t>(pcx.height()) *
-                static_cast<std::uint32_t>(pcx.width());
+  h.sizeImage = static_cast<std::uint32_t>(pcx.planes()) *
+                static_cast<std::uint32_t>(pcx.height()) * static_cast<std::uint32_t>(pcx.width());
   h.xPelsPerMeter = 11813;
   h.yPelsPerMeter = 11813;
   if (!create(h)) return;
@@ -318,7 +329,8 @@ DIB_Section::DIB_Section(const PcxFile& pcx) {
   const int bpl = pcx.bytesPerLine();
   for (int k = 0; k < h.height; ++k) {
     const std::uint8_t* line = pcx.line(h.height - 1 - k);
-    std::uint8_t* out = pixels_.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(stride_);
+    std::uint8_t* out =
+        pixels_.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(stride_);
     if (!threePlanes) {
       std::memcpy(out, line, static_cast<std::size_t>(h.width));
     } else {
@@ -373,7 +385,8 @@ std::unique_ptr<DIB_Section> DIB_Section::fromBmpBytes(const std::uint8_t* data,
     return nullptr;
   }
   // Plain rows, or bit fields for 16 and 32 bits; run-length encoded files are not read.
-  if (header.compression != 0 && !(header.compression == 3 && (header.bitCount == 16 || header.bitCount == 32)))
+  if (header.compression != 0 &&
+      !(header.compression == 3 && (header.bitCount == 16 || header.bitCount == 32)))
     return nullptr;
 
   auto dib = std::make_unique<DIB_Section>();
@@ -390,7 +403,8 @@ std::unique_ptr<DIB_Section> DIB_Section::fromBmpBytes(const std::uint8_t* data,
     n = std::min<std::uint64_t>(n, (size - paletteAt) / static_cast<std::size_t>(entryBytes));
     for (std::uint64_t i = 0; i < n; ++i) {
       const std::uint8_t* e = data + paletteAt + i * static_cast<std::size_t>(entryBytes);
-      dib->colours_[i] = static_cast<std::uint32_t>(e[0]) | (static_cast<std::uint32_t>(e[1]) << 8) |
+      dib->colours_[i] = static_cast<std::uint32_t>(e[0]) |
+                         (static_cast<std::uint32_t>(e[1]) << 8) |
                          (static_cast<std::uint32_t>(e[2]) << 16);
     }
   }
@@ -399,9 +413,11 @@ std::unique_ptr<DIB_Section> DIB_Section::fromBmpBytes(const std::uint8_t* data,
   // than the file holds is refused.
   const std::size_t h = static_cast<std::size_t>(dib->getHeight());
   const std::size_t stride = static_cast<std::size_t>(dib->stride_);
-  const std::size_t rowBytes = static_cast<std::size_t>((static_cast<std::int64_t>(header.width) * header.bitCount + 7) / 8);
+  const std::size_t rowBytes =
+      static_cast<std::size_t>((static_cast<std::int64_t>(header.width) * header.bitCount + 7) / 8);
   const std::size_t needed = stride * (h - 1) + rowBytes;
   if (pixelOffset > size || size - pixelOffset < needed) return nullptr;
-  std::memcpy(dib->pixels_.data(), data + pixelOffset, std::min(dib->pixels_.size(), size - pixelOffset));
+  std::memcpy(dib->pixels_.data(), data + pixelOffset,
+              std::min(dib->pixels_.size(), size - pixelOffset));
   return dib;
 }

@@ -11,8 +11,8 @@ namespace {
 
 // The method a record uses: none unless its compressed flag is set; then the caller's, else
 // the one its own id names.
-VX_Compression* chooseCompression(std::uint32_t compressed, std::uint32_t id, VX_Compression* passed,
-                                  bool* unknown) {
+VX_Compression* chooseCompression(std::uint32_t compressed, std::uint32_t id,
+                                  VX_Compression* passed, bool* unknown) {
   *unknown = false;
   if (!compressed) return nullptr;
   if (passed) return passed;
@@ -40,8 +40,8 @@ ImageHead readHead(VX_Stream& stream, VX_Compression* passed) {
   return head;
 }
 
-void writeHead(VX_Stream& stream, std::uint32_t kind, const VX_Compression* compression, std::uint32_t colourKey,
-               std::int32_t transparentIndex) {
+void writeHead(VX_Stream& stream, std::uint32_t kind, const VX_Compression* compression,
+               std::uint32_t colourKey, std::int32_t transparentIndex) {
   stream.writeU32(kind);
   stream.writeU32(1);
   stream.writeU32(compression ? 1 : 0);
@@ -65,7 +65,8 @@ VX_StaticImageI::VX_StaticImageI(VX_Stream& stream, VX_Compression* compression)
   transparent_ = stream.readU32() != 0;
   if (stream.readU32() != 0) paletteSet_ = std::make_unique<VX_PaletteSetI>(stream);
   // Pixels packed by a method this program does not have cannot be read.
-  if (stream.readU32() != 0 && !head.unknown) dib_ = std::make_unique<DIB_Section>(stream, compression_);
+  if (stream.readU32() != 0 && !head.unknown)
+    dib_ = std::make_unique<DIB_Section>(stream, compression_);
 }
 
 VX_StaticImageI::VX_StaticImageI(DIB_Section* dib) : dib_(dib) {
@@ -94,7 +95,8 @@ VX_PaletteSetI* VX_StaticImageI::setPaletteSet(VX_PaletteSetI* set) {
   return previous;
 }
 
-VX_ImageFrameI::VX_ImageFrameI(const VX_FrameRect* rect, VX_ImageI* image, int wholeImage, int ownsImage)
+VX_ImageFrameI::VX_ImageFrameI(const VX_FrameRect* rect, VX_ImageI* image, int wholeImage,
+                               int ownsImage)
     : wholeImage_(wholeImage), ownsImage_(ownsImage), image_(image) {
   if (rect) rect_ = *rect;
 }
@@ -198,13 +200,14 @@ VX_AnimatedImageI::VX_AnimatedImageI(VX_ImageI* base, int columns, int frameWidt
   }
   // Positions saturate at the int range, so absurd sizes give absurd frames, never overflow.
   const auto clampInt = [](std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
   };
   std::int64_t x = 0, y = 0;
   int column = 0;
   for (int i = 0; i < frameCount; ++i) {
-    const VX_FrameRect rect{clampInt(x), clampInt(y), clampInt(x + frameWidth - 1), clampInt(y + frameHeight - 1)};
+    const VX_FrameRect rect{clampInt(x), clampInt(y), clampInt(x + frameWidth - 1),
+                            clampInt(y + frameHeight - 1)};
     auto frame = std::make_unique<VX_ImageFrameI>(&rect, base, 0, 0);
     frame->setParent(this);
     frames_.push_back(std::move(frame));
@@ -269,8 +272,12 @@ VX_PaletteSetI* VX_AnimatedImageI::getPaletteSet() const {
 
 int VX_AnimatedImageI::getWidth() const { return frames_.empty() ? 0 : frames_[0]->getWidth(); }
 int VX_AnimatedImageI::getHeight() const { return frames_.empty() ? 0 : frames_[0]->getHeight(); }
-int VX_AnimatedImageI::isPalettized() const { return frames_.empty() ? 0 : frames_[0]->isPalettized(); }
-int VX_AnimatedImageI::getBitsPerPixel() const { return frames_.empty() ? 0 : frames_[0]->getBitsPerPixel(); }
+int VX_AnimatedImageI::isPalettized() const {
+  return frames_.empty() ? 0 : frames_[0]->isPalettized();
+}
+int VX_AnimatedImageI::getBitsPerPixel() const {
+  return frames_.empty() ? 0 : frames_[0]->getBitsPerPixel();
+}
 
 void VX_AnimatedImageI::setColourKey(std::uint32_t colour) {
   colourKey_ = colour;

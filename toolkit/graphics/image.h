@@ -137,6 +137,7 @@ std::unique_ptr<VX_Image> loadImageFile(const char* fileName, VX_Compression* co
 // Only ".cim", ".bmp" and ".pcx", only static images with pixels; the caller owns the body.
 VX_StaticImageI* loadStaticImageFile(const char* fileName, VX_Compression* compression);
 // Cuts frameCount frames of frameWidth x frameHeight, columns to a row, from the image.
-std::unique_ptr<VX_AnimatedImage> createAnimatedImage(const VX_Image& image, int columns, int frameWidth,
-                                                      int frameHeight, int frameCount);
+std::unique_ptr<VX_AnimatedImage> createAnimatedImage(const VX_Image& image, int columns,
+                                                      int frameWidth, int frameHeight,
+                                                      int frameCount);
 std::unique_ptr<VX_AnimatedImage> createAnimatedImage();

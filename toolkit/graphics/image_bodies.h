@@ -115,8 +115,10 @@ class VX_ImageFrameI : public VX_Implementation {
   int getBitsPerPixel() const { return image_ ? image_->getBitsPerPixel() : 0; }
   int isTransparent() const { return image_ ? image_->isTransparent() : 0; }
   void getColourKey(std::uint32_t* colour) const {
-    if (image_) image_->getColourKey(colour);
-    else if (colour) *colour = 0;
+    if (image_)
+      image_->getColourKey(colour);
+    else if (colour)
+      *colour = 0;
   }
   int getTransparentIndex() const { return image_ ? image_->getTransparentIndex() : 0; }
   void setColourKey(std::uint32_t colour) {

@@ -78,13 +78,15 @@ VX_ImageDir::VX_ImageDir(VX_Stream& stream) : stream_(&stream), position_(stream
   if (count < 0) count = 0;
   if (count > fits) count = static_cast<std::int32_t>(fits);
   entries_.resize(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) entries_[static_cast<std::size_t>(i)] = std::make_unique<VX_DirectoryEntry>(stream, i);
+  for (int i = 0; i < count; ++i)
+    entries_[static_cast<std::size_t>(i)] = std::make_unique<VX_DirectoryEntry>(stream, i);
 }
 
 VX_ImageDir::VX_ImageDir(int count) {
   if (count < 0) count = 0;
   entries_.resize(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) entries_[static_cast<std::size_t>(i)] = std::make_unique<VX_DirectoryEntry>(i);
+  for (int i = 0; i < count; ++i)
+    entries_[static_cast<std::size_t>(i)] = std::make_unique<VX_DirectoryEntry>(i);
 }
 
 VX_ImageDir::~VX_ImageDir() = default;

@@ -12,15 +12,19 @@ VX_Image::~VX_Image() {
   if (!ownsBody_) releaseBody();
 }
 
-#define FORWARD(expr, none) \
-  VX_ImageI* b = imageBody();  \
+#define FORWARD(expr, none)   \
+  VX_ImageI* b = imageBody(); \
   return b ? (expr) : (none)
 
 void VX_Image::write(VX_Stream& stream) const {
   if (VX_ImageI* b = imageBody()) b->write(stream);
 }
-VX_PaletteSetI* VX_Image::readPaletteSet(VX_Stream& stream) { FORWARD(b->readPaletteSet(stream), nullptr); }
-VX_PaletteSetI* VX_Image::setPaletteSet(VX_PaletteSetI* set) { FORWARD(b->setPaletteSet(set), nullptr); }
+VX_PaletteSetI* VX_Image::readPaletteSet(VX_Stream& stream) {
+  FORWARD(b->readPaletteSet(stream), nullptr);
+}
+VX_PaletteSetI* VX_Image::setPaletteSet(VX_PaletteSetI* set) {
+  FORWARD(b->setPaletteSet(set), nullptr);
+}
 int VX_Image::isAnimated() const { FORWARD(b->isAnimated(), 0); }
 void VX_Image::setCompression(VX_Compression* method) {
   if (VX_ImageI* b = imageBody()) b->setCompression(method);
@@ -90,7 +94,8 @@ int VX_Image::setPalette(int index, const VX_PaletteI* palette) {
 
 VX_StaticImage::VX_StaticImage(VX_StaticImageI* body) : VX_Image(body, true) {}
 
-VX_ImageFrame::VX_ImageFrame(VX_ImageFrameI* body, bool ownsBody) : VX_Object(body), ownsBody_(ownsBody) {}
+VX_ImageFrame::VX_ImageFrame(VX_ImageFrameI* body, bool ownsBody)
+    : VX_Object(body), ownsBody_(ownsBody) {}
 
 VX_ImageFrame::~VX_ImageFrame() {
   if (!ownsBody_) releaseBody();
@@ -178,7 +183,8 @@ VX_Image* VX_ImageTable::getImage(int index) {
   if (!b) return nullptr;
   VX_ImageI* image = b->dir().imageAt(index);
   if (!image) return nullptr;
-  if (handles_.size() < static_cast<std::size_t>(b->dir().count())) handles_.resize(static_cast<std::size_t>(b->dir().count()));
+  if (handles_.size() < static_cast<std::size_t>(b->dir().count()))
+    handles_.resize(static_cast<std::size_t>(b->dir().count()));
   auto& slot = handles_[static_cast<std::size_t>(index)];
   if (auto* existing = handleOf<VX_Image>(image)) {
     // A handle the table does not hold (the caller's own) is returned but not taken.
@@ -216,7 +222,8 @@ void VX_ImageTable::setImage(int index, std::unique_ptr<VX_Image> image) {
   if (!b || !image || !image->imageBody() || index < 0 || index >= b->dir().count()) return;
   image->disown();
   b->dir().setImageAt(index, image->imageBody());
-  if (handles_.size() < static_cast<std::size_t>(b->dir().count())) handles_.resize(static_cast<std::size_t>(b->dir().count()));
+  if (handles_.size() < static_cast<std::size_t>(b->dir().count()))
+    handles_.resize(static_cast<std::size_t>(b->dir().count()));
   handles_[static_cast<std::size_t>(index)] = std::move(image);
 }
 
@@ -253,7 +260,8 @@ namespace {
 
 std::unique_ptr<VX_Image> wrap(VX_ImageI* body) {
   if (!body) return nullptr;
-  if (body->isAnimated()) return std::make_unique<VX_AnimatedImage>(static_cast<VX_AnimatedImageI*>(body));
+  if (body->isAnimated())
+    return std::make_unique<VX_AnimatedImage>(static_cast<VX_AnimatedImageI*>(body));
   return std::make_unique<VX_StaticImage>(static_cast<VX_StaticImageI*>(body));
 }
 
@@ -323,11 +331,13 @@ VX_StaticImageI* loadStaticImageFile(const char* fileName, VX_Compression* compr
   return image;
 }
 
-std::unique_ptr<VX_AnimatedImage> createAnimatedImage(const VX_Image& image, int columns, int frameWidth,
-                                                      int frameHeight, int frameCount) {
+std::unique_ptr<VX_AnimatedImage> createAnimatedImage(const VX_Image& image, int columns,
+                                                      int frameWidth, int frameHeight,
+                                                      int frameCount) {
   VX_ImageI* base = image.imageBody();
   if (!base) return nullptr;
-  return std::make_unique<VX_AnimatedImage>(new VX_AnimatedImageI(base, columns, frameWidth, frameHeight, frameCount));
+  return std::make_unique<VX_AnimatedImage>(
+      new VX_AnimatedImageI(base, columns, frameWidth, frameHeight, frameCount));
 }
 
 std::unique_ptr<VX_AnimatedImage> createAnimatedImage() {

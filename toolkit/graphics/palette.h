@@ -62,7 +62,8 @@ class VX_PaletteSetI : public VX_Implementation {
 // The plain form the bitmap side keeps: pointers to stored tables, any of which may be none.
 struct PaletteSet {
   PaletteSet() : tables(1, nullptr) {}
-  explicit PaletteSet(int count) : tables(count > 0 ? static_cast<std::size_t>(count) : 0, nullptr) {}
+  explicit PaletteSet(int count)
+      : tables(count > 0 ? static_cast<std::size_t>(count) : 0, nullptr) {}
   int count() const { return static_cast<int>(tables.size()); }
 
   std::vector<const std::uint32_t*> tables;

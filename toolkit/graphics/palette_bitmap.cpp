@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-PaletteBitmap::PaletteBitmap(std::unique_ptr<std::uint8_t[]> pixels, int stride, int width, int height)
+PaletteBitmap::PaletteBitmap(std::unique_ptr<std::uint8_t[]> pixels, int stride, int width,
+                             int height)
     : pixels_(std::move(pixels)), stride_(stride), width_(width), height_(height) {}
 
 void PaletteBitmap::setTransparency(bool on, std::uint8_t index) {
@@ -11,7 +12,8 @@ void PaletteBitmap::setTransparency(bool on, std::uint8_t index) {
   first_.assign(static_cast<std::size_t>(std::max(height_, 0)), 0);
   last_.assign(first_.size(), 0);
   for (int y = 0; y < height_; ++y) {
-    const std::uint8_t* row = pixels_.get() + static_cast<std::size_t>(height_ - 1 - y) * static_cast<std::size_t>(stride_);
+    const std::uint8_t* row = pixels_.get() + static_cast<std::size_t>(height_ - 1 - y) *
+                                                  static_cast<std::size_t>(stride_);
     int first = -1, last = -1;
     for (int x = 0; x < width_; ++x) {
       if (row[x] == index) continue;
@@ -27,7 +29,8 @@ void PaletteBitmap::setTransparency(bool on, std::uint8_t index) {
 
 std::uint8_t PaletteBitmap::pixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  return pixels_[static_cast<std::size_t>(height_ - y - 1) * static_cast<std::size_t>(stride_) + static_cast<std::size_t>(x)];
+  return pixels_[static_cast<std::size_t>(height_ - y - 1) * static_cast<std::size_t>(stride_) +
+                 static_cast<std::size_t>(x)];
 }
 
 namespace {
@@ -56,7 +59,8 @@ void drawRows(const std::uint8_t* pixels, int stride, int height, int c0, int n,
               std::uint8_t key, const std::uint16_t* first, const std::uint16_t* last) {
   for (int i = 0; i < rows; ++i, dst += pitch) {
     const int imageRow = r0 + i;
-    const std::uint8_t* src = pixels + static_cast<std::size_t>(height - 1 - imageRow) * static_cast<std::size_t>(stride);
+    const std::uint8_t* src =
+        pixels + static_cast<std::size_t>(height - 1 - imageRow) * static_cast<std::size_t>(stride);
     if (!transparent) {
       for (int j = 0; j < n; ++j) put<Size>(dst + j * Size, table[src[c0 + j]]);
       continue;
@@ -81,16 +85,19 @@ void PaletteBitmap::drawToMemory(int sx, int sy, int w, int h, std::uint8_t* mem
                                  const std::uint32_t* table) const {
   if (w <= 0 || h <= 0 || !memory || !table || !pixels_) return;
   // Clip to the fixed screen rectangle, and to smaller memory.
-  const int clipWidth = std::min(kClipWidth, memoryWidth), clipHeight = std::min(kClipHeight, memoryHeight);
+  const int clipWidth = std::min(kClipWidth, memoryWidth),
+            clipHeight = std::min(kClipHeight, memoryHeight);
   if (dx >= clipWidth || dy >= clipHeight) return;
-  if (static_cast<std::int64_t>(dx) + w - 1 < 0 || static_cast<std::int64_t>(dy) + h - 1 < 0) return;
+  if (static_cast<std::int64_t>(dx) + w - 1 < 0 || static_cast<std::int64_t>(dy) + h - 1 < 0)
+    return;
   const int skipX = dx < 0 ? -dx : 0, skipY = dy < 0 ? -dy : 0;
   int x0 = dx + skipX, y0 = dy + skipY;
   int n = w - skipX, rows = h - skipY;
   if (static_cast<std::int64_t>(x0) + n > clipWidth) n = clipWidth - x0;
   if (static_cast<std::int64_t>(y0) + rows > clipHeight) rows = clipHeight - y0;
   // The source rectangle is not trusted to lie inside the stored pixels.
-  std::int64_t c0 = static_cast<std::int64_t>(sx) + skipX, r0 = static_cast<std::int64_t>(sy) + skipY;
+  std::int64_t c0 = static_cast<std::int64_t>(sx) + skipX,
+               r0 = static_cast<std::int64_t>(sy) + skipY;
   if (c0 < 0) {
     if (-c0 >= n) return;
     x0 += static_cast<int>(-c0);
@@ -108,14 +115,27 @@ void PaletteBitmap::drawToMemory(int sx, int sy, int w, int h, std::uint8_t* mem
   if (n <= 0 || rows <= 0) return;
 
   const int size = pixelSize(bitCount);
-  std::uint8_t* dst = memory + static_cast<std::ptrdiff_t>(y0) * pitch + static_cast<std::ptrdiff_t>(x0) * size;
+  std::uint8_t* dst =
+      memory + static_cast<std::ptrdiff_t>(y0) * pitch + static_cast<std::ptrdiff_t>(x0) * size;
   const auto* first = firstOpaque();
   const auto* last = lastOpaque();
   const int c = static_cast<int>(c0), r = static_cast<int>(r0);
   switch (size) {
-    case 2: drawRows<2>(pixels_.get(), stride_, height_, c, n, r, rows, dst, pitch, table, transparent_, transparentIndex_, first, last); break;
-    case 3: drawRows<3>(pixels_.get(), stride_, height_, c, n, r, rows, dst, pitch, table, transparent_, transparentIndex_, first, last); break;
-    case 4: drawRows<4>(pixels_.get(), stride_, height_, c, n, r, rows, dst, pitch, table, transparent_, transparentIndex_, first, last); break;
-    default: drawRows<1>(pixels_.get(), stride_, height_, c, n, r, rows, dst, pitch, table, transparent_, transparentIndex_, nullptr, nullptr); break;
+    case 2:
+      drawRows<2>(pixels_.get(), stride_, height_, c, n, r, rows, dst, pitch, table, transparent_,
+                  transparentIndex_, first, last);
+      break;
+    case 3:
+      drawRows<3>(pixels_.get(), stride_, height_, c, n, r, rows, dst, pitch, table, transparent_,
+                  transparentIndex_, first, last);
+      break;
+    case 4:
+      drawRows<4>(pixels_.get(), stride_, height_, c, n, r, rows, dst, pitch, table, transparent_,
+                  transparentIndex_, first, last);
+      break;
+    default:
+      drawRows<1>(pixels_.get(), stride_, height_, c, n, r, rows, dst, pitch, table, transparent_,
+                  transparentIndex_, nullptr, nullptr);
+      break;
   }
 }

@@ -24,8 +24,9 @@ class PaletteBitmap {
 
   // The same drawing into locked memory (address, bytes per row, bits per pixel, size in
   // pixels). Besides the fixed screen rectangle, drawing never passes the memory's own size.
-  void drawToMemory(int sx, int sy, int width, int height, std::uint8_t* memory, int pitch, int bitCount,
-                    int memoryWidth, int memoryHeight, int dx, int dy, const std::uint32_t* table) const;
+  void drawToMemory(int sx, int sy, int width, int height, std::uint8_t* memory, int pitch,
+                    int bitCount, int memoryWidth, int memoryHeight, int dx, int dy,
+                    const std::uint32_t* table) const;
 
   int width() const { return width_; }
   int height() const { return height_; }

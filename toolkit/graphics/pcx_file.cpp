@@ -26,7 +26,8 @@ void PcxFile::parse(const std::uint8_t* data, std::size_t size) {
   const std::int64_t lineLength = static_cast<std::int64_t>(planeCount) * bpl;
   const std::int64_t stride = lineLength + lineLength % 4;
   if (stride * height > DIB_Section::kMaxPixelBytes) return;
-  const std::int64_t reserve = stride * height + (8 / bits) * static_cast<std::int64_t>(bpl) - width;
+  const std::int64_t reserve =
+      stride * height + (8 / bits) * static_cast<std::int64_t>(bpl) - width;
   pixels_.assign(static_cast<std::size_t>(reserve), 0);
 
   std::size_t at = kHeaderBytes;

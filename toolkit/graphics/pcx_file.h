@@ -24,7 +24,9 @@ class PcxFile {
   const std::uint8_t* header() const { return header_; }
   // The decoded lines, line y at y x stride; none when reading failed.
   const std::uint8_t* pixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
-  const std::uint8_t* line(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_); }
+  const std::uint8_t* line(int y) const {
+    return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_);
+  }
   // 256 entries: blue, green, red, 0.
   const std::uint32_t* palette() const { return palette_; }
 

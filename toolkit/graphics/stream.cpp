@@ -16,15 +16,16 @@ std::uint32_t VX_Stream::readU32() {
 }
 
 void VX_Stream::writeU32(std::uint32_t value) {
-  const std::uint8_t b[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                             static_cast<std::uint8_t>(value >> 16),
-                             static_cast<std::uint8_t>(value >> 24)};
+  const std::uint8_t b[4] = {
+      static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+      static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
   write(b, 4);
 }
 
 void VX_Stream::skip(std::uint64_t n) {
   const std::uint64_t target = static_cast<std::uint64_t>(tell()) + n;
-  seek(static_cast<std::uint32_t>(std::min<std::uint64_t>(target, std::numeric_limits<std::uint32_t>::max())));
+  seek(static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(target, std::numeric_limits<std::uint32_t>::max())));
 }
 
 bool VX_FileStream::open(const std::string& path, const char* mode) {
@@ -92,7 +93,8 @@ VX_MemoryStream::VX_MemoryStream(std::vector<std::uint8_t> bytes) : owned_(std::
 
 std::uint32_t VX_MemoryStream::size() const {
   const std::size_t n = isView_ ? viewSize_ : owned_.size();
-  return static_cast<std::uint32_t>(std::min<std::size_t>(n, std::numeric_limits<std::uint32_t>::max()));
+  return static_cast<std::uint32_t>(
+      std::min<std::size_t>(n, std::numeric_limits<std::uint32_t>::max()));
 }
 
 std::size_t VX_MemoryStream::read(void* out, std::size_t n) {

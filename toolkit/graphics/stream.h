@@ -67,7 +67,7 @@ class VX_MemoryStream : public VX_Stream {
  public:
   VX_MemoryStream() = default;
   VX_MemoryStream(const std::uint8_t* data, std::size_t size);  // read-only view
-  explicit VX_MemoryStream(std::vector<std::uint8_t> bytes);     // owned copy
+  explicit VX_MemoryStream(std::vector<std::uint8_t> bytes);    // owned copy
 
   std::size_t read(void* out, std::size_t n) override;
   std::size_t write(const void* in, std::size_t n) override;

@@ -17,7 +17,9 @@ VX_String::VX_String(const char* text) : VX_String() {
 }
 
 VX_String::VX_String(const VX_String& other)
-    : data_(new char[static_cast<std::size_t>(other.size_)]), size_(other.size_), capacity_(other.size_) {
+    : data_(new char[static_cast<std::size_t>(other.size_)]),
+      size_(other.size_),
+      capacity_(other.size_) {
   std::memcpy(data_, other.data_, static_cast<std::size_t>(size_));
 }
 
@@ -85,5 +87,6 @@ void VX_String::toLower() {
 
 bool VX_String::endsWith(const VX_String& other) const {
   if (size_ < other.size_) return false;
-  return std::memcmp(data_ + (size_ - other.size_), other.data_, static_cast<std::size_t>(other.size_)) == 0;
+  return std::memcmp(data_ + (size_ - other.size_), other.data_,
+                     static_cast<std::size_t>(other.size_)) == 0;
 }

@@ -47,8 +47,9 @@ std::int32_t VX_BufferManagerI::loadSound(const VX_SoundFile& file, bool use3D) 
   stack->tag = static_cast<std::int32_t>(stacks_.size());
   stack->use3D = use3D;
   const std::int32_t dataSize = file.dataSize();
-  const std::uint32_t size =
-      dataSize <= 0 || dataSize > kMaxSoundBytes ? kFallbackBytes : static_cast<std::uint32_t>(dataSize);
+  const std::uint32_t size = dataSize <= 0 || dataSize > kMaxSoundBytes
+                                 ? kFallbackBytes
+                                 : static_cast<std::uint32_t>(dataSize);
   std::unique_ptr<VX_MixBuffer> mixBuffer = engine_.createStaticBuffer(size, *format, use3D, false);
   if (!mixBuffer) mixBuffer = engine_.createStaticBuffer(size, *format, use3D, true);
   if (mixBuffer) {

@@ -36,7 +36,8 @@ std::unique_ptr<VX_MixBuffer> VX_dsEngineI::createStaticBuffer(std::uint32_t siz
   // Every buffer is mixed in software here and there is no positional sound, so use3D and
   // software change nothing; the format is made plain PCM as the engine always did.
   const int bits = format.bitsPerSample < 8 ? 8 : format.bitsPerSample;
-  const VX_WaveFormat pcm = pcmFormat(format.channels, static_cast<int>(format.samplesPerSec), bits);
+  const VX_WaveFormat pcm =
+      pcmFormat(format.channels, static_cast<int>(format.samplesPerSec), bits);
   std::unique_ptr<VX_MixBuffer> buffer;
   record(mixer_->createBuffer(size, pcm, buffer));
   return buffer;
@@ -66,8 +67,8 @@ std::unique_ptr<VX_dsEngine> createSoundEngine(const void* /*osWindow*/, int cha
   platform::Platform* system = platform::current();
   if (!system) return nullptr;
   std::shared_ptr<VX_Mixer> mixer = VX_Mixer::create(platform::kAudioRate);
-  std::unique_ptr<platform::AudioDevice> device =
-      system->openAudio([mixer](std::int16_t* samples, int frames) { mixer->render(samples, frames); });
+  std::unique_ptr<platform::AudioDevice> device = system->openAudio(
+      [mixer](std::int16_t* samples, int frames) { mixer->render(samples, frames); });
   if (!device) {
     logSoundProblem("no audio output; the game runs silent");
     return nullptr;

@@ -37,7 +37,8 @@ float sampleAt(const std::uint8_t* data, std::size_t index) {
   } else {
     const auto low = static_cast<std::uint16_t>(data[2 * index]);
     const auto high = static_cast<std::uint16_t>(data[2 * index + 1]);
-    return static_cast<float>(static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8))));
+    return static_cast<float>(
+        static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8))));
   }
 }
 
@@ -53,7 +54,8 @@ void frameAt(const std::uint8_t* data, std::uint32_t frame, float& left, float& 
 
 // Copies count bytes between a buffer's samples and its lock's scratch, the mutex held for
 // one piece at a time.
-void copyInPieces(std::mutex& mutex, std::uint8_t* to, const std::uint8_t* from, std::uint32_t count) {
+void copyInPieces(std::mutex& mutex, std::uint8_t* to, const std::uint8_t* from,
+                  std::uint32_t count) {
   while (count > 0) {
     const std::uint32_t piece = std::min(count, kCommitPiece);
     {
@@ -178,7 +180,8 @@ std::uint32_t VX_MixBuffer::status() const {
 
 std::int32_t VX_MixBuffer::setNotifications(const std::vector<VX_Notification>& notifications) {
   for (const VX_Notification& n : notifications) {
-    if (!n.event || (n.offset != kNotifyOnStop && n.offset >= voice_->bytes)) return VX_SOUND_INVALIDPARAM;
+    if (!n.event || (n.offset != kNotifyOnStop && n.offset >= voice_->bytes))
+      return VX_SOUND_INVALIDPARAM;
   }
   std::vector<VX_Notification> replacement;
   try {
@@ -258,11 +261,12 @@ std::int32_t VX_Mixer::createBuffer(std::uint32_t bytes, const VX_WaveFormat& fo
   }
   try {
     auto voice = std::make_unique<Voice>();
-    voice->format = pcmFormat(format.channels, static_cast<int>(format.samplesPerSec),
-                              format.bitsPerSample);
+    voice->format =
+        pcmFormat(format.channels, static_cast<int>(format.samplesPerSec), format.bitsPerSample);
     voice->bytes = bytes;
     voice->frames = bytes / voice->format.blockAlign;
-    voice->step = (std::uint64_t{format.samplesPerSec} << 32) / static_cast<std::uint64_t>(outputRate_);
+    voice->step =
+        (std::uint64_t{format.samplesPerSec} << 32) / static_cast<std::uint64_t>(outputRate_);
     voice->store = std::make_shared<SampleStore>();
     voice->store->bytes.assign(bytes, format.bitsPerSample == 8 ? 128 : 0);
     out = adopt(voice.release());
@@ -301,8 +305,10 @@ std::unique_ptr<VX_MixBuffer> VX_Mixer::adopt(Voice* voice) {
 
 void VX_Mixer::unlink(Voice* voice) {
   std::lock_guard<std::mutex> hold(mutex_);
-  if (voice->prev) voice->prev->next = voice->next;
-  else head_ = voice->next;
+  if (voice->prev)
+    voice->prev->next = voice->next;
+  else
+    head_ = voice->next;
   if (voice->next) voice->next->prev = voice->prev;
   voice->prev = voice->next = nullptr;
 }
@@ -336,7 +342,7 @@ namespace {
 // counted without wrapping.
 template <int Bits, int Channels>
 void mixFrames(const std::uint8_t* data, std::uint32_t frames, std::uint64_t step, bool looping,
-              float gain, float* acc, int count, std::uint64_t& position) {
+               float gain, float* acc, int count, std::uint64_t& position) {
   const std::uint64_t end = std::uint64_t{frames} << 32;
   std::uint64_t pos = position;  // kept within [0, end) while looping
   std::uint64_t wraps = 0;
@@ -386,13 +392,16 @@ void VX_Mixer::mixVoice(Voice& voice, int count) {
     const bool stereo = voice.format.channels == 2;
     const bool wide = voice.format.bitsPerSample == 16;
     auto mix = [&](auto fn) {
-      fn(data, voice.frames, voice.step, voice.looping, voice.gain, acc_.data(), count,
-                    position);
+      fn(data, voice.frames, voice.step, voice.looping, voice.gain, acc_.data(), count, position);
     };
-    if (wide && stereo) mix(mixFrames<16, 2>);
-    else if (wide) mix(mixFrames<16, 1>);
-    else if (stereo) mix(mixFrames<8, 2>);
-    else mix(mixFrames<8, 1>);
+    if (wide && stereo)
+      mix(mixFrames<16, 2>);
+    else if (wide)
+      mix(mixFrames<16, 1>);
+    else if (stereo)
+      mix(mixFrames<8, 2>);
+    else
+      mix(mixFrames<8, 1>);
   }
 
   // Notifications for every frame index the play position passed: (start, now].

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <string>
 #include <limits>
+#include <string>
 
 #include "toolkit/core/regular_file.h"
 #include "toolkit/sound/log_p.h"
@@ -40,7 +40,8 @@ bool findChunk(const std::vector<std::uint8_t>& bytes, std::size_t begin, std::s
     const std::uint8_t* header = bytes.data() + pos;
     const std::uint64_t declared = read32(header + 4);
     const std::size_t data = pos + 8;
-    const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(declared, end - data));
+    const std::size_t size =
+        static_cast<std::size_t>(std::min<std::uint64_t>(declared, end - data));
     if (std::memcmp(header, id, 4) == 0 &&
         (!form || (size >= 4 && std::memcmp(bytes.data() + data, form, 4) == 0))) {
       out = {data, size};
@@ -61,7 +62,8 @@ VX_SoundFileI::VX_SoundFileI(std::vector<std::uint8_t> bytes, std::int32_t base)
 }
 
 bool VX_SoundFileI::parse() {
-  if (file.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return false;
+  if (file.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    return false;
   if (baseOffset < 0 || static_cast<std::size_t>(baseOffset) > file.size()) return false;
   Chunk riff;
   if (!findChunk(file, static_cast<std::size_t>(baseOffset), file.size(), "RIFF", riff, "WAVE")) {

@@ -23,7 +23,8 @@ inline VX_WaveFormat pcmFormat(int channels, int samplesPerSec, int bitsPerSampl
   format.channels = static_cast<std::uint16_t>(channels);
   format.samplesPerSec = static_cast<std::uint32_t>(samplesPerSec);
   format.bitsPerSample = static_cast<std::uint16_t>(bitsPerSample);
-  format.blockAlign = static_cast<std::uint16_t>(std::uint32_t{format.channels} * format.bitsPerSample / 8);
+  format.blockAlign =
+      static_cast<std::uint16_t>(std::uint32_t{format.channels} * format.bitsPerSample / 8);
   format.avgBytesPerSec = format.samplesPerSec * format.blockAlign;
   format.extraSize = 0;
   return format;

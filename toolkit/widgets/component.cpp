@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "toolkit/display/widget_services.h"
 #include "toolkit/widgets/component_p.h"
 #include "toolkit/widgets/component_sound.h"
 #include "toolkit/widgets/manager_p.h"
-#include "toolkit/display/widget_services.h"
 
 namespace {
 
@@ -16,9 +16,10 @@ bool isRectKey(int key) { return key == VXR_SOURCE_RECT || (key >= 39 && key <= 
 
 }  // namespace
 
-VX_WidgetServices& widgetServices() { return theWidgetServices ? *theWidgetServices : defaultWidgetServices(); }
+VX_WidgetServices& widgetServices() {
+  return theWidgetServices ? *theWidgetServices : defaultWidgetServices();
+}
 void VX_SetWidgetServices(VX_WidgetServices* services) { theWidgetServices = services; }
-
 
 void clampSourceRect(std::int32_t rect[4], int bitmapWidth, int bitmapHeight) {
   if (rect[0] < 0) rect[0] = 0;
@@ -115,9 +116,7 @@ void VX_ComponentI::setValue(int key, std::intptr_t value) {
     case VXR_EVENT_ARG_1: eventArg1 = v; return;
     case VXR_EVENT_ARG_2: eventArg2 = v; return;
     case VXR_MOVABLE: movable = v; return;
-    case VXR_FLAG_49:
-      flags = (v & 1) ? (flags | kFlag49) : (flags & ~kFlag49);
-      return;
+    case VXR_FLAG_49: flags = (v & 1) ? (flags | kFlag49) : (flags & ~kFlag49); return;
     case VXR_USER_DATA_1: userData1 = value; return;
     case VXR_USER_DATA_2: userData2 = value; return;
     default: break;
@@ -128,15 +127,21 @@ void VX_ComponentI::setValue(int key, std::intptr_t value) {
   }
   // A zero word on a pointer-valued key unsets it; other words there mean nothing.
   if (value != 0) return;
-  if (isObjectKey(key)) setObject(key, nullptr);
-  else if (key == VXR_FONT) setFont(key, nullptr);
-  else if (key == VXR_TEXT) setString(key, nullptr);
-  else if (isRectKey(key)) setPointer(key, nullptr);
+  if (isObjectKey(key))
+    setObject(key, nullptr);
+  else if (key == VXR_FONT)
+    setFont(key, nullptr);
+  else if (key == VXR_TEXT)
+    setString(key, nullptr);
+  else if (isRectKey(key))
+    setPointer(key, nullptr);
 }
 
 void VX_ComponentI::getColor(int key, std::uint32_t* out) const {
-  if (key == VXR_FOREGROUND) *out = foregroundRGB;
-  else if (key == VXR_BACKGROUND) *out = backgroundRGB;
+  if (key == VXR_FOREGROUND)
+    *out = foregroundRGB;
+  else if (key == VXR_BACKGROUND)
+    *out = backgroundRGB;
 }
 
 void VX_ComponentI::getString(int, const char** out) const { *out = nullptr; }
@@ -213,8 +218,10 @@ bool VX_ComponentI::convertColor(std::uint32_t rgb, std::uint32_t* pixel) const 
 
 void VX_ComponentI::deriveTransparency(VX_Implementation* bitmap) {
   const bool opaqueBitmap = bitmap && !widgetServices().bitmapTransparent(bitmap);
-  if (opaqueBitmap || (flags & kBackgroundSet)) flags &= ~kTransparent;
-  else flags |= kTransparent;
+  if (opaqueBitmap || (flags & kBackgroundSet))
+    flags &= ~kTransparent;
+  else
+    flags |= kTransparent;
 }
 
 void VX_ComponentI::fillClipped(VX_ddSurface* surface, int left, int top, int right, int bottom,

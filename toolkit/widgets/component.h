@@ -83,14 +83,15 @@ inline constexpr int VX_TYPE_ADJUSTMENT_LAYER = 9;
 inline constexpr int VX_TYPE_SCALED_LABEL = 10;
 
 // Component events handed to a screen's component callback with (a, b).
-inline constexpr int VX_EVENT_MOVE = 0;  // eventArg1, eventArg2
+inline constexpr int VX_EVENT_MOVE = 0;   // eventArg1, eventArg2
 inline constexpr int VX_EVENT_PRESS = 1;  // eventArg1, eventArg2
-inline constexpr int VX_EVENT_RELEASE = 2;  // pointer x, y from a primitive; event args from a manager
-inline constexpr int VX_EVENT_RIGHT_PRESS = 3;  // eventArg1, eventArg2
+inline constexpr int VX_EVENT_RELEASE =
+    2;  // pointer x, y from a primitive; event args from a manager
+inline constexpr int VX_EVENT_RIGHT_PRESS = 3;    // eventArg1, eventArg2
 inline constexpr int VX_EVENT_RIGHT_RELEASE = 4;  // eventArg1, eventArg2
-inline constexpr int VX_EVENT_ENTER = 5;  // eventArg1, eventArg2
-inline constexpr int VX_EVENT_LEAVE = 6;  // eventArg1, eventArg2
-inline constexpr int VX_EVENT_VALUE = 7;  // the scroll handle's value, 0
+inline constexpr int VX_EVENT_ENTER = 5;          // eventArg1, eventArg2
+inline constexpr int VX_EVENT_LEAVE = 6;          // eventArg1, eventArg2
+inline constexpr int VX_EVENT_VALUE = 7;          // the scroll handle's value, 0
 
 // One word of a resource list: an integer, or a pointer (colour, text, rectangle, handle,
 // nested list). Integers and pointers share the word so that a list can mix them freely.
@@ -169,8 +170,8 @@ class VX_Manager : public VX_Component {
 
 // Builds a component of the given type in parent (or without parent) from a resource list of
 // key/value words ended by key 0. A parent that is not a manager holds nothing: the component
-// is then made as under a parent handle without body. Returns none for an unknown type. The caller owns the handle,
-// which has the kind's handle class (VX_Label for type 1 and so on).
+// is then made as under a parent handle without body. Returns none for an unknown type. The caller
+// owns the handle, which has the kind's handle class (VX_Label for type 1 and so on).
 VX_Component* VX_CreateComponentList(int type, VX_Component* parent, const VX_ResourceWord* list);
 
 template <class... Words>

@@ -18,8 +18,15 @@ class VX_ComponentI : public VX_ScreenComponentI {
   static constexpr std::uint32_t kFlag49 = 1u << 5;
 
   // Sound slots, in key order from VXR_PRESS_SOUND.
-  enum Sound { kPressSound, kReleaseSound, kRightPressSound, kRightReleaseSound, kEnterSound,
-               kLeaveSound, kSoundCount };
+  enum Sound {
+    kPressSound,
+    kReleaseSound,
+    kRightPressSound,
+    kRightReleaseSound,
+    kEnterSound,
+    kLeaveSound,
+    kSoundCount
+  };
 
   VX_ComponentI() = default;
   // Drops this component from its screen's captures, focus, hover list and layers, and from
@@ -98,7 +105,9 @@ class VX_ComponentI : public VX_ScreenComponentI {
   // alive() turns false when it does, and the caller stops touching the body.
   class Guard {
    public:
-    explicit Guard(VX_ComponentI* body) : body_(body), next_(body->guards_) { body->guards_ = this; }
+    explicit Guard(VX_ComponentI* body) : body_(body), next_(body->guards_) {
+      body->guards_ = this;
+    }
     ~Guard() {
       if (body_) body_->guards_ = next_;
     }

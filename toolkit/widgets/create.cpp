@@ -27,15 +27,11 @@ VX_Component* makeKind(int type) {
 void applyPair(VX_ComponentI* body, int key, std::intptr_t word) {
   switch (key) {
     case VXR_FOREGROUND:
-    case VXR_BACKGROUND:
-      body->setColor(key, reinterpret_cast<const std::uint32_t*>(word));
-      return;
+    case VXR_BACKGROUND: body->setColor(key, reinterpret_cast<const std::uint32_t*>(word)); return;
     case VXR_FONT:
       body->setFont(key, word ? reinterpret_cast<const VX_Object*>(word)->body() : nullptr);
       return;
-    case VXR_TEXT:
-      body->setString(key, reinterpret_cast<const char*>(word));
-      return;
+    case VXR_TEXT: body->setString(key, reinterpret_cast<const char*>(word)); return;
     default: break;
   }
   if (key == VXR_BITMAP || (key >= 36 && key <= 38)) {

@@ -65,8 +65,10 @@ void VX_LabelI::getObject(int key, VX_Implementation** out) const {
 }
 
 void VX_LabelI::getPointer(int key, std::int32_t out[4]) const {
-  if (key == VXR_SOURCE_RECT && hasSourceRect) std::copy(sourceRect, sourceRect + 4, out);
-  else std::fill(out, out + 4, 0);
+  if (key == VXR_SOURCE_RECT && hasSourceRect)
+    std::copy(sourceRect, sourceRect + 4, out);
+  else
+    std::fill(out, out + 4, 0);
 }
 
 void VX_LabelI::getFont(int key, VX_Implementation** out) const {
@@ -109,8 +111,8 @@ void VX_LabelI::drawInto(VX_LayerI* layerUsed) {
   if (marginX >= floorHalf(width) || marginY >= floorHalf(height)) return;
   if (text.length() == 0 && !cursorShown) return;
   services.drawText(surface, x + marginX, y + marginY, width - 2 * marginX, height - 2 * marginY,
-                    text.c_str(), font, foregroundRGB, foregroundPixel, hAlign, vAlign,
-                    textPalette, cursorShown);
+                    text.c_str(), font, foregroundRGB, foregroundPixel, hAlign, vAlign, textPalette,
+                    cursorShown);
 }
 
 void VX_LineEditI::draw() {
@@ -167,23 +169,31 @@ int VX_LineEditI::charInput(unsigned code, long) {
 }
 
 void VX_LineEditI::setObject(int key, VX_Implementation* object) {
-  if (key == VXR_AUX_OBJECT) auxObject = object;
-  else VX_LabelI::setObject(key, object);
+  if (key == VXR_AUX_OBJECT)
+    auxObject = object;
+  else
+    VX_LabelI::setObject(key, object);
 }
 
 void VX_LineEditI::setValue(int key, std::intptr_t value) {
-  if (key == VXR_BLINK_TIME) blinkTime = static_cast<int>(value);
-  else VX_LabelI::setValue(key, value);
+  if (key == VXR_BLINK_TIME)
+    blinkTime = static_cast<int>(value);
+  else
+    VX_LabelI::setValue(key, value);
 }
 
 void VX_LineEditI::getObject(int key, VX_Implementation** out) const {
-  if (key == VXR_AUX_OBJECT) *out = auxObject;
-  else VX_LabelI::getObject(key, out);
+  if (key == VXR_AUX_OBJECT)
+    *out = auxObject;
+  else
+    VX_LabelI::getObject(key, out);
 }
 
 void VX_LineEditI::getValue(int key, std::intptr_t* out) const {
-  if (key == VXR_BLINK_TIME) *out = blinkTime;
-  else VX_LabelI::getValue(key, out);
+  if (key == VXR_BLINK_TIME)
+    *out = blinkTime;
+  else
+    VX_LabelI::getValue(key, out);
 }
 
 void VX_ScaledLabelI::draw() {
@@ -193,8 +203,8 @@ void VX_ScaledLabelI::draw() {
   services.logBlit(line);
   VX_ddSurface* surface = drawingSurface();
   if (!surface || !bitmap) return;
-  services.drawBitmapScaled(bitmap, surface, x, y, width, height, 0, 0, services.bitmapWidth(bitmap),
-                            services.bitmapHeight(bitmap), 0);
+  services.drawBitmapScaled(bitmap, surface, x, y, width, height, 0, 0,
+                            services.bitmapWidth(bitmap), services.bitmapHeight(bitmap), 0);
 }
 
 void VX_ScaledLabelI::setObject(int key, VX_Implementation* object) {

@@ -1,8 +1,8 @@
 #include <algorithm>
 
+#include "toolkit/display/widget_services.h"
 #include "toolkit/widgets/manager_p.h"
 #include "toolkit/widgets/managers.h"
-#include "toolkit/display/widget_services.h"
 
 VX_ManagerI::~VX_ManagerI() {
   destroying = true;
@@ -107,8 +107,10 @@ void VX_ManagerI::mouseMove(int px, int py) {
   VX_WidgetServices& services = widgetServices();
   services.setHover(screen, depth, this);
   if (!guard.alive() || !screen) return;
-  if (VX_ComponentI* c = childAt(px, py)) c->mouseMove(px, py);
-  else services.clearHoverFrom(screen, depth + 1);
+  if (VX_ComponentI* c = childAt(px, py))
+    c->mouseMove(px, py);
+  else
+    services.clearHoverFrom(screen, depth + 1);
 }
 
 void VX_ManagerI::setRoot(VX_ComponentI* newRoot) {
@@ -331,10 +333,14 @@ void VX_RowColumnI::layout() {
   }
   for (VX_ComponentI* c : children) {
     int dx = 0, dy = 0;
-    if (row && vAlign == VX_ALIGN_MIDDLE) dy = (height - 2 * my - c->height) / 2;
-    else if (row && vAlign == VX_ALIGN_BOTTOM) dy = height - c->height - my;
-    else if (!row && hAlign == VX_ALIGN_CENTER) dx = (width - 2 * mx - c->width) / 2;
-    else if (!row && hAlign == VX_ALIGN_RIGHT) dx = width - c->width - mx;
+    if (row && vAlign == VX_ALIGN_MIDDLE)
+      dy = (height - 2 * my - c->height) / 2;
+    else if (row && vAlign == VX_ALIGN_BOTTOM)
+      dy = height - c->height - my;
+    else if (!row && hAlign == VX_ALIGN_CENTER)
+      dx = (width - 2 * mx - c->width) / 2;
+    else if (!row && hAlign == VX_ALIGN_RIGHT)
+      dx = width - c->width - mx;
     if (dx > 0 || dy > 0) c->moveBy(dx, dy);
   }
 }
@@ -373,15 +379,21 @@ void VX_FrameI::draw() {
 }
 
 void VX_FrameI::setValue(int key, std::intptr_t value) {
-  if (key == VXR_MARGIN_X) marginX = static_cast<int>(value);
-  else if (key == VXR_MARGIN_Y) marginY = static_cast<int>(value);
-  else VX_WithBackground<VX_SingleManagerI>::setValue(key, value);
+  if (key == VXR_MARGIN_X)
+    marginX = static_cast<int>(value);
+  else if (key == VXR_MARGIN_Y)
+    marginY = static_cast<int>(value);
+  else
+    VX_WithBackground<VX_SingleManagerI>::setValue(key, value);
 }
 
 void VX_FrameI::getValue(int key, std::intptr_t* out) const {
-  if (key == VXR_MARGIN_X) *out = marginX;
-  else if (key == VXR_MARGIN_Y) *out = marginY;
-  else VX_WithBackground<VX_SingleManagerI>::getValue(key, out);
+  if (key == VXR_MARGIN_X)
+    *out = marginX;
+  else if (key == VXR_MARGIN_Y)
+    *out = marginY;
+  else
+    VX_WithBackground<VX_SingleManagerI>::getValue(key, out);
 }
 
 void VX_ClipWindowI::draw() {
@@ -392,15 +404,21 @@ void VX_ClipWindowI::draw() {
 }
 
 void VX_ClipWindowI::setValue(int key, std::intptr_t value) {
-  if (key == VXR_MARGIN_X) key16 = static_cast<int>(value);
-  else if (key == VXR_MARGIN_Y) key17 = static_cast<int>(value);
-  else VX_WithBackground<VX_SingleManagerI>::setValue(key, value);
+  if (key == VXR_MARGIN_X)
+    key16 = static_cast<int>(value);
+  else if (key == VXR_MARGIN_Y)
+    key17 = static_cast<int>(value);
+  else
+    VX_WithBackground<VX_SingleManagerI>::setValue(key, value);
 }
 
 void VX_ClipWindowI::getValue(int key, std::intptr_t* out) const {
-  if (key == VXR_MARGIN_X) *out = key16;
-  else if (key == VXR_MARGIN_Y) *out = key17;
-  else VX_WithBackground<VX_SingleManagerI>::getValue(key, out);
+  if (key == VXR_MARGIN_X)
+    *out = key16;
+  else if (key == VXR_MARGIN_Y)
+    *out = key17;
+  else
+    VX_WithBackground<VX_SingleManagerI>::getValue(key, out);
 }
 
 void VX_AdjustmentLayerI::draw() {
@@ -420,15 +438,21 @@ void VX_AdjustmentLayerI::draw() {
 }
 
 void VX_AdjustmentLayerI::setValue(int key, std::intptr_t value) {
-  if (key == VXR_SHADE_MODE) shadeMode = static_cast<int>(value);
-  else if (key == VXR_SHADE_LEVEL) shadeLevel = static_cast<int>(value);
-  else VX_SingleManagerI::setValue(key, value);
+  if (key == VXR_SHADE_MODE)
+    shadeMode = static_cast<int>(value);
+  else if (key == VXR_SHADE_LEVEL)
+    shadeLevel = static_cast<int>(value);
+  else
+    VX_SingleManagerI::setValue(key, value);
 }
 
 void VX_AdjustmentLayerI::getValue(int key, std::intptr_t* out) const {
-  if (key == VXR_SHADE_MODE) *out = shadeMode;
-  else if (key == VXR_SHADE_LEVEL) *out = shadeLevel;
-  else VX_SingleManagerI::getValue(key, out);
+  if (key == VXR_SHADE_MODE)
+    *out = shadeMode;
+  else if (key == VXR_SHADE_LEVEL)
+    *out = shadeLevel;
+  else
+    VX_SingleManagerI::getValue(key, out);
 }
 
 void VX_BBoard::drawInto(VX_LayerI* layer) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "toolkit/widgets/scroll_handle_p.h"
 #include "toolkit/display/widget_services.h"
+#include "toolkit/widgets/scroll_handle_p.h"
 
 int VX_ScrollHandleI::knobAlong() const {
   if (hasSourceRect) return horizontal() ? sourceRect[2] : sourceRect[3];
@@ -24,8 +24,10 @@ void VX_ScrollHandleI::updateTravel() {
 }
 
 void VX_ScrollHandleI::fitAcross() {
-  if (horizontal()) height = knobAcross();
-  else width = knobAcross();
+  if (horizontal())
+    height = knobAcross();
+  else
+    width = knobAcross();
 }
 
 void VX_ScrollHandleI::valueFromPosition() {
@@ -75,9 +77,8 @@ void VX_ScrollHandleI::setValue(int key, std::intptr_t wide) {
     default: break;
   }
   VX_PrimitiveI::setValue(key, wide);
-  const bool alongKey = horizontal()
-                            ? (key == VXR_X || key == VXR_REL_X || key == VXR_WIDTH)
-                            : (key == VXR_Y || key == VXR_REL_Y || key == VXR_HEIGHT);
+  const bool alongKey = horizontal() ? (key == VXR_X || key == VXR_REL_X || key == VXR_WIDTH)
+                                     : (key == VXR_Y || key == VXR_REL_Y || key == VXR_HEIGHT);
   if (alongKey && knob) updateTravel();
 }
 
@@ -86,8 +87,10 @@ void VX_ScrollHandleI::getObject(int key, VX_Implementation** out) const {
 }
 
 void VX_ScrollHandleI::getPointer(int key, std::int32_t out[4]) const {
-  if (key == VXR_SOURCE_RECT && hasSourceRect) std::copy(sourceRect, sourceRect + 4, out);
-  else std::fill(out, out + 4, 0);
+  if (key == VXR_SOURCE_RECT && hasSourceRect)
+    std::copy(sourceRect, sourceRect + 4, out);
+  else
+    std::fill(out, out + 4, 0);
 }
 
 void VX_ScrollHandleI::getValue(int key, std::intptr_t* out) const {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "toolkit/widgets/manager_p.h"
 #include "toolkit/display/widget_services.h"
+#include "toolkit/widgets/manager_p.h"
 #include "toolkit/widgets/win32_p.h"
 
 void VX_Win32I::activate(_VX_WindowI* newWindow) {

@@ -12,8 +12,8 @@
 
 #include "toolkit/graphics/compression.h"
 #include "toolkit/graphics/dib_section.h"
-#include "toolkit/graphics/image_dir.h"
 #include "toolkit/graphics/image_bodies.h"
+#include "toolkit/graphics/image_dir.h"
 #include "toolkit/graphics/palette.h"
 #include "toolkit/graphics/stream.h"
 

@@ -6,8 +6,7 @@
 
 namespace mealgrid::assets {
 
-std::vector<std::string> splitWords(const std::string& line, bool& ok,
-                                    std::vector<bool>* quoted) {
+std::vector<std::string> splitWords(const std::string& line, bool& ok, std::vector<bool>* quoted) {
   std::vector<std::string> words;
   ok = true;
   if (quoted) quoted->clear();

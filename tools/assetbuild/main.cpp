@@ -35,8 +35,9 @@ int usage() {
 
 // The pictures with words drawn in the catalogue's language, as the overlay archive
 // RES-DIR/lang/CODE.dat that holds only them, and sheets of them beside the English ones.
-int buildOverlay(const std::string& assetDir, const std::string& resDir, const std::string& sheetDir,
-                 const PictureSet& english, const std::string& language) {
+int buildOverlay(const std::string& assetDir, const std::string& resDir,
+                 const std::string& sheetDir, const PictureSet& english,
+                 const std::string& language) {
   const std::size_t equals = language.find('=');
   if (equals == std::string::npos || equals == 0) return usage();
   const std::string code = language.substr(0, equals), cataloguePath = language.substr(equals + 1);
@@ -77,7 +78,8 @@ int buildOverlay(const std::string& assetDir, const std::string& resDir, const s
   for (std::size_t id = 0; id < written.size() && id < merged.size(); ++id)
     if (!written[id].empty()) merged[id] = written[id];
   const std::string stem = sheetDir + "/contact-sheet-" + code;
-  if (!writePictureSheet(written, stem + ".png") || !writeMockScreens(merged, stem + "-screens.png")) {
+  if (!writePictureSheet(written, stem + ".png") ||
+      !writeMockScreens(merged, stem + "-screens.png")) {
     std::fprintf(stderr, "assetbuild: cannot write the %s contact sheets\n", code.c_str());
     return 1;
   }
@@ -117,8 +119,8 @@ int buildPictureData(const std::string& assetDir, const std::string& resDir,
   return 0;
 }
 
-int buildThemeIcons(const std::string& assetDir, const std::string& iconDir, const std::string& name,
-                    const std::vector<int>& sizes) {
+int buildThemeIcons(const std::string& assetDir, const std::string& iconDir,
+                    const std::string& name, const std::vector<int>& sizes) {
   std::string source, error;
   if (!findIconSource(assetDir, source, error)) {
     std::fprintf(stderr, "assetbuild: %s\n", error.c_str());
@@ -142,7 +144,8 @@ int buildThemeIcons(const std::string& assetDir, const std::string& iconDir, con
     const fs::path folder = theme / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
     fs::create_directories(folder, failed);
     if (!writeIcon(document, size, (folder / (name + ".png")).string())) {
-      std::fprintf(stderr, "assetbuild: cannot draw the %d px icon into %s\n", size, folder.c_str());
+      std::fprintf(stderr, "assetbuild: cannot draw the %d px icon into %s\n", size,
+                   folder.c_str());
       return 1;
     }
   }

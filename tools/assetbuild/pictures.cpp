@@ -77,8 +77,9 @@ Statement translated(const Statement& s, const Catalogue& catalogue) {
 
 std::string describe(int id, const TextOverflow& o) {
   char space[160];
-  std::snprintf(space, sizeof space, "needs %.0f x %.0f pixels even at %.4g px, the space is %.0f x %.0f",
-                o.neededWidth, o.neededHeight, o.size, o.boxWidth, o.boxHeight);
+  std::snprintf(space, sizeof space,
+                "needs %.0f x %.0f pixels even at %.4g px, the space is %.0f x %.0f", o.neededWidth,
+                o.neededHeight, o.size, o.boxWidth, o.boxHeight);
   return "id " + std::to_string(id) + ": \"" + o.text + "\" does not fit: it " + space;
 }
 
@@ -181,8 +182,8 @@ bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& er
         return fail(s, "slate needs ID W H STYLE TEXT");
       const TextStyle* st = findStyle(src, s.words[4], e);
       if (!st) return fail(s, e);
-      out.pictures[id] = drawSlateCaption(std::atoi(s.words[2].c_str()),
-                                          std::atoi(s.words[3].c_str()), *st, s.words[5], &overflow);
+      out.pictures[id] = drawSlateCaption(
+          std::atoi(s.words[2].c_str()), std::atoi(s.words[3].c_str()), *st, s.words[5], &overflow);
       if (out.pictures[id].empty()) return fail(s, describe(id, overflow));
     } else if (kind == "banner") {
       if (s.words.size() != 5 || !validId(s.words[1], id))
@@ -260,15 +261,20 @@ std::string iconDocument(const std::string& svgPath) {
     const std::size_t nameAt = tag.find_first_not_of(" \t\r\n/", k);
     if (nameAt == std::string::npos) break;
     const std::size_t equals = tag.find('=', nameAt);
-    const std::size_t quoteAt = equals == std::string::npos ? equals : tag.find_first_of("\"'", equals);
-    const std::size_t endAt = quoteAt == std::string::npos ? quoteAt : tag.find(tag[quoteAt], quoteAt + 1);
+    const std::size_t quoteAt =
+        equals == std::string::npos ? equals : tag.find_first_of("\"'", equals);
+    const std::size_t endAt =
+        quoteAt == std::string::npos ? quoteAt : tag.find(tag[quoteAt], quoteAt + 1);
     if (endAt == std::string::npos) return {};
     std::string name = tag.substr(nameAt, equals - nameAt);
     name.erase(name.find_last_not_of(" \t\r\n") + 1);
     const std::string value = tag.substr(quoteAt + 1, endAt - quoteAt - 1);
-    if (name == "width") width = value;
-    else if (name == "height") height = value;
-    else if (name != "x" && name != "y") root += " " + tag.substr(nameAt, endAt + 1 - nameAt);
+    if (name == "width")
+      width = value;
+    else if (name == "height")
+      height = value;
+    else if (name != "x" && name != "y")
+      root += " " + tag.substr(nameAt, endAt + 1 - nameAt);
     viewBox = viewBox || name == "viewBox";
     k = endAt + 1;
   }
@@ -281,10 +287,15 @@ std::string iconDocument(const std::string& svgPath) {
   };
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
          "width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">\n"
-         "  <rect x=\"2\" y=\"2\" width=\"60\" height=\"60\" rx=\"14\" fill=\"" + hex(kWood) + "\"/>\n"
-         "  <rect x=\"7\" y=\"7\" width=\"50\" height=\"50\" rx=\"9\" fill=\"" + hex(kCloth1) + "\"/>\n"
+         "  <rect x=\"2\" y=\"2\" width=\"60\" height=\"60\" rx=\"14\" fill=\"" +
+         hex(kWood) +
+         "\"/>\n"
+         "  <rect x=\"7\" y=\"7\" width=\"50\" height=\"50\" rx=\"9\" fill=\"" +
+         hex(kCloth1) +
+         "\"/>\n"
          "  <rect x=\"2\" y=\"2\" width=\"60\" height=\"60\" rx=\"14\" fill=\"none\" stroke=\"" +
-         hex(kOutline) + "\" stroke-width=\"2.5\"/>\n  " + root + source.substr(close) + "\n</svg>\n";
+         hex(kOutline) + "\" stroke-width=\"2.5\"/>\n  " + root + source.substr(close) +
+         "\n</svg>\n";
 }
 
 bool findIconSource(const std::string& assetDir, std::string& svgPath, std::string& error) {

@@ -27,10 +27,11 @@ bool renderSvg(const std::string& path, Canvas& canvas, double x, double y, doub
   return renderHandle(handle, error, canvas, x, y, w, h);
 }
 
-bool renderSvgText(const std::string& text, Canvas& canvas, double x, double y, double w, double h) {
+bool renderSvgText(const std::string& text, Canvas& canvas, double x, double y, double w,
+                   double h) {
   GError* error = nullptr;
-  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()),
-                                                 text.size(), &error);
+  RsvgHandle* handle =
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error);
   return renderHandle(handle, error, canvas, x, y, w, h);
 }
 

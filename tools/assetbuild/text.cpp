@@ -127,7 +127,9 @@ Ink layOut(cairo_t* cr, const TextStyle& s, const std::vector<std::string>& line
 
 }  // namespace
 
-double floorSize(const TextStyle& s) { return s.size <= 12 ? s.size : std::max(12.0, s.size * 0.75); }
+double floorSize(const TextStyle& s) {
+  return s.size <= 12 ? s.size : std::max(12.0, s.size * 0.75);
+}
 
 bool drawTextBox(cairo_t* cr, const TextStyle& s, const std::string& text, double x, double y,
                  double w, double h, int align, TextOverflow* overflow) {
@@ -147,13 +149,13 @@ bool drawTextBox(cairo_t* cr, const TextStyle& s, const std::string& text, doubl
     ink = layOut(cr, sized, lines, x, y, w, h, align, nothing);
   }
   if (!fits(ink)) {
-    if (overflow)
-      *overflow = {text, sized.size, ink.right - ink.left, ink.bottom - ink.top, w, h};
+    if (overflow) *overflow = {text, sized.size, ink.right - ink.left, ink.bottom - ink.top, w, h};
     return false;
   }
-  layOut(cr, sized, lines, x, y, w, h, align, [&](const std::string& line, double ax, double baseline) {
-    drawTextLine(cr, sized, line, ax, baseline, align);
-  });
+  layOut(cr, sized, lines, x, y, w, h, align,
+         [&](const std::string& line, double ax, double baseline) {
+           drawTextLine(cr, sized, line, ax, baseline, align);
+         });
   return true;
 }
 

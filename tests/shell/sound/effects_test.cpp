@@ -23,8 +23,9 @@ TEST_P(VolumeCurveTest, PercentToAttenuation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TellingValues, VolumeCurveTest,
-                         ::testing::Values(CurveCase{0, -10000}, CurveCase{1, -5555}, CurveCase{5, -2871},
-                                           CurveCase{10, -2015}, CurveCase{25, -1122}, CurveCase{50, -531},
+                         ::testing::Values(CurveCase{0, -10000}, CurveCase{1, -5555},
+                                           CurveCase{5, -2871}, CurveCase{10, -2015},
+                                           CurveCase{25, -1122}, CurveCase{50, -531},
                                            CurveCase{75, -224}, CurveCase{100, -14},
                                            // Stored percentages outside 0..100 stay in range.
                                            CurveCase{-20, -10000}, CurveCase{250, -14}),
@@ -34,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(TellingValues, VolumeCurveTest,
                          });
 
 TEST(VolumeCurve, NeverGetsQuieterAsThePercentGrows) {
-  for (int p = 1; p <= 100; ++p) EXPECT_GE(percentToAttenuation(p), percentToAttenuation(p - 1)) << p;
+  for (int p = 1; p <= 100; ++p)
+    EXPECT_GE(percentToAttenuation(p), percentToAttenuation(p - 1)) << p;
 }
 
 // The four effect files in a data folder of the test's own, each a constant level so that
@@ -45,11 +47,13 @@ class EffectsTest : public ::testing::Test {
     folder_ = sound_test::makeTempFolder("mealgrid-effects");
     ASSERT_FALSE(folder_.empty());
     std::filesystem::create_directories(folder_ / "res" / "sound");
-    const char* names[] = {"adjustsound.wav", "eat.wav", "levelcomplete.wav"};  // levelbegin is missing
+    const char* names[] = {"adjustsound.wav", "eat.wav",
+                           "levelcomplete.wav"};  // levelbegin is missing
     for (int n = 0; n < 3; ++n) {
       const std::vector<std::int16_t> level(4410, static_cast<std::int16_t>(1000 * (n + 1)));
-      ASSERT_TRUE(sound_testing::writeFile(folder_ / "res" / "sound" / names[n],
-                                           sound_testing::waveBytes(1, 44100, 16, sound_testing::littleEndian(level))));
+      ASSERT_TRUE(sound_testing::writeFile(
+          folder_ / "res" / "sound" / names[n],
+          sound_testing::waveBytes(1, 44100, 16, sound_testing::littleEndian(level))));
     }
     const char* old = std::getenv("MEALGRID_DATA_DIR");
     oldDataDir_ = old ? old : "";

@@ -66,23 +66,28 @@ class MusicPlayerTest : public ::testing::Test {
     // 0.1 s at 440 Hz, well inside one half of the stream.
     ASSERT_TRUE(writeOggVorbis(g_folder / "short.ogg", sine(kShortFrames, 2, 44100, 440.0, 16000.0),
                                2, 44100));
-    ASSERT_TRUE(writeOggVorbis(g_folder / "long.ogg", sine(3 * 44100, 2, 44100, 440.0, 16000.0), 2, 44100));
-    ASSERT_TRUE(writeOggVorbis(g_folder / "b.ogg", sine(44100, 2, 44100, 1320.0, 16000.0), 2, 44100));
+    ASSERT_TRUE(
+        writeOggVorbis(g_folder / "long.ogg", sine(3 * 44100, 2, 44100, 440.0, 16000.0), 2, 44100));
+    ASSERT_TRUE(
+        writeOggVorbis(g_folder / "b.ogg", sine(44100, 2, 44100, 1320.0, 16000.0), 2, 44100));
     // 1.3 s, a length that fills no whole number of stream halves, ending on a higher tone so
     // that a cut end shows.
     Samples a = sine(kToneAFrames - 8820, 2, 44100, 440.0, 16000.0);
     const Samples ending = sine(8820, 2, 44100, 880.0, 16000.0);
     a.insert(a.end(), ending.begin(), ending.end());
     ASSERT_TRUE(writeOggVorbis(g_folder / "a.ogg", a, 2, 44100));
-    ASSERT_TRUE(writeOggVorbis(g_folder / "mono.ogg", sine(44100, 1, 44100, 440.0, 16000.0), 1, 44100));
+    ASSERT_TRUE(
+        writeOggVorbis(g_folder / "mono.ogg", sine(44100, 1, 44100, 440.0, 16000.0), 1, 44100));
     ASSERT_TRUE(writeOggVorbis(g_folder / "empty.ogg", {}, 2, 44100));
-    ASSERT_TRUE(sound_testing::writeFile(g_folder / "garbage.ogg", std::vector<std::uint8_t>(5000, 'g')));
+    ASSERT_TRUE(
+        sound_testing::writeFile(g_folder / "garbage.ogg", std::vector<std::uint8_t>(5000, 'g')));
     std::filesystem::create_directory(g_folder / "folder.ogg");
     ASSERT_EQ(::mkfifo((g_folder / "pipe.ogg").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", g_folder / "device.ogg");
     // Three quarters of a three-second track: it plays what it has.
     std::ifstream whole(g_folder / "long.ogg", std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(whole)),
+                                    std::istreambuf_iterator<char>());
     bytes.resize(bytes.size() * 3 / 4);
     ASSERT_TRUE(sound_testing::writeFile(g_folder / "cut.ogg", bytes));
   }
@@ -232,7 +237,8 @@ TEST_F(MusicPlayerTest, TheNextTrackKeepsTheVolumeInUse) {
 
 TEST_F(MusicPlayerTest, TracksThatCannotPlayStartNoThread) {
   ::alarm(20);  // a pipe or a device that blocked would fail here instead of hanging
-  for (const char* name : {"missing.ogg", "garbage.ogg", "mono.ogg", "folder.ogg", "pipe.ogg", "device.ogg"}) {
+  for (const char* name :
+       {"missing.ogg", "garbage.ogg", "mono.ogg", "folder.ogg", "pipe.ogg", "device.ogg"}) {
     startMusic(track(name).c_str(), startToneB);
     EXPECT_EQ(player_->threadsStarted(), 0) << name;
   }

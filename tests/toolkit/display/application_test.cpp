@@ -175,8 +175,8 @@ TEST_F(ApplicationTest, FocusLossCallsTheLoopOnceAndPresentsOnceThenNothingWhile
 }
 
 // While the frame stays the same the loop composes at about 15 Hz, after five seconds at 4 Hz;
-// the first message, or a frame that differs, brings back a frame every refresh tick. Every step still gets the real
-// time since the one before, so the steps add up to the clock.
+// the first message, or a frame that differs, brings back a frame every refresh tick. Every step
+// still gets the real time since the one before, so the steps add up to the clock.
 TEST_F(ApplicationTest, AnUnchangedFrameSlowsTheLoopUntilAMessageOrAChange) {
   enum class Phase { Calm, AfterInput, AfterChange } phase = Phase::Calm;
   int idleFrames = 0, inputCall = 0, changeCall = 0, restFrames = 0;
@@ -196,7 +196,8 @@ TEST_F(ApplicationTest, AnUnchangedFrameSlowsTheLoopUntilAMessageOrAChange) {
       changeCall = call;
       phase = Phase::AfterChange;
       idleFrames = 0;
-    } else if (phase == Phase::AfterChange && loop.calls.back().elapsed > 200.0f && ++restFrames == 3) {
+    } else if (phase == Phase::AfterChange && loop.calls.back().elapsed > 200.0f &&
+               ++restFrames == 3) {
       app.quit();
     }
   };
@@ -205,7 +206,8 @@ TEST_F(ApplicationTest, AnUnchangedFrameSlowsTheLoopUntilAMessageOrAChange) {
   const auto& calls = loop.calls;
   // Half a second of unchanged frames at no less than half the rate before the first slow one.
   int halfRate = 0;
-  while (halfRate + 1 < static_cast<int>(calls.size()) && calls[halfRate + 1].elapsed < 35.0f) ++halfRate;
+  while (halfRate + 1 < static_cast<int>(calls.size()) && calls[halfRate + 1].elapsed < 35.0f)
+    ++halfRate;
   EXPECT_GE(halfRate * 16, 240);
   float halfRateTime = 0;
   for (int i = 1; i <= halfRate; ++i) halfRateTime += calls[static_cast<std::size_t>(i)].elapsed;
@@ -218,19 +220,23 @@ TEST_F(ApplicationTest, AnUnchangedFrameSlowsTheLoopUntilAMessageOrAChange) {
   }
   // After five seconds without a change, four frames a second.
   int calm = 0;
-  for (std::size_t i = static_cast<std::size_t>(changeCall); i < calls.size() && calls[i].elapsed < 200.0f; ++i)
+  for (std::size_t i = static_cast<std::size_t>(changeCall);
+       i < calls.size() && calls[i].elapsed < 200.0f; ++i)
     calm += static_cast<int>(calls[i].elapsed);
   EXPECT_GE(calm, 4900);
   EXPECT_LE(calm, 5100);
   // The message and the change each bring the next frames one tick apart; the idle rate waits
   // until the frame has been still for half a second again.
   for (int at : {inputCall, changeCall}) {
-    for (int k = 0; k < 2; ++k) EXPECT_EQ(calls[static_cast<std::size_t>(at + k)].elapsed, 16.0f) << "after frame " << at;
-    for (int k = 2; k < 12; ++k) EXPECT_LE(calls[static_cast<std::size_t>(at + k)].elapsed, 35.0f) << "after frame " << at;
+    for (int k = 0; k < 2; ++k)
+      EXPECT_EQ(calls[static_cast<std::size_t>(at + k)].elapsed, 16.0f) << "after frame " << at;
+    for (int k = 2; k < 12; ++k)
+      EXPECT_LE(calls[static_cast<std::size_t>(at + k)].elapsed, 35.0f) << "after frame " << at;
   }
   float total = 0;
   for (const Call& c : calls) total += c.elapsed;
-  const double clock = static_cast<double>(headless->counter() - start) / 1e6 - 16.0;  // the last frame's tick
+  const double clock =
+      static_cast<double>(headless->counter() - start) / 1e6 - 16.0;  // the last frame's tick
   EXPECT_NEAR(total, clock, 0.01);
 }
 
@@ -468,10 +474,8 @@ TEST_F(ApplicationTest, ActivationMessages) {
   };
   const Step steps[] = {
       {MessageType::Activate, 0x00010000, false},  // only the low word counts
-      {MessageType::Activate, 2, true},
-      {MessageType::ActivateApp, 0, false},
-      {MessageType::SetFocus, 0, true},
-      {MessageType::KillFocus, 0, false},
+      {MessageType::Activate, 2, true},           {MessageType::ActivateApp, 0, false},
+      {MessageType::SetFocus, 0, true},           {MessageType::KillFocus, 0, false},
       {MessageType::ActivateApp, 1, true},
   };
   for (const Step& s : steps) {
@@ -517,12 +521,14 @@ TEST_F(ApplicationTest, FramesReachTheWindowPictureThroughTheTilesTheCopyChanged
     return area;
   };
   for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) mixing->setPixelRaw(x, y, static_cast<std::uint32_t>(x * 7 + y * 131) & 0xFFFFFF);
+    for (int x = 0; x < 640; ++x)
+      mixing->setPixelRaw(x, y, static_cast<std::uint32_t>(x * 7 + y * 131) & 0xFFFFFF);
   appBody->presentFrame();
   shownAsFrame();
 
   // One pixel in each of three tiles, two of them at the frame's corners.
-  for (auto [x, y] : {std::pair{0, 0}, std::pair{639, 479}, std::pair{200, 100}}) mixing->setPixelRaw(x, y, 0xABCDEF);
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{639, 479}, std::pair{200, 100}})
+    mixing->setPixelRaw(x, y, 0xABCDEF);
   appBody->presentFrame();
   EXPECT_EQ(pushedArea(), 3L * platform::kTileWidth * platform::kTileHeight);
   shownAsFrame();
@@ -548,8 +554,8 @@ class LogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
-          ("vx_logs_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+          ("vx_logs_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
   }
   void TearDown() override {

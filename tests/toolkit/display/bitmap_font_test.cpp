@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "toolkit/display/bitmap.h"
+#include "toolkit/display/bitmap_font_p.h"
 #include "toolkit/display/bitmap_p.h"
 #include "toolkit/display/display_device.h"
 #include "toolkit/display/display_device_p.h"
 #include "toolkit/display/surface.h"
-#include "toolkit/display/bitmap_font_p.h"
 #include "toolkit/graphics/image_bodies.h"
 #include "toolkit/graphics/vx_string.h"
 
@@ -40,7 +40,8 @@ VX_StaticImageI* stripImage(const std::vector<int>& widths) {
   int x = 0;
   for (std::size_t k = 0; k <= widths.size(); ++k) {
     dib->row(0)[x] = kMarker;
-    for (int y = 1; y < kHeight; ++y) dib->row(y)[x] = kMarker;  // the marker colour below the top row is just a colour
+    for (int y = 1; y < kHeight; ++y)
+      dib->row(y)[x] = kMarker;  // the marker colour below the top row is just a colour
     ++x;
     if (k == widths.size()) break;
     for (int c = 0; c < widths[k]; ++c, ++x)
@@ -69,9 +70,11 @@ class FontTest : public testing::TestWithParam<Format> {
   void SetUp() override {
     format_ = GetParam().format;
     device_ = createEmptyDisplayDevice(nullptr, &format_);
-    target_ = VX_ddSurface::createOffscreen(body(), 640, 480, &format_, false, {}, "target", nullptr);
+    target_ =
+        VX_ddSurface::createOffscreen(body(), 640, 480, &format_, false, {}, "target", nullptr);
     image_.reset(stripImage(gameWidths()));
-    strip_ = std::make_unique<VX_StaticBitmap>(new VX_StaticBitmapI(body(), image_.get(), ""), true);
+    strip_ =
+        std::make_unique<VX_StaticBitmap>(new VX_StaticBitmapI(body(), image_.get(), ""), true);
     font_ = std::make_unique<VX_BitmapFont>(*strip_);
     clear();
   }
@@ -86,8 +89,9 @@ class FontTest : public testing::TestWithParam<Format> {
     const std::uint32_t v = target_->getPixelRaw(x, y);
     if (v == 0) return -1;
     const auto is = [&](std::uint32_t c) {
-      return v == VX_MapColorToFormat(format_, {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8),
-                                                static_cast<std::uint8_t>(c >> 16)});
+      return v == VX_MapColorToFormat(
+                      format_, {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8),
+                                static_cast<std::uint8_t>(c >> 16)});
     };
     if (is(0xFF0000)) return 'A' - 32;
     if (is(0x00FF00)) return 'B' - 32;
@@ -128,7 +132,8 @@ TEST(BitmapFontCut, GlyphsBeginAfterEveryMarker) {
     SCOPED_TRACE(c.name);
     auto* dib = new DIB_Section(c.width, 5, 8);
     for (int m : c.markers) dib->row(0)[m] = 7;
-    for (int x = 0; x < c.width; ++x) dib->row(3)[x] = 7;  // the marker value below the top row is ignored
+    for (int x = 0; x < c.width; ++x)
+      dib->row(3)[x] = 7;  // the marker value below the top row is ignored
     std::unique_ptr<VX_StaticImageI> image(new VX_StaticImageI(dib));
     VX_StaticBitmapI strip(d, image.get(), "");
     VX_BitmapFontI font(&strip);
@@ -138,7 +143,8 @@ TEST(BitmapFontCut, GlyphsBeginAfterEveryMarker) {
       EXPECT_EQ(font.glyph(static_cast<int>(k)).width, c.glyphs[k].width) << k;
     }
     if (c.markers.size() < 256)
-      for (std::size_t k = c.markers.size(); k < 256; ++k) EXPECT_EQ(font.glyph(static_cast<int>(k)).width, 0) << k;
+      for (std::size_t k = c.markers.size(); k < 256; ++k)
+        EXPECT_EQ(font.glyph(static_cast<int>(k)).width, 0) << k;
     else
       EXPECT_EQ(font.glyph(255).x, 256);
   }
@@ -149,7 +155,8 @@ TEST(BitmapFontCut, TrueColourStripsReadTheirTopRow) {
   auto* dib = new DIB_Section(8, 3, 24);
   for (int x : {0, 3}) dib->row(0)[3 * x + 2] = 0xFF;  // red markers
   std::unique_ptr<VX_StaticImageI> image(new VX_StaticImageI(dib));
-  VX_StaticBitmap strip(new VX_StaticBitmapI(bodyOf<_VX_DisplayDeviceI>(device), image.get(), ""), true);
+  VX_StaticBitmap strip(new VX_StaticBitmapI(bodyOf<_VX_DisplayDeviceI>(device), image.get(), ""),
+                        true);
   VX_BitmapFont font(strip);
   EXPECT_EQ(font.getCharWidth(' '), 2);
   EXPECT_EQ(font.getCharWidth('!'), 4);
@@ -165,8 +172,10 @@ TEST_P(FontTest, MeasureAddsSpacingAfterEveryGlyph) {
   const struct {
     const char* text;
     int n, width;
-  } cases[] = {{"AB", 2, 14}, {"", 0, 0}, {"AB", -1, 0}, {"AB", 1, 8}, {"\x01", 1, 2 - 2}, {"\x1F", 1, 4 - 2}};
-  for (const auto& c : cases) EXPECT_EQ(font_->measure(c.text, c.n), c.width) << c.text << " " << c.n;
+  } cases[] = {{"AB", 2, 14}, {"", 0, 0},         {"AB", -1, 0},
+               {"AB", 1, 8},  {"\x01", 1, 2 - 2}, {"\x1F", 1, 4 - 2}};
+  for (const auto& c : cases)
+    EXPECT_EQ(font_->measure(c.text, c.n), c.width) << c.text << " " << c.n;
   const struct {
     const char* name;
     const char* text;
@@ -242,7 +251,8 @@ TEST_P(FontTest, AlignmentInTheBox) {
   const struct {
     const char* name;
     int hAlign, vAlign, left, top;
-  } cases[] = {{"CentreMiddle", 1, 4, 56, 24}, {"RightBottom", 2, 5, 100, 38}, {"LeftTop", 0, 3, 11, 10}};
+  } cases[] = {
+      {"CentreMiddle", 1, 4, 56, 24}, {"RightBottom", 2, 5, 100, 38}, {"LeftTop", 0, 3, 11, 10}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     clear();
@@ -272,7 +282,7 @@ TEST_P(FontTest, DrawsThroughTheSurfaceTextCall) {
   EXPECT_EQ(glyphAt(2, 105), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, FontTest,
-                         testing::ValuesIn(pixeltest::kFormats), pixeltest::formatName);
+INSTANTIATE_TEST_SUITE_P(Formats, FontTest, testing::ValuesIn(pixeltest::kFormats),
+                         pixeltest::formatName);
 
 }  // namespace

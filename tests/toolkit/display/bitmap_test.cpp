@@ -12,8 +12,8 @@
 #include "toolkit/display/display_device_p.h"
 #include "toolkit/display/surface.h"
 #include "toolkit/graphics/image.h"
-#include "toolkit/graphics/image_dir.h"
 #include "toolkit/graphics/image_bodies.h"
+#include "toolkit/graphics/image_dir.h"
 #include "toolkit/graphics/stream.h"
 
 #include "tests/toolkit/display/pixel_formats.h"
@@ -26,7 +26,8 @@ constexpr std::uint32_t kColours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x
 constexpr std::uint32_t kMagenta = 0xFF00FF;
 
 VX_ColorTriple triple(std::uint32_t c) {
-  return {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c >> 16)};
+  return {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8),
+          static_cast<std::uint8_t>(c >> 16)};
 }
 
 // 24-bit picture: column x has colour x % 6, except magenta on the diagonal x == y.
@@ -50,7 +51,8 @@ VX_StaticImageI* paletted(int w, int h) {
   for (int i = 0; i < 6; ++i) table[i + 1] = kColours[i];
   dib->setColourTable(table);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) dib->row(y)[x] = y == 0 && x % 2 ? 0 : static_cast<std::uint8_t>(x % 6 + 1);
+    for (int x = 0; x < w; ++x)
+      dib->row(y)[x] = y == 0 && x % 2 ? 0 : static_cast<std::uint8_t>(x % 6 + 1);
   return new VX_StaticImageI(dib);
 }
 
@@ -59,7 +61,8 @@ class StaticBitmapDraw : public testing::TestWithParam<Format> {
   void SetUp() override {
     format_ = GetParam().format;
     device_ = createEmptyDisplayDevice(nullptr, &format_);
-    target_ = VX_ddSurface::createOffscreen(body(), 640, 480, &format_, false, {}, "target", nullptr);
+    target_ =
+        VX_ddSurface::createOffscreen(body(), 640, 480, &format_, false, {}, "target", nullptr);
     ASSERT_TRUE(target_);
     clear();
   }
@@ -84,7 +87,8 @@ TEST_P(StaticBitmapDraw, TrueColourClipsAtBothEdges) {
   const struct {
     const char* name;
     int dx, firstColumn, columns, sourceColumn;
-  } cases[] = {{"LeftEdge", -10, 0, 40, 10}, {"RightEdge", 600, 600, 40, 0}, {"Inside", 100, 100, 50, 0}};
+  } cases[] = {
+      {"LeftEdge", -10, 0, 40, 10}, {"RightEdge", 600, 600, 40, 0}, {"Inside", 100, 100, 50, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     clear();
@@ -168,7 +172,8 @@ TEST_P(StaticBitmapDraw, FollowsAChangeOfDisplayDepth) {
   std::unique_ptr<VX_StaticImageI> pal(paletted(8, 8));
   VX_StaticBitmapI bitmap(body(), image.get(), "");
   VX_StaticBitmapI palBitmap(body(), pal.get(), "");
-  const VX_PixelFormat other = format_.bitCount == 16 ? VX_PixelFormat::xrgb32() : VX_PixelFormat::rgb565();
+  const VX_PixelFormat other =
+      format_.bitCount == 16 ? VX_PixelFormat::xrgb32() : VX_PixelFormat::rgb565();
   body()->setDisplayFormat(other);
   auto target = VX_ddSurface::createOffscreen(body(), 64, 64, &other, false, {}, "other", nullptr);
   ASSERT_TRUE(target);
@@ -185,7 +190,8 @@ TEST_P(StaticBitmapDraw, MissingPiecesGiveAnEmptyBitmap) {
   std::unique_ptr<VX_StaticImageI> image(trueColour(4, 4));
   VX_StaticBitmapI noDevice(nullptr, image.get(), "");
   EXPECT_EQ(noDevice.getWidth(), 0);
-  std::unique_ptr<VX_StaticImageI> noPixels(new VX_StaticImageI(static_cast<DIB_Section*>(nullptr)));
+  std::unique_ptr<VX_StaticImageI> noPixels(
+      new VX_StaticImageI(static_cast<DIB_Section*>(nullptr)));
   VX_StaticBitmapI empty(body(), noPixels.get(), "");
   empty.draw(target_.get(), 0, 0, 0, 0, 0, 0, 0);
   EXPECT_EQ(at(0, 0), background());
@@ -202,16 +208,20 @@ TEST_P(StaticBitmapDraw, MissingPiecesGiveAnEmptyBitmap) {
   for (int x = 0; x < 20; ++x) EXPECT_EQ(at(x, 1), background()) << x;
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, StaticBitmapDraw,
-                         testing::ValuesIn(pixeltest::kFormats), pixeltest::formatName);
+INSTANTIATE_TEST_SUITE_P(Formats, StaticBitmapDraw, testing::ValuesIn(pixeltest::kFormats),
+                         pixeltest::formatName);
 
 TEST(Bitmap, ClipRectFitsTheSourceIntoThePicture) {
   VX_DisplayDevice device = createEmptyDisplayDevice(nullptr);
   std::unique_ptr<VX_StaticImageI> image(trueColour(10, 10));
-  VX_StaticBitmap bitmap(new VX_StaticBitmapI(bodyOf<_VX_DisplayDeviceI>(device), image.get(), ""), true);
+  VX_StaticBitmap bitmap(new VX_StaticBitmapI(bodyOf<_VX_DisplayDeviceI>(device), image.get(), ""),
+                         true);
   const struct {
     int x, y, w, h, ex, ey, ew, eh;
-  } cases[] = {{-5, -5, 20, 20, 0, 0, 10, 10}, {3, 4, 5, 5, 3, 4, 5, 5}, {12, 3, 4, 4, 9, 3, 1, 4}, {2, 2, 9, 1, 2, 2, 8, 1}};
+  } cases[] = {{-5, -5, 20, 20, 0, 0, 10, 10},
+               {3, 4, 5, 5, 3, 4, 5, 5},
+               {12, 3, 4, 4, 9, 3, 1, 4},
+               {2, 2, 9, 1, 2, 2, 8, 1}};
   for (const auto& c : cases) {
     int x = c.x, y = c.y, w = c.w, h = c.h;
     bitmap.clipRect(&x, &y, &w, &h);
@@ -248,7 +258,8 @@ TEST(Animation, CompositeFramesAndStepping) {
   animation.setFrame(4);
   EXPECT_EQ(animation.getCurrentFrame(), 3);
 
-  auto target = VX_ddSurface::createOffscreen(d, 640, 480, &d->displayFormat(), false, {}, "t", nullptr);
+  auto target =
+      VX_ddSurface::createOffscreen(d, 640, 480, &d->displayFormat(), false, {}, "t", nullptr);
   animation.setFrame(2);
   animation.draw(target.get(), 100, 100, 0, 0, 0, 0, 0);  // 0 sizes: one frame
   EXPECT_EQ(target->getPixelRaw(100, 105), ab->compositeBitmap()->surface()->getPixelRaw(24, 5));
@@ -258,9 +269,12 @@ TEST(Animation, CompositeFramesAndStepping) {
 TEST(Animation, FramesWithPicturesOfTheirOwnShareOnePaletteConversion) {
   VX_DisplayDevice device = createEmptyDisplayDevice(nullptr);
   auto animated = createAnimatedImage();
-  animated->appendFrame(std::make_unique<VX_ImageFrame>(new VX_ImageFrameI(nullptr, paletted(6, 3), 1, 1), true));
-  animated->appendFrame(std::make_unique<VX_ImageFrame>(new VX_ImageFrameI(nullptr, nullptr, 1, 0), true));
-  animated->appendFrame(std::make_unique<VX_ImageFrame>(new VX_ImageFrameI(nullptr, paletted(6, 3), 1, 1), true));
+  animated->appendFrame(
+      std::make_unique<VX_ImageFrame>(new VX_ImageFrameI(nullptr, paletted(6, 3), 1, 1), true));
+  animated->appendFrame(
+      std::make_unique<VX_ImageFrame>(new VX_ImageFrameI(nullptr, nullptr, 1, 0), true));
+  animated->appendFrame(
+      std::make_unique<VX_ImageFrame>(new VX_ImageFrameI(nullptr, paletted(6, 3), 1, 1), true));
   auto bitmap = createAnimatedBitmap(device, *animated);
   ASSERT_TRUE(bitmap);
   VX_AnimatedBitmapI* ab = bitmap->animatedBody();
@@ -269,7 +283,8 @@ TEST(Animation, FramesWithPicturesOfTheirOwnShareOnePaletteConversion) {
   EXPECT_TRUE(ab->isPaletted());
   EXPECT_EQ(ab->frameWidth(), 6);
   EXPECT_EQ(ab->frame(0)->bitmap->paletteTable(0, 24), ab->frame(1)->bitmap->paletteTable(0, 24));
-  auto owned = std::make_unique<VX_AnimatedBitmap>(createAnimatedBitmap(bodyOf<_VX_DisplayDeviceI>(device), animated->animatedBody()));
+  auto owned = std::make_unique<VX_AnimatedBitmap>(
+      createAnimatedBitmap(bodyOf<_VX_DisplayDeviceI>(device), animated->animatedBody()));
   VX_Animation animation(owned.release(), 1);  // destroys the animated bitmap with itself
   EXPECT_EQ(animation.getFrameCount(), 3);
 }

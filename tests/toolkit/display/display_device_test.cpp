@@ -178,7 +178,8 @@ TEST_F(DisplayDeviceTest, FramesCopiedToThePrimaryArriveWholeAndEachIsShown) {
   for (int step = 0; step < 4; ++step) {
     // Step 0 changes every row, later steps a few rows, one pixel each, at either end.
     for (int y = 0; y < 480; ++y)
-      if (step == 0 || random() % 40 == 0) frame->setPixelRaw(step % 2 ? 639 : 0, y, random() & 0xFFFFFF);
+      if (step == 0 || random() % 40 == 0)
+        frame->setPixelRaw(step % 2 ? 639 : 0, y, random() & 0xFFFFFF);
     ASSERT_EQ(primary->blt(frame.get(), 0, 0, 0, 0, 640, 480, 0), 0);
     std::vector<std::uint32_t> want(640), got(640);
     for (int y = 0; y < 480; ++y) {

@@ -19,21 +19,27 @@ constexpr std::uint32_t kUntouched = 0x5A5A5A5A;
 
 using pixeltest::Format;
 
-std::uint32_t lowBytes(std::uint32_t v, int bytes) { return bytes >= 4 ? v : v & ((1u << (8 * bytes)) - 1); }
+std::uint32_t lowBytes(std::uint32_t v, int bytes) {
+  return bytes >= 4 ? v : v & ((1u << (8 * bytes)) - 1);
+}
 
 // Index at (x, y) from the top: x + 1 + 40 * y, never 0.
 std::unique_ptr<PaletteBitmap> numbered(int w, int h) {
   const int stride = (w + 3) & ~3;
   std::unique_ptr<std::uint8_t[]> px(new std::uint8_t[static_cast<std::size_t>(stride * h)]());
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) px[static_cast<std::size_t>((h - 1 - y) * stride + x)] = static_cast<std::uint8_t>(x + 1 + 40 * y);
+    for (int x = 0; x < w; ++x)
+      px[static_cast<std::size_t>((h - 1 - y) * stride + x)] =
+          static_cast<std::uint8_t>(x + 1 + 40 * y);
   return std::make_unique<PaletteBitmap>(std::move(px), stride, w, h);
 }
 
 // Every index maps to a value whose bytes all differ from the fill pattern.
 std::vector<std::uint32_t> table() {
   std::vector<std::uint32_t> t(256);
-  for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = 0x01000000u * static_cast<std::uint32_t>(i % 7 + 1) + 0x00030000u + static_cast<std::uint32_t>(i) * 0x101u;
+  for (int i = 0; i < 256; ++i)
+    t[static_cast<std::size_t>(i)] = 0x01000000u * static_cast<std::uint32_t>(i % 7 + 1) +
+                                     0x00030000u + static_cast<std::uint32_t>(i) * 0x101u;
   return t;
 }
 
@@ -41,17 +47,20 @@ class PaletteBitmapDraw : public testing::TestWithParam<Format> {
  protected:
   void SetUp() override {
     device_ = createEmptyDisplayDevice(nullptr, &GetParam().format);
-    surface_ = VX_ddSurface::createOffscreen(bodyOf<_VX_DisplayDeviceI>(device_), 640, 480, &GetParam().format,
-                                             false, {}, "target", nullptr);
+    surface_ = VX_ddSurface::createOffscreen(bodyOf<_VX_DisplayDeviceI>(device_), 640, 480,
+                                             &GetParam().format, false, {}, "target", nullptr);
     ASSERT_TRUE(surface_);
     clear();
   }
   void clear() {
-    for (int y = 0; y < surface_->height(); ++y) std::memset(surface_->row(y), 0x5A, static_cast<std::size_t>(surface_->pitch()));
+    for (int y = 0; y < surface_->height(); ++y)
+      std::memset(surface_->row(y), 0x5A, static_cast<std::size_t>(surface_->pitch()));
   }
   std::uint32_t at(int x, int y) const { return surface_->getPixelRaw(x, y); }
   std::uint32_t untouched() const { return lowBytes(kUntouched, surface_->bytesPerPixel()); }
-  std::uint32_t drawn(std::uint8_t index) const { return lowBytes(table_[index], surface_->bytesPerPixel()); }
+  std::uint32_t drawn(std::uint8_t index) const {
+    return lowBytes(table_[index], surface_->bytesPerPixel());
+  }
 
   VX_DisplayDevice device_;
   std::unique_ptr<VX_ddSurface> surface_;
@@ -61,8 +70,8 @@ class PaletteBitmapDraw : public testing::TestWithParam<Format> {
 struct Placement {
   const char* name;
   int sx, sy, w, h, dx, dy;
-  int firstColumn, columns;   // destination columns drawn
-  int firstRow, rows;         // destination rows drawn
+  int firstColumn, columns;     // destination columns drawn
+  int firstRow, rows;           // destination rows drawn
   int sourceColumn, sourceRow;  // image position drawn at (firstColumn, firstRow)
 };
 
@@ -88,7 +97,8 @@ TEST_P(PaletteBitmapDraw, ClipsToTheScreenAndTheStoredPixels) {
     int drawnCount = 0;
     for (int y = 0; y < 480; ++y) {
       for (int x = 0; x < 640; ++x) {
-        const bool inside = x >= p.firstColumn && x < p.firstColumn + p.columns && y >= p.firstRow && y < p.firstRow + p.rows;
+        const bool inside = x >= p.firstColumn && x < p.firstColumn + p.columns &&
+                            y >= p.firstRow && y < p.firstRow + p.rows;
         if (!inside) {
           if (at(x, y) != untouched()) ADD_FAILURE() << "wrote outside at " << x << "," << y;
           continue;
@@ -107,16 +117,16 @@ TEST_P(PaletteBitmapDraw, SkipsTransparentPixelsWithAndWithoutSpans) {
   // opaque at 2..4 with a transparent hole at 3.
   const int w = 8, h = 4, stride = 8;
   std::unique_ptr<std::uint8_t[]> px(new std::uint8_t[stride * h]());
-  auto set = [&](int x, int y, std::uint8_t v) { px[static_cast<std::size_t>((h - 1 - y) * stride + x)] = v; };
+  auto set = [&](int x, int y, std::uint8_t v) {
+    px[static_cast<std::size_t>((h - 1 - y) * stride + x)] = v;
+  };
   set(5, 0, 9);
   set(0, 2, 9);
   set(2, 3, 7);
   set(4, 3, 8);
   PaletteBitmap bitmap(std::move(px), stride, w, h);
   bitmap.setTransparency(true, 0);
-  const struct {
-    int row, first, last;
-  } spans[] = {{0, 5, 5}, {1, 0, 0}, {2, 0, 0}, {3, 2, 4}};
+  const struct { int row, first, last; } spans[] = {{0, 5, 5}, {1, 0, 0}, {2, 0, 0}, {3, 2, 4}};
   for (const auto& s : spans) {
     EXPECT_EQ(bitmap.firstOpaque()[s.row], s.first) << "row " << s.row;
     EXPECT_EQ(bitmap.lastOpaque()[s.row], s.last) << "row " << s.row;
@@ -154,13 +164,14 @@ TEST_P(PaletteBitmapDraw, TilesOverhangTheAreaButNotTheScreen) {
   clear();
   bitmap->drawTiled(0, 0, 30, 4, surface_->pixelView(), 620, 476, 100, 100, table_.data());
   EXPECT_EQ(at(639, 479), drawn(bitmap->pixelAt(19, 3)));
-  bitmap->drawTiled(0, 0, 0, 4, surface_->pixelView(), 0, 0, 100, 100, table_.data());  // no tile size: nothing
+  bitmap->drawTiled(0, 0, 0, 4, surface_->pixelView(), 0, 0, 100, 100,
+                    table_.data());  // no tile size: nothing
   EXPECT_EQ(at(0, 0), untouched());
 }
 
 TEST_P(PaletteBitmapDraw, NeverPassesASurfaceSmallerThanTheScreen) {
-  auto small = VX_ddSurface::createOffscreen(bodyOf<_VX_DisplayDeviceI>(device_), 20, 3, &GetParam().format, false,
-                                             {}, "small", nullptr);
+  auto small = VX_ddSurface::createOffscreen(bodyOf<_VX_DisplayDeviceI>(device_), 20, 3,
+                                             &GetParam().format, false, {}, "small", nullptr);
   ASSERT_TRUE(small);
   auto bitmap = numbered(30, 4);
   // Under the address sanitizer any write past the 20 x 3 memory would stop the test.
@@ -170,6 +181,7 @@ TEST_P(PaletteBitmapDraw, NeverPassesASurfaceSmallerThanTheScreen) {
   EXPECT_EQ(small->getPixelRaw(8, 2), drawn(bitmap->pixelAt(1, 0)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, PaletteBitmapDraw, testing::ValuesIn(pixeltest::kFormats), pixeltest::formatName);
+INSTANTIATE_TEST_SUITE_P(Formats, PaletteBitmapDraw, testing::ValuesIn(pixeltest::kFormats),
+                         pixeltest::formatName);
 
 }  // namespace

@@ -17,10 +17,14 @@ struct Format {
 
 inline void PrintTo(const Format& f, std::ostream* os) { *os << f.name; }
 
-inline const Format kFormats[] = {{"Indexed8", VX_PixelFormat::indexed8()}, {"Rgb555", VX_PixelFormat::rgb555()},
-                                  {"Rgb565", VX_PixelFormat::rgb565()},     {"Bgr24", VX_PixelFormat::bgr24()},
+inline const Format kFormats[] = {{"Indexed8", VX_PixelFormat::indexed8()},
+                                  {"Rgb555", VX_PixelFormat::rgb555()},
+                                  {"Rgb565", VX_PixelFormat::rgb565()},
+                                  {"Bgr24", VX_PixelFormat::bgr24()},
                                   {"Xrgb32", VX_PixelFormat::xrgb32()}};
 
-inline std::string formatName(const testing::TestParamInfo<Format>& info) { return info.param.name; }
+inline std::string formatName(const testing::TestParamInfo<Format>& info) {
+  return info.param.name;
+}
 
 }  // namespace pixeltest

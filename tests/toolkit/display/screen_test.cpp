@@ -22,8 +22,7 @@ VX_ScreenI* fixtureScreen = nullptr;
 class FakeComponent : public VX_ScreenComponentI {
  public:
   FakeComponent(std::string name, int left, int top, int right, int bottom, Log& log)
-      : name_(std::move(name)), left_(left), top_(top), right_(right), bottom_(bottom),
-        log_(log) {}
+      : name_(std::move(name)), left_(left), top_(top), right_(right), bottom_(bottom), log_(log) {}
   ~FakeComponent() override {
     if (screen) screen->forgetComponent(this);
     if (fixtureScreen && fixtureScreen != screen) fixtureScreen->forgetComponent(this);
@@ -76,8 +75,8 @@ class ScreenTest : public ::testing::Test {
     fixtureScreen = screen.get();
     screen->setComponentCallback([this](VX_Object* handle, int event, int a, int b) {
       log.push_back("callback(" + std::string(handle ? "component" : "none") + ", " +
-                    std::to_string(event) + ", " + std::to_string(a) + ", " +
-                    std::to_string(b) + ")");
+                    std::to_string(event) + ", " + std::to_string(a) + ", " + std::to_string(b) +
+                    ")");
     });
   }
   void TearDown() override {
@@ -102,9 +101,9 @@ TEST_F(ScreenTest, WithoutComponentsEveryMouseMessageEndsInTheCallback) {
   screen->leftButtonUp(5, 6);
   screen->rightButtonDown(7, 8);
   screen->rightButtonUp(9, 10);
-  EXPECT_EQ(log, (Log{"callback(none, 0, 1, 2)", "callback(none, 1, 3, 4)",
-                      "callback(none, 2, 5, 6)", "callback(none, 3, 7, 8)",
-                      "callback(none, 4, 9, 10)"}));
+  EXPECT_EQ(log,
+            (Log{"callback(none, 0, 1, 2)", "callback(none, 1, 3, 4)", "callback(none, 2, 5, 6)",
+                 "callback(none, 3, 7, 8)", "callback(none, 4, 9, 10)"}));
 }
 
 TEST_F(ScreenTest, RoutingThroughTheLayers) {
@@ -116,21 +115,53 @@ TEST_F(ScreenTest, RoutingThroughTheLayers) {
     Log expected;
   };
   const Case cases[] = {
-      {"left press on an empty top layer reaches layer 0 by the second walk", false,
-       &VX_ScreenI::leftButtonDown, 100, 100, {"board.leftDown 100,100"}},
-      {"left release likewise", false, &VX_ScreenI::leftButtonUp, 100, 100,
+      {"left press on an empty top layer reaches layer 0 by the second walk",
+       false,
+       &VX_ScreenI::leftButtonDown,
+       100,
+       100,
+       {"board.leftDown 100,100"}},
+      {"left release likewise",
+       false,
+       &VX_ScreenI::leftButtonUp,
+       100,
+       100,
        {"board.leftUp 100,100"}},
-      {"move likewise, after event 0", false, &VX_ScreenI::mouseMove, 100, 100,
+      {"move likewise, after event 0",
+       false,
+       &VX_ScreenI::mouseMove,
+       100,
+       100,
        {"callback(none, 0, 100, 100)", "board.move 100,100"}},
-      {"right press makes no second walk", false, &VX_ScreenI::rightButtonDown, 100, 100,
+      {"right press makes no second walk",
+       false,
+       &VX_ScreenI::rightButtonDown,
+       100,
+       100,
        {"callback(none, 3, 100, 100)"}},
-      {"right release makes no second walk", false, &VX_ScreenI::rightButtonUp, 100, 100,
+      {"right release makes no second walk",
+       false,
+       &VX_ScreenI::rightButtonUp,
+       100,
+       100,
        {"callback(none, 4, 100, 100)"}},
-      {"the top component takes what it covers", true, &VX_ScreenI::leftButtonDown, 10, 10,
+      {"the top component takes what it covers",
+       true,
+       &VX_ScreenI::leftButtonDown,
+       10,
+       10,
        {"panel.leftDown 10,10"}},
-      {"a walk goes down past a top component that misses", true,
-       &VX_ScreenI::rightButtonDown, 100, 100, {"board.rightDown 100,100"}},
-      {"nothing under the point", true, &VX_ScreenI::leftButtonDown, 500, 400,
+      {"a walk goes down past a top component that misses",
+       true,
+       &VX_ScreenI::rightButtonDown,
+       100,
+       100,
+       {"board.rightDown 100,100"}},
+      {"nothing under the point",
+       true,
+       &VX_ScreenI::leftButtonDown,
+       500,
+       400,
        {"callback(none, 1, 500, 400)"}},
   };
   for (const Case& c : cases) {
@@ -138,8 +169,8 @@ TEST_F(ScreenTest, RoutingThroughTheLayers) {
     log.clear();
     auto s = std::make_unique<VX_ScreenI>(nullptr, nullptr, nullptr);
     s->setComponentCallback([this](VX_Object*, int event, int a, int b) {
-      log.push_back("callback(none, " + std::to_string(event) + ", " + std::to_string(a) +
-                    ", " + std::to_string(b) + ")");
+      log.push_back("callback(none, " + std::to_string(event) + ", " + std::to_string(a) + ", " +
+                    std::to_string(b) + ")");
     });
     FakeComponent board("board", 0, 0, 400, 300, log);
     FakeComponent panel("panel", 0, 0, 50, 50, log);
@@ -295,9 +326,8 @@ TEST_F(ScreenTest, FocusAndCharacters) {
   FakeComponent edit("edit", 0, 0, 1, 1, log), other("other", 0, 0, 1, 1, log);
   static Log* chars;
   chars = &log;
-  screen->setCharCallback([](unsigned code, long) {
-    chars->push_back("charCallback " + std::to_string(code));
-  });
+  screen->setCharCallback(
+      [](unsigned code, long) { chars->push_back("charCallback " + std::to_string(code)); });
   screen->charInput('a', 1);  // no focus: the callback
   screen->setFocus(&edit);
   screen->charInput('b', 1);  // not consumed: the callback as well
@@ -393,8 +423,7 @@ TEST_F(ScreenWindowTest, EnteringAWindowResetsInputAndActivatesEveryLayer) {
   log.clear();
 
   window->setScreen(&s);
-  EXPECT_EQ(log, (Log{"root.activate", "root.realizeColors", "top.activate",
-                      "top.realizeColors"}));
+  EXPECT_EQ(log, (Log{"root.activate", "root.realizeColors", "top.activate", "top.realizeColors"}));
   EXPECT_EQ(entered, 1);
   EXPECT_EQ(s.shownOn(), window);
   EXPECT_EQ(s.device(), body);

@@ -24,12 +24,9 @@ struct FormatCase {
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 const FormatCase kFormats[] = {
-    {"Indexed8", VX_PixelFormat::indexed8()},
-    {"Rgb555", VX_PixelFormat::rgb555()},
-    {"Rgb565", VX_PixelFormat::rgb565()},
-    {"Bgr24", VX_PixelFormat::bgr24()},
-    {"Rgb24", {24, 0x0000FF, 0x00FF00, 0xFF0000}},
-    {"Xrgb32", VX_PixelFormat::xrgb32()},
+    {"Indexed8", VX_PixelFormat::indexed8()},       {"Rgb555", VX_PixelFormat::rgb555()},
+    {"Rgb565", VX_PixelFormat::rgb565()},           {"Bgr24", VX_PixelFormat::bgr24()},
+    {"Rgb24", {24, 0x0000FF, 0x00FF00, 0xFF0000}},  {"Xrgb32", VX_PixelFormat::xrgb32()},
     {"Xbgr32", {32, 0x0000FF, 0x00FF00, 0xFF0000}},
 };
 
@@ -117,8 +114,9 @@ TEST_P(SurfaceTest, KeyedBlitOfWideRowsMatchesAPixelByPixelCopy) {
   // Rows: scattered keys and runs; no key at all; only keys; scattered again.
   const int w = 77, h = 4;
   const std::uint32_t key = native(kVX_Magenta);
-  const std::uint32_t mask =
-      GetParam().format.bitCount == 32 ? 0xFFFFFFFFu : (1u << (8 * make(1, 1)->bytesPerPixel())) - 1;
+  const std::uint32_t mask = GetParam().format.bitCount == 32
+                                 ? 0xFFFFFFFFu
+                                 : (1u << (8 * make(1, 1)->bytesPerPixel())) - 1;
   auto src = make(w, h, true, key);
   auto dst = make(w + 5, h);
   std::uint32_t seed = 12345;
@@ -189,7 +187,8 @@ TEST_P(SurfaceTest, RefusedBlitsDrawNothing) {
 
 TEST_P(SurfaceTest, OverlappingCopyWithinOneSurface) {
   auto s = make(5, 1);
-  for (int x = 0; x < 5; ++x) s->setPixelRaw(x, 0, native({static_cast<std::uint8_t>(x * 60), 0, 0}));
+  for (int x = 0; x < 5; ++x)
+    s->setPixelRaw(x, 0, native({static_cast<std::uint8_t>(x * 60), 0, 0}));
   const auto before = pixels(*s);
   s->blt(s.get(), 1, 0, 0, 0, 4, 1, 0);
   const auto after = pixels(*s);
@@ -244,26 +243,29 @@ TEST_P(SurfaceTest, TiledCoverEqualsOneBlitPerTile) {
   auto tile = make(32, 24, true, native(kVX_Magenta));
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 32; ++x)
-      tile->setPixelRaw(x, y, (x + y) % 5 == 0 ? native(kVX_Magenta) : native({static_cast<std::uint8_t>(random()),
-                                                                             static_cast<std::uint8_t>(random()),
-                                                                             static_cast<std::uint8_t>(random())}));
+      tile->setPixelRaw(x, y,
+                        (x + y) % 5 == 0 ? native(kVX_Magenta)
+                                         : native({static_cast<std::uint8_t>(random()),
+                                                   static_cast<std::uint8_t>(random()),
+                                                   static_cast<std::uint8_t>(random())}));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto fast = make(120, 70), plain = make(120, 70);
     for (int y = 0; y < 70; ++y)
       for (int x = 0; x < 120; ++x) {
-        const std::uint32_t v = native({static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 77});
+        const std::uint32_t v =
+            native({static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 77});
         fast->setPixelRaw(x, y, v);
         plain->setPixelRaw(x, y, v);
       }
-    const int status = fast->bltTiled(tile.get(), c.x, c.y, c.width, c.height, c.sx, c.sy, c.tileWidth,
-                                      c.tileHeight, c.keyed);
+    const int status = fast->bltTiled(tile.get(), c.x, c.y, c.width, c.height, c.sx, c.sy,
+                                      c.tileWidth, c.tileHeight, c.keyed);
     int plainStatus = 0;
     for (int ty = 0; ty < c.height; ty += c.tileHeight)
       for (int tx = 0; tx < c.width; tx += c.tileWidth) {
         const int result = plain->blt(tile.get(), c.x + tx, c.y + ty, c.sx, c.sy,
-                                      std::min(c.tileWidth, c.width - tx), std::min(c.tileHeight, c.height - ty),
-                                      c.keyed);
+                                      std::min(c.tileWidth, c.width - tx),
+                                      std::min(c.tileHeight, c.height - ty), c.keyed);
         if (result != 0) plainStatus = result;
       }
     EXPECT_EQ(status, plainStatus);
@@ -281,16 +283,14 @@ TEST_P(SurfaceTest, TiledWithZeroTileDoesNothing) {
 }
 
 TEST_P(SurfaceTest, ScaledBlitsPickTheNearestSourcePixel) {
-  const std::uint32_t r = native(kRed), g = native(kGreen), b = native(kBlue),
-                      k = native(kGrey);
+  const std::uint32_t r = native(kRed), g = native(kGreen), b = native(kBlue), k = native(kGrey);
   struct Case {
     const char* name;
     int sw, sh, dw, dh;
     std::vector<std::uint32_t> source, expected;
   };
   const Case cases[] = {
-      {"double", 2, 2, 4, 4, {r, g, b, k},
-       {r, r, g, g, r, r, g, g, b, b, k, k, b, b, k, k}},
+      {"double", 2, 2, 4, 4, {r, g, b, k}, {r, r, g, g, r, r, g, g, b, b, k, k, b, b, k, k}},
       {"halve", 4, 2, 2, 1, {r, g, b, k, g, g, g, g}, {r, b}},
       {"stretch one axis", 2, 1, 4, 2, {r, g}, {r, r, g, g, r, r, g, g}},
   };
@@ -327,8 +327,8 @@ TEST_P(SurfaceTest, FillsCoverExactlyTheirRectangle) {
     int filled = 0;
     for (int y = 0; y < 4; ++y) {
       for (int x = 0; x < 6; ++x) {
-        const bool inRect = x >= c.rect.left && x < c.rect.right && y >= c.rect.top &&
-                            y < c.rect.bottom;
+        const bool inRect =
+            x >= c.rect.left && x < c.rect.right && y >= c.rect.top && y < c.rect.bottom;
         const std::uint32_t v = s->getPixelRaw(x, y);
         if (v == native(kRed)) ++filled;
         if (!inRect) {
@@ -350,14 +350,15 @@ TEST_P(SurfaceTest, FillSurfaceUsesTheDeviceMapping) {
 TEST_P(SurfaceTest, ReadRowWidensEveryPixelToFourBytes) {
   auto s = make(3, 2);
   const int bytes = s->bytesPerPixel();
-  const std::uint8_t raw[] = {0x81, 0x42, 0x23, 0x14, 0x95, 0x36, 0x57, 0x68, 0x79, 0x8A,
-                              0x9B, 0xAC};
+  const std::uint8_t raw[] = {0x81, 0x42, 0x23, 0x14, 0x95, 0x36,
+                              0x57, 0x68, 0x79, 0x8A, 0x9B, 0xAC};
   std::memcpy(s->row(1), raw, 3 * bytes);
   std::vector<std::uint32_t> row(3, 0xDEADBEEF);
   s->readRow(1, row.data());
   for (int x = 0; x < 3; ++x) {
     std::uint32_t want = 0;
-    for (int i = 0; i < bytes; ++i) want |= static_cast<std::uint32_t>(raw[x * bytes + i]) << (8 * i);
+    for (int i = 0; i < bytes; ++i)
+      want |= static_cast<std::uint32_t>(raw[x * bytes + i]) << (8 * i);
     EXPECT_EQ(row[x], want) << x;
   }
 }
@@ -371,8 +372,8 @@ TEST_P(SurfaceTest, ColourKeyAccessorAnswersZeroWithoutKey) {
 
 TEST_P(SurfaceTest, DrawTextHandsTheWorkToTheFont) {
   struct Recorder : VX_SurfaceFont {
-    void drawAligned(VX_ddSurface* s, int x, int y, int w, int h, const char* t, int ha,
-                     int va, int palette, int cursor) override {
+    void drawAligned(VX_ddSurface* s, int x, int y, int w, int h, const char* t, int ha, int va,
+                     int palette, int cursor) override {
       surface = s;
       args = {x, y, w, h, ha, va, palette, cursor};
       text = t;
@@ -426,7 +427,7 @@ TEST_P(SurfaceTest, ADisplayFormatChangeRecreatesSurfacesAtTheirNextBlit) {
       GetParam().format.bitCount == 16 ? VX_PixelFormat::xrgb32() : VX_PixelFormat::rgb565();
   device()->setDisplayFormat(other);
   EXPECT_EQ(device()->primary()->format(), other);  // the primary follows at once
-  EXPECT_EQ(dst->format(), GetParam().format);     // the others at their next blit
+  EXPECT_EQ(dst->format(), GetParam().format);      // the others at their next blit
   dst->blt(src.get(), 0, 0, 0, 0, 1, 1, 0);
   EXPECT_EQ(dst->format(), other);
   EXPECT_EQ(src->format(), other);
@@ -440,7 +441,8 @@ TEST_P(SurfaceTest, RecreatedSurfacesTakeTheirNewKey) {
   const VX_PixelFormat other =
       GetParam().format.bitCount == 16 ? VX_PixelFormat::xrgb32() : VX_PixelFormat::rgb565();
   device()->setDisplayFormat(other);
-  stored->setCreationColorKey({VX_MapColorToFormat(other, kGreen), VX_MapColorToFormat(other, kGreen)});
+  stored->setCreationColorKey(
+      {VX_MapColorToFormat(other, kGreen), VX_MapColorToFormat(other, kGreen)});
   EXPECT_EQ(stored->getColorKey(), VX_MapColorToFormat(GetParam().format, kRed));
   keyedCopy->recreate();
   stored->recreate();
@@ -450,8 +452,8 @@ TEST_P(SurfaceTest, RecreatedSurfacesTakeTheirNewKey) {
 }
 
 TEST_P(SurfaceTest, SurfacesWithAFormatOfTheirOwnKeepIt) {
-  const VX_PixelFormat own = GetParam().format.bitCount == 8 ? VX_PixelFormat::bgr24()
-                                                             : VX_PixelFormat::indexed8();
+  const VX_PixelFormat own =
+      GetParam().format.bitCount == 8 ? VX_PixelFormat::bgr24() : VX_PixelFormat::indexed8();
   auto s = VX_ddSurface::createOffscreen(device(), 2, 2, &own, false, {}, "own", nullptr);
   ASSERT_TRUE(s);
   device()->setDisplayFormat(VX_PixelFormat::rgb555());
@@ -461,8 +463,8 @@ TEST_P(SurfaceTest, SurfacesWithAFormatOfTheirOwnKeepIt) {
 }
 
 TEST_P(SurfaceTest, BlitsBetweenDifferentPixelSizesAreRefused) {
-  const VX_PixelFormat own = GetParam().format.bitCount == 32 ? VX_PixelFormat::rgb565()
-                                                              : VX_PixelFormat::xrgb32();
+  const VX_PixelFormat own =
+      GetParam().format.bitCount == 32 ? VX_PixelFormat::rgb565() : VX_PixelFormat::xrgb32();
   auto other = VX_ddSurface::createOffscreen(device(), 2, 2, &own, false, {}, "own", nullptr);
   auto dst = make(2, 2);
   VX_Rect all{0, 0, 2, 2};
@@ -524,8 +526,7 @@ class EffectsTest : public ::testing::Test {
   std::unique_ptr<VX_ddSurface> frame(const VX_PixelFormat& format, Channels fill) {
     device_ = createEmptyDisplayDevice(nullptr, &format);
     auto* d = bodyOf<_VX_DisplayDeviceI>(device_);
-    auto s = VX_ddSurface::createOffscreen(d, 640, 480, nullptr, false, {}, "frame",
-                                           d->primary());
+    auto s = VX_ddSurface::createOffscreen(d, 640, 480, nullptr, false, {}, "frame", d->primary());
     VX_Rect all{0, 0, 640, 480};
     s->fillRect(&all, packChannels(format, fill));
     return s;
@@ -548,9 +549,17 @@ TEST_F(EffectsTest, ShadeRectByFormat) {
       {"24 red-first order", {24, 0xFF, 0xFF00, 0xFF0000}, {200, 100, 31}, 80, 2, {125, 62, 19}},
       {"565 darken level 80", VX_PixelFormat::rgb565(), {31, 63, 10}, 80, 2, {19, 39, 6}},
       {"565 brighten level 30", VX_PixelFormat::rgb565(), {20, 50, 3}, 30, 1, {26, 63, 3}},
-      {"565 darken below step 5 stays within the channel", VX_PixelFormat::rgb565(),
-       {20, 50, 3}, 20, 2, {31, 63, 7}},
-      {"24 darken below step 5 saturates", VX_PixelFormat::bgr24(), {100, 40, 0}, 20, 2,
+      {"565 darken below step 5 stays within the channel",
+       VX_PixelFormat::rgb565(),
+       {20, 50, 3},
+       20,
+       2,
+       {31, 63, 7}},
+      {"24 darken below step 5 saturates",
+       VX_PixelFormat::bgr24(),
+       {100, 40, 0},
+       20,
+       2,
        {250, 100, 0}},
       {"level 5 is step 0", VX_PixelFormat::bgr24(), {200, 100, 31}, 5, 2, {200, 100, 31}},
       {"unknown mode", VX_PixelFormat::bgr24(), {200, 100, 31}, 80, 3, {200, 100, 31}},
@@ -608,26 +617,72 @@ TEST_F(EffectsTest, BlendSquareLimitsAndAlpha) {
     Channels before, after;
   };
   const Case cases[] = {
-      {"24 alpha 1 paints", VX_PixelFormat::bgr24(), 100, 100, 4, 1.0f, 0x0030A0FF,
-       {0, 0, 0}, {255, 160, 48}},
-      {"24 alpha 0 keeps", VX_PixelFormat::bgr24(), 100, 100, 4, 0.0f, 0x0030A0FF,
-       {10, 20, 30}, {10, 20, 30}},
-      {"24 half", VX_PixelFormat::bgr24(), 100, 100, 4, 0.5f, 0x00000064, {0, 200, 50},
+      {"24 alpha 1 paints",
+       VX_PixelFormat::bgr24(),
+       100,
+       100,
+       4,
+       1.0f,
+       0x0030A0FF,
+       {0, 0, 0},
+       {255, 160, 48}},
+      {"24 alpha 0 keeps",
+       VX_PixelFormat::bgr24(),
+       100,
+       100,
+       4,
+       0.0f,
+       0x0030A0FF,
+       {10, 20, 30},
+       {10, 20, 30}},
+      {"24 half",
+       VX_PixelFormat::bgr24(),
+       100,
+       100,
+       4,
+       0.5f,
+       0x00000064,
+       {0, 200, 50},
        {50, 100, 25}},
-      {"32 alpha 1 paints", VX_PixelFormat::xrgb32(), 0, 0, 2, 1.0f, 0x00112233,
-       {0, 0, 0}, {0x33, 0x22, 0x11}},
-      {"565 alpha 1 reduces the colour", VX_PixelFormat::rgb565(), 5, 5, 3, 1.0f,
-       0x00F8FCF8, {0, 0, 0}, {31, 63, 31}},
-      {"565 half", VX_PixelFormat::rgb565(), 5, 5, 3, 0.5f, 0x00000000, {30, 60, 20},
-       {15, 30, 10}},
-      {"555 alpha 1", VX_PixelFormat::rgb555(), 5, 5, 3, 1.0f, 0x00FFFFFF, {0, 0, 0},
-       {31, 31, 31}},
-      {"right limit 630 + 10", VX_PixelFormat::bgr24(), 630, 10, 10, 1.0f, 0x00FFFFFF,
-       {1, 2, 3}, {1, 2, 3}},
-      {"bottom limit 470 + 10", VX_PixelFormat::bgr24(), 10, 470, 10, 1.0f, 0x00FFFFFF,
-       {1, 2, 3}, {1, 2, 3}},
-      {"negative x", VX_PixelFormat::bgr24(), -1, 10, 4, 1.0f, 0x00FFFFFF, {1, 2, 3},
+      {"32 alpha 1 paints",
+       VX_PixelFormat::xrgb32(),
+       0,
+       0,
+       2,
+       1.0f,
+       0x00112233,
+       {0, 0, 0},
+       {0x33, 0x22, 0x11}},
+      {"565 alpha 1 reduces the colour",
+       VX_PixelFormat::rgb565(),
+       5,
+       5,
+       3,
+       1.0f,
+       0x00F8FCF8,
+       {0, 0, 0},
+       {31, 63, 31}},
+      {"565 half", VX_PixelFormat::rgb565(), 5, 5, 3, 0.5f, 0x00000000, {30, 60, 20}, {15, 30, 10}},
+      {"555 alpha 1", VX_PixelFormat::rgb555(), 5, 5, 3, 1.0f, 0x00FFFFFF, {0, 0, 0}, {31, 31, 31}},
+      {"right limit 630 + 10",
+       VX_PixelFormat::bgr24(),
+       630,
+       10,
+       10,
+       1.0f,
+       0x00FFFFFF,
+       {1, 2, 3},
        {1, 2, 3}},
+      {"bottom limit 470 + 10",
+       VX_PixelFormat::bgr24(),
+       10,
+       470,
+       10,
+       1.0f,
+       0x00FFFFFF,
+       {1, 2, 3},
+       {1, 2, 3}},
+      {"negative x", VX_PixelFormat::bgr24(), -1, 10, 4, 1.0f, 0x00FFFFFF, {1, 2, 3}, {1, 2, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -635,7 +690,8 @@ TEST_F(EffectsTest, BlendSquareLimitsAndAlpha) {
     s->blendSquare(c.x, c.y, c.color, c.size, c.alpha);
     const int px = std::max(c.x, 0), py = c.y;
     const Channels first = channelsOf(*s, px, py);
-    const Channels last = channelsOf(*s, std::min(px + c.size - 1, 639), std::min(py + c.size - 1, 479));
+    const Channels last =
+        channelsOf(*s, std::min(px + c.size - 1, 639), std::min(py + c.size - 1, 479));
     for (const Channels& got : {first, last}) {
       EXPECT_EQ(got.red, c.after.red);
       EXPECT_EQ(got.green, c.after.green);
@@ -653,8 +709,8 @@ TEST_F(EffectsTest, EffectsNeverWritePastTheSurface) {
   EXPECT_EQ(channelsOf(*s, 639, 479).red, 62u);
   EXPECT_EQ(channelsOf(*s, 629, 479).red, 100u);
   auto* d = bodyOf<_VX_DisplayDeviceI>(device_);
-  auto small = VX_ddSurface::createOffscreen(d, 100, 100, nullptr, false, {}, "small",
-                                             d->primary());
+  auto small =
+      VX_ddSurface::createOffscreen(d, 100, 100, nullptr, false, {}, "small", d->primary());
   VX_Rect all{0, 0, 100, 100};
   small->fillRect(&all, 0);
   small->blendSquare(90, 90, 0x00FFFFFF, 20, 1.0f);  // inside the frame limits, not the surface
@@ -736,7 +792,8 @@ TEST(KeyedRows24, EveryKernelMatchesThePlainOne) {
   for (int trial = 0; trial < 4000; ++trial) {
     const int count = 1 + static_cast<int>(rng() % (trial % 4 == 0 ? 200 : 70));
     const std::uint32_t low = rng() & 0xFFFFFF;
-    const std::uint32_t high = trial % 8 == 0 ? std::min<std::uint32_t>(0xFFFFFF, low + rng() % 4) : low;
+    const std::uint32_t high =
+        trial % 8 == 0 ? std::min<std::uint32_t>(0xFFFFFF, low + rng() % 4) : low;
     const vx_pixel::KeyedRows24 rows(low, high);
     const int keyShare = static_cast<int>(rng() % 5);  // of four: none to all
     // Exactly sized, with the one byte of slack a surface row has, so that the address
@@ -745,10 +802,14 @@ TEST(KeyedRows24, EveryKernelMatchesThePlainOne) {
     for (int x = 0; x < count; ++x) {
       std::uint32_t v = rng() & 0xFFFFFF;
       const int pick = static_cast<int>(rng() % 4);
-      if (pick < keyShare) v = low + rng() % (high - low + 1);
-      else if (pick == 0) v = low ^ (0xFFu << (8 * (rng() % 3)));  // one byte off the key
-      else if (pick == 1) v = low ^ (1u << (rng() % 24));
-      for (int b = 0; b < 3; ++b) src[static_cast<std::size_t>(x) * 3 + b] = static_cast<std::uint8_t>(v >> (8 * b));
+      if (pick < keyShare)
+        v = low + rng() % (high - low + 1);
+      else if (pick == 0)
+        v = low ^ (0xFFu << (8 * (rng() % 3)));  // one byte off the key
+      else if (pick == 1)
+        v = low ^ (1u << (rng() % 24));
+      for (int b = 0; b < 3; ++b)
+        src[static_cast<std::size_t>(x) * 3 + b] = static_cast<std::uint8_t>(v >> (8 * b));
     }
     src.back() = static_cast<std::uint8_t>(rng());
     std::vector<std::uint8_t> before(static_cast<std::size_t>(count) * 3);
@@ -759,7 +820,8 @@ TEST(KeyedRows24, EveryKernelMatchesThePlainOne) {
       if (!vx_pixel::KeyedRows24::available(kernel)) continue;
       std::vector<std::uint8_t> got = before;
       rows.copyWith(kernel, got.data(), src.data(), count);
-      ASSERT_EQ(got, want) << "kernel " << static_cast<int>(kernel) << " trial " << trial << " count " << count;
+      ASSERT_EQ(got, want) << "kernel " << static_cast<int>(kernel) << " trial " << trial
+                           << " count " << count;
       ++compared;
     }
     std::vector<std::uint8_t> best = before;

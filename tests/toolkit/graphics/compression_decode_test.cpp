@@ -126,7 +126,9 @@ Bytes randomPicture(std::mt19937& rng, std::size_t n) {
     const std::size_t len = std::min<std::size_t>(n - i, 1 + rng() % (kind == 3 ? 400 : 40));
     const auto v = static_cast<std::uint8_t>(rng());
     for (std::size_t k = 0; k < len; ++k, ++i) {
-      in[i] = kind == 1 ? static_cast<std::uint8_t>(rng()) : kind == 2 && rng() % 8 == 0 ? v ^ 1 : v;
+      in[i] = kind == 1                     ? static_cast<std::uint8_t>(rng())
+              : kind == 2 && rng() % 8 == 0 ? v ^ 1
+                                            : v;
     }
   }
   return in;
@@ -174,7 +176,8 @@ Outcome run(Decoder decode, const Bytes& packed, std::int32_t capacity, std::uin
   std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[packed.size() + (packed.empty() ? 1 : 0)]);
   if (!packed.empty()) std::memcpy(exact.get(), packed.data(), packed.size());
   Outcome o{0, capacity, Bytes(static_cast<std::size_t>(capacity) + 64, fill)};
-  o.result = decode(exact.get(), static_cast<std::int32_t>(packed.size()), o.output.data(), &o.count);
+  o.result =
+      decode(exact.get(), static_cast<std::int32_t>(packed.size()), o.output.data(), &o.count);
   return o;
 }
 
@@ -183,7 +186,9 @@ TEST(RleDecodeDifferential, MatchesByteByByteAndPreviousDecoderOnRandomStreams) 
   const struct {
     const char* name;
     Decoder decode;
-  } decoders[] = {{"decompress", currentDecompress}, {"narrow", VX_RLEDecodeNarrow}, {"previous", previousDecompress}};
+  } decoders[] = {{"decompress", currentDecompress},
+                  {"narrow", VX_RLEDecodeNarrow},
+                  {"previous", previousDecompress}};
   int failures = 0;
   for (int trial = 0; trial < 6000 && failures < 5; ++trial) {
     const Bytes raw = randomPicture(rng, rng() % (trial % 10 == 0 ? 20000 : 2500));
@@ -193,7 +198,9 @@ TEST(RleDecodeDifferential, MatchesByteByByteAndPreviousDecoderOnRandomStreams) 
     std::int32_t capacity;
     switch (rng() % 4) {
       case 0: capacity = size; break;
-      case 1: capacity = size > 0 ? static_cast<std::int32_t>(rng() % static_cast<unsigned>(size)) : 0; break;
+      case 1:
+        capacity = size > 0 ? static_cast<std::int32_t>(rng() % static_cast<unsigned>(size)) : 0;
+        break;
       case 2: capacity = size + static_cast<std::int32_t>(rng() % 300); break;
       default: capacity = size - static_cast<std::int32_t>(rng() % 200); break;
     }
@@ -202,9 +209,10 @@ TEST(RleDecodeDifferential, MatchesByteByByteAndPreviousDecoderOnRandomStreams) 
     const Outcome want = run(byteByByte, packed, capacity, fill);
     for (const auto& d : decoders) {
       const Outcome got = run(d.decode, packed, capacity, fill);
-      const bool same = got.result == want.result && got.count == want.count && got.output == want.output;
-      EXPECT_TRUE(same) << d.name << " trial " << trial << ": result " << got.result << " vs " << want.result
-                        << ", count " << got.count << " vs " << want.count;
+      const bool same =
+          got.result == want.result && got.count == want.count && got.output == want.output;
+      EXPECT_TRUE(same) << d.name << " trial " << trial << ": result " << got.result << " vs "
+                        << want.result << ", count " << got.count << " vs " << want.count;
       if (!same) ++failures;
     }
   }
@@ -220,7 +228,8 @@ TEST(RleDecodeDifferential, LongPacketsAwayFromTheEnds) {
     for (int j = 0; j < len; ++j) raw.push_back(k % 2 ? static_cast<std::uint8_t>(rng()) : v);
   }
   const Bytes packed = pack(raw);
-  for (const std::int32_t capacity : {static_cast<std::int32_t>(raw.size()), static_cast<std::int32_t>(raw.size() / 2)}) {
+  for (const std::int32_t capacity :
+       {static_cast<std::int32_t>(raw.size()), static_cast<std::int32_t>(raw.size() / 2)}) {
     const Outcome want = run(byteByByte, packed, capacity, 0xA5);
     for (Decoder d : {Decoder{currentDecompress}, Decoder{VX_RLEDecodeNarrow}}) {
       const Outcome got = run(d, packed, capacity, 0xA5);

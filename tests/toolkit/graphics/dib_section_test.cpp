@@ -68,11 +68,20 @@ TEST(BmpReader, KeepsBitCountColourTableAndRows) {
     std::uint32_t topLeft, bottomRight;  // 0x00RRGGBB
   };
   const Case cases[] = {
-      {"Eight", {3, 2, 8, 0, {0x112233, 0x445566, 0x778899}, {}, {{2, 1, 0}, {0, 1, 2}}}, 0x112233, 0x112233},
-      {"TwentyFour", {2, 2, 24, 0, {}, {}, {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}}, 0x090807, 0x060504},
+      {"Eight",
+       {3, 2, 8, 0, {0x112233, 0x445566, 0x778899}, {}, {{2, 1, 0}, {0, 1, 2}}},
+       0x112233,
+       0x112233},
+      {"TwentyFour",
+       {2, 2, 24, 0, {}, {}, {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}},
+       0x090807,
+       0x060504},
       {"ThirtyTwo", {1, 2, 32, 0, {}, {}, {{1, 2, 3, 99}, {4, 5, 6, 99}}}, 0x060504, 0x030201},
       {"SixteenDefault555", {1, 1, 16, 0, {}, {}, {{0x00, 0x7C}}}, 0xFF0000, 0xFF0000},
-      {"Sixteen565Fields", {1, 1, 16, 3, {}, {0xF800, 0x07E0, 0x001F}, {{0xE0, 0x07}}}, 0x00FF00, 0x00FF00},
+      {"Sixteen565Fields",
+       {1, 1, 16, 3, {}, {0xF800, 0x07E0, 0x001F}, {{0xE0, 0x07}}},
+       0x00FF00,
+       0x00FF00},
       {"Four", {3, 1, 4, 0, {0, 0x0000FF, 0x00FF00}, {}, {{0x12, 0x00}}}, 0x0000FF, 0x000000},
       {"One", {9, 1, 1, 0, {0x000000, 0xFFFFFF}, {}, {{0x80, 0x80}}}, 0xFFFFFF, 0xFFFFFF},
   };
@@ -86,7 +95,8 @@ TEST(BmpReader, KeepsBitCountColourTableAndRows) {
     EXPECT_EQ(dib->getHeight(), c.layout.height);
     EXPECT_EQ(dib->colourAt(0, 0), c.topLeft);
     EXPECT_EQ(dib->colourAt(c.layout.width - 1, c.layout.height - 1), c.bottomRight);
-    for (std::size_t i = 0; i < c.layout.palette.size(); ++i) EXPECT_EQ(dib->colourTable()[i], c.layout.palette[i]);
+    for (std::size_t i = 0; i < c.layout.palette.size(); ++i)
+      EXPECT_EQ(dib->colourTable()[i], c.layout.palette[i]);
   }
 }
 
@@ -119,12 +129,14 @@ TEST(BmpReader, TopDownRowsAndTheOldCoreHeader) {
 }
 
 Bytes patched(Bytes b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
   return b;
 }
 
 TEST(BmpReader, LyingHeadersAreRefused) {
-  const Bytes good = bmp({4, 4, 8, 0, {1, 2, 3}, {}, {{0, 1, 2, 0}, {0, 1, 2, 0}, {0, 1, 2, 0}, {0, 1, 2, 0}}});
+  const Bytes good =
+      bmp({4, 4, 8, 0, {1, 2, 3}, {}, {{0, 1, 2, 0}, {0, 1, 2, 0}, {0, 1, 2, 0}, {0, 1, 2, 0}}});
   ASSERT_TRUE(DIB_Section::fromBmpBytes(good.data(), good.size()));
   const struct {
     const char* name;

@@ -17,11 +17,13 @@ using Bytes = std::vector<std::uint8_t>;
 
 std::uint32_t u32At(const Bytes& b, std::size_t at) {
   return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-         (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+         (static_cast<std::uint32_t>(b[at + 2]) << 16) |
+         (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
 void putU32(Bytes& b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 // A picture whose every pixel byte depends on its position, so misplaced rows show.
@@ -30,10 +32,12 @@ DIB_Section* patternDib(int w, int h, int bits, int seed) {
   const int rowBytes = w * bits / 8;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < rowBytes; ++x)
-      dib->row(y)[x] = static_cast<std::uint8_t>((x / 5) * 3 + y * 7 + seed + ((x % 5 == 0) ? 0 : 40));
+      dib->row(y)[x] =
+          static_cast<std::uint8_t>((x / 5) * 3 + y * 7 + seed + ((x % 5 == 0) ? 0 : 40));
   if (bits == 8) {
     std::uint32_t table[256];
-    for (int i = 0; i < 256; ++i) table[i] = static_cast<std::uint32_t>(i * 0x010203 + seed) & 0xFFFFFF;
+    for (int i = 0; i < 256; ++i)
+      table[i] = static_cast<std::uint32_t>(i * 0x010203 + seed) & 0xFFFFFF;
     dib->setColourTable(table);
   }
   return dib;
@@ -72,13 +76,15 @@ TEST(ImageArchive, WorkedExampleByteForByte) {
   EXPECT_EQ(u32At(b, 12), 0u);
   for (std::size_t i = 16; i < 32; ++i) EXPECT_EQ(b[i], 0) << i;
   const std::uint32_t imageRecord[] = {5, 1, 0, 0, 0, 0, 0, 0, 1};
-  for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(u32At(b, 32 + 4 * i), imageRecord[i]) << "image field " << i;
+  for (std::size_t i = 0; i < 9; ++i)
+    EXPECT_EQ(u32At(b, 32 + 4 * i), imageRecord[i]) << "image field " << i;
   const std::uint32_t dibRecord[] = {0x39041125, 1, 1, 40, 2, 2};
-  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(u32At(b, 68 + 4 * i), dibRecord[i]) << "dib field " << i;
-  EXPECT_EQ(b[92] | (b[93] << 8), 1);   // planes
-  EXPECT_EQ(b[94] | (b[95] << 8), 8);   // bit count
-  EXPECT_EQ(u32At(b, 96), 0u);          // compression
-  EXPECT_EQ(u32At(b, 100), 8u);         // image size
+  for (std::size_t i = 0; i < 6; ++i)
+    EXPECT_EQ(u32At(b, 68 + 4 * i), dibRecord[i]) << "dib field " << i;
+  EXPECT_EQ(b[92] | (b[93] << 8), 1);  // planes
+  EXPECT_EQ(b[94] | (b[95] << 8), 8);  // bit count
+  EXPECT_EQ(u32At(b, 96), 0u);         // compression
+  EXPECT_EQ(u32At(b, 100), 8u);        // image size
   for (std::size_t at = 104; at < 120; at += 4) EXPECT_EQ(u32At(b, at), 0u) << at;
   EXPECT_EQ(u32At(b, 120), 256u);
   EXPECT_EQ(u32At(b, 1148), 2u);
@@ -199,7 +205,8 @@ TEST_F(ArchiveRoundTrip, ReadsBackEveryKindAndWritesTheSameBytes) {
   VX_ImageDir back(in);
   ASSERT_EQ(back.count(), 9);
   for (int i : {0, 1, 2, 4, 7, 8})
-    expectSameStatic(static_cast<VX_StaticImageI*>(dir_->imageAt(i)), static_cast<VX_StaticImageI*>(back.imageAt(i)),
+    expectSameStatic(static_cast<VX_StaticImageI*>(dir_->imageAt(i)),
+                     static_cast<VX_StaticImageI*>(back.imageAt(i)),
                      ("entry " + std::to_string(i)).c_str());
   EXPECT_EQ(back.imageAt(3), nullptr);
   EXPECT_EQ(back.entryAt(1)->compressionId(), 1u);
@@ -234,7 +241,8 @@ TEST_F(ArchiveRoundTrip, ReadsBackEveryKindAndWritesTheSameBytes) {
 
 TEST_F(ArchiveRoundTrip, ReservedBytesAndUnloadedEntriesSurviveRewriting) {
   Bytes bytes = writeDir(*dir_);
-  for (std::size_t i = 0; i < 16; ++i) bytes[8 + 24 * 2 + 8 + i] = static_cast<std::uint8_t>(0xA0 + i);
+  for (std::size_t i = 0; i < 16; ++i)
+    bytes[8 + 24 * 2 + 8 + i] = static_cast<std::uint8_t>(0xA0 + i);
   VX_MemoryStream stream(bytes);
   VX_ImageDir back(stream);
   // Rewriting in place with only entry 2 loaded must not bury the other entries.
@@ -247,7 +255,8 @@ TEST_F(ArchiveRoundTrip, ReservedBytesAndUnloadedEntriesSurviveRewriting) {
   VX_MemoryStream again(rewritten);
   VX_ImageDir third(again);
   for (int i : {0, 1, 2, 4, 7, 8})
-    expectSameStatic(static_cast<VX_StaticImageI*>(dir_->imageAt(i)), static_cast<VX_StaticImageI*>(third.imageAt(i)),
+    expectSameStatic(static_cast<VX_StaticImageI*>(dir_->imageAt(i)),
+                     static_cast<VX_StaticImageI*>(third.imageAt(i)),
                      ("entry " + std::to_string(i)).c_str());
 }
 
@@ -257,7 +266,8 @@ TEST_F(ArchiveRoundTrip, WritesAFileThatReadsBack) {
   VX_FileStream file(path.string(), "rb");
   ASSERT_TRUE(file.isOpen());
   VX_ImageDir back(file);
-  expectSameStatic(static_cast<VX_StaticImageI*>(dir_->imageAt(1)), static_cast<VX_StaticImageI*>(back.imageAt(1)), "file");
+  expectSameStatic(static_cast<VX_StaticImageI*>(dir_->imageAt(1)),
+                   static_cast<VX_StaticImageI*>(back.imageAt(1)), "file");
   back.attachStream(nullptr);
   file.close();
   std::filesystem::remove(path);
@@ -284,9 +294,9 @@ TEST(ImageArchive, PlanePaddingReadsBackAsZero) {
 
 struct Damage {
   const char* name;
-  std::size_t at;       // byte to overwrite, from the start of the file
+  std::size_t at;  // byte to overwrite, from the start of the file
   std::uint32_t value;
-  bool loads;           // entry 0 still yields an image
+  bool loads;  // entry 0 still yields an image
 };
 
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
@@ -310,14 +320,18 @@ TEST_P(DamagedArchive, ReadsSafely) {
 
 // Offsets within the first entry's record (at 56): kind 56, compressed 64, id 68, has
 // palette set 84, palette set kind 88, count 92; has pixels follows the palette.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DamagedArchive,
-    testing::Values(Damage{"NegativeCount", 4, 0x80000000u, false}, Damage{"HugeCount", 4, 0x7FFFFFFFu, true},
-                    Damage{"OffsetPastEnd", 8, 0x7FFFFFF0u, false}, Damage{"UnknownMethod", 12, 77, false},
-                    Damage{"WrongKind", 56, 9, false}, Damage{"UnknownRecordMethod", 68, 99, true},
-                    Damage{"PaletteSetCountHuge", 92, 0x7FFFFFFFu, true},
-                    Damage{"PaletteSetWrongKind", 88, 1, true}),
-    [](const testing::TestParamInfo<Damage>& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedArchive,
+                         testing::Values(Damage{"NegativeCount", 4, 0x80000000u, false},
+                                         Damage{"HugeCount", 4, 0x7FFFFFFFu, true},
+                                         Damage{"OffsetPastEnd", 8, 0x7FFFFFF0u, false},
+                                         Damage{"UnknownMethod", 12, 77, false},
+                                         Damage{"WrongKind", 56, 9, false},
+                                         Damage{"UnknownRecordMethod", 68, 99, true},
+                                         Damage{"PaletteSetCountHuge", 92, 0x7FFFFFFFu, true},
+                                         Damage{"PaletteSetWrongKind", 88, 1, true}),
+                         [](const testing::TestParamInfo<Damage>& testInfo) {
+                           return std::string(testInfo.param.name);
+                         });
 
 TEST(ImageArchive, HostilePixelFieldsOfAPackedEightBitPicture) {
   VX_ImageDir dir(2);
@@ -337,11 +351,16 @@ TEST(ImageArchive, HostilePixelFieldsOfAPackedEightBitPicture) {
     std::size_t at;
     std::uint32_t value;
   } cases[] = {
-      {"ColourTableOf300Entries", magic + 52, 300},   {"ColourTableHuge", magic + 52, 0xFFFFFFF0u},
-      {"RowsHuge", rows, 0x7FFFFFFF},                 {"StrideNegative", rows + 4, 0xFFFFFFFC},
-      {"RawSizeLargerThanTheMemory", rows + 8, 1u << 30}, {"PackedSizeHuge", rows + 12, 0x7FFFFFFF},
-      {"PackedSizeNegative", rows + 12, 0x80000000u}, {"WidthHuge", magic + 16, 0x40000000},
-      {"HeightNegative", magic + 20, 0xFFFFFFFC},     {"BitCountZero", magic + 26, 0},
+      {"ColourTableOf300Entries", magic + 52, 300},
+      {"ColourTableHuge", magic + 52, 0xFFFFFFF0u},
+      {"RowsHuge", rows, 0x7FFFFFFF},
+      {"StrideNegative", rows + 4, 0xFFFFFFFC},
+      {"RawSizeLargerThanTheMemory", rows + 8, 1u << 30},
+      {"PackedSizeHuge", rows + 12, 0x7FFFFFFF},
+      {"PackedSizeNegative", rows + 12, 0x80000000u},
+      {"WidthHuge", magic + 16, 0x40000000},
+      {"HeightNegative", magic + 20, 0xFFFFFFFC},
+      {"BitCountZero", magic + 26, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

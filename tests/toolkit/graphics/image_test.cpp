@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "toolkit/graphics/compression.h"
-#include "toolkit/graphics/image_dir.h"
 #include "toolkit/graphics/image_bodies.h"
+#include "toolkit/graphics/image_dir.h"
 #include "toolkit/graphics/stream.h"
 
 namespace {
 
-VX_StaticImageI* picture(int w, int h, int bits) { return new VX_StaticImageI(new DIB_Section(w, h, bits)); }
+VX_StaticImageI* picture(int w, int h, int bits) {
+  return new VX_StaticImageI(new DIB_Section(w, h, bits));
+}
 
 struct Cut {
   const char* name;
@@ -25,7 +27,12 @@ struct Cut {
 
 TEST(CreateAnimatedImage, CutsTheGridRowByRow) {
   const Cut cuts[] = {
-      {"Mascot", 4, 130, 170, 4, {{0, 0, 129, 169}, {130, 0, 259, 169}, {260, 0, 389, 169}, {390, 0, 519, 169}}},
+      {"Mascot",
+       4,
+       130,
+       170,
+       4,
+       {{0, 0, 129, 169}, {130, 0, 259, 169}, {260, 0, 389, 169}, {390, 0, 519, 169}}},
       {"OneColumnStacks", 1, 10, 20, 3, {{0, 0, 9, 19}, {0, 20, 9, 39}, {0, 40, 9, 59}}},
       {"ZeroColumnsOneRow", 0, 10, 20, 3, {{0, 0, 9, 19}, {10, 0, 19, 19}, {20, 0, 29, 19}}},
       {"TwoByTwo", 2, 5, 5, 3, {{0, 0, 4, 4}, {5, 0, 9, 4}, {0, 5, 4, 9}}},
@@ -35,7 +42,8 @@ TEST(CreateAnimatedImage, CutsTheGridRowByRow) {
   strip.setTransparentIndex(4);
   for (const Cut& c : cuts) {
     SCOPED_TRACE(c.name);
-    auto animated = createAnimatedImage(strip, c.columns, c.frameWidth, c.frameHeight, c.frameCount);
+    auto animated =
+        createAnimatedImage(strip, c.columns, c.frameWidth, c.frameHeight, c.frameCount);
     ASSERT_TRUE(animated);
     VX_AnimatedImageI* body = animated->animatedBody();
     ASSERT_EQ(body->frameCount(), static_cast<int>(c.rects.size()));
@@ -107,8 +115,10 @@ TEST(AnimatedImage, AppendingFramesAdoptsTheFirstTransparencyAndTakesPalettes) {
   second->setTransparentIndex(9);
   VX_PaletteSetI* firstSet = first->getPaletteSet();
   ASSERT_NE(firstSet, nullptr);
-  animated->appendFrame(std::make_unique<VX_ImageFrame>(new VX_ImageFrameI(nullptr, first, 1, 1), true));
-  animated->appendFrame(std::make_unique<VX_ImageFrame>(new VX_ImageFrameI(nullptr, second, 1, 1), true));
+  animated->appendFrame(
+      std::make_unique<VX_ImageFrame>(new VX_ImageFrameI(nullptr, first, 1, 1), true));
+  animated->appendFrame(
+      std::make_unique<VX_ImageFrame>(new VX_ImageFrameI(nullptr, second, 1, 1), true));
   EXPECT_EQ(animated->getFrameCount(), 2);
   EXPECT_TRUE(animated->isTransparent());
   EXPECT_EQ(animated->getTransparentIndex(), 2);
@@ -164,7 +174,8 @@ TEST(LoadImageFile, PicksTheReaderByExtensionInAnyCase) {
   auto a = loadImageFile(can.c_str(), nullptr);
   ASSERT_TRUE(a);
   EXPECT_TRUE(a->isAnimated());
-  EXPECT_EQ(loadStaticImageFile(can.c_str(), nullptr), nullptr);  // an animated record has no pixels here
+  EXPECT_EQ(loadStaticImageFile(can.c_str(), nullptr),
+            nullptr);  // an animated record has no pixels here
   auto s = loadImageFile(cim.c_str(), nullptr);
   ASSERT_TRUE(s);
   EXPECT_FALSE(s->isAnimated());

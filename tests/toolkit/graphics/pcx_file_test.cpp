@@ -71,7 +71,8 @@ TEST(PcxFile, ThreePlanesInterleaveAsBlueGreenRed) {
   ASSERT_EQ(pcx.width(), 3);
   DIB_Section dib(pcx);
   ASSERT_EQ(dib.getBitsPerPixel(), 24);
-  EXPECT_EQ(Bytes(dib.bits(), dib.bits() + 12), (Bytes{30, 20, 10, 31, 21, 11, 32, 22, 12, 0, 0, 0}));
+  EXPECT_EQ(Bytes(dib.bits(), dib.bits() + 12),
+            (Bytes{30, 20, 10, 31, 21, 11, 32, 22, 12, 0, 0, 0}));
 }
 
 TEST(PcxFile, RunCrossingTheLastLineStillFindsThePalette) {

@@ -8,7 +8,7 @@ namespace {
 
 struct Step {
   const char* name;
-  const char* start;   // nullptr: a default-constructed string
+  const char* start;           // nullptr: a default-constructed string
   const char* assignments[3];  // applied in order; "" stops, "<none>" assigns none
   int size, capacity;
   const char* text;
@@ -67,7 +67,10 @@ TEST(VXString, LowerCaseAndEndings) {
   const struct {
     const char* ending;
     bool before, after;
-  } cases[] = {{".pcx", false, true}, {".PCX", true, false}, {"", true, true}, {"res/pic\xC4.pcx", false, true},
+  } cases[] = {{".pcx", false, true},
+               {".PCX", true, false},
+               {"", true, true},
+               {"res/pic\xC4.pcx", false, true},
                {"xres/pic\xC4.pcx", false, false}};
   for (const auto& c : cases) EXPECT_EQ(name.endsWith(VX_String(c.ending)), c.before) << c.ending;
   name.toLower();

@@ -21,7 +21,9 @@ std::int32_t load(const std::vector<std::uint8_t>& wave) {
 
 // A 16-bit mono sound holding one value throughout: what comes out shows every overlap.
 std::vector<std::uint8_t> constantWave(int frames, std::int16_t value) {
-  return waveBytes(1, 44100, 16, littleEndian(std::vector<std::int16_t>(static_cast<std::size_t>(frames), value)));
+  return waveBytes(
+      1, 44100, 16,
+      littleEndian(std::vector<std::int16_t>(static_cast<std::size_t>(frames), value)));
 }
 
 VX_SoundHandle playOnce(std::int32_t id, std::int32_t attenuation = 0) {
@@ -49,11 +51,13 @@ struct VolumeCase {
 };
 void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.name; }
 
-class ToneVolumeTest : public BufferManagerTest, public ::testing::WithParamInterface<VolumeCase> {};
+class ToneVolumeTest : public BufferManagerTest,
+                       public ::testing::WithParamInterface<VolumeCase> {};
 
 TEST_P(ToneVolumeTest, FullScaleToneComesOutAtTheAttenuatedAmplitude) {
   const VolumeCase& c = GetParam();
-  const std::int32_t id = load(waveBytes(2, 44100, 16, littleEndian(sine(44100, 2, 44100, 1000.0, 32767.0))));
+  const std::int32_t id =
+      load(waveBytes(2, 44100, 16, littleEndian(sine(44100, 2, 44100, 1000.0, 32767.0))));
   ASSERT_NE(id, 0);
   playOnce(id, c.attenuation);
   const Samples out = sound_.pull(44100);
@@ -116,9 +120,9 @@ TEST_F(BufferManagerTest, PlaysWithinMillisecondsOverlapInThreeBuffersLaterPlays
   sound_.pull(100);
   EXPECT_EQ(playOnce(id).index, 2);
   const Samples overlap = sound_.pull(2000);
-  EXPECT_EQ(overlap[2 * 0], 3000);      // all three at once
-  EXPECT_EQ(overlap[2 * 1850], 2000);   // the first has ended
-  EXPECT_EQ(overlap[2 * 1950], 1000);   // only the last is left
+  EXPECT_EQ(overlap[2 * 0], 3000);     // all three at once
+  EXPECT_EQ(overlap[2 * 1850], 2000);  // the first has ended
+  EXPECT_EQ(overlap[2 * 1950], 1000);  // only the last is left
   sound_.pull(1000);
   // Finished buffers are taken again; the stack keeps its three.
   EXPECT_EQ(playOnce(id).index, 0);
@@ -130,7 +134,8 @@ TEST_F(BufferManagerTest, PlaysWithinMillisecondsOverlapInThreeBuffersLaterPlays
 TEST_F(BufferManagerTest, TheWholeSoundIsHeardToItsLastSample) {
   // 8-bit mono of 1000 bytes and 16-bit mono of 1000 bytes: nothing at the end is silenced.
   const std::int32_t wide = load(constantWave(500, 8000));
-  const std::int32_t narrow = load(waveBytes(1, 44100, 8, std::vector<std::uint8_t>(1000, 128 + 50)));
+  const std::int32_t narrow =
+      load(waveBytes(1, 44100, 8, std::vector<std::uint8_t>(1000, 128 + 50)));
   playOnce(wide);
   Samples out = sound_.pull(1200);
   EXPECT_EQ(out[2 * 499], 8000);
@@ -192,12 +197,31 @@ TEST_F(BufferManagerTest, ExtensibleFormatWithPcmSamplesPlays) {
   std::vector<std::uint8_t> fmt(wave.begin() + 20, wave.begin() + 36);
   fmt[0] = 0xFE;
   fmt[1] = 0xFF;
-  const std::uint8_t extra[] = {22, 0, 16, 0, 4, 0, 0, 0, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+  const std::uint8_t extra[] = {22,   0,    16,   0,    4,    0,    0,    0,
+                                0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
   fmt.insert(fmt.end(), std::begin(extra), std::end(extra));
   std::vector<std::uint8_t> data(wave.begin() + 36, wave.end());
-  std::vector<std::uint8_t> file = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                    static_cast<std::uint8_t>(fmt.size()), 0, 0, 0};
+  std::vector<std::uint8_t> file = {'R',
+                                    'I',
+                                    'F',
+                                    'F',
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    'W',
+                                    'A',
+                                    'V',
+                                    'E',
+                                    'f',
+                                    'm',
+                                    't',
+                                    ' ',
+                                    static_cast<std::uint8_t>(fmt.size()),
+                                    0,
+                                    0,
+                                    0};
   file.insert(file.end(), fmt.begin(), fmt.end());
   file.insert(file.end(), data.begin(), data.end());
   const std::uint32_t riffSize = static_cast<std::uint32_t>(file.size() - 8);

@@ -22,7 +22,9 @@ class MixerTest : public ::testing::Test {
     void* p2 = nullptr;
     std::uint32_t n1 = 0;
     std::uint32_t n2 = 0;
-    ASSERT_EQ(buffer.lock(frame * 2, static_cast<std::uint32_t>(values.size() * 2), &p1, &n1, &p2, &n2), VX_SOUND_OK);
+    ASSERT_EQ(
+        buffer.lock(frame * 2, static_cast<std::uint32_t>(values.size() * 2), &p1, &n1, &p2, &n2),
+        VX_SOUND_OK);
     ASSERT_EQ(n1 + n2, values.size() * 2);
     std::memcpy(p1, values.data(), n1);
     if (n2) std::memcpy(p2, reinterpret_cast<const std::uint8_t*>(values.data()) + n1, n2);
@@ -67,7 +69,8 @@ TEST_F(MixerTest, NotificationsFireAsThePositionPassesTheirOffsets) {
   VX_SoundEvent half;
   VX_SoundEvent start;
   VX_SoundEvent stopped;
-  ASSERT_EQ(buffer->setNotifications({{1000, &half}, {0, &start}, {kNotifyOnStop, &stopped}}), VX_SOUND_OK);
+  ASSERT_EQ(buffer->setNotifications({{1000, &half}, {0, &start}, {kNotifyOnStop, &stopped}}),
+            VX_SOUND_OK);
   buffer->play(true);
   render(499);
   EXPECT_FALSE(half.tryWait());

@@ -52,9 +52,9 @@ Bytes join(Bytes a, const Bytes& b) {
 }
 
 const Bytes kSamples = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-const Bytes kExtra = {0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0xAA, 0xAB, 0xAC,
-                      0xAD, 0xAE, 0xAF, 0xB0, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8,
-                      0xB9, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0xC0};
+const Bytes kExtra = {0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0xAA, 0xAB,
+                      0xAC, 0xAD, 0xAE, 0xAF, 0xB0, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6,
+                      0xB7, 0xB8, 0xB9, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0xC0};
 
 struct ParseCase {
   const char* name;
@@ -79,23 +79,25 @@ std::vector<ParseCase> parseCases() {
   lyingRiff[6] = 0xFF;
   lyingRiff[7] = 0x7F;
   return {
-      {"PlainPcm", riff({chunk("fmt ", pcm), chunk("data", kSamples)}), true, 22050, 2, 16, kSamples},
+      {"PlainPcm", riff({chunk("fmt ", pcm), chunk("data", kSamples)}), true, 22050, 2, 16,
+       kSamples},
       {"ListChunkBetweenFormatAndData",
-       riff({chunk("fmt ", pcm), chunk("LIST", Bytes(26, 'x')), chunk("data", kSamples)}), true, 22050,
-       2, 16, kSamples},
+       riff({chunk("fmt ", pcm), chunk("LIST", Bytes(26, 'x')), chunk("data", kSamples)}), true,
+       22050, 2, 16, kSamples},
       {"OddSizedChunkIsPadded",
-       riff({chunk("fmt ", pcm), chunk("junk", Bytes(7, 'j')), chunk("data", kSamples)}), true, 22050, 2,
-       16, kSamples},
+       riff({chunk("fmt ", pcm), chunk("junk", Bytes(7, 'j')), chunk("data", kSamples)}), true,
+       22050, 2, 16, kSamples},
       {"DataBeforeFormat", riff({chunk("data", kSamples), chunk("fmt ", pcm)}), true, 22050, 2, 16,
        kSamples},
       {"OtherChunkBeforeTheRiff",
        join(chunk("JUNK", Bytes(10, 0)), riff({chunk("fmt ", pcm), chunk("data", kSamples)})), true,
        22050, 2, 16, kSamples},
       {"NonPcmKeepsItsExtraBytes",
-       riff({chunk("fmt ", fmtBody(2, 1, 22050, 4, &kExtra)), chunk("data", kSamples)}), true, 22050, 1,
-       4, kSamples, kExtra},
-      {"NonPcmWithoutExtraCount", riff({chunk("fmt ", fmtBody(3, 1, 8000, 32)), chunk("data", kSamples)}),
-       true, 8000, 1, 32, kSamples},
+       riff({chunk("fmt ", fmtBody(2, 1, 22050, 4, &kExtra)), chunk("data", kSamples)}), true,
+       22050, 1, 4, kSamples, kExtra},
+      {"NonPcmWithoutExtraCount",
+       riff({chunk("fmt ", fmtBody(3, 1, 8000, 32)), chunk("data", kSamples)}), true, 8000, 1, 32,
+       kSamples},
       {"ExtraCountLongerThanTheChunkIsCut",
        riff({chunk("fmt ", join(fmtBody(2, 1, 22050, 4), Bytes{0xFF, 0x00, 0xA1, 0xA2})),
              chunk("data", kSamples)}),
@@ -103,15 +105,15 @@ std::vector<ParseCase> parseCases() {
       {"DataSizeBeyondTheEndIsCut", truncated, true, 22050, 2, 16, kSamples},
       {"RiffSizeBeyondTheEndIsCut", lyingRiff, true, 22050, 2, 16, kSamples},
       {"TruncatedInTheFormat", cutInFormat, false},
-      {"ShortFormatChunk", riff({chunk("fmt ", Bytes(pcm.begin(), pcm.begin() + 14)), chunk("data", kSamples)}),
-       false},
+      {"ShortFormatChunk",
+       riff({chunk("fmt ", Bytes(pcm.begin(), pcm.begin() + 14)), chunk("data", kSamples)}), false},
       {"NoDataChunk", riff({chunk("fmt ", pcm)}), false},
       {"NoFormatChunk", riff({chunk("data", kSamples)}), false},
       {"NotWave", riff({chunk("fmt ", pcm), chunk("data", kSamples)}, "AVI "), false},
       {"NotRiff", Bytes{'R', 'I', 'F', 'X', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}, false},
       {"Empty", Bytes{}, false},
-      {"FormatChunkOutsideTheRiff",
-       join(riff({chunk("data", kSamples)}), chunk("fmt ", pcm)), false},
+      {"FormatChunkOutsideTheRiff", join(riff({chunk("data", kSamples)}), chunk("fmt ", pcm)),
+       false},
   };
 }
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "tests/toolkit/widgets/fake_services.h"
-#include "toolkit/widgets/manager_p.h"
 #include "toolkit/widgets/label.h"
+#include "toolkit/widgets/manager_p.h"
 #include "toolkit/widgets/managers.h"
 #include "toolkit/widgets/win32.h"
 
@@ -37,20 +37,62 @@ struct PositionCase {
 
 TEST_F(ComponentTest, CreationPlacesByParentAndKeys) {
   const PositionCase cases[] = {
-      {"relative keys under a parent", Parent::At100_50, {VXR_REL_X, 12, VXR_REL_Y, 6},
-       112, 56, 12, 6, 1},
-      {"absolute keys skipped under a parent", Parent::At100_50, {VXR_X, 0, VXR_Y, 0},
-       100, 50, 0, 0, 1},
-      {"absolute keys skipped, relative applied", Parent::At100_50,
-       {VXR_X, 7, VXR_REL_X, 3, VXR_Y, 9}, 103, 50, 3, 0, 1},
-      {"absolute keys set both positions without a parent", Parent::None, {VXR_X, 40, VXR_Y, 7},
-       40, 7, 40, 7, 0},
-      {"relative keys alone without a parent", Parent::None, {VXR_REL_X, 12, VXR_REL_Y, 6},
-       0, 0, 12, 6, 0},
-      {"parent handle without body still skips absolute keys", Parent::WithoutBody,
-       {VXR_X, 40, VXR_REL_X, 5}, 0, 0, 5, 0, 0},
-      {"a primitive parent holds nothing", Parent::Primitive, {VXR_X, 40, VXR_REL_X, 5}, 0, 0, 5,
-       0, 0},
+      {"relative keys under a parent",
+       Parent::At100_50,
+       {VXR_REL_X, 12, VXR_REL_Y, 6},
+       112,
+       56,
+       12,
+       6,
+       1},
+      {"absolute keys skipped under a parent",
+       Parent::At100_50,
+       {VXR_X, 0, VXR_Y, 0},
+       100,
+       50,
+       0,
+       0,
+       1},
+      {"absolute keys skipped, relative applied",
+       Parent::At100_50,
+       {VXR_X, 7, VXR_REL_X, 3, VXR_Y, 9},
+       103,
+       50,
+       3,
+       0,
+       1},
+      {"absolute keys set both positions without a parent",
+       Parent::None,
+       {VXR_X, 40, VXR_Y, 7},
+       40,
+       7,
+       40,
+       7,
+       0},
+      {"relative keys alone without a parent",
+       Parent::None,
+       {VXR_REL_X, 12, VXR_REL_Y, 6},
+       0,
+       0,
+       12,
+       6,
+       0},
+      {"parent handle without body still skips absolute keys",
+       Parent::WithoutBody,
+       {VXR_X, 40, VXR_REL_X, 5},
+       0,
+       0,
+       5,
+       0,
+       0},
+      {"a primitive parent holds nothing",
+       Parent::Primitive,
+       {VXR_X, 40, VXR_REL_X, 5},
+       0,
+       0,
+       5,
+       0,
+       0},
   };
   for (const PositionCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,7 +145,11 @@ TEST_F(ComponentTest, NestedListsApplyInPlace) {
   const VX_ResourceWord withKey35[] = {VXR_NESTED_LIST, inner, VXR_HEIGHT, 4, 0};
   const NestedCase cases[] = {
       {"pairs of the nested list and after it",
-       {VXR_WIDTH, 10, VXR_NESTED_LIST, heightAndArg, VXR_EVENT_ARG_2, 7}, 10, 20, 5, 7},
+       {VXR_WIDTH, 10, VXR_NESTED_LIST, heightAndArg, VXR_EVENT_ARG_2, 7},
+       10,
+       20,
+       5,
+       7},
       {"a later outer key wins", {VXR_NESTED_LIST, widthOnly, VXR_WIDTH, 10}, 10, 0, 0, 0},
       {"a later nested key wins", {VXR_WIDTH, 10, VXR_NESTED_LIST, widthOnly}, 30, 0, 0, 0},
       {"key 35 inside a nested list is ignored", {VXR_NESTED_LIST, withKey35}, 0, 4, 0, 0},
@@ -121,8 +167,8 @@ TEST_F(ComponentTest, NestedListsApplyInPlace) {
 TEST_F(ComponentTest, NestedListUnderAParentSkipsAbsoluteKeysToo) {
   auto board = create(VX_TYPE_BBOARD, nullptr, {VXR_X, 100});
   const VX_ResourceWord nested[] = {VXR_X, 5, VXR_REL_X, 1, 0};
-  auto label = create(VX_TYPE_LABEL, static_cast<VX_Manager*>(board.get()),
-                      {VXR_NESTED_LIST, nested});
+  auto label =
+      create(VX_TYPE_LABEL, static_cast<VX_Manager*>(board.get()), {VXR_NESTED_LIST, nested});
   EXPECT_EQ(valueOf(*label, VXR_X), 101);
 }
 
@@ -147,8 +193,7 @@ TEST_F(ComponentTest, EveryKnownTypeMakesItsKind) {
       {VX_TYPE_FRAME, [](VX_Component* c) { return dynamic_cast<VX_Frame*>(c) != nullptr; }},
       {VX_TYPE_CLIP_WINDOW,
        [](VX_Component* c) { return dynamic_cast<VX_ClipWindow*>(c) != nullptr; }},
-      {VX_TYPE_LINE_EDIT,
-       [](VX_Component* c) { return dynamic_cast<VX_LineEdit*>(c) != nullptr; }},
+      {VX_TYPE_LINE_EDIT, [](VX_Component* c) { return dynamic_cast<VX_LineEdit*>(c) != nullptr; }},
       {VX_TYPE_ADJUSTMENT_LAYER,
        [](VX_Component* c) { return dynamic_cast<VX_AdjustmentLayer*>(c) != nullptr; }},
       {VX_TYPE_SCALED_LABEL,
@@ -229,8 +274,8 @@ TEST_F(ComponentTest, ScaledLabelStartsOpaqueAndBitmapsLeaveItSo) {
 TEST_F(ComponentTest, ColoursBecomePixelsOfTheOwnLayer) {
   const std::uint32_t blue = 0x0000FF, white = 0xFFFFFF;
   auto board = create(VX_TYPE_BBOARD, nullptr, {VXR_BACKGROUND, &blue});
-  auto label = create(VX_TYPE_LABEL, static_cast<VX_Manager*>(board.get()),
-                      {VXR_FOREGROUND, &white});
+  auto label =
+      create(VX_TYPE_LABEL, static_cast<VX_Manager*>(board.get()), {VXR_FOREGROUND, &white});
   EXPECT_EQ(body(board.get())->backgroundPixel, 0u) << "no layer yet: nothing converted";
 
   body(board.get())->setLayer(services.layer(0));
@@ -300,8 +345,8 @@ TEST_F(ComponentTest, GetObjectGivesBackTheHandle) {
 TEST_F(ComponentTest, DestroyedChildLeavesItsParentAndScreen) {
   auto board = create(VX_TYPE_BBOARD, nullptr, {VXR_WIDTH, 100, VXR_HEIGHT, 100});
   services.attach(*board);
-  auto label = create(VX_TYPE_LABEL, static_cast<VX_Manager*>(board.get()),
-                      {VXR_WIDTH, 10, VXR_HEIGHT, 10});
+  auto label =
+      create(VX_TYPE_LABEL, static_cast<VX_Manager*>(board.get()), {VXR_WIDTH, 10, VXR_HEIGHT, 10});
   VX_ComponentI* gone = body(label.get());
   label.reset();
   EXPECT_EQ(services.forgotten.back(), gone);
@@ -323,8 +368,7 @@ TEST_F(ComponentTest, NativeWindowComponentJoinsItsParentWithoutAWindow) {
   EXPECT_EQ(VX_CreateWin32(&bodiless, 0, "EDIT", "t", 0, 10, 10), nullptr);
 
   auto board = create(VX_TYPE_BBOARD, nullptr, {VXR_X, 30, VXR_Y, 40});
-  std::unique_ptr<VX_Win32> native(
-      VX_CreateWin32(board.get(), 0, "EDIT", "title", 0, 120, 20));
+  std::unique_ptr<VX_Win32> native(VX_CreateWin32(board.get(), 0, "EDIT", "title", 0, 120, 20));
   ASSERT_TRUE(native);
   EXPECT_EQ(valueOf(*native, VXR_X), 0);
   EXPECT_EQ(valueOf(*native, VXR_WIDTH), 120);

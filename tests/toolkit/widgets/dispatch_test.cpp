@@ -57,9 +57,18 @@ TEST_F(DispatchTest, PressAndReleaseEvents) {
     std::vector<Event> press, release;
     std::vector<int> sounds;
   } const cases[] = {
-      {"on the primitive", 30, 25, {{button.get(), 1, 10, 11}}, {{button.get(), 2, 30, 25}}, {1, 2}},
-      {"on the manager's empty area: event args, no sounds", 150, 80, {{board.get(), 1, 70, 71}},
-       {{board.get(), 2, 70, 71}}, {}},
+      {"on the primitive",
+       30,
+       25,
+       {{button.get(), 1, 10, 11}},
+       {{button.get(), 2, 30, 25}},
+       {1, 2}},
+      {"on the manager's empty area: event args, no sounds",
+       150,
+       80,
+       {{board.get(), 1, 70, 71}},
+       {{board.get(), 2, 70, 71}},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -89,9 +98,9 @@ TEST_F(DispatchTest, RightButtonCarriesEventArgs) {
 
 TEST_F(DispatchTest, LeavingAChildForItsParentsEmptyArea) {
   services.move(30, 25);
-  EXPECT_EQ(componentEvents(), (std::vector<Event>{{board.get(), 5, 70, 71},
-                                                   {button.get(), 5, 10, 11},
-                                                   {button.get(), 0, 10, 11}}));
+  EXPECT_EQ(componentEvents(),
+            (std::vector<Event>{
+                {board.get(), 5, 70, 71}, {button.get(), 5, 10, 11}, {button.get(), 0, 10, 11}}));
   EXPECT_EQ(services.sounds, (std::vector<int>{7, 5}));
   EXPECT_EQ(services.hoverCount, 2);
 
@@ -119,12 +128,12 @@ TEST(DispatchDepthTest, NoEnterOrLeaveAtDepthTwentyAndBelow) {
   FakeServices services;
   // Boards nested to depth 20, each 100 by 100 at (0, 0), with a label at depth 21.
   std::vector<std::unique_ptr<VX_Component>> chain;
-  chain.push_back(make(VX_TYPE_BBOARD, nullptr, VXR_WIDTH, 100, VXR_HEIGHT, 100,
-                       VXR_EVENT_ARG_1, 0, VXR_ENTER_SOUND, 100, VXR_LEAVE_SOUND, 200));
+  chain.push_back(make(VX_TYPE_BBOARD, nullptr, VXR_WIDTH, 100, VXR_HEIGHT, 100, VXR_EVENT_ARG_1, 0,
+                       VXR_ENTER_SOUND, 100, VXR_LEAVE_SOUND, 200));
   for (int d = 1; d <= 21; ++d)
-    chain.push_back(make(d == 21 ? VX_TYPE_LABEL : VX_TYPE_BBOARD, chain.back().get(),
-                         VXR_WIDTH, 100, VXR_HEIGHT, 100, VXR_EVENT_ARG_1, d,
-                         VXR_ENTER_SOUND, 100 + d, VXR_LEAVE_SOUND, 200 + d));
+    chain.push_back(make(d == 21 ? VX_TYPE_LABEL : VX_TYPE_BBOARD, chain.back().get(), VXR_WIDTH,
+                         100, VXR_HEIGHT, 100, VXR_EVENT_ARG_1, d, VXR_ENTER_SOUND, 100 + d,
+                         VXR_LEAVE_SOUND, 200 + d));
   ASSERT_EQ(body(chain[20].get())->depth, 20);
   services.attach(*chain[0]);
 

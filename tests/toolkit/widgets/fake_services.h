@@ -12,10 +12,10 @@
 
 #include "toolkit/core/utf8.h"
 #include "toolkit/display/screen_component.h"
+#include "toolkit/display/widget_services.h"
 #include "toolkit/widgets/component.h"
 #include "toolkit/widgets/component_p.h"
 #include "toolkit/widgets/component_sound.h"
-#include "toolkit/display/widget_services.h"
 
 namespace widgets_test {
 
@@ -87,13 +87,18 @@ class FakeServices : public VX_WidgetServices, public VX_ComponentSoundPlayer {
 
   // Mouse input as the screen routes it to a single layer holding root_.
   void press(int px, int py) {
-    if (root_->containsPoint(px, py)) root_->leftButtonDown(px, py);
-    else events.push_back({nullptr, 1, px, py});
+    if (root_->containsPoint(px, py))
+      root_->leftButtonDown(px, py);
+    else
+      events.push_back({nullptr, 1, px, py});
   }
   void release(int px, int py) {
-    if (leftCapture) leftCapture->leftButtonUp(px, py);
-    else if (root_->containsPoint(px, py)) root_->leftButtonUp(px, py);
-    else events.push_back({nullptr, 2, px, py});
+    if (leftCapture)
+      leftCapture->leftButtonUp(px, py);
+    else if (root_->containsPoint(px, py))
+      root_->leftButtonUp(px, py);
+    else
+      events.push_back({nullptr, 2, px, py});
     leftCapture = nullptr;
   }
   void move(int px, int py) {
@@ -199,8 +204,8 @@ class FakeServices : public VX_WidgetServices, public VX_ComponentSoundPlayer {
   }
   void drawBitmapScaled(VX_Implementation* b, VX_ddSurface* s, int dx, int dy, int dw, int dh,
                         int sx, int sy, int sw, int sh, int) override {
-    record("scaled", s, "%dx%d onto %d,%d %dx%d src %d,%d %dx%d", bitmapWidth(b),
-           bitmapHeight(b), dx, dy, dw, dh, sx, sy, sw, sh);
+    record("scaled", s, "%dx%d onto %d,%d %dx%d src %d,%d %dx%d", bitmapWidth(b), bitmapHeight(b),
+           dx, dy, dw, dh, sx, sy, sw, sh);
   }
   // Every character the same width; a font shows printable ASCII and Latin-1.
   int measureText(VX_Implementation* f, const char* text, int n) override {

@@ -43,22 +43,33 @@ TEST_F(LabelTest, SizeFollowsBitmapAndSourceRectangle) {
   const std::int32_t tooWide[4] = {30, 5, 50, 50};
   const SizeCase cases[] = {
       {"whole bitmap", {VXR_BITMAP, &strip}, 40, 20, "bitmap 40x20 at 0,0 src 0,0 40x20 palette 0"},
-      {"source rectangle after the bitmap", {VXR_BITMAP, &strip, VXR_SOURCE_RECT, strip16}, 16, 20,
+      {"source rectangle after the bitmap",
+       {VXR_BITMAP, &strip, VXR_SOURCE_RECT, strip16},
+       16,
+       20,
        "bitmap 40x20 at 0,0 src 10,0 16x20 palette 0"},
       {"source rectangle before the bitmap is clamped when it comes",
-       {VXR_SOURCE_RECT, tooWide, VXR_BITMAP, &strip}, 10, 15,
+       {VXR_SOURCE_RECT, tooWide, VXR_BITMAP, &strip},
+       10,
+       15,
        "bitmap 40x20 at 0,0 src 30,5 10x15 palette 0"},
       {"a width set afterwards shows the bitmap's left part",
-       {VXR_BITMAP, &strip, VXR_WIDTH, 25, VXR_PALETTE, 3}, 25, 20,
+       {VXR_BITMAP, &strip, VXR_WIDTH, 25, VXR_PALETTE, 3},
+       25,
+       20,
        "bitmap 40x20 at 0,0 src 0,0 25x20 palette 3"},
-      {"a size set before the bitmap is replaced", {VXR_WIDTH, 5, VXR_HEIGHT, 5, VXR_BITMAP, &strip},
-       40, 20, "bitmap 40x20 at 0,0 src 0,0 40x20 palette 0"},
+      {"a size set before the bitmap is replaced",
+       {VXR_WIDTH, 5, VXR_HEIGHT, 5, VXR_BITMAP, &strip},
+       40,
+       20,
+       "bitmap 40x20 at 0,0 src 0,0 40x20 palette 0"},
   };
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<VX_ResourceWord> list = c.list;
     list.push_back(0);
-    std::unique_ptr<VX_Component> label(VX_CreateComponentList(VX_TYPE_LABEL, nullptr, list.data()));
+    std::unique_ptr<VX_Component> label(
+        VX_CreateComponentList(VX_TYPE_LABEL, nullptr, list.data()));
     EXPECT_EQ(valueOf(*label, VXR_WIDTH), c.width);
     EXPECT_EQ(valueOf(*label, VXR_HEIGHT), c.height);
     drawOnLayer(*label);
@@ -92,23 +103,31 @@ struct TextCase {
 TEST_F(LabelTest, TextGoesIntoTheBoxInsideTheMargins) {
   const std::uint32_t black = 0x000000, white = 0xFFFFFF;
   const TextCase cases[] = {
-      {"no margins", 0, 0,
+      {"no margins",
+       0,
+       0,
        {"fill 10,5-30,35 ff000000", "bitmap 40x20 at 10,5 src 0,0 20x30 palette 0",
         "text 'Hi' box 10,5 20x30 font 0 rgb ffffff align 2,5 palette 4 cursor 0"}},
-      {"margins inset the box", 3, 6,
+      {"margins inset the box",
+       3,
+       6,
        {"fill 10,5-30,35 ff000000", "bitmap 40x20 at 10,5 src 0,0 20x30 palette 0",
         "text 'Hi' box 13,11 14x18 font 0 rgb ffffff align 2,5 palette 4 cursor 0"}},
-      {"margin of half the width: no text", 10, 0,
+      {"margin of half the width: no text",
+       10,
+       0,
        {"fill 10,5-30,35 ff000000", "bitmap 40x20 at 10,5 src 0,0 20x30 palette 0"}},
-      {"margin of half the height: no text", 0, 15,
+      {"margin of half the height: no text",
+       0,
+       15,
        {"fill 10,5-30,35 ff000000", "bitmap 40x20 at 10,5 src 0,0 20x30 palette 0"}},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.name);
-    auto label = make(VX_TYPE_LABEL, VXR_X, 10, VXR_Y, 5, VXR_BITMAP, &strip, VXR_WIDTH, 20,
-                      VXR_HEIGHT, 30, VXR_BACKGROUND, &black, VXR_FOREGROUND, &white,
-                      VXR_TEXT, "Hi", VXR_H_ALIGN, 2, VXR_V_ALIGN, 5, VXR_TEXT_PALETTE, 4,
-                      VXR_MARGIN_X, c.marginX, VXR_MARGIN_Y, c.marginY);
+    auto label =
+        make(VX_TYPE_LABEL, VXR_X, 10, VXR_Y, 5, VXR_BITMAP, &strip, VXR_WIDTH, 20, VXR_HEIGHT, 30,
+             VXR_BACKGROUND, &black, VXR_FOREGROUND, &white, VXR_TEXT, "Hi", VXR_H_ALIGN, 2,
+             VXR_V_ALIGN, 5, VXR_TEXT_PALETTE, 4, VXR_MARGIN_X, c.marginX, VXR_MARGIN_Y, c.marginY);
     drawOnLayer(*label);
     EXPECT_EQ(services.drawn, c.drawn);
   }
@@ -155,14 +174,14 @@ TEST_F(LabelTest, LineEditTyping) {
        "\t\r\x1b\x7f\xe9"},
       {"maximum length three", 3, false, "abcd\bef", "abe", "abcdef"},
       {"font width limit", -1, true, "0123456789AB", "0123456789", ""},
-      {"font and maximum length: the length alone limits", 12, true, "0123456789AB",
-       "0123456789AB", "0123456789AB"},
+      {"font and maximum length: the length alone limits", 12, true, "0123456789AB", "0123456789AB",
+       "0123456789AB"},
   };
   for (const TypingCase& c : cases) {
     SCOPED_TRACE(c.name);
     FakeFont font;
-    auto edit = make<VX_LineEdit>(VX_TYPE_LINE_EDIT, VXR_WIDTH, 100, VXR_HEIGHT, 20,
-                                  VXR_MARGIN_X, 6, VXR_FONT, c.font ? &font : nullptr);
+    auto edit = make<VX_LineEdit>(VX_TYPE_LINE_EDIT, VXR_WIDTH, 100, VXR_HEIGHT, 20, VXR_MARGIN_X,
+                                  6, VXR_FONT, c.font ? &font : nullptr);
     edit->setMaxLength(c.maxLength);
     services.attach(*edit);
     services.setFocus(services.screen(), body(edit.get()));
@@ -245,8 +264,8 @@ TEST_F(LabelTest, LineEditCursor) {
   auto edit = make<VX_LineEdit>(VX_TYPE_LINE_EDIT, VXR_WIDTH, 100, VXR_HEIGHT, 20);
   auto cursorOf = [&] {
     drawOnLayer(*edit);
-    return services.drawn.empty() ? std::string("none") : services.drawn.back().substr(
-                                                              services.drawn.back().size() - 8);
+    return services.drawn.empty() ? std::string("none")
+                                  : services.drawn.back().substr(services.drawn.back().size() - 8);
   };
   edit->toggleCursor();
   EXPECT_EQ(cursorOf(), "none") << "an unfocused line edit shows no cursor";

@@ -36,7 +36,9 @@ TEST(RowColumnTest, RowWithMarginsSpacingAndAlignment) {
   FakeServices services;
   const RowCase cases[] = {
       {"top", VX_ALIGN_TOP, {15, 25}, {49, 25}},
-      {"centre moves the shorter child down by (30 - 10 - 10) / 2", VX_ALIGN_MIDDLE, {15, 30},
+      {"centre moves the shorter child down by (30 - 10 - 10) / 2",
+       VX_ALIGN_MIDDLE,
+       {15, 30},
        {49, 25}},
       {"bottom puts far edges on the outer edge", VX_ALIGN_BOTTOM, {15, 40}, {49, 30}},
   };
@@ -125,7 +127,8 @@ TEST(ManagerTest, DepthPassesDownExceptThroughABoard) {
   body(row.get())->setDepth(5);
   EXPECT_EQ(body(board.get())->depth, 6);
   EXPECT_EQ(body(inRow.get())->depth, 6);
-  EXPECT_EQ(body(inBoard.get())->depth, 2) << "a board's children keep the depth they were added with";
+  EXPECT_EQ(body(inBoard.get())->depth, 2)
+      << "a board's children keep the depth they were added with";
 }
 
 TEST(ManagerTest, RemoveChildDetachesFromTheScreen) {
@@ -192,18 +195,48 @@ struct BackgroundCase {
 TEST_F(ManagerDrawTest, Backgrounds) {
   const BackgroundCase cases[] = {
       {"nothing", VX_TYPE_BBOARD, BackgroundCase::None, false, false, false, {}},
-      {"colour fills exactly the board", VX_TYPE_BBOARD, BackgroundCase::None, false, false, true,
+      {"colour fills exactly the board",
+       VX_TYPE_BBOARD,
+       BackgroundCase::None,
+       false,
+       false,
+       true,
        {"fill 10,20-110,70 ffff0000"}},
-      {"colour fills a frame's own area too", VX_TYPE_FRAME, BackgroundCase::None, false, false,
-       true, {"fill 10,20-110,70 ffff0000"}},
-      {"opaque bitmap never fills", VX_TYPE_BBOARD, BackgroundCase::Opaque, false, false, true,
+      {"colour fills a frame's own area too",
+       VX_TYPE_FRAME,
+       BackgroundCase::None,
+       false,
+       false,
+       true,
+       {"fill 10,20-110,70 ffff0000"}},
+      {"opaque bitmap never fills",
+       VX_TYPE_BBOARD,
+       BackgroundCase::Opaque,
+       false,
+       false,
+       true,
        {"bitmap 64x32 at 13,24 src 0,0 0x0 palette 2"}},
-      {"keyed bitmap with a colour draws the bitmap only", VX_TYPE_ROW_COLUMN,
-       BackgroundCase::Keyed, false, false, true, {"bitmap 64x32 at 13,24 src 0,0 0x0 palette 2"}},
-      {"tiled without source rectangle passes zeros", VX_TYPE_BBOARD, BackgroundCase::Opaque, true,
-       false, false, {"tiled 64x32 over 13,24 100x50 src 0,0 0x0 palette 2"}},
-      {"tiled with a source rectangle passes it", VX_TYPE_CLIP_WINDOW, BackgroundCase::Opaque, true,
-       true, false, {"tiled 64x32 over 13,24 100x50 src 4,2 8x30 palette 2"}},
+      {"keyed bitmap with a colour draws the bitmap only",
+       VX_TYPE_ROW_COLUMN,
+       BackgroundCase::Keyed,
+       false,
+       false,
+       true,
+       {"bitmap 64x32 at 13,24 src 0,0 0x0 palette 2"}},
+      {"tiled without source rectangle passes zeros",
+       VX_TYPE_BBOARD,
+       BackgroundCase::Opaque,
+       true,
+       false,
+       false,
+       {"tiled 64x32 over 13,24 100x50 src 0,0 0x0 palette 2"}},
+      {"tiled with a source rectangle passes it",
+       VX_TYPE_CLIP_WINDOW,
+       BackgroundCase::Opaque,
+       true,
+       true,
+       false,
+       {"tiled 64x32 over 13,24 100x50 src 4,2 8x30 palette 2"}},
   };
   for (const BackgroundCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -223,8 +256,8 @@ TEST_F(ManagerDrawTest, Backgrounds) {
 }
 
 TEST_F(ManagerDrawTest, FillIsCutToTheSurface) {
-  auto board = make(VX_TYPE_BBOARD, nullptr, VXR_X, -20, VXR_Y, 400, VXR_WIDTH, 100,
-                    VXR_HEIGHT, 100, VXR_BACKGROUND, &red);
+  auto board = make(VX_TYPE_BBOARD, nullptr, VXR_X, -20, VXR_Y, 400, VXR_WIDTH, 100, VXR_HEIGHT,
+                    100, VXR_BACKGROUND, &red);
   body(board.get())->setLayer(services.layer(0));
   body(board.get())->realizeColors();
   body(board.get())->draw();
@@ -242,7 +275,8 @@ TEST_F(ManagerDrawTest, ChildrenDrawInOrderOfAdditionIntoTheBoardsLayer) {
   EXPECT_EQ(services.drawn, (std::vector<std::string>{
                                 "bitmap 64x32 at 0,0 src 0,0 64x32 palette 0",
                                 "bitmap 64x32 at 5,0 src 0,0 64x32 palette 0",
-                            })) << "a component of width 0 draws nothing";
+                            }))
+      << "a component of width 0 draws nothing";
 }
 
 TEST_F(ManagerDrawTest, DrawIntoAnotherLayer) {
@@ -289,15 +323,20 @@ TEST_F(ManagerDrawTest, AdjustmentLayerShadesItsAreaCutToTheSurface) {
   const ShadeCase cases[] = {
       {"inside", 100, 50, 50, 40, {"shade 100,50 50x40 level 80 mode 2"}},
       {"above and left of the surface", -10, -10, 50, 50, {"shade 0,0 40x40 level 80 mode 2"}},
-      {"past the right and bottom edges", 600, 460, 100, 100, {"shade 600,460 40x20 level 80 mode 2"}},
+      {"past the right and bottom edges",
+       600,
+       460,
+       100,
+       100,
+       {"shade 600,460 40x20 level 80 mode 2"}},
       {"beyond the right edge", 640, 0, 10, 10, {}},
       {"wholly left of the surface", -60, 0, 50, 10, {}},
   };
   for (const ShadeCase& c : cases) {
     SCOPED_TRACE(c.name);
     services.drawn.clear();
-    auto shade = make(VX_TYPE_ADJUSTMENT_LAYER, nullptr, VXR_X, c.x, VXR_Y, c.y, VXR_WIDTH,
-                      c.width, VXR_HEIGHT, c.height, VXR_SHADE_MODE, 2, VXR_SHADE_LEVEL, 80);
+    auto shade = make(VX_TYPE_ADJUSTMENT_LAYER, nullptr, VXR_X, c.x, VXR_Y, c.y, VXR_WIDTH, c.width,
+                      VXR_HEIGHT, c.height, VXR_SHADE_MODE, 2, VXR_SHADE_LEVEL, 80);
     body(shade.get())->setLayer(services.layer(0));
     body(shade.get())->draw();
     EXPECT_EQ(services.drawn, c.drawn);

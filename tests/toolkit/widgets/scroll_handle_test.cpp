@@ -17,8 +17,8 @@ class ScrollHandleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     handle.reset(VX_CreateComponent(VX_TYPE_SCROLL_HANDLE, nullptr, VXR_X, 100, VXR_Y, 50,
-                                    VXR_ORIENTATION, VX_HORIZONTAL, VXR_WIDTH, 124,
-                                    VXR_BITMAP, &knob, VXR_EVENT_ARG_1, 3));
+                                    VXR_ORIENTATION, VX_HORIZONTAL, VXR_WIDTH, 124, VXR_BITMAP,
+                                    &knob, VXR_EVENT_ARG_1, 3));
     services.attach(*handle);
   }
   VX_ScrollHandleI* sh() const { return static_cast<VX_ScrollHandleI*>(body(handle.get())); }
@@ -55,9 +55,9 @@ TEST_F(ScrollHandleTest, ValuesMapToPositions) {
     services.drawn.clear();
     body(handle.get())->setLayer(services.layer(0));
     body(handle.get())->draw();
-    EXPECT_EQ(services.drawn, std::vector<std::string>{"bitmap 24x20 at " +
-                                                       std::to_string(100 + c.position) +
-                                                       ",50 src 0,0 0x0 palette 0"});
+    EXPECT_EQ(services.drawn,
+              std::vector<std::string>{"bitmap 24x20 at " + std::to_string(100 + c.position) +
+                                       ",50 src 0,0 0x0 palette 0"});
   }
   for (int outside : {-1, 100, 1000}) {
     SCOPED_TRACE(outside);
@@ -86,12 +86,8 @@ TEST_F(ScrollHandleTest, DraggingIsClampedAtBothEnds) {
     const char* name;
     int x, position;
   } const moves[] = {
-      {"right by 40", 150, 40},
-      {"to the far end", 209, 99},
-      {"past the far end", 400, 99},
-      {"back", 130, 20},
-      {"past the start", 90, 0},
-      {"left of the window", -30, 0},
+      {"right by 40", 150, 40}, {"to the far end", 209, 99}, {"past the far end", 400, 99},
+      {"back", 130, 20},        {"past the start", 90, 0},   {"left of the window", -30, 0},
   };
   for (const auto& m : moves) {
     SCOPED_TRACE(m.name);
@@ -155,8 +151,8 @@ TEST_F(ScrollHandleTest, PageStepGrowsToHeightOverCount) {
 
 TEST(ScrollHandleNoKnobTest, PressIsAPlainPrimitivePress) {
   FakeServices services;
-  std::unique_ptr<VX_Component> bare(VX_CreateComponent(VX_TYPE_SCROLL_HANDLE, nullptr,
-                                                        VXR_WIDTH, 20, VXR_HEIGHT, 100));
+  std::unique_ptr<VX_Component> bare(
+      VX_CreateComponent(VX_TYPE_SCROLL_HANDLE, nullptr, VXR_WIDTH, 20, VXR_HEIGHT, 100));
   services.attach(*bare);
   services.press(5, 50);
   EXPECT_EQ(services.moveCapture, nullptr);
@@ -182,7 +178,8 @@ TEST(ScrollHandleVerticalTest, VerticalHandleTakesTheKnobsWidth) {
   handle->setValue(VXR_VALUE, 99);
   body(handle.get())->setLayer(services.layer(0));
   body(handle.get())->draw();
-  EXPECT_EQ(services.drawn, std::vector<std::string>{"bitmap 16x10 at 0,100 src 0,0 12x8 palette 0"});
+  EXPECT_EQ(services.drawn,
+            std::vector<std::string>{"bitmap 16x10 at 0,100 src 0,0 12x8 palette 0"});
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include "tests/toolkit/sound/sound_test_support.h"
 #include "tests/toolkit/widgets/make_component.h"
 #include "toolkit/display/bitmap.h"
+#include "toolkit/display/bitmap_font.h"
 #include "toolkit/display/bitmap_p.h"
 #include "toolkit/display/display_device.h"
 #include "toolkit/display/display_device_p.h"
 #include "toolkit/display/screen_p.h"
 #include "toolkit/display/surface.h"
-#include "toolkit/display/bitmap_font.h"
 #include "toolkit/graphics/dib_section.h"
 #include "toolkit/graphics/image_bodies.h"
 #include "toolkit/sound/buffer_manager.h"
@@ -63,9 +63,9 @@ class OnScreenTest : public ::testing::Test {
     return row[x];
   }
   std::uint32_t native(std::uint32_t rgb) const {
-    return bodyOf<_VX_DisplayDeviceI>(device)->mapColor(
-        {static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8),
-         static_cast<std::uint8_t>(rgb >> 16)});
+    return bodyOf<_VX_DisplayDeviceI>(device)->mapColor({static_cast<std::uint8_t>(rgb),
+                                                         static_cast<std::uint8_t>(rgb >> 8),
+                                                         static_cast<std::uint8_t>(rgb >> 16)});
   }
 
   // A true-colour bitmap of the device whose pixel (x, y) is colour(x, y), 0x00RRGGBB.
@@ -100,16 +100,16 @@ TEST_F(OnScreenTest, InputThroughTheScreen) {
                     VXR_HEIGHT, 20, VXR_EVENT_ARG_1, 4);
   show(*board);
   screen->mouseMove(20, 15);
-  EXPECT_EQ(events, (std::vector<Event>{{board.get(), 5, 8, 0}, {label.get(), 5, 4, 0},
-                                        {label.get(), 0, 4, 0}}));
+  EXPECT_EQ(events, (std::vector<Event>{
+                        {board.get(), 5, 8, 0}, {label.get(), 5, 4, 0}, {label.get(), 0, 4, 0}}));
   EXPECT_EQ(screen->getHoverCount(), 2);
   events.clear();
   screen->leftButtonDown(20, 15);
   screen->mouseMove(250, 150);
   screen->leftButtonUp(250, 150);
-  EXPECT_EQ(events, (std::vector<Event>{{label.get(), 1, 4, 0},
-                                        {label.get(), 6, 4, 0},
-                                        {label.get(), 2, 250, 150}}));
+  EXPECT_EQ(events,
+            (std::vector<Event>{
+                {label.get(), 1, 4, 0}, {label.get(), 6, 4, 0}, {label.get(), 2, 250, 150}}));
   EXPECT_EQ(screen->getHover(0), board->componentBody());
 
   label.reset();
@@ -134,7 +134,8 @@ TEST_F(OnScreenTest, ColoursAreRealizedWhenTheScreenEntersTheWindow) {
 }
 
 TEST_F(OnScreenTest, AdjustmentLayerDarkensItsVisiblePart) {
-  auto root = make(VX_TYPE_BBOARD, nullptr, VXR_WIDTH, 640, VXR_HEIGHT, 480, VXR_BACKGROUND, &kGrey);
+  auto root =
+      make(VX_TYPE_BBOARD, nullptr, VXR_WIDTH, 640, VXR_HEIGHT, 480, VXR_BACKGROUND, &kGrey);
   auto shade = make(VX_TYPE_ADJUSTMENT_LAYER, root.get(), VXR_WIDTH, 50, VXR_HEIGHT, 50,
                     VXR_SHADE_MODE, 2, VXR_SHADE_LEVEL, 100);
   shade->setValue(VXR_X, -10);
@@ -172,8 +173,8 @@ TEST_F(OnScreenTest, LabelShowsItsSourceRectangleOfABitmap) {
   show(*root);
   auto picture = bitmap(40, 20, [](int x, int) { return x < 20 ? kRed : kWhite; });
   const std::int32_t rightHalf[4] = {20, 0, 16, 20};
-  auto label = make(VX_TYPE_LABEL, root.get(), VXR_REL_X, 100, VXR_REL_Y, 100,
-                    VXR_BITMAP, picture.get(), VXR_SOURCE_RECT, rightHalf);
+  auto label = make(VX_TYPE_LABEL, root.get(), VXR_REL_X, 100, VXR_REL_Y, 100, VXR_BITMAP,
+                    picture.get(), VXR_SOURCE_RECT, rightHalf);
   EXPECT_EQ(label->componentBody()->width, 16);
   root->componentBody()->draw();
   EXPECT_EQ(pixel(100, 100), native(kWhite));
@@ -230,8 +231,7 @@ TEST_F(OnScreenTest, LineEditStopsAtTheWidthOfItsFont) {
   ASSERT_EQ(font.getCharWidth('!'), 6);
   // 40 wide with margin 2: texts up to 40 - (4 + 4) = 32 pixels, five '!'.
   auto edit = make<VX_LineEdit>(VX_TYPE_LINE_EDIT, root.get(), VXR_WIDTH, 40, VXR_HEIGHT, 10,
-                                VXR_MARGIN_X, 2, VXR_FONT, &font, VXR_H_ALIGN, 0,
-                                VXR_V_ALIGN, 3);
+                                VXR_MARGIN_X, 2, VXR_FONT, &font, VXR_H_ALIGN, 0, VXR_V_ALIGN, 3);
   screen->leftButtonDown(5, 5);
   for (int i = 0; i < 7; ++i) screen->charInput('!', 0);
   const char* text = nullptr;
@@ -245,8 +245,8 @@ TEST_F(OnScreenTest, DialogTreeDrawnIntoAnotherScreensTopLayer) {
   auto playRoot = make(VX_TYPE_BBOARD, nullptr, VXR_WIDTH, 640, VXR_HEIGHT, 480);
   show(*playRoot);
   // A dialog of its own screen, never shown: its layer has no surface to draw into.
-  auto dialog = make(VX_TYPE_BBOARD, nullptr, VXR_X, 200, VXR_Y, 100, VXR_WIDTH, 60,
-                     VXR_HEIGHT, 40);
+  auto dialog =
+      make(VX_TYPE_BBOARD, nullptr, VXR_X, 200, VXR_Y, 100, VXR_WIDTH, 60, VXR_HEIGHT, 40);
   auto caption = make(VX_TYPE_LABEL, dialog.get(), VXR_REL_X, 10, VXR_REL_Y, 10, VXR_WIDTH, 8,
                       VXR_HEIGHT, 8, VXR_BACKGROUND, &kGrey);
   VX_ScreenI dialogScreen(nullptr, window, dialog->componentBody());
@@ -310,8 +310,8 @@ TEST(ComponentSoundTest, PressSoundPlaysThroughTheBufferManager) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto label = make(VX_TYPE_LABEL, nullptr, VXR_WIDTH, 10, VXR_HEIGHT, 10, VXR_PRESS_SOUND,
-                      c.pressSound);
+    auto label =
+        make(VX_TYPE_LABEL, nullptr, VXR_WIDTH, 10, VXR_HEIGHT, 10, VXR_PRESS_SOUND, c.pressSound);
     label->componentBody()->leftButtonDown(1, 1);
     const sound_test::Samples out = sound.pull(2205);
     EXPECT_EQ(sound_test::peak(out, 0, 2205) > 0, c.audible);

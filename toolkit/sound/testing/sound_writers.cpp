@@ -58,7 +58,8 @@ std::vector<std::uint8_t> littleEndian(const std::vector<std::int16_t>& samples)
 
 bool writeFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
 
@@ -127,7 +128,9 @@ bool writeOggVorbis(const std::filesystem::path& file, const std::vector<std::in
     float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
     for (std::size_t i = 0; i < count; ++i) {
       for (int c = 0; c < channels; ++c) {
-        buffer[c][i] = samples[(at + i) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] / 32768.0f;
+        buffer[c][i] =
+            samples[(at + i) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] /
+            32768.0f;
       }
     }
     vorbis_analysis_wrote(&dsp, static_cast<int>(count));
