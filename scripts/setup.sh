@@ -5,7 +5,7 @@ cd "$root"
 
 # Debian packages the build, the data builder and the tests need.
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
   libsdl2-dev libvorbis-dev libogg-dev xdg-utils
   librsvg2-dev libcairo2-dev libfreetype-dev
   fonts-dejavu-core fonts-comic-neue
