@@ -294,8 +294,8 @@ TEST_F(SettingsValues, ASecondCopyOnTheSameFolderSaysSoAndEnds) {
   bool ranFrames = false;
   CRunHooks hooks;
   hooks.afterFrame = [&](int) { ranFrames = true; };
-  EXPECT_EQ(runGame(*headless, &hooks), kAlreadyRunningStatus);
-  EXPECT_EQ(kAlreadyRunningStatus, 0);
+  // Nothing failed, the first copy goes on: whoever started the second one sees success.
+  EXPECT_EQ(runGame(*headless, &hooks), 0);
   EXPECT_FALSE(ranFrames);
   EXPECT_EQ(headless->messageBoxes(), std::vector<std::string>{"Mealgrid is already running."});
   EXPECT_EQ(fileBytes(valueFile("Data")), game);
