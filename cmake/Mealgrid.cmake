@@ -5,7 +5,8 @@ target_compile_options(mealgrid_options INTERFACE -Wall -Wextra -Wshadow -Wnon-v
                        -Wextra-semi)
 # Names that begin with an underscore and a capital are the implementation's; the only ones the
 # code uses are the three platform-bound bodies, _VX_ApplicationI, _VX_DisplayDeviceI and
-# _VX_WindowI, whose names are kept as the design gives them (see docs/ARCHITECTURE.md).
+# _VX_WindowI, which keep the underscore that marks them bound to the platform and that the debug
+# logs print (toolkit/display/platform_bodies.h silences the warning where they are declared).
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   target_compile_options(mealgrid_options INTERFACE -Wreserved-identifier)
 endif()

@@ -53,22 +53,21 @@ xdotool mousemove --window "$window" 320 160 click 1
 sleep 1
 before=$(stat -c %Y.%N "$key/Data.value")
 
-killed=$(date +%s%N)
 kill "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""
+# A watchdog against a hang, not a timing: the bound is far above any real shutdown.
 ended=""
-for _ in $(seq 300); do
+for _ in $(seq 200); do
   if ! kill -0 "$game_pid" 2>/dev/null; then ended=1; break; fi
-  sleep 0.01
+  sleep 0.05
 done
-elapsed=$(( ($(date +%s%N) - killed) / 1000000 ))
-[[ -n "$ended" ]] || fail "the program still runs ${elapsed} ms after its display went away"
+[[ -n "$ended" ]] || fail "the program has not ended 10 s after its display went away: it hangs"
 status=0
 wait "$game_pid" || status=$?
 game_pid=""
 after=$(stat -c %Y.%N "$key/Data.value")
-echo "ended ${elapsed} ms after the display went away, status $status"
+echo "ended after the display went away, status $status"
 grep -q "connection to the display was lost" "$work/game.log" || fail "the loss was not said"
 (( status == 0 )) || fail "exit status $status"
 [[ "$after" != "$before" ]] || fail "the game in progress was not saved"

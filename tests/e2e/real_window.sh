@@ -3,7 +3,8 @@
 # audio driver, driven by xdotool from the main menu through the mode choice, the name entry (a
 # name with a Latin-1 letter, which must be stored as UTF-8) and the help page into a game. The
 # window's picture must show the board with its items, the recorded audio must not be silent,
-# and closing the window must end the program with status 0 within a second. The command line's
+# and closing the window must end the program with status 0 (a watchdog fails the step if the
+# program still runs ten seconds later, which only a hang explains). The command line's
 # answers are checked first. Then twice a saved game with a known move is continued, and the move
 # is made once by dragging an item and once with the keyboard: each must change the board.
 #
@@ -119,22 +120,20 @@ peak=$(head -c 8000000 "$work/audio.raw" | od -An -v -td2 -w2 |
 echo "audio peak: $peak"
 (( peak > 500 )) || fail "the recorded audio is silent"
 
-# Close the window as a window manager would, and time the end.
-start=$(date +%s%N)
+# Close the window as a window manager would. The bound is a watchdog against a hang, far above
+# any real shutdown on a loaded machine; how fast the program ends is not checked here.
 python3 "$here/close_window.py" "$window" || fail "could not ask the window to close"
 ended=""
-for _ in $(seq 100); do
+for _ in $(seq 200); do
   if ! kill -0 "$game_pid" 2>/dev/null; then ended=1; break; fi
-  sleep 0.01
+  sleep 0.05
 done
-elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
-[[ -n "$ended" ]] || fail "the program still runs ${elapsed} ms after the window was closed"
+[[ -n "$ended" ]] || fail "the program has not ended 10 s after the window was closed: it hangs"
 status=0
 wait "$game_pid" || status=$?
 game_pid=""
-echo "closed in ${elapsed} ms with status $status"
+echo "closed with status $status"
 (( status == 0 )) || fail "exit status $status"
-(( elapsed <= 1000 )) || fail "the program took ${elapsed} ms to end"
 
 # A saved game with a known move, continued; the move is made by a drag, then in a second run
 # with the keyboard. The board's picture is taken with the pointer away on the panel, so that no

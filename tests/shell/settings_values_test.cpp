@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "platform/file_settings.h"
+#include "platform/platform.h"
 #include "store/settings.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -227,15 +228,54 @@ TEST_F(SettingsValues, ASaveThatFailsIsToldOnceAndTheGameGoesOn) {
   EXPECT_EQ(decodeSavedGame(kept->data(), kept->size())->score, 700) << "the old game is kept";
 }
 
+// The game's data (res/ and locale/) copied into a new folder under /tmp that every user may
+// read, for a child that gives up root: the build tree may lie where the other user cannot go.
+// Empty when the copy could not be made.
+fs::path readableCopyOfData() {
+  char pattern[] = "/tmp/mealgrid-data-XXXXXX";
+  if (!::mkdtemp(pattern)) return {};
+  const fs::path copy = pattern;
+  std::error_code error;
+  bool copied = true;
+  const fs::path data = platform::dataFolder();
+  for (const char* part : {"res", "locale"}) {
+    if (!fs::exists(data / part, error)) continue;
+    fs::copy(data / part, copy / part, fs::copy_options::recursive, error);
+    copied = copied && !error;
+  }
+  const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const auto enterable = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  fs::permissions(copy, readable | enterable, fs::perm_options::add, error);
+  copied = copied && !error;
+  for (auto it = fs::recursive_directory_iterator(copy, error);
+       copied && !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    fs::permissions(it->path(), it->is_directory() ? readable | enterable : readable,
+                    fs::perm_options::add, error);
+    copied = !error;
+  }
+  copied = copied && !error;
+  if (!copied || !fs::exists(copy / "res" / "images.dat", error)) {
+    fs::remove_all(copy, error);
+    return {};
+  }
+  return copy;
+}
+
 // As a user other than root the folder's permissions are real: a read-only folder refuses the
 // save, and a records file of another user's mode cannot be read and stays as it is.
 TEST_F(SettingsValues, AsAnotherUserPermissionsAreReal) {
   storeEverything();
   const fs::path key = fs::path(folder()) / "Quillfox Studios" / "Mealgrid";
+  const bool root = ::geteuid() == 0;
+  const fs::path data = root ? readableCopyOfData() : fs::path();
+  if (root && data.empty())
+    GTEST_SKIP() << "the game's data could not be copied where another user can read it";
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (::geteuid() == 0) {
+    if (root) {
+      ::setenv("MEALGRID_DATA_DIR", data.c_str(), 1);
+      if (::chdir(data.c_str()) != 0) _exit(3);
       // The folders become the other user's, read-only for the key; the records root's alone.
       for (const fs::path& f : {fs::path(folder()), fs::path(folder()) / "Quillfox Studios", key})
         if (::chown(f.c_str(), 65534, 65534) != 0) _exit(3);
@@ -257,6 +297,8 @@ TEST_F(SettingsValues, AsAnotherUserPermissionsAreReal) {
   }
   int status = 0;
   ::waitpid(child, &status, 0);
+  std::error_code ignored;
+  if (!data.empty()) fs::remove_all(data, ignored);
   ::chmod(key.c_str(), 0700);
   ::chmod((key / "Records Info.value").c_str(), 0600);
   ASSERT_TRUE(WIFEXITED(status));
@@ -294,8 +336,8 @@ TEST_F(SettingsValues, ASecondCopyOnTheSameFolderSaysSoAndEnds) {
   bool ranFrames = false;
   CRunHooks hooks;
   hooks.afterFrame = [&](int) { ranFrames = true; };
-  EXPECT_EQ(runGame(*headless, &hooks), kAlreadyRunningStatus);
-  EXPECT_EQ(kAlreadyRunningStatus, 0);
+  // Nothing failed, the first copy goes on: whoever started the second one sees success.
+  EXPECT_EQ(runGame(*headless, &hooks), 0);
   EXPECT_FALSE(ranFrames);
   EXPECT_EQ(headless->messageBoxes(), std::vector<std::string>{"Mealgrid is already running."});
   EXPECT_EQ(fileBytes(valueFile("Data")), game);

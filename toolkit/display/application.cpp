@@ -193,12 +193,23 @@ void _VX_ApplicationI::prLoopStep() {
 void _VX_ApplicationI::presentFrame() {
   if (!displayDevice_) return;
   VX_WinSurfaceI* primary = displayDevice_->primary();
-  if (primary && primary->isLost()) displayDevice_->restoreSurfaces();
+  if (primary && primary->isLost() && displayDevice_->restoreSurfaces() != kVX_Ok) {
+    // Without its memory the visible surface shows nothing; the next frame tries again.
+    VX_TellDisplayProblemOnce(frameRefusalTold_,
+                              "the visible surface cannot be made again; frames are not shown\n");
+    return;
+  }
   primary = displayDevice_->primary();
   _VX_WindowI* window = displayDevice_->getCurrentWindow();
   if (!primary || !window) return;
-  // Always the 640 x 480 frame, whatever size the device was made with.
-  primary->blt(window->getMixingSurface(), 0, 0, 0, 0, 640, 480, 0);
+  // Always the 640 x 480 frame, whatever size the device was made with. A visible surface that
+  // refuses it (smaller than the frame, or of another depth) keeps showing what it had.
+  const int status = primary->blt(window->getMixingSurface(), 0, 0, 0, 0, 640, 480, 0);
+  if (status != kVX_Ok)
+    VX_TellDisplayProblemOnce(frameRefusalTold_,
+                              "the visible surface refuses the frame (status %d); it keeps "
+                              "showing what it had\n",
+                              status);
 }
 
 void _VX_ApplicationI::recordMouse(std::int32_t lParam) {

@@ -97,4 +97,6 @@ class _VX_ApplicationI : public VX_Implementation {
   double tickMs_ = 1000.0 / 60.0;
   std::int64_t lastFrameStart_ = 0;
   bool waitedBeforeFrame_ = true;
+  // A frame the visible surface refused has been said on standard error.
+  bool frameRefusalTold_ = false;
 };

@@ -137,7 +137,14 @@ const std::uint32_t* VX_StaticBitmapI::paletteTable(int palette, int bitCount) {
 
 void VX_StaticBitmapI::rebuildSurface(VX_ddSurface* target) {
   if (!surface_ || !target || surface_->displayFormat().bitCount == target->bitCount()) return;
-  surface_->recreate();
+  if (surface_->recreate() != kVX_Ok) {
+    // Without memory the surface draws nothing (a blit from it does nothing), and says so once.
+    VX_TellDisplayProblemOnce(drawRefusalTold_,
+                              "bitmap \"%s\" cannot be made again for the new display format; "
+                              "it is not drawn\n",
+                              surface_->name());
+    return;
+  }
   if (VX_StaticImageI* still = staticOf(image_))
     if (still->dib()) still->dib()->drawToSurface(surface_->pixelView(), 0, 0);
 }
@@ -179,8 +186,9 @@ void VX_StaticBitmapI::draw(VX_ddSurface* target, int dx, int dy, int sx, int sy
   if (!spanInside(x, w, W) || !spanInside(y, h, H) || !spanInside(fromX, w, surface_->width()) ||
       !spanInside(fromY, h, surface_->height()))
     return;
-  target->blt(surface_.get(), static_cast<int>(x), static_cast<int>(y), static_cast<int>(fromX),
-              static_cast<int>(fromY), static_cast<int>(w), static_cast<int>(h), transparent_);
+  tellRefusal(target->blt(surface_.get(), static_cast<int>(x), static_cast<int>(y),
+                          static_cast<int>(fromX), static_cast<int>(fromY), static_cast<int>(w),
+                          static_cast<int>(h), transparent_));
 }
 
 void VX_StaticBitmapI::drawScaled(VX_ddSurface* target, int dx, int dy, int dw, int dh, int sx,
@@ -190,7 +198,7 @@ void VX_StaticBitmapI::drawScaled(VX_ddSurface* target, int dx, int dy, int dw, 
   if (!fitsInt(std::int64_t{dx} + dw) || !fitsInt(std::int64_t{dy} + dh) ||
       !fitsInt(std::int64_t{sx} + sw) || !fitsInt(std::int64_t{sy} + sh))
     return;
-  target->bltScaled(surface_.get(), dx, dy, dw, dh, sx, sy, sw, sh);
+  tellRefusal(target->bltScaled(surface_.get(), dx, dy, dw, dh, sx, sy, sw, sh));
 }
 
 void VX_StaticBitmapI::drawTiled(VX_ddSurface* target, int x, int y, int width, int height, int sx,
@@ -211,8 +219,14 @@ void VX_StaticBitmapI::drawTiled(VX_ddSurface* target, int x, int y, int width, 
   if (!fitsInt(std::int64_t{x} + width) || !fitsInt(std::int64_t{y} + height) ||
       !fitsInt(std::int64_t{sx} + tileWidth) || !fitsInt(std::int64_t{sy} + tileHeight))
     return;
-  target->bltTiled(surface_.get(), x, y, width, height, sx, sy, tileWidth, tileHeight,
-                   transparent_);
+  tellRefusal(target->bltTiled(surface_.get(), x, y, width, height, sx, sy, tileWidth, tileHeight,
+                               transparent_));
+}
+
+void VX_StaticBitmapI::tellRefusal(int status) {
+  if (status != kVX_Ok)
+    VX_TellDisplayProblemOnce(drawRefusalTold_, "bitmap \"%s\" cannot be drawn (status %d)\n",
+                              surface_ ? surface_->name() : "", status);
 }
 
 void VX_StaticBitmapI::readRow(int row, std::uint32_t* out) const {

@@ -73,6 +73,8 @@ class VX_StaticBitmapI : public VX_BitmapI {
   void build(const char* name);
   // The display changed its bit count: the surface is made again and refilled.
   void rebuildSurface(VX_ddSurface* target);
+  // A blit of the surface that failed leaves the target as it was; the first is said.
+  void tellRefusal(int status);
 
   int ownsPalettes_ = 0;
   PaletteSet* palettes_ = nullptr;
@@ -85,6 +87,8 @@ class VX_StaticBitmapI : public VX_BitmapI {
   int width_ = 0, height_ = 0;
   // Palettes converted again after the display changed its bit count.
   std::unique_ptr<PaletteSet> paletteCache_;
+  // A draw of this bitmap that failed has been said on standard error.
+  bool drawRefusalTold_ = false;
 };
 
 // A rectangle of a static bitmap.

@@ -41,6 +41,16 @@ void VX_LogStartup(const char* format, ...) {
   va_end(args);
 }
 
+void VX_TellDisplayProblemOnce(bool& told, const char* format, ...) {
+  if (told) return;
+  told = true;
+  std::fputs("display: ", stderr);
+  std::va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+}
+
 void VX_LogBltEngine(const char* format, ...) {
   if (!bltEngineLog) return;
   std::va_list args;

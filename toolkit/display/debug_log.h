@@ -17,3 +17,9 @@ bool isBltEngineLogOpen();
 // printf-style lines; each format ends with its own "\n".
 void VX_LogStartup(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void VX_LogBltEngine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// A drawing that failed while the run goes on (a frame not shown, a bitmap not drawn), on
+// standard error after "display: " whether or not a log is open; said only while told is
+// false, which it then becomes, so that a failure repeated every frame is said once.
+void VX_TellDisplayProblemOnce(bool& told, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));

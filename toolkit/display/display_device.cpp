@@ -101,14 +101,21 @@ void _VX_DisplayDeviceI::setFullScreen(bool on) {
   if (window_) window_->setFullScreen(on);
   if (!windows_.empty()) windows_.front()->setOsWindow(window_.get());
   fullScreen_ = on;
-  restoreSurfaces();
+  restoreOrTell();
   if (primary_) primary_->setWindow(window_.get());
 }
 
 void _VX_DisplayDeviceI::setDisplayFormat(const VX_PixelFormat& format) {
   if (format == format_) return;
   format_ = format;
-  restoreSurfaces();
+  restoreOrTell();
+}
+
+void _VX_DisplayDeviceI::restoreOrTell() {
+  if (restoreSurfaces() != kVX_Ok)
+    VX_TellDisplayProblemOnce(restoreRefusalTold_,
+                              "the visible surface cannot be made again in the new mode; frames "
+                              "are not shown\n");
 }
 
 int _VX_DisplayDeviceI::restoreSurfaces() {
@@ -154,7 +161,9 @@ _VX_WindowI* _VX_DisplayDeviceI::addWindow(int surfaceWidth, int surfaceHeight, 
 
 std::uint32_t _VX_DisplayDeviceI::mapColor(VX_ColorTriple color) {
   // Drawn into the colour surface and read back, as the platform's colour matching works.
-  if (!colorSurface_) restoreSurfaces();
+  // Restoring makes the colour surface; its own status is the primary's, so the colour
+  // surface is what these three look at afterwards.
+  if (!colorSurface_) static_cast<void>(restoreSurfaces());
   if (!colorSurface_) return 0;
   colorSurface_->setPixelColor(0, 0, color);
   return colorSurface_->getPixelRaw(0, 0);
@@ -162,7 +171,7 @@ std::uint32_t _VX_DisplayDeviceI::mapColor(VX_ColorTriple color) {
 
 void _VX_DisplayDeviceI::mapPalette(const std::uint8_t* entries, std::uint32_t* out) {
   if (!entries || !out) return;
-  if (!colorSurface_) restoreSurfaces();
+  if (!colorSurface_) static_cast<void>(restoreSurfaces());
   for (int i = 0; i < 256; ++i) {
     const VX_ColorTriple color{entries[4 * i], entries[4 * i + 1], entries[4 * i + 2]};
     if (colorSurface_) {
@@ -177,7 +186,7 @@ void _VX_DisplayDeviceI::mapPalette(const std::uint8_t* entries, std::uint32_t* 
 void _VX_DisplayDeviceI::mapDibColorTable(const std::uint8_t* colorTable, int entryCount,
                                           std::uint32_t* out) {
   if (format_.bitCount != 8 || !colorTable || !out) return;
-  if (!colorSurface_) restoreSurfaces();
+  if (!colorSurface_) static_cast<void>(restoreSurfaces());
   const int count = std::clamp(entryCount, 0, 256);
   for (int i = 0; i < count; ++i) {
     const VX_ColorTriple color{colorTable[4 * i], colorTable[4 * i + 1], colorTable[4 * i + 2]};

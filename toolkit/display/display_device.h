@@ -24,7 +24,7 @@ class VX_DisplayDevice : public VX_Object {
   void setFullScreen(bool on);
   bool isFullScreen() const;
   int getBitCount() const;
-  int restoreSurfaces();
+  [[nodiscard]] int restoreSurfaces();
   // The native value of a colour in the display format.
   std::uint32_t mapColor(VX_ColorTriple color) const;
   // 256 entries of (blue, green, red, unused) to 256 native values.

@@ -34,8 +34,8 @@ class _VX_DisplayDeviceI : public VX_Bltter {
 
   int hasBackBuffer() override { return backSurface_ != nullptr; }
   // To the back surface when there is one, else to the primary; -1 with neither.
-  int bltRectangle(VX_ddSurface* source, const VX_Rect& sourceRect, const VX_Rect& destRect,
-                   std::uint32_t flags) override;
+  [[nodiscard]] int bltRectangle(VX_ddSurface* source, const VX_Rect& sourceRect,
+                                 const VX_Rect& destRect, std::uint32_t flags) override;
 
   void setFullScreen(bool on);
   bool isFullScreen() const { return fullScreen_; }
@@ -44,7 +44,9 @@ class _VX_DisplayDeviceI : public VX_Bltter {
   // The display changes its format, as a change of display mode does: the primary follows at
   // once, every other surface at its next blit.
   void setDisplayFormat(const VX_PixelFormat& format);
-  int restoreSurfaces();
+  // Makes the primary's memory again (or the surfaces, when there are none) and the colour
+  // surface; the primary's status.
+  [[nodiscard]] int restoreSurfaces();
 
   _VX_WindowI* getCurrentWindow() const { return currentWindow_; }
   void useWindow(_VX_WindowI* window);
@@ -73,6 +75,8 @@ class _VX_DisplayDeviceI : public VX_Bltter {
 
  private:
   void createSurfaces();
+  // restoreSurfaces after a change of mode, said once when the primary cannot follow.
+  void restoreOrTell();
 
   // The framed and the popup window are the one platform window in its two modes.
   std::unique_ptr<platform::Window> window_;
@@ -88,6 +92,8 @@ class _VX_DisplayDeviceI : public VX_Bltter {
   _VX_WindowI* currentWindow_ = nullptr;
   bool fullScreen_ = false;
   int destroying_ = 0;
+  // A primary that could not be made again for a new mode has been said on standard error.
+  bool restoreRefusalTold_ = false;
 };
 
 class _VX_WindowI : public VX_Bltter {
@@ -99,8 +105,8 @@ class _VX_WindowI : public VX_Bltter {
   // 0 with a mixing surface, else the device's answer.
   int hasBackBuffer() override;
   // To the mixing surface when there is one (0 or -1), else to the device.
-  int bltRectangle(VX_ddSurface* source, const VX_Rect& sourceRect, const VX_Rect& destRect,
-                   std::uint32_t flags) override;
+  [[nodiscard]] int bltRectangle(VX_ddSurface* source, const VX_Rect& sourceRect,
+                                 const VX_Rect& destRect, std::uint32_t flags) override;
 
   // Shows the screen; a screen of several layers gets the window its mixing surface.
   void setScreen(VX_ScreenI* screen);

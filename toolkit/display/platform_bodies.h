@@ -1,7 +1,8 @@
 // The three bodies bound to the platform: the application, the display device and its windows.
-// Their names begin with an underscore and a capital, which the language reserves; they are
-// kept as the design names them, so the compiler's warning about such names is silenced here,
-// where they are first declared, and nowhere else.
+// Their names begin with an underscore and a capital, which the language reserves; they keep it
+// because the underscore marks them apart from the portable bodies, and the debug logs print
+// these names in their lines ("_VX_WindowI::constructor: hwnd=..."). So the compiler's warning
+// about such names is silenced here, where they are first declared, and nowhere else.
 #pragma once
 
 #if defined(__clang__)

@@ -179,8 +179,10 @@ int VX_ddSurface::recreate() {
   return allocate() ? kVX_Ok : kVX_Failed;
 }
 
+// A surface that cannot be made again is left without memory, and the copy that follows fails
+// for it with kVX_Failed: that is the status its caller gets.
 void VX_ddSurface::guardDisplayFormat() {
-  if (device_ && device_->getBitCount() != displayFormat_.bitCount) recreate();
+  if (device_ && device_->getBitCount() != displayFormat_.bitCount) static_cast<void>(recreate());
 }
 
 int VX_ddSurface::copyPixels(VX_ddSurface* source, const VX_Rect& sourceRect,
@@ -270,8 +272,9 @@ int VX_ddSurface::recoverAndRepeat(VX_ddSurface* source, const VX_Rect& sourceRe
     int result = copyPixels(source, sourceRect, destRect, flags);
     if (result == kVX_Ok) return kVX_Ok;
     if (result == kVX_Lost) {
-      if (isLost()) recreate();
-      if (isLost()) source->recreate();
+      // Whether either could be made again shows in the copy that follows.
+      if (isLost()) static_cast<void>(recreate());
+      if (isLost()) static_cast<void>(source->recreate());
       result = copyPixels(source, sourceRect, destRect, flags);
       if (result == kVX_Lost && returnLost) return result;
     }
@@ -379,7 +382,8 @@ int VX_ddSurface::fillRect(const VX_Rect* rect, std::uint32_t color) {
     int result = fillPixels(*rect, color);
     if (result == kVX_Ok) return kVX_Ok;
     if (result == kVX_Lost) {
-      recreate();
+      // Whether the memory could be made again shows in the fill that follows.
+      static_cast<void>(recreate());
       result = fillPixels(*rect, color);
       if (result != kVX_Ok) return result;
       continue;
@@ -399,7 +403,7 @@ int VX_ddSurface::fillSurface(VX_ColorTriple color) {
   for (;;) {
     int result = fillPixels({0, 0, width_, height_}, native);
     if (result == kVX_Lost) {
-      recreate();
+      static_cast<void>(recreate());  // as in fillRect: the fill that follows tells
       result = fillPixels({0, 0, width_, height_}, native);
     }
     if (result != kVX_StillDrawing) return result;

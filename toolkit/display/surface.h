@@ -50,8 +50,8 @@ class VX_Bltter : public VX_Implementation {
   // Non-zero when drawing for this target goes to a back buffer that must be flipped.
   virtual int hasBackBuffer() = 0;
   // Copies sourceRect of source to destRect of this target; 0 on success.
-  virtual int bltRectangle(VX_ddSurface* source, const VX_Rect& sourceRect, const VX_Rect& destRect,
-                           std::uint32_t flags) = 0;
+  [[nodiscard]] virtual int bltRectangle(VX_ddSurface* source, const VX_Rect& sourceRect,
+                                         const VX_Rect& destRect, std::uint32_t flags) = 0;
 };
 
 class VX_ddSurface : public VX_Bltter {
@@ -79,24 +79,25 @@ class VX_ddSurface : public VX_Bltter {
   ~VX_ddSurface() override;
 
   int hasBackBuffer() override { return backBuffered_; }
-  int bltRectangle(VX_ddSurface* source, const VX_Rect& sourceRect, const VX_Rect& destRect,
-                   std::uint32_t flags) override;
+  [[nodiscard]] int bltRectangle(VX_ddSurface* source, const VX_Rect& sourceRect,
+                                 const VX_Rect& destRect, std::uint32_t flags) override;
   // The copy behind every blit; 0 at once when either surface has no memory. effects is
   // accepted for the callers' sake and unused.
-  virtual int bltRegular2(const VX_Rect& destRect, VX_ddSurface* source, const VX_Rect& sourceRect,
-                          std::uint32_t flags, const void* effects);
+  [[nodiscard]] virtual int bltRegular2(const VX_Rect& destRect, VX_ddSurface* source,
+                                        const VX_Rect& sourceRect, std::uint32_t flags,
+                                        const void* effects);
 
   // width x height at (sx, sy) of source to (dx, dy); keyed uses the source's colour key.
   int blt(VX_ddSurface* source, int dx, int dy, int sx, int sy, int width, int height, int keyed);
   // Stretches (sx, sy, sw, sh) onto (dx, dy, dw, dh), nearest pixel, no colour key.
-  int bltScaled(VX_ddSurface* source, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
-                int sh);
+  [[nodiscard]] int bltScaled(VX_ddSurface* source, int dx, int dy, int dw, int dh, int sx, int sy,
+                              int sw, int sh);
   // Covers (x, y, width, height) with the tile at (sx, sy), the last column and row cut.
   int bltTiled(VX_ddSurface* source, int x, int y, int width, int height, int sx, int sy,
                int tileWidth, int tileHeight, int keyed);
   // rect none fills nothing (logged as aborted).
   virtual int fillRect(const VX_Rect* rect, std::uint32_t nativeColor);
-  int fillSurface(VX_ColorTriple color);
+  [[nodiscard]] int fillSurface(VX_ColorTriple color);
   // Brightens (mode 1) or darkens (mode 2) the rectangle at level / 10 steps; 16 and 24 bits.
   void shadeRect(int x, int y, int width, int height, int level, int mode);
   // Mixes the packed 0x00BBGGRR colour into a size x size square, within the 640 x 480 frame.
@@ -105,9 +106,9 @@ class VX_ddSurface : public VX_Bltter {
   void drawText(int x, int y, int width, int height, const char* text, VX_SurfaceFont* font,
                 VX_ColorTriple color, std::uint32_t nativeColor, int hAlign, int vAlign,
                 int paletteIndex, int trimLast);
-  int flip();
+  [[nodiscard]] int flip();
   // Releases the memory and creates it again in the current display format; contents are lost.
-  int recreate();
+  [[nodiscard]] int recreate();
   int isLost() const { return 0; }
   // Row y as one 32-bit entry per pixel: the native value in the low bytes.
   void readRow(int y, std::uint32_t* out) const;
@@ -214,10 +215,11 @@ class VX_WinSurfaceI : public VX_ddSurface {
                                                         const char* name, platform::Window* window);
   ~VX_WinSurfaceI() override;
 
-  int bltRectangle(VX_ddSurface* source, const VX_Rect& sourceRect, const VX_Rect& destRect,
-                   std::uint32_t flags) override;
-  int bltRegular2(const VX_Rect& destRect, VX_ddSurface* source, const VX_Rect& sourceRect,
-                  std::uint32_t flags, const void* effects) override;
+  [[nodiscard]] int bltRectangle(VX_ddSurface* source, const VX_Rect& sourceRect,
+                                 const VX_Rect& destRect, std::uint32_t flags) override;
+  [[nodiscard]] int bltRegular2(const VX_Rect& destRect, VX_ddSurface* source,
+                                const VX_Rect& sourceRect, std::uint32_t flags,
+                                const void* effects) override;
   int fillRect(const VX_Rect* rect, std::uint32_t nativeColor) override;
 
   platform::Window* window() const { return window_; }

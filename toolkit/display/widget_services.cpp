@@ -50,7 +50,11 @@ class ToolkitServices : public VX_WidgetServices {
   void fillRect(VX_ddSurface* s, int left, int top, int right, int bottom,
                 std::uint32_t pixel) override {
     const VX_Rect rect{left, top, right, bottom};
-    s->fillRect(&rect, pixel);
+    // The components clip what they fill to the surface, so a refusal is a fault of the
+    // surface itself: the rectangle stays as it was, and the first is said.
+    if (const int status = s->fillRect(&rect, pixel); status != kVX_Ok)
+      VX_TellDisplayProblemOnce(fillRefusalTold_, "surface \"%s\" refuses a fill (status %d)\n",
+                                s->name(), status);
   }
   void shadeRect(VX_ddSurface* s, int x, int y, int width, int height, int level,
                  int mode) override {
@@ -106,6 +110,9 @@ class ToolkitServices : public VX_WidgetServices {
   }
 
   void logBlit(const char* line) override { VX_LogBltEngine("%s", line); }
+
+ private:
+  bool fillRefusalTold_ = false;
 };
 
 }  // namespace

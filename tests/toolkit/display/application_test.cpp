@@ -504,6 +504,27 @@ TEST_F(ApplicationTest, PresentFrameShowsTheMixingSurface) {
   EXPECT_EQ(frame[7 * 640 + 7], 0x102030u);
 }
 
+// A visible surface that refuses the frame keeps what it showed; the refusal is said once, not
+// every frame.
+TEST_F(ApplicationTest, AFrameTheVisibleSurfaceRefusesIsSaidOnce) {
+  // A device made smaller than the frame: the 640 x 480 copy does not fit its visible surface.
+  screen.reset();
+  window = VX_Window();
+  device = createDisplayDevice(app, 320, 240, window);
+  ASSERT_TRUE(device);
+  app.setDisplayDevice(device);
+  screen = std::make_unique<VX_Screen>(window);
+  screen->addLayer(1);
+  window.setScreen(screen.get());
+  const int shown = headless->presentCount();
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 3; ++i) appBody->presentFrame();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(headless->presentCount(), shown);
+  EXPECT_EQ(said.find("display: the visible surface refuses the frame"), 0u) << said;
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << "said once: " << said;
+}
+
 // The copy onto the visible surface tells the window which tiles it wrote, and the window takes
 // its word for the rest. What reaches the window's picture is the frame all the same, also when
 // the visible surface was written to directly in between.

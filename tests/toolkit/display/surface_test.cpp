@@ -444,8 +444,8 @@ TEST_P(SurfaceTest, RecreatedSurfacesTakeTheirNewKey) {
   stored->setCreationColorKey(
       {VX_MapColorToFormat(other, kGreen), VX_MapColorToFormat(other, kGreen)});
   EXPECT_EQ(stored->getColorKey(), VX_MapColorToFormat(GetParam().format, kRed));
-  keyedCopy->recreate();
-  stored->recreate();
+  ASSERT_EQ(keyedCopy->recreate(), kVX_Ok);
+  ASSERT_EQ(stored->recreate(), kVX_Ok);
   // A key made from a colour is mapped again in the new format; a stored key is taken as given.
   EXPECT_EQ(keyedCopy->getColorKey(), VX_MapColorToFormat(other, kVX_Magenta));
   EXPECT_EQ(stored->getColorKey(), VX_MapColorToFormat(other, kGreen));
@@ -490,7 +490,7 @@ TEST_P(SurfaceTest, AFlippingPrimaryShowsWhatWasDrawnIntoItsBackSurface) {
   EXPECT_EQ(primary->flip(), 0);
   EXPECT_EQ(primary->getPixelRaw(3, 4), native(kGreen));
   back->fillRect(&spot, native(kRed));  // the wrapper still reaches the back buffer
-  primary->flip();
+  EXPECT_EQ(primary->flip(), 0);
   EXPECT_EQ(primary->getPixelRaw(4, 5), native(kRed));
   back.reset();  // borrowed memory: the primary's stays valid
   EXPECT_EQ(primary->getPixelRaw(4, 5), native(kRed));

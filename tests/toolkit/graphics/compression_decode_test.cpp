@@ -1,5 +1,6 @@
-// The decoder against two others on random streams, valid and damaged: a plain
-// byte-at-a-time decoder and the block decoder it replaced, kept here as it was.
+// The decoder, and its portable path, against an oracle on random streams, valid and damaged.
+// The oracle is a byte-at-a-time decoder written from the packet format, not from either path,
+// so a fault in the blocks or the tails of the real decoder shows as a difference.
 #include "toolkit/graphics/compression.h"
 
 #include <gtest/gtest.h>
@@ -15,106 +16,42 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The packet rules one byte at a time: a literal cut off by the end of the packed bytes keeps
-// what it copied, a run without its value byte writes nothing; both fail.
-int byteByByte(const std::uint8_t* packed, std::int32_t packedLength, std::uint8_t* output,
-               std::int32_t* count) {
-  const std::int32_t capacity = *count;
-  std::int32_t produced = 0, i = 0;
-  while (i < packedLength) {
-    const std::uint8_t c = packed[i++];
-    if (c < 0x80) {
-      for (int k = 0; k <= c; ++k) {
-        if (i >= packedLength || produced >= capacity) return -1;
-        output[produced++] = packed[i++];
-      }
-    } else {
-      if (i >= packedLength) return -1;
-      const std::uint8_t v = packed[i++];
-      for (int k = 0; k < (c & 0x7F) + 2; ++k) {
-        if (produced >= capacity) return -1;
-        output[produced++] = v;
-      }
-    }
-  }
-  *count = produced;
-  return 0;
-}
-
-int previousDecompress(const std::uint8_t* packed, std::int32_t packedLength, std::uint8_t* output,
-                       std::int32_t* count) {
-  if (!count) return -1;
-  const std::int32_t capacity = *count;
-  std::int32_t produced = 0;
-  std::int32_t i = 0;
-  // Far from both ends, packets are written in whole 16-byte blocks: a block may run up to 15
-  // bytes past its packet, and the next packet's first block covers exactly those bytes. The
-  // last packets, and any that could reach the capacity, take the exact path below; bytes the
-  // blocks wrote past the final count are zeroed again at the end.
-  constexpr std::int32_t kBlock = 16, kInputMargin = 160, kOutputMargin = 129 + kBlock;
-  std::int32_t written = 0;  // the furthest byte the blocks reached
-  while (packedLength - i >= kInputMargin && capacity - produced >= kOutputMargin) {
-    const std::uint8_t c = packed[i++];
-    std::uint8_t* out = output + produced;
-    if (c < 0x80) {
-      const std::int32_t len = c + 1;
-      const std::uint8_t* in = packed + i;
-      for (std::int32_t k = 0; k < len; k += kBlock) std::memcpy(out + k, in + k, kBlock);
-      produced += len;
-      written = produced + (kBlock - 1 - (len - 1) % kBlock);
-      i += len;
-    } else {
-      const std::int32_t len = (c & 0x7F) + 2;
-      std::uint8_t block[kBlock];
-      std::memset(block, packed[i++], kBlock);
-      for (std::int32_t k = 0; k < len; k += kBlock) std::memcpy(out + k, block, kBlock);
-      produced += len;
-      written = produced + (kBlock - 1 - (len - 1) % kBlock);
-    }
-  }
-  const auto tidy = [&](std::int32_t end) {
-    if (written > end) std::memset(output + end, 0, static_cast<std::size_t>(written - end));
+// The oracle, written from the packet format alone and kept as plain as it can be: one byte
+// taken, one byte put at a time. A control byte c below 0x80 is followed by c + 1 bytes that are
+// put as they are; any other by one byte v that is put (c & 0x7F) + 2 times. Every byte put is
+// first checked against the capacity, and a packet that the packed bytes end inside fails too;
+// a failure keeps the bytes already put and leaves the count alone.
+int oracle(const std::uint8_t* packed, std::int32_t packedLength, std::uint8_t* output,
+           std::int32_t* count) {
+  std::int32_t taken = 0, put = 0;
+  const auto take = [&](std::uint8_t& byte) {
+    if (taken == packedLength) return false;
+    byte = packed[taken];
+    taken = taken + 1;
+    return true;
   };
-  // Whole packets are copied at once; a packet that would pass the capacity fills the output
-  // up to it and fails, exactly as a byte-by-byte check would.
-  while (i < packedLength) {
-    const std::uint8_t c = packed[i++];
-    if (c < 0x80) {
-      std::int32_t len = c + 1;
-      if (len > packedLength - i) {
-        const std::int32_t avail = packedLength - i;
-        const std::int32_t room = capacity - produced;
-        const std::int32_t copy = avail < room ? avail : room;
-        if (copy > 0) std::memcpy(output + produced, packed + i, static_cast<std::size_t>(copy));
-        tidy(produced + copy);
-        return -1;
+  const auto give = [&](std::uint8_t byte) {
+    if (put == *count) return false;
+    output[put] = byte;
+    put = put + 1;
+    return true;
+  };
+  std::uint8_t control = 0;
+  while (take(control)) {
+    if (control <= 0x7F) {
+      for (int n = 0; n < control + 1; n = n + 1) {
+        std::uint8_t literal = 0;
+        if (!take(literal)) return -1;
+        if (!give(literal)) return -1;
       }
-      if (len > capacity - produced) {
-        const std::int32_t room = capacity - produced;
-        if (room > 0) std::memcpy(output + produced, packed + i, static_cast<std::size_t>(room));
-        return -1;
-      }
-      std::memcpy(output + produced, packed + i, static_cast<std::size_t>(len));
-      produced += len;
-      i += len;
     } else {
-      if (i >= packedLength) {
-        tidy(produced);
-        return -1;
-      }
-      const std::uint8_t v = packed[i++];
-      const std::int32_t len = (c & 0x7F) + 2;
-      if (len > capacity - produced) {
-        const std::int32_t room = capacity - produced;
-        if (room > 0) std::memset(output + produced, v, static_cast<std::size_t>(room));
-        return -1;
-      }
-      std::memset(output + produced, v, static_cast<std::size_t>(len));
-      produced += len;
+      std::uint8_t value = 0;
+      if (!take(value)) return -1;
+      for (int n = 0; n < (control & 0x7F) + 2; n = n + 1)
+        if (!give(value)) return -1;
     }
   }
-  tidy(produced);
-  *count = produced;
+  *count = put;
   return 0;
 }
 
@@ -181,14 +118,12 @@ Outcome run(Decoder decode, const Bytes& packed, std::int32_t capacity, std::uin
   return o;
 }
 
-TEST(RleDecodeDifferential, MatchesByteByByteAndPreviousDecoderOnRandomStreams) {
+TEST(RleDecodeDifferential, MatchesTheOracleOnRandomStreams) {
   std::mt19937 rng(20261218);
   const struct {
     const char* name;
     Decoder decode;
-  } decoders[] = {{"decompress", currentDecompress},
-                  {"narrow", VX_RLEDecodeNarrow},
-                  {"previous", previousDecompress}};
+  } decoders[] = {{"decompress", currentDecompress}, {"narrow", VX_RLEDecodeNarrow}};
   int failures = 0;
   for (int trial = 0; trial < 6000 && failures < 5; ++trial) {
     const Bytes raw = randomPicture(rng, rng() % (trial % 10 == 0 ? 20000 : 2500));
@@ -206,7 +141,7 @@ TEST(RleDecodeDifferential, MatchesByteByByteAndPreviousDecoderOnRandomStreams) 
     }
     if (capacity < 0) capacity = 0;
     const auto fill = static_cast<std::uint8_t>(rng());
-    const Outcome want = run(byteByByte, packed, capacity, fill);
+    const Outcome want = run(oracle, packed, capacity, fill);
     for (const auto& d : decoders) {
       const Outcome got = run(d.decode, packed, capacity, fill);
       const bool same =
@@ -230,7 +165,7 @@ TEST(RleDecodeDifferential, LongPacketsAwayFromTheEnds) {
   const Bytes packed = pack(raw);
   for (const std::int32_t capacity :
        {static_cast<std::int32_t>(raw.size()), static_cast<std::int32_t>(raw.size() / 2)}) {
-    const Outcome want = run(byteByByte, packed, capacity, 0xA5);
+    const Outcome want = run(oracle, packed, capacity, 0xA5);
     for (Decoder d : {Decoder{currentDecompress}, Decoder{VX_RLEDecodeNarrow}}) {
       const Outcome got = run(d, packed, capacity, 0xA5);
       EXPECT_EQ(got.result, want.result);

@@ -381,26 +381,55 @@ TEST(ImageArchive, HostilePixelFieldsOfAPackedEightBitPicture) {
   }
 }
 
+// A picture read from damaged bytes is none, or one whose pixel memory holds every row its
+// header claims: |height| rows of a stride that covers a row of pixels, within the reader's
+// bound, so whoever draws it by its header stays inside it. (A reader that wrote past the memory
+// or read past the bytes shows under the address sanitizer.)
+void expectWithinItsMemory(VX_ImageI* image) {
+  const auto* still = dynamic_cast<VX_StaticImageI*>(image);
+  if (!still || !still->dib() || !still->dib()->hasBitmap()) return;
+  const DIB_Section& dib = *still->dib();
+  ASSERT_GT(dib.getWidth(), 0);
+  ASSERT_GT(dib.getHeight(), 0);
+  ASSERT_GE(static_cast<std::int64_t>(dib.stride()) * 8,
+            static_cast<std::int64_t>(dib.getWidth()) * dib.getBitsPerPixel());
+  ASSERT_EQ(dib.imageBytes(), static_cast<std::size_t>(dib.stride()) * dib.getHeight());
+  ASSERT_LE(dib.imageBytes(), static_cast<std::size_t>(DIB_Section::kMaxPixelBytes));
+}
+
 TEST(ImageArchive, DamagedDibFieldsStayInsideThePixelMemory) {
-  // Overwrite each 4-byte field of a small archive in turn with hostile values.
   VX_ImageDir dir(1);
   dir.setImageAt(0, staticImage(6, 3, 24, 1, findCompression(1)));
   const Bytes good = writeDir(dir);
+  {
+    // The undamaged archive reads back whole, pixel for pixel: the cases below start from it.
+    VX_MemoryStream in(good);
+    VX_ImageDir back(in);
+    const auto* read = dynamic_cast<VX_StaticImageI*>(back.imageAt(0));
+    ASSERT_TRUE(read && read->dib() && read->dib()->hasBitmap());
+    const DIB_Section* want = patternDib(6, 3, 24, 1);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 6; ++x)
+        EXPECT_EQ(read->dib()->colourAt(x, y), want->colourAt(x, y)) << x << ", " << y;
+    delete want;
+  }
+  // Each 4-byte field of the archive in turn overwritten with hostile values.
   for (std::size_t at = 0; at + 4 <= good.size(); at += 4) {
     for (std::uint32_t v : {0u, 1u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x10000u}) {
+      SCOPED_TRACE(testing::Message() << "field at " << at << " = " << v);
       Bytes b = good;
       putU32(b, at, v);
       VX_MemoryStream in(b);
       VX_ImageDir back(in);
-      VX_ImageI* image = back.imageAt(0);
-      if (image) (void)image->getBitsPerPixel();
+      expectWithinItsMemory(back.imageAt(0));
     }
   }
   // Cut short at every length.
   for (std::size_t n = 0; n < good.size(); ++n) {
+    SCOPED_TRACE(testing::Message() << "cut to " << n << " bytes");
     VX_MemoryStream in(good.data(), n);
     VX_ImageDir back(in);
-    back.imageAt(0);
+    expectWithinItsMemory(back.imageAt(0));
   }
 }
 
