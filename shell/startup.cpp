@@ -290,7 +290,7 @@ int runGame(platform::Platform& system, const CRunHooks* hooks, const CRunChoice
   switch (o.settings.lock()) {
     case platform::KeyLock::Taken: break;
     case platform::KeyLock::HeldElsewhere:
-      system.messageBox("Mealgrid", "Mealgrid is already running.");
+      system.messageBox("Mealgrid", gettext("Mealgrid is already running."));
       return finish(kAlreadyRunningStatus);
     case platform::KeyLock::Unavailable:
       std::fprintf(stderr,

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/language.h"
+
 namespace {
 
 using Kind = store::Outcome::Kind;
@@ -87,6 +89,16 @@ TEST_F(SettingsNotices, WhatLostNothingIsNotSaidToThePlayer) {
   EXPECT_TRUE(said.empty()) << said.front();
   EXPECT_EQ(logged, "mealgrid: the stored value \"Game Mode\" holds no mode; Classic is offered\n")
       << "logged once per run";
+}
+
+TEST_F(SettingsNotices, ThePlayerIsToldInTheGamesLanguage) {
+  useLanguage("de");
+  notices.report({Value::SavedGame, Kind::WriteFailed, "/c/Data.value", "no space left"});
+  useLanguage(kEnglish);
+  EXPECT_EQ(said,
+            std::vector<std::string>{"Mealgrid konnte das laufende Spiel nicht speichern\n(/c/"
+                                     "Data.value: no space left).\nDas zuvor Gespeicherte "
+                                     "bleibt erhalten."});
 }
 
 }  // namespace
