@@ -11,6 +11,8 @@
 #include "game/board_host.h"
 #include "game/game_board.h"
 #include "game/saved_game.h"
+#include "platform/file_settings.h"
+#include "store/settings.h"
 
 namespace {
 
@@ -31,6 +33,12 @@ class BenchHost : public CBoardHost {
   void setLabelText(CBoardLabel, const char*) override {}
   void showMascotFrame(int) override {}
   std::int64_t timeSeconds() const override { return 1700000000; }
+  store::CSettings& settings() override { return stored; }
+  void reportStored(const store::Outcome&) override {}
+
+  // Under $XDG_CONFIG_HOME, looked up on every call.
+  platform::FileSettingsStore files;
+  store::CSettings stored{files};
 };
 
 // Draws nothing; it only keeps the calls from being optimised away.

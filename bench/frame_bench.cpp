@@ -83,7 +83,7 @@ void heavyBoard(CGameBoard& board) {
 
 void BM_HeaviestFrame(benchmark::State& state) {
   playtest::PlayWorld world;
-  CGameScreen screen;
+  CGameScreen screen(*world.settings);
   world.window.setScreen(&screen);
   OptionsLike dialog;
   world.shell.dialogs[1] = &dialog;
@@ -111,7 +111,7 @@ BENCHMARK(BM_HeaviestFrame)->Unit(benchmark::kMicrosecond);
 // The darkening behind a dialog on its own, the largest single step of the frame above.
 void BM_DarkenFrame(benchmark::State& state) {
   playtest::PlayWorld world;
-  CGameScreen screen;
+  CGameScreen screen(*world.settings);
   world.window.setScreen(&screen);
   VX_ddSurface* surface = world.surface();
   const auto start = std::chrono::steady_clock::now();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/saved_game.h"
+#include "platform/file_settings.h"
 #include "store/settings.h"
 
 namespace {
@@ -45,9 +46,11 @@ CSavedGame aGame() {
 void BM_SaveTheGame(benchmark::State& state) {
   benchFolder();
   const CSavedGame game = aGame();
+  platform::FileSettingsStore files;
+  store::CSettings settings(files);
   for (auto _ : state) {
     const auto bytes = encodeSavedGame(game);
-    if (!store::setValue("Data", bytes.data(), bytes.size()))
+    if (!settings.writeBytes(store::Value::SavedGame, bytes).written())
       state.SkipWithError("the save failed");
   }
 }

@@ -74,8 +74,11 @@ void TenMinuteGame(benchmark::State& state) {
     COptions options;
     options.showHelp = 0;
     options.fullScreen = 0;
-    if (!writeOptions(options)) state.SkipWithError("the settings could not be written");
-    if (!writePlayerName("Bench")) state.SkipWithError("the settings could not be written");
+    store::CSettings settings(headless->settings());
+    if (!settings.writeOptions(options).written())
+      state.SkipWithError("the settings could not be written");
+    if (!settings.writePlayerName(CPlayerName("Bench")).written())
+      state.SkipWithError("the settings could not be written");
     platform::setCurrent(nullptr);
 
     std::mt19937 random(7);

@@ -268,7 +268,9 @@ int main(int argc, char** argv) {
     COptions options;
     options.showHelp = 0;
     options.fullScreen = 0;
-    const bool written = writeOptions(options) && writePlayerName("Soak");
+    store::CSettings stored(headless->settings());
+    const bool written = stored.writeOptions(options).written() &&
+                         stored.writePlayerName(CPlayerName("Soak")).written();
     platform::setCurrent(nullptr);
     if (!written) {
       std::fprintf(stderr, "soak: cannot write the settings under %s\n", settings);

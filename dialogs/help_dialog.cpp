@@ -28,7 +28,8 @@ CHelpDialog::~CHelpDialog() {
 
 void CHelpDialog::show(VX_LayerI* layer) {
   CDialogBox::show(layer);
-  dontShowBox_->setChecked(helpDontShowInitially());
+  CShellHost* host = shellHost();
+  dontShowBox_->setChecked(host && helpDontShowInitially(*host));
   drawLayer_ = layer;
   animation_.restart();
 }

@@ -19,16 +19,18 @@ void CHelpAnimation::advance(float elapsedMilliseconds) {
   }
 }
 
-bool helpDontShowInitially() {
+bool helpDontShowInitially(CShellHost& host) {
   COptions options;
-  if (!readOptions(options)) return false;
+  const store::Outcome read = host.settings().readOptions(options);
+  host.reportStored(read);
+  if (!read.found()) return false;
   return options.showHelp == 0;
 }
 
 void acceptHelp(CShellHost& host, bool dontShow) {
-  COptions options = storedOptionsOrDefaults();
+  COptions options = storedOptionsOrDefaults(host);
   options.showHelp = dontShow ? 0 : 1;
-  if (!writeOptions(options)) reportWriteFailure("Options");
+  host.reportStored(host.settings().writeOptions(options));
   // The game runs with what was just stored.
   host.options().showHelp = options.showHelp;
   host.showScreen(-1);

@@ -14,6 +14,6 @@ struct CHelpAnimation {
 };
 
 // The "don't show" box starts ticked when the stored options say not to show the page.
-bool helpDontShowInitially();
+bool helpDontShowInitially(CShellHost& host);
 // OK: stores show-help as the box says, back to play, and goes on with a new game when none runs.
 void acceptHelp(CShellHost& host, bool dontShow);

@@ -2,25 +2,19 @@
 
 #include "dialogs/main_menu_sequence.h"
 #include "dialogs/shell_host.h"
-#include "store/settings.h"
-#include "toolkit/core/utf8.h"
 
 namespace {
 constexpr int kOptions = 1;
 }  // namespace
 
-std::string storedPlayerName() {
-  // Zero-filled and larger than the stored 64 bytes, so the name always ends.
-  char buffer[256] = {};
-  readPlayerName(buffer);
-  return buffer;
+CPlayerName storedPlayerName(CShellHost& host) {
+  CPlayerName name;
+  host.reportStored(host.settings().readPlayerName(name));
+  return name;
 }
 
-void acceptPlayerName(CShellHost& host, const std::string& text) {
-  const int size = static_cast<int>(text.size());
-  const std::string name =
-      text.substr(0, static_cast<std::size_t>(VX_Utf8Fit(text.data(), size, kLongestNameBytes)));
-  if (!name.empty() && !writePlayerName(name.c_str())) reportWriteFailure("Player Name");
+void acceptPlayerName(CShellHost& host, const CPlayerName& name) {
+  if (!name.empty()) host.reportStored(host.settings().writePlayerName(name));
   if (host.previousScreen() == kOptions) {
     host.showScreen(kOptions);
   } else {

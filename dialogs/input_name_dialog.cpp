@@ -29,16 +29,17 @@ CInputNameDialog::~CInputNameDialog() {
   if (theNameEntry == this) theNameEntry = nullptr;
 }
 
-std::string CInputNameDialog::fieldText() const {
+CPlayerName CInputNameDialog::fieldName() const {
   char buffer[256] = {};
   editBox_->getText(buffer, sizeof buffer);
-  return buffer;
+  return CPlayerName(buffer);
 }
 
 void CInputNameDialog::show(VX_LayerI* layer) {
   CDialogBox::show(layer);
-  const std::string name = storedPlayerName();
-  editBox_->setText(name.c_str());
+  CShellHost* host = shellHost();
+  const CPlayerName name = host ? storedPlayerName(*host) : CPlayerName();
+  editBox_->setText(name.text().c_str());
   okButton_->setEnabled(nameAcceptable(name));
 }
 
@@ -50,7 +51,7 @@ void CInputNameDialog::update(float elapsedMilliseconds) {
 }
 
 void CInputNameDialog::refreshOk(unsigned, long) {
-  if (theNameEntry) theNameEntry->okButton_->setEnabled(nameAcceptable(theNameEntry->fieldText()));
+  if (theNameEntry) theNameEntry->okButton_->setEnabled(nameAcceptable(theNameEntry->fieldName()));
 }
 
 void CInputNameDialog::onKeyDown(unsigned code, long data) {
@@ -65,5 +66,5 @@ void CInputNameDialog::onKeyDown(unsigned code, long data) {
 
 void CInputNameDialog::accept() {
   CShellHost* host = shellHost();
-  if (host && theNameEntry) acceptPlayerName(*host, theNameEntry->fieldText());
+  if (host && theNameEntry) acceptPlayerName(*host, theNameEntry->fieldName());
 }

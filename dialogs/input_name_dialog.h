@@ -2,8 +2,7 @@
 // stored and from the options.
 #pragma once
 
-#include <string>
-
+#include "store/settings.h"
 #include "ui/dialog_box.h"
 
 class VX_Component;
@@ -22,7 +21,7 @@ class CInputNameDialog : public CDialogBox {
   static void refreshOk(unsigned code, long data);
   static void onKeyDown(unsigned code, long data);
   static void accept();
-  std::string fieldText() const;
+  CPlayerName fieldName() const;
 
   CEditBox* editBox_ = nullptr;
   CButton* okButton_ = nullptr;

@@ -31,9 +31,9 @@ void runNewGameSequence(CShellHost& host, int mode) {
     return;
   }
   if (state.firstGameOfRun) {
-    char name[256] = {};
-    readPlayerName(name);
-    if (name[0] == '\0') {
+    CPlayerName name;
+    host.reportStored(host.settings().readPlayerName(name));
+    if (name.empty()) {
       host.showScreen(kNameEntry);
       state.newGameStage = 0;
       return;
@@ -41,8 +41,9 @@ void runNewGameSequence(CShellHost& host, int mode) {
   }
   if (state.newGameStage == 0 || state.newGameStage == 2) {
     COptions stored;
-    const bool read = readOptions(stored);
-    const bool skipHelp = (read && stored.showHelp == 0) || !state.firstGameOfRun;
+    const store::Outcome read = host.settings().readOptions(stored);
+    host.reportStored(read);
+    const bool skipHelp = (read.found() && stored.showHelp == 0) || !state.firstGameOfRun;
     if (!skipHelp) {
       state.newGameStage = 1;
       host.showScreen(kHelp);
@@ -55,7 +56,7 @@ void runNewGameSequence(CShellHost& host, int mode) {
 }
 
 void modeChosen(CShellHost& host, int mode) {
-  if (!writeLastMode(mode)) reportWriteFailure("Game Mode");
+  host.reportStored(host.settings().writeLastMode(mode));
   runNewGameSequence(host, mode);
 }
 

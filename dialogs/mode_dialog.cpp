@@ -43,6 +43,8 @@ CModeDialog::~CModeDialog() {
 }
 
 void CModeDialog::show(VX_LayerI* layer) {
-  setDefaultButton(modeButton(readLastMode()));
+  std::int32_t mode = 0;
+  if (CShellHost* host = shellHost()) host->reportStored(host->settings().readLastMode(mode));
+  setDefaultButton(modeButton(mode));
   CDialogBox::show(layer);
 }

@@ -39,7 +39,8 @@ COptionsDialog::COptionsDialog() : CDialogBox(120, 45, 400, 390) {
   labels_.push_back(makeDialogPicture(*this, 38, 64, 76));
   labels_.push_back(makeDialogPicture(*this, 74, 104, 77));
   labels_.push_back(makeDialogPicture(*this, 75, 145, 78));
-  if (CShellHost* host = shellHost()) readOptions(host->options());
+  if (CShellHost* host = shellHost())
+    host->reportStored(host->settings().readOptions(host->options()));
 }
 
 COptionsDialog::~COptionsDialog() {
@@ -68,7 +69,7 @@ void COptionsDialog::show(VX_LayerI* layer) {
   CShellHost* host = shellHost();
   if (!host || host->previousScreen() != kMainMenu) return;
   COptions& options = host->options();
-  options = storedOptionsOrDefaults();
+  options = storedOptionsOrDefaults(*host);
   const COptionsView view = optionsViewFor(options, range());
   placeKnob(musicBar_, view.musicSlider);
   placeKnob(soundBar_, view.soundSlider);

@@ -25,9 +25,11 @@ int percentToSlider(int percent, int range) {
       std::clamp<std::int64_t>(std::int64_t{range} * percent / 100, INT32_MIN, INT32_MAX));
 }
 
-COptions storedOptionsOrDefaults() {
+COptions storedOptionsOrDefaults(CShellHost& host) {
   COptions options;
-  if (!readOptions(options)) options = COptions{};
+  const store::Outcome read = host.settings().readOptions(options);
+  host.reportStored(read);
+  if (!read.found()) options = COptions{};
   return options;
 }
 
@@ -67,7 +69,7 @@ void acceptOptions(CShellHost& host, const COptionsView& edits, int range) {
   // stays until the player changes the option itself.
   const bool modeChanged = (options.fullScreen != 0) != edits.fullScreen;
   options.fullScreen = edits.fullScreen ? 1 : 0;
-  if (!writeOptions(options)) reportWriteFailure("Options");
+  host.reportStored(host.settings().writeOptions(options));
   if (modeChanged) host.applyFullScreen(edits.fullScreen);
   host.showScreen(kMainMenu);
   host.applyMusicVolume(options.musicVolume);
@@ -75,15 +77,15 @@ void acceptOptions(CShellHost& host, const COptionsView& edits, int range) {
 
 void switchFullScreen(CShellHost& host, bool on) {
   COptions stored = host.options();
-  readOptions(stored);
+  host.reportStored(host.settings().readOptions(stored));
   stored.fullScreen = on ? 1 : 0;
   host.options().fullScreen = stored.fullScreen;
-  if (!writeOptions(stored)) reportWriteFailure("Options");
+  host.reportStored(host.settings().writeOptions(stored));
   host.applyFullScreen(on);
 }
 
 void cancelOptions(CShellHost& host) {
   // With nothing stored the edits still go: the defaults stand for the stored options.
-  host.options() = storedOptionsOrDefaults();
+  host.options() = storedOptionsOrDefaults(host);
   host.showScreen(kMainMenu);
 }

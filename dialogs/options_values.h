@@ -13,7 +13,7 @@ int sliderToPercent(int value, int range);
 int percentToSlider(int percent, int range);
 
 // The stored options, or the defaults (50, 50, show help, full screen) when they cannot be read.
-COptions storedOptionsOrDefaults();
+COptions storedOptionsOrDefaults(CShellHost& host);
 
 // The values the dialog shows when it is opened from the main menu.
 struct COptionsView {

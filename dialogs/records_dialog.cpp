@@ -94,7 +94,9 @@ void CRecordsDialog::show(VX_LayerI* layer) {
     const std::uint32_t grey = kListGrey;
     board->setColor(VXR_BACKGROUND, &grey);
   }
-  const std::vector<CRecordRowText> rows = showStoredRecords();
+  CShellHost* host = shellHost();
+  const std::vector<CRecordRowText> rows =
+      host ? showStoredRecords(*host) : std::vector<CRecordRowText>{};
   for (std::size_t i = 0; i < rows.size() && i < rows_.size(); ++i) {
     rows_[i]->setRow(rows[i].rank, rows[i].score, rows[i].name.c_str(), rows[i].colourSet, layer);
   }

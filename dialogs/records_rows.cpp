@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dialogs/shell_host.h"
 #include "store/settings.h"
 
 std::vector<CRecordRowText> recordRowsFor(const CRecordTable& table) {
@@ -14,7 +15,7 @@ std::vector<CRecordRowText> recordRowsFor(const CRecordTable& table) {
     row.rank = i + 1;
     row.score = entry.score;
     // The stored name may lack its terminator: at most 63 characters are shown.
-    row.name.assign(entry.name, strnlen(entry.name, sizeof entry.name - 1));
+    row.name = entry.name().text();
     row.colourSet = i == table.highlight ? 2 : i % 2;
     char text[16];
     std::snprintf(text, sizeof text, "%d.", row.rank);
@@ -26,11 +27,11 @@ std::vector<CRecordRowText> recordRowsFor(const CRecordTable& table) {
   return rows;
 }
 
-std::vector<CRecordRowText> showStoredRecords() {
+std::vector<CRecordRowText> showStoredRecords(CShellHost& host) {
   CRecordTable table;
-  table.loadRecords();
+  host.reportStored(host.settings().loadRecords(table));
   std::vector<CRecordRowText> rows = recordRowsFor(table);
   table.highlight = -1;
-  if (!table.saveRecords()) reportWriteFailure("Records Info");
+  host.reportStored(host.settings().saveRecords(table));
   return rows;
 }

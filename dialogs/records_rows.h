@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class CShellHost;
 struct CRecordTable;
 
 inline constexpr int kRecordRows = 12;
@@ -28,4 +29,4 @@ std::vector<CRecordRowText> recordRowsFor(const CRecordTable& table);
 
 // The records show: loads the stored table, returns its rows, then clears the highlight and
 // saves the table, so the highlight is shown by this show only.
-std::vector<CRecordRowText> showStoredRecords();
+std::vector<CRecordRowText> showStoredRecords(CShellHost& host);

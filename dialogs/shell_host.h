@@ -1,12 +1,16 @@
 // What the dialogs need from the program around them beyond the screen switch and the effects
-// of CShellLink: the game in the play screen, the display mode, the web pages and the music
-// volume. The shell implements it over its process-wide objects; tests give a recording fake.
-// Keeping this narrow lets the dialogs' logic run with no window, no sound and no play screen.
+// of CShellLink: the game in the play screen, the display mode, the web pages, the music
+// volume and the stored values. The shell implements it over its process-wide objects; tests give a
+// recording fake. Keeping this narrow lets the dialogs' logic run with no window, no sound and no
+// play screen.
 #pragma once
 
 #include "ui/shell_link.h"
 
 struct COptions;
+namespace store {
+class CSettings;
+}  // namespace store
 
 class CShellHost : public CShellLink {
  public:
@@ -32,6 +36,8 @@ class CShellHost : public CShellLink {
   virtual COptions& options() = 0;
   // Applies a music volume in percent at once; nothing without a music player.
   virtual void applyMusicVolume(int percent) = 0;
+  // The stored values; what a read or write of them came to goes to reportStored.
+  virtual store::CSettings& settings() = 0;
 };
 
 // The process-wide host the dialogs' plain-function callbacks use; none until the shell sets it.

@@ -2,7 +2,6 @@
 // bytes as the records table the way loading does.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/value_file.h"
 #include "store/settings.h"
@@ -17,9 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (table.count < 0 || table.count > 12) __builtin_trap();
     if (table.highlight < -1 || table.highlight >= table.count) __builtin_trap();
     for (const CRecordEntry& entry : table.entries)
-      if (strnlen(entry.name, sizeof entry.name) >= sizeof entry.name) __builtin_trap();
+      if (entry.nameField.back() != 0 || entry.name().text().size() > CPlayerName::kMaxBytes)
+        __builtin_trap();
     table.addRecord(length > 4 ? static_cast<std::int32_t>(bytes[0] * 40) : 0,
-                    reinterpret_cast<const char*>(table.entries[0].name));
+                    table.entries[0].name());
   }
   return 0;
 }

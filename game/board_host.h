@@ -6,6 +6,11 @@
 #include <cstdint>
 #include <ctime>
 
+namespace store {
+class CSettings;
+struct Outcome;
+}  // namespace store
+
 // The two labels of the left panel that belong to the board.
 enum class CBoardLabel : int { Level = 0, Moves = 1 };
 
@@ -28,6 +33,10 @@ class CBoardHost {
   virtual void showMascotFrame(int frame) = 0;
   // Seeds the game's random generator at level set-up and when a saved game is loaded.
   virtual std::int64_t timeSeconds() const { return static_cast<std::int64_t>(std::time(nullptr)); }
+  // The stored values the game is kept in, and what a read or write of them came to (the
+  // program decides whether the player is told).
+  virtual store::CSettings& settings() = 0;
+  virtual void reportStored(const store::Outcome& outcome) = 0;
 };
 
 // Drawing onto the play screen's top layer. Images are bitmap-table indices; an index without

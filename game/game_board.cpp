@@ -480,18 +480,19 @@ bool CGameBoard::boardAtRest() const {
 }
 
 void CGameBoard::keepProgress() {
-  if (!saveGame()) reportWriteFailure("Data");
+  (void)saveGame();  // saveGame reports a failure to the host
 }
 
 void CGameBoard::endGame(int dialog) {
+  store::CSettings& stored = host_.settings();
   CRecordTable table;
-  table.loadRecords();
-  char name[256] = {};
-  readPlayerName(name);
+  host_.reportStored(stored.loadRecords(table));
+  CPlayerName name;
+  host_.reportStored(stored.readPlayerName(name));
   newRecord = table.addRecord(score, name) ? 1 : 0;
-  if (!table.saveRecords()) reportWriteFailure("Records Info");
+  host_.reportStored(stored.saveRecords(table));
   host_.showScreen(dialog);
-  if (!clearSavedGame()) reportWriteFailure("Data");
+  (void)clearSavedGame();  // clearSavedGame reports a failure to the host
   state = kEnded;
 }
 

@@ -2,6 +2,7 @@
 // that record as the stored "Data" value.
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "game/board_host.h"
 #include "game/game_board.h"
@@ -9,12 +10,6 @@
 #include "store/settings.h"
 
 using namespace board_detail;
-
-namespace {
-
-constexpr const char* kSavedGameValue = "Data";
-
-}  // namespace
 
 CSavedGame CGameBoard::toSavedGame() const {
   CSavedGame saved;
@@ -34,17 +29,19 @@ CSavedGame CGameBoard::toSavedGame() const {
 bool CGameBoard::saveGame() const {
   if (!ready || state == kGameOverFlyOff || state == kEnded || score == 0) return true;
   const auto bytes = encodeSavedGame(toSavedGame());
-  if (!store::setValue(kSavedGameValue, bytes.data(), bytes.size())) return false;
+  const store::Outcome written = host_.settings().writeBytes(store::Value::SavedGame, bytes);
+  host_.reportStored(written);
+  if (!written.written()) return false;
   sinceSaveMs = 0;
   return true;
 }
 
 void CGameBoard::loadGame() {
-  std::uint8_t buffer[kSavedGameSize] = {};
-  std::size_t size = 0;
+  std::vector<std::uint8_t> bytes;
+  const store::Outcome read = host_.settings().readBytes(store::Value::SavedGame, bytes);
+  host_.reportStored(read);
   std::optional<CSavedGame> saved;
-  if (store::queryValue(kSavedGameValue, buffer, sizeof buffer, &size))
-    saved = decodeSavedGame(buffer, size);
+  if (read.found()) saved = decodeSavedGame(bytes.data(), bytes.size());
   if (!saved) {
     newGame(kClassic);
     return;
@@ -91,11 +88,15 @@ void CGameBoard::restoreGame(const CSavedGame& saved) {
 }
 
 bool CGameBoard::hasSavedGame() const {
-  const auto bytes = store::peekValue(kSavedGameValue);
-  return bytes && decodeSavedGame(bytes->data(), bytes->size()).has_value();
+  std::vector<std::uint8_t> bytes;
+  const store::Outcome read = host_.settings().readBytes(store::Value::SavedGame, bytes, true);
+  host_.reportStored(read);
+  return read.found() && decodeSavedGame(bytes.data(), bytes.size()).has_value();
 }
 
 bool CGameBoard::clearSavedGame() const {
   const std::uint8_t cleared[kClearedSavedGameSize] = {};
-  return store::setValue(kSavedGameValue, cleared, sizeof cleared);
+  const store::Outcome written = host_.settings().writeBytes(store::Value::SavedGame, cleared);
+  host_.reportStored(written);
+  return written.written();
 }

@@ -47,7 +47,8 @@ constexpr long kRepeatBit = 1L << 30;
 
 CGameScreen* gameScreen() { return theGameScreen; }
 
-CGameScreen::CGameScreen() : VX_Screen(gameWindow()) {
+CGameScreen::CGameScreen(store::CSettings& settings)
+    : VX_Screen(gameWindow()), settings_(settings) {
   panel_.reset(VX_Create<VX_BBoard>(VX_TYPE_BBOARD, nullptr, VXR_X, 0, VXR_Y, 0, VXR_WIDTH, 170,
                                     VXR_HEIGHT, 480, VXR_TILED, 1, VXR_BITMAP,
                                     gameBitmap(kPanelTile)));
@@ -205,18 +206,20 @@ void CGameScreen::restartGame() { board_->restartGame(); }
 void CGameScreen::loadGame() { board_->loadGame(); }
 bool CGameScreen::hasSavedGame() const { return board_->hasSavedGame(); }
 void CGameScreen::clearSavedGame() const {
-  if (!board_->clearSavedGame()) reportWriteFailure("Data");
+  (void)board_->clearSavedGame();  // the board reports a failure
 }
 bool CGameScreen::isGameInProgress() const { return board_->isGameInProgress(); }
 bool CGameScreen::beginGameOverFlyOff() { return board_->beginGameOverFlyOff(); }
 
 void CGameScreen::saveIfInProgress() {
-  if (board_->isGameInProgress() && !board_->saveGame()) reportWriteFailure("Data");
+  if (board_->isGameInProgress()) (void)board_->saveGame();  // the board reports a failure
 }
 
 void CGameScreen::playEffect(int effect) { shellLink().playEffect(effect); }
 
 void CGameScreen::showScreen(int index) { shellLink().showScreen(index); }
+
+void CGameScreen::reportStored(const store::Outcome& outcome) { shellLink().reportStored(outcome); }
 
 bool CGameScreen::isDialogShown() const { return shellLink().currentDialog() != nullptr; }
 

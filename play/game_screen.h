@@ -20,8 +20,9 @@ class VX_LayerI;
 
 class CGameScreen : public VX_Screen, private CBoardHost {
  public:
-  // Made once the game resources are in place; the screen belongs to their window.
-  CGameScreen();
+  // Made once the game resources are in place; the screen belongs to their window. The board's
+  // game is kept in settings, which must outlive the screen.
+  explicit CGameScreen(store::CSettings& settings);
   ~CGameScreen() override;
 
   // The frame step: the panel, then the board with the frame's time. Inactive (the window
@@ -67,6 +68,8 @@ class CGameScreen : public VX_Screen, private CBoardHost {
   bool imageSize(int image, int& width, int& height) const override;
   void setLabelText(CBoardLabel label, const char* text) override;
   void showMascotFrame(int frame) override;
+  store::CSettings& settings() override { return settings_; }
+  void reportStored(const store::Outcome& outcome) override;
 
   static void gameScreenCallback(VX_Component* component, int event, int a, int b);
   static void gameScreenKeyDown(unsigned code, long data);
@@ -79,6 +82,7 @@ class CGameScreen : public VX_Screen, private CBoardHost {
 
   // Destroyed in the reverse order: the controls, the panel's other widgets and the panel, the
   // board, then the score label and the painter the board drew through.
+  store::CSettings& settings_;
   std::unique_ptr<CLayerPainter> painter_;
   std::unique_ptr<VX_Label> scoreLabel_;
   std::unique_ptr<CGameBoard> board_;

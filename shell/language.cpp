@@ -135,11 +135,10 @@ const std::string& currentLanguage() { return theLanguage; }
 std::string overlayPath(const std::string& code) { return "res/lang/" + code + ".dat"; }
 
 std::string languageHelp() {
-  std::string text =
+  std::string text = gettext(
       // TRANSLATORS: keep the option and CODE as they are, and the lines' indent.
-      gettext(
-          "  --lang CODE   play in this language for this run; without it the game speaks the\n"
-          "                language of LC_ALL, LC_MESSAGES or LANG\n");
+      "  --lang CODE   play in this language for this run; without it the game speaks the\n"
+      "                language of LC_ALL, LC_MESSAGES or LANG\n");
   // TRANSLATORS: a list of language codes follows.
   text += gettext("Languages:");
   for (const std::string& code : gameLanguages()) {

@@ -1,10 +1,13 @@
 #include "shell/navigation.h"
 
+#include <libintl.h>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "platform/platform.h"
+#include "shell/language.h"
 #include "shell/sound/music_player.h"
 #include "shell/startup.h"
 #include "ui/dialog_box.h"
@@ -150,9 +153,10 @@ void applyFullScreen(bool on) {
 namespace {
 // The player still gets to the page: the address is shown to be typed or copied.
 void sayPageNotOpened(platform::Platform& system, const std::string& address) {
-  system.messageBox(
-      "Mealgrid",
-      "This page could not be opened. Please open it in your web browser:\n\n" + address);
+  const char* format = gettext(
+      // TRANSLATORS: %s is the page's address, on a line of its own.
+      "This page could not be opened. Please open it in your web browser:\n\n%s");
+  system.messageBox("Mealgrid", formatMessage(format, address));
 }
 }  // namespace
 

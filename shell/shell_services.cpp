@@ -2,6 +2,7 @@
 
 #include "play/game_screen.h"
 #include "shell/navigation.h"
+#include "shell/settings_notices.h"
 #include "shell/sound/effects.h"
 #include "shell/sound/music_player.h"
 #include "shell/startup.h"
@@ -65,3 +66,5 @@ void CShellServices::applyMusicVolume(int percent) {
 }
 
 void CShellServices::playEffect(int effect) { ::playEffect(effect); }
+
+void CShellServices::reportStored(const store::Outcome& outcome) { notices_.report(outcome); }

@@ -4,8 +4,14 @@
 #include "dialogs/shell_host.h"
 #include "ui/shell_link.h"
 
+class CSettingsNotices;
+
 class CShellServices : public CShellHost {
  public:
+  // Both are borrowed and outlive the services.
+  CShellServices(store::CSettings& settings, CSettingsNotices& notices)
+      : settings_(settings), notices_(notices) {}
+
   CDialogBox* currentDialog() const override;
   void showScreen(int index) override;
   int previousScreen() const override;
@@ -25,4 +31,10 @@ class CShellServices : public CShellHost {
   COptions& options() override;
   void applyMusicVolume(int percent) override;
   void playEffect(int effect) override;
+  void reportStored(const store::Outcome& outcome) override;
+  store::CSettings& settings() override { return settings_; }
+
+ private:
+  store::CSettings& settings_;
+  CSettingsNotices& notices_;
 };

@@ -167,7 +167,7 @@ void makeScreens(CShellObjects& o) {
   for (int i = 0; i < 3; ++i) o.resources->fonts[i] = o.fonts[i].get();
   o.resources->mascot = o.mascotAnimation.get();
   setGameResources(o.resources.get());
-  o.gameScreen = std::make_unique<CGameScreen>();
+  o.gameScreen = std::make_unique<CGameScreen>(o.settings);
   CScreenSwitch::Services switchServices;
   switchServices.topLayer = playScreenTopLayer;
   switchServices.gameInProgress = boardGameInProgress;
@@ -231,7 +231,7 @@ void shutDown(CShellObjects& o) {
 int runSteps(platform::Platform& system, CShellObjects& o, const CRunHooks* hooks,
              const CRunChoices& choices, std::unique_ptr<CHookedLoop>& hooked) {
   makeApplication(o);
-  readOptions(o.options);  // what cannot be read keeps its default
+  o.notices.report(o.settings.readOptions(o.options));  // what cannot be read keeps its default
   setSoundOptions(&o.options);
   if (!openDisplay(system, o, choices.fullScreen.value_or(o.options.fullScreen != 0)))
     return kStartupFailureStatus;
@@ -259,21 +259,25 @@ void keepGameInProgress() {
 
 }  // namespace
 
+CShellObjects::CShellObjects(platform::Platform& system)
+    : settings(system.settings()),
+      notices([&system](const std::string& text) { system.messageBox("Mealgrid", text); }) {}
+
 CShellObjects* shellObjects() { return theShellObjects; }
 
 int runGame(platform::Platform& system, const CRunHooks* hooks, const CRunChoices& choices) {
   platform::Platform* const before = platform::current();
   platform::setCurrent(&system);
-  CShellObjects o;
+  CShellObjects o(system);
   theShellObjects = &o;
-  CShellServices services;
+  CShellServices services(o.settings, o.notices);
   setShellHost(&services);
   setShellLink(&services);
   resetNewGameState();
   std::unique_ptr<CHookedLoop> hooked;
   auto finish = [&](int status) {
     shutDown(o);
-    store::unlockProgramKey();
+    o.settings.unlock();
     hooked.reset();
     setShellHost(nullptr);
     setSoundOptions(nullptr);
@@ -282,12 +286,11 @@ int runGame(platform::Platform& system, const CRunHooks* hooks, const CRunChoice
     return status;
   };
 
-  store::startRun();
   // One game per settings folder: a second copy would write over the first one's saved game.
-  switch (store::lockProgramKey()) {
+  switch (o.settings.lock()) {
     case platform::KeyLock::Taken: break;
     case platform::KeyLock::HeldElsewhere:
-      system.messageBox("Mealgrid", "Mealgrid is already running.");
+      system.messageBox("Mealgrid", gettext("Mealgrid is already running."));
       return finish(kAlreadyRunningStatus);
     case platform::KeyLock::Unavailable:
       std::fprintf(stderr,

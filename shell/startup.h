@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "shell/settings_notices.h"
 #include "store/settings.h"
 #include "toolkit/display/application.h"
 #include "toolkit/display/display_device.h"
@@ -43,6 +44,11 @@ inline constexpr int kMissingArchiveStatus = 1;
 inline constexpr int kAlreadyRunningStatus = 0;
 
 struct CShellObjects {
+  // The stored values over the platform's settings store, and what the player was told about
+  // them in this run; first, so that everything that reads or writes them goes before them.
+  explicit CShellObjects(platform::Platform& system);
+  store::CSettings settings;
+  CSettingsNotices notices;
   VX_Application application;
   VX_DisplayDevice device;
   VX_Window window;

@@ -1,40 +1,19 @@
-// The settings and records store: the options, the records table, the player name and the
-// saved game, each a binary value of the program key Software / Quillfox Studios / Mealgrid.
-// Nothing is cached: every operation opens the key path, reads or writes one value, closes it.
-// The store used is platform::current()->settings() while a platform is set; without one, a
-// process-wide file store at the same place ($XDG_CONFIG_HOME, looked up on every call), so the
-// puzzle core can be tested without creating a platform.
+// The settings and records store: the options, the records table, the player name, the last
+// mode chosen and the saved game, each a binary value of the program key Software / Quillfox
+// Studios / Mealgrid. Nothing is cached: every operation opens the key path, reads or writes one
+// value, closes it. The store reports what it found; it shows and prints nothing, and whether
+// the player is told is its caller's decision.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
-
-namespace store {
-
-// Reads a value of the program key, creating missing keys of the path on the way.
-// Query semantics: fails when the value is missing, unreadable, or longer than capacity;
-// on success *size holds the stored length (at most capacity).
-bool queryValue(const char* name, void* buffer, std::size_t capacity, std::size_t* size = nullptr);
-// Sets a value of the program key (creating the path); false when it could not be written.
-bool setValue(const char* name, const void* data, std::size_t size);
-// Open-only form: the value's bytes when the program key and the value exist; creates nothing.
-std::optional<std::vector<std::uint8_t>> peekValue(const char* name);
-// A value that exists but cannot be read is named to the player in a message box, once per value
-// and run, and is not written in that run; a damaged one is set aside by the settings store.
-
-// One game per settings folder: the program key's lock, held until unlockProgramKey.
-platform::KeyLock lockProgramKey();
-void unlockProgramKey();
-// A new run: what was said about unreadable values and failed writes may be said again.
-void startRun();
-
-}  // namespace store
 
 // "Options", 12 bytes: the two volumes as 32-bit little-endian numbers, then the help and full
 // screen flags and two bytes kept as read.
@@ -52,16 +31,38 @@ std::array<std::uint8_t, kOptionsBytes> encodeOptions(const COptions& record);
 // leaves the rest as it was); false, with the record untouched, when size is over 12.
 bool decodeOptions(const std::uint8_t* bytes, std::size_t size, COptions& record);
 
-// False when "Options" is missing, unreadable, longer than 12 bytes, or the program key can be
-// neither opened nor created; the record then keeps what the caller put in it. The volumes read
-// are clamped to 0..100.
-bool readOptions(COptions& record);
-// False when the value could not be written; the caller says so.
-[[nodiscard]] bool writeOptions(const COptions& record);
+// The player's name from the entry box to the stored bytes: at most 63 bytes, so that it fits a
+// 64-byte field with its terminating zero.
+class CPlayerName {
+ public:
+  static constexpr std::size_t kMaxBytes = 63;
+  // The 64 bytes of "Player Name" and of a record entry's name: the name, then zeros.
+  static constexpr std::size_t kFieldBytes = kMaxBytes + 1;
+  using Field = std::array<std::uint8_t, kFieldBytes>;
+
+  CPlayerName() = default;
+  // Text the player typed, cut to 63 bytes between two UTF-8 characters.
+  explicit CPlayerName(std::string_view text);
+  // Stored bytes as they are, up to the first zero and at most 63 of them.
+  static CPlayerName fromStored(const std::uint8_t* bytes, std::size_t size);
+
+  Field field() const;
+  const std::string& text() const { return text_; }
+  bool empty() const { return text_.empty(); }
+  friend bool operator==(const CPlayerName&, const CPlayerName&) = default;
+
+ private:
+  std::string text_;
+};
 
 struct CRecordEntry {
   std::int32_t score = 0;
-  char name[64] = {};
+  // Kept as stored, bytes after the name's end included, so that a table read and saved again
+  // is written back byte for byte.
+  CPlayerName::Field nameField{};
+
+  CPlayerName name() const { return CPlayerName::fromStored(nameField.data(), nameField.size()); }
+  void setName(const CPlayerName& name) { nameField = name.field(); }
 };
 
 // "Records Info", 824 bytes, stored whole: the count and the highlight, then twelve entries of a
@@ -71,15 +72,11 @@ struct CRecordTable {
   std::int32_t highlight = -1;
   CRecordEntry entries[12];
 
-  // Reads the stored table (count clamped to 0..12, a highlight outside the entries in use
-  // dropped, every name cut to 63 characters) and fills it up with the default entries.
-  void loadRecords();
-  // loadRecords on stored bytes already read; stored is null when there is no usable value.
+  // The stored table from its bytes (count clamped to 0..12, a highlight outside the entries in
+  // use dropped, every name cut to 63 bytes) filled up with the default entries; stored is null
+  // when there is no usable value.
   void loadRecordsFrom(const void* stored, std::size_t size);
-  // A name of 64 characters or more is cut to 63.
-  bool addRecord(std::int32_t score, const char* name);
-  // False when the value could not be written; the caller says so.
-  [[nodiscard]] bool saveRecords() const;
+  bool addRecord(std::int32_t score, const CPlayerName& name);
 };
 inline constexpr std::size_t kRecordTableBytes = 824;
 
@@ -87,19 +84,87 @@ std::array<std::uint8_t, kRecordTableBytes> encodeRecords(const CRecordTable& ta
 // The table's encoding with the first min(size, 824) stored bytes laid over it, decoded back.
 void decodeRecords(const std::uint8_t* bytes, std::size_t size, CRecordTable& table);
 
-// buffer: at least 65 bytes; receives the name or the empty name.
-void readPlayerName(char* buffer);
-// False when the value could not be written; the caller says so.
-[[nodiscard]] bool writePlayerName(const char* name);
+namespace store {
 
-// Tells the player in a message box (and on standard error) that a value could not be written
-// and why, once per value and run, so that a player whose folder went read-only is not told the
-// same thing every frame. Silent for a value left alone because it could not be read.
-void reportWriteFailure(const char* value);
+// The values of the program key.
+enum class Value : std::uint8_t {
+  Options,     // "Options"
+  Records,     // "Records Info"
+  PlayerName,  // "Player Name"
+  SavedGame,   // "Data"
+  GameMode,    // "Game Mode": the mode last chosen for a new game
+};
+// The name the value is stored under.
+const char* storedName(Value value);
 
-// "Game Mode", 4 bytes: the mode last chosen for a new game (0 Classic, 1 Timed, 2 Covered), a
-// 32-bit little-endian number. Classic when missing or unreadable; a stored value that is no
-// mode is said once and read as Classic.
-std::int32_t readLastMode();
-// False when the value could not be written; the caller says so.
-[[nodiscard]] bool writeLastMode(std::int32_t mode);
+// What one read or write of a value came to.
+struct [[nodiscard]] Outcome {
+  enum class Kind : std::uint8_t {
+    Found,
+    Missing,
+    // It exists but cannot be read (file, reason); it is left as it is for the rest of the run.
+    Unreadable,
+    // It did not hold an intact value and was moved aside as "<file>.damaged"; the default
+    // stands for it.
+    Damaged,
+    // It was read whole but holds nothing the game can use (too long, a mode that is none); the
+    // default stands for it.
+    Unusable,
+    Written,
+    // Not written (file, reason); what was stored before is kept.
+    WriteFailed,
+    // Not written because the value could not be read in this run and may be good.
+    Kept,
+  };
+  Value value = Value::Options;
+  Kind kind = Kind::Missing;
+  std::string file;
+  std::string reason;
+
+  bool found() const { return kind == Kind::Found; }
+  bool written() const { return kind == Kind::Written; }
+};
+
+// The stored values over a settings store, which it borrows. It keeps no state but the name a
+// player gave that could not be stored: that stands for the stored one for as long as the object
+// lives (one run), or the name entry would ask for it before every game and the records would
+// lose it.
+class CSettings {
+ public:
+  explicit CSettings(platform::SettingsStore& store) : store_(store) {}
+  CSettings(const CSettings&) = delete;
+  CSettings& operator=(const CSettings&) = delete;
+
+  // The record keeps what the caller put in it unless "Options" is found with at most 12 bytes;
+  // the volumes read are clamped to 0..100.
+  [[nodiscard]] Outcome readOptions(COptions& record);
+  [[nodiscard]] Outcome writeOptions(const COptions& record);
+
+  // The table is always filled: with the stored entries when usable, else the defaults.
+  [[nodiscard]] Outcome loadRecords(CRecordTable& table);
+  [[nodiscard]] Outcome saveRecords(const CRecordTable& table);
+
+  // The empty name when none is stored (or the name that could not be stored in this run).
+  [[nodiscard]] Outcome readPlayerName(CPlayerName& name);
+  [[nodiscard]] Outcome writePlayerName(const CPlayerName& name);
+
+  // A 32-bit little-endian number 0 (Classic), 1 (Timed) or 2 (Covered); Classic when missing,
+  // unreadable or holding no mode (Unusable).
+  [[nodiscard]] Outcome readLastMode(std::int32_t& mode);
+  [[nodiscard]] Outcome writeLastMode(std::int32_t mode);
+
+  // A value's bytes as stored, for those the store has no record of its own for (the saved
+  // game). Creates the missing keys of the path on the way unless peek, which creates nothing.
+  [[nodiscard]] Outcome readBytes(Value value, std::vector<std::uint8_t>& bytes, bool peek = false);
+  [[nodiscard]] Outcome writeBytes(Value value, std::span<const std::uint8_t> bytes);
+
+  // One game per settings folder: the program key's lock, held until unlock.
+  platform::KeyLock lock();
+  void unlock();
+
+ private:
+  platform::SettingsStore& store_;
+  CPlayerName unsavedName_;
+};
+
+}  // namespace store

@@ -8,6 +8,7 @@ class NoShell : public CShellLink {
   int previousScreen() const override { return -1; }
   CDialogBox* currentDialog() const override { return nullptr; }
   void playEffect(int) override {}
+  void reportStored(const store::Outcome&) override {}
 };
 
 NoShell noShell;

@@ -11,6 +11,7 @@
 
 #include "dialogs/main_menu_sequence.h"
 #include "dialogs/shell_host.h"
+#include "platform/file_settings.h"
 #include "store/settings.h"
 
 class FakeShellHost : public CShellHost {
@@ -53,6 +54,8 @@ class FakeShellHost : public CShellHost {
   COptions& options() override { return opts; }
   void applyMusicVolume(int percent) override { musicVolumes.push_back(percent); }
   void playEffect(int effect) override { effects.push_back(effect); }
+  void reportStored(const store::Outcome& outcome) override { reported.push_back(outcome); }
+  store::CSettings& settings() override { return stored; }
 
   int current = 0;
   int previous = -1;
@@ -63,6 +66,10 @@ class FakeShellHost : public CShellHost {
   std::vector<int> screens, newGames, musicVolumes, effects;
   std::vector<bool> fullScreenApplied;
   std::vector<std::string> urls;
+  std::vector<store::Outcome> reported;
+  // Under $XDG_CONFIG_HOME, looked up on every call: the test's own folder.
+  platform::FileSettingsStore files;
+  store::CSettings stored{files};
 };
 
 // Each test gets an empty settings folder and a fresh run of the new-game sequence.

@@ -19,13 +19,13 @@ void pressNewGame(FakeShellHost& host) {
 TEST_F(DialogTest, FirstRunAsksNameThenHelpThenStartsModeTwo) {
   pressNewGame(host);
   EXPECT_EQ(host.current, kName);
-  acceptPlayerName(host, "Ann");
+  acceptPlayerName(host, CPlayerName("Ann"));
   EXPECT_EQ(host.current, kHelp);
   acceptHelp(host, false);
   EXPECT_EQ(host.current, kPlay);
   EXPECT_EQ(host.newGames, std::vector<int>{2});
   EXPECT_FALSE(newGameState().firstGameOfRun);
-  EXPECT_EQ(storedPlayerName(), "Ann");
+  EXPECT_EQ(storedPlayerName(host).text(), "Ann");
 
   // Second new game of the run: the confirmation, then straight into the game.
   host.showScreen(kMenu);
@@ -50,12 +50,12 @@ class NewGameSequence : public DialogTest, public ::testing::WithParamInterface<
 TEST_P(NewGameSequence, LeadsThroughTheExpectedDialogs) {
   const SequenceCase& c = GetParam();
   if (c.storedName) {
-    EXPECT_TRUE(writePlayerName("Bo"));
+    EXPECT_TRUE(host.settings().writePlayerName(CPlayerName("Bo")).written());
   }
   if (c.showHelpStored >= 0) {
     COptions stored;
     stored.showHelp = static_cast<std::uint8_t>(c.showHelpStored);
-    EXPECT_TRUE(writeOptions(stored));
+    EXPECT_TRUE(host.settings().writeOptions(stored).written());
   }
   host.saved = c.savedGame;
   pressNewGame(host);
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(DialogTest, HelpComesOnlyBeforeTheFirstGameOfTheRun) {
-  EXPECT_TRUE(writePlayerName("Cy"));
+  EXPECT_TRUE(host.settings().writePlayerName(CPlayerName("Cy")).written());
   pressNewGame(host);
   ASSERT_EQ(host.current, kHelp);
   acceptHelp(host, false);  // help stays on for later runs
@@ -89,15 +89,15 @@ TEST_F(DialogTest, HelpComesOnlyBeforeTheFirstGameOfTheRun) {
 TEST_F(DialogTest, DontShowOnHelpStoresShowHelpOffAndKeepsVolumes) {
   COptions stored;
   stored.musicVolume = 7;
-  EXPECT_TRUE(writeOptions(stored));
-  EXPECT_TRUE(writePlayerName("Di"));
+  EXPECT_TRUE(host.settings().writeOptions(stored).written());
+  EXPECT_TRUE(host.settings().writePlayerName(CPlayerName("Di")).written());
   pressNewGame(host);
   acceptHelp(host, true);
   COptions after;
-  ASSERT_TRUE(readOptions(after));
+  ASSERT_TRUE(host.settings().readOptions(after).found());
   EXPECT_EQ(after.showHelp, 0);
   EXPECT_EQ(after.musicVolume, 7);
-  EXPECT_TRUE(helpDontShowInitially());
+  EXPECT_TRUE(helpDontShowInitially(host));
 }
 
 TEST_F(DialogTest, CancelledRestartFromMenuRestartsTheSequenceOnTheNextShow) {
@@ -121,14 +121,16 @@ TEST_F(DialogTest, APickedModeIsStoredAndNoToTheConfirmationGoesBackToTheMenu) {
     modeChosen(host, kTimed);
     // Asked again after the no: the menu's show put the sequence back to its start.
     ASSERT_EQ(host.current, kRestart);
-    EXPECT_EQ(readLastMode(), kTimed);
+    std::int32_t stored = -1;
+    (void)host.settings().readLastMode(stored);
+    EXPECT_EQ(stored, kTimed);
     restartCancelled(host);
     EXPECT_EQ(host.current, kMenu);
   }
   EXPECT_TRUE(host.saved);
   EXPECT_TRUE(host.newGames.empty());
 
-  EXPECT_TRUE(writePlayerName("Ivy"));
+  EXPECT_TRUE(host.settings().writePlayerName(CPlayerName("Ivy")).written());
   mainMenuShown(host);
   host.showScreen(kModeChoice);
   modeChosen(host, kCovered);
@@ -178,15 +180,15 @@ TEST_F(DialogTest, ContinueLoadsOnlyASavedGame) {
 }
 
 TEST_F(DialogTest, NameEntryFromOptionsReturnsThereAndEmptyStoresNothing) {
-  EXPECT_TRUE(writePlayerName("Eve"));
+  EXPECT_TRUE(host.settings().writePlayerName(CPlayerName("Eve")).written());
   host.showScreen(kOptions);
   host.showScreen(kName);
-  acceptPlayerName(host, "");
+  acceptPlayerName(host, CPlayerName(""));
   EXPECT_EQ(host.current, kOptions);
-  EXPECT_EQ(storedPlayerName(), "Eve");
+  EXPECT_EQ(storedPlayerName(host).text(), "Eve");
   host.showScreen(kName);
-  acceptPlayerName(host, std::string(80, 'x'));
-  EXPECT_EQ(storedPlayerName(), std::string(63, 'x'));
+  acceptPlayerName(host, CPlayerName(std::string(80, 'x')));
+  EXPECT_EQ(storedPlayerName(host).text(), std::string(63, 'x'));
 }
 
 TEST_F(DialogTest, RestartFromPlayStartsOverWithoutTheSequence) {

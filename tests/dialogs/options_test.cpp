@@ -50,7 +50,7 @@ TEST_F(DialogTest, CancelRestoresTheStoredOptionsButNotTheMusicVolume) {
   COptions stored;
   stored.musicVolume = 80;
   stored.fullScreen = 0;
-  EXPECT_TRUE(writeOptions(stored));
+  EXPECT_TRUE(host.settings().writeOptions(stored).written());
   host.opts = stored;
   previewMusic(host, 20, 200);
   host.opts.fullScreen = 1;
@@ -60,7 +60,7 @@ TEST_F(DialogTest, CancelRestoresTheStoredOptionsButNotTheMusicVolume) {
   EXPECT_EQ(host.musicVolumes, std::vector<int>{10});
   EXPECT_EQ(host.current, 0);
   COptions after;
-  ASSERT_TRUE(readOptions(after));
+  ASSERT_TRUE(host.settings().readOptions(after).found());
   EXPECT_EQ(after.musicVolume, 80);
 }
 
@@ -69,7 +69,7 @@ TEST_F(DialogTest, OkWritesAppliesTheModeReturnsToTheMenuThenSetsTheVolume) {
   COptionsView edits{150, 50, false, false};
   acceptOptions(host, edits, 200);
   COptions after;
-  ASSERT_TRUE(readOptions(after));
+  ASSERT_TRUE(host.settings().readOptions(after).found());
   EXPECT_EQ(after.musicVolume, 75);
   EXPECT_EQ(after.soundVolume, 25);
   EXPECT_EQ(after.showHelp, 0);
@@ -88,7 +88,7 @@ TEST_F(DialogTest, CancelWithNothingStoredDropsTheEditsForTheDefaults) {
 }
 
 TEST_F(DialogTest, ViewFallsBackToDefaultsWhenNothingIsStored) {
-  const COptionsView view = optionsViewFor(storedOptionsOrDefaults(), 200);
+  const COptionsView view = optionsViewFor(storedOptionsOrDefaults(host), 200);
   EXPECT_EQ(view.musicSlider, 100);
   EXPECT_EQ(view.soundSlider, 100);
   EXPECT_TRUE(view.showHelp);

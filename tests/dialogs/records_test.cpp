@@ -6,7 +6,7 @@
 namespace {
 
 TEST_F(DialogTest, FirstShowListsTheDefaultTableInAlternatingSets) {
-  const std::vector<CRecordRowText> rows = showStoredRecords();
+  const std::vector<CRecordRowText> rows = showStoredRecords(host);
   ASSERT_EQ(rows.size(), 12u);
   for (int i = 0; i < 12; ++i) {
     SCOPED_TRACE(i);
@@ -19,17 +19,17 @@ TEST_F(DialogTest, FirstShowListsTheDefaultTableInAlternatingSets) {
 }
 
 TEST_F(DialogTest, HighlightShowsOnceThenTheRowGoesBackToItsSet) {
-  EXPECT_TRUE(writePlayerName("Zed"));
+  EXPECT_TRUE(host.settings().writePlayerName(CPlayerName("Zed")).written());
   CRecordTable table;
-  table.loadRecords();
-  ASSERT_TRUE(table.addRecord(1050, "Zed"));
+  (void)host.settings().loadRecords(table);
+  ASSERT_TRUE(table.addRecord(1050, CPlayerName("Zed")));
   ASSERT_EQ(table.highlight, 2);
-  EXPECT_TRUE(table.saveRecords());
+  EXPECT_TRUE(host.settings().saveRecords(table).written());
 
-  std::vector<CRecordRowText> rows = showStoredRecords();
+  std::vector<CRecordRowText> rows = showStoredRecords(host);
   EXPECT_EQ(rows[2].name, "Zed");
   EXPECT_EQ(rows[2].colourSet, 2);
-  rows = showStoredRecords();
+  rows = showStoredRecords(host);
   EXPECT_EQ(rows[2].colourSet, 0);
 }
 
@@ -63,7 +63,7 @@ TEST(RecordRows, NameWithoutTerminatorShowsSixtyThreeCharacters) {
   CRecordTable table;
   table.count = 1;
   table.entries[0].score = 5;
-  std::memset(table.entries[0].name, 'n', sizeof table.entries[0].name);
+  table.entries[0].nameField.fill('n');
   const std::vector<CRecordRowText> rows = recordRowsFor(table);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].name, std::string(63, 'n'));

@@ -18,6 +18,8 @@
 
 #include "game/board_host.h"
 #include "game/game_board.h"
+#include "platform/file_settings.h"
+#include "store/settings.h"
 #include "tests/platform/config_folder.h"
 
 namespace boardtest {
@@ -52,6 +54,8 @@ class FakeHost : public CBoardHost {
   void setLabelText(CBoardLabel label, const char* text) override { labels[label] = text; }
   void showMascotFrame(int frame) override { mascotFrames.push_back(frame); }
   std::int64_t timeSeconds() const override { return time; }
+  store::CSettings& settings() override { return stored; }
+  void reportStored(const store::Outcome& outcome) override { reported.push_back(outcome); }
 
   std::vector<int> effects;
   std::vector<int> screens;
@@ -62,7 +66,25 @@ class FakeHost : public CBoardHost {
   std::map<CBoardLabel, std::string> labels;
   std::vector<int> mascotFrames;
   std::int64_t time = 1700000000;
+  // Under $XDG_CONFIG_HOME, looked up on every call: the test's own folder.
+  platform::FileSettingsStore files;
+  store::CSettings stored{files};
+  std::vector<store::Outcome> reported;
 };
+
+// The saved game's bytes as stored in the test's folder, none when not found; creates nothing.
+inline std::optional<std::vector<std::uint8_t>> storedGame() {
+  platform::FileSettingsStore files;
+  std::vector<std::uint8_t> bytes;
+  if (!store::CSettings(files).readBytes(store::Value::SavedGame, bytes, true).found())
+    return std::nullopt;
+  return bytes;
+}
+inline bool storeGame(const void* data, std::size_t size) {
+  platform::FileSettingsStore files;
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  return store::CSettings(files).writeBytes(store::Value::SavedGame, {bytes, size}).written();
+}
 
 struct DrawCall {
   enum Kind { Image, Part, Square, Label } kind;

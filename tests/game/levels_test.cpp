@@ -19,7 +19,7 @@ const Rows kRowOfThree = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aaaegceg",
                           "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
 
 std::vector<std::uint8_t> storedData() {
-  return store::peekValue("Data").value_or(std::vector<std::uint8_t>{});
+  return storedGame().value_or(std::vector<std::uint8_t>{});
 }
 
 TEST(LevelGoal, GrowsBy5000ToLevel30ThenStays) {
@@ -195,7 +195,7 @@ TEST_F(Levels, TheGameOverFlyAwayShowsTheRecordsOrTheMenu) {
       {"not beating the twelfth entry", 100, 0, false},
       {"beating it", 150, 3, true},
   };
-  EXPECT_TRUE(writePlayerName("Ann"));
+  EXPECT_TRUE(host.settings().writePlayerName(CPlayerName("Ann")).written());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     host.screens.clear();
@@ -206,10 +206,10 @@ TEST_F(Levels, TheGameOverFlyAwayShowsTheRecordsOrTheMenu) {
     EXPECT_EQ(board.newRecord, c.entered);
     EXPECT_FALSE(board.isGameInProgress());
     CRecordTable table;
-    table.loadRecords();
+    (void)host.settings().loadRecords(table);
     const bool found = std::any_of(
         std::begin(table.entries), std::end(table.entries),
-        [&](const CRecordEntry& e) { return e.score == c.score && !std::strcmp(e.name, "Ann"); });
+        [&](const CRecordEntry& e) { return e.score == c.score && e.name().text() == "Ann"; });
     EXPECT_EQ(found, c.entered);
     ASSERT_TRUE(board.beginGameOverFlyOff());
     EXPECT_EQ(board.state, kGameOverFlyOff);
@@ -226,7 +226,7 @@ TEST_F(Levels, TheGameOverFlyAwayShowsTheRecordsOrTheMenu) {
 
 TEST_F(Levels, NewGameAndRestart) {
   const std::uint8_t previous[kSavedGameSize] = {1, 2, 3};
-  store::setValue("Data", previous, sizeof previous);
+  storeGame(previous, sizeof previous);
   board.newGame(kTimed);
   EXPECT_EQ(board.state, kIntro);
   EXPECT_EQ(board.mode, kTimed);

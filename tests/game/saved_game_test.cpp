@@ -151,11 +151,11 @@ TEST_F(SavedGame, OnlyAGameWithPointsIsSaved) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::uint8_t marker[4] = {9, 9, 9, 9};
-    store::setValue("Data", marker, sizeof marker);
+    storeGame(marker, sizeof marker);
     start(kOneMove, kClassic, 0, c.score, 0);
     board.state = c.state;
     EXPECT_TRUE(board.saveGame());
-    const auto stored = store::peekValue("Data");
+    const auto stored = storedGame();
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->size(), c.saved ? kSavedGameSize : 4u);
   }
@@ -163,7 +163,7 @@ TEST_F(SavedGame, OnlyAGameWithPointsIsSaved) {
   CGameBoard fresh(freshHost, nullptr);
   fresh.score = 50;
   EXPECT_TRUE(fresh.saveGame());
-  EXPECT_EQ(store::peekValue("Data")->size(), 4u) << "no game was ever started";
+  EXPECT_EQ(storedGame()->size(), 4u) << "no game was ever started";
 }
 
 TEST_F(SavedGame, ContinuingWithoutAValidSaveStartsClassic) {
@@ -180,7 +180,7 @@ TEST_F(SavedGame, ContinuingWithoutAValidSaveStartsClassic) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ConfigFolder folder;
-    if (!c.value.empty()) store::setValue("Data", c.value.data(), c.value.size());
+    if (!c.value.empty()) storeGame(c.value.data(), c.value.size());
     FakeHost h;
     CGameBoard b(h, nullptr);
     EXPECT_FALSE(b.hasSavedGame());
@@ -198,7 +198,7 @@ TEST_F(SavedGame, ANegativeLevelIsRefusedRatherThanDividingByZero) {
   CSavedGame game = savedFromRows(kOneMove, kClassic, 0, 100, -10);
   game.level = -10;  // its goal would be 0
   const auto bytes = encodeSavedGame(game);
-  store::setValue("Data", bytes.data(), bytes.size());
+  storeGame(bytes.data(), bytes.size());
   EXPECT_FALSE(board.hasSavedGame());
   board.loadGame();
   EXPECT_EQ(board.level, 0);
@@ -221,7 +221,7 @@ TEST_F(SavedGame, ExtremeButValidValuesPlayOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto bytes = encodeSavedGame(savedFromRows(rowOfThree, c.mode, c.level, c.score, c.bar));
-    store::setValue("Data", bytes.data(), bytes.size());
+    storeGame(bytes.data(), bytes.size());
     ASSERT_TRUE(board.hasSavedGame());
     board.loadGame();
     runUntil([&] { return board.state != kPlaying; }, 16, 3000);
@@ -235,7 +235,7 @@ TEST_F(SavedGame, ClearingWritesFourZeroBytes) {
   EXPECT_TRUE(board.saveGame());
   ASSERT_TRUE(board.hasSavedGame());
   EXPECT_TRUE(board.clearSavedGame());
-  EXPECT_EQ(*store::peekValue("Data"), std::vector<std::uint8_t>(4, 0));
+  EXPECT_EQ(*storedGame(), std::vector<std::uint8_t>(4, 0));
   EXPECT_FALSE(board.hasSavedGame());
 }
 
@@ -246,7 +246,7 @@ TEST_F(SavedGame, AGameSavedWhileALevelChangedContinuesAtTheStartOfThatLevel) {
     game.state = savedState;
     game.hintCoolDown = 5000;
     const auto bytes = encodeSavedGame(game);
-    store::setValue("Data", bytes.data(), bytes.size());
+    storeGame(bytes.data(), bytes.size());
     host.effects.clear();
     board.loadGame();
     EXPECT_EQ(board.state, kIntro);
@@ -264,7 +264,7 @@ TEST_F(SavedGame, AGameSavedWhileALevelChangedContinuesAtTheStartOfThatLevel) {
 
 TEST_F(SavedGame, NoSettingsAtAllMeansNoSavedGame) {
   EXPECT_FALSE(board.hasSavedGame());
-  EXPECT_FALSE(store::peekValue("Data")) << "asking creates nothing";
+  EXPECT_FALSE(storedGame()) << "asking creates nothing";
 }
 
 }  // namespace

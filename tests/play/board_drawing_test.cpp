@@ -30,7 +30,7 @@ int cellY(int row) { return 7 + 54 * row; }
 class BoardDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
-    screen = std::make_unique<CGameScreen>();
+    screen = std::make_unique<CGameScreen>(*world.settings);
     world.window.setScreen(screen.get());
     ASSERT_NE(world.surface(), nullptr);
   }

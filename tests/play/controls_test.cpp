@@ -31,7 +31,7 @@ class ControlsTest : public ::testing::Test {
   void SetUp() override {
     calls = 0;
     pressedBoxes.clear();
-    screen = std::make_unique<CGameScreen>();
+    screen = std::make_unique<CGameScreen>(*world.settings);
     world.window.setScreen(screen.get());
     dialog = std::make_unique<CDialogBox>(kLeft, kTop, 400, 300);
     world.shell.dialogs[6] = dialog.get();

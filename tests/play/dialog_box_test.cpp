@@ -83,7 +83,7 @@ TEST(DialogFrame, PiecesArePlacedAndSizedFromTheirImages) {
 class DialogBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    screen = std::make_unique<CGameScreen>();
+    screen = std::make_unique<CGameScreen>(*world.settings);
     world.window.setScreen(screen.get());
     board().restoreGame(boardtest::savedFromRows(boardtest::overlay({{0, 0, 'd'}, {1, 2, 'd'}})));
   }

@@ -15,6 +15,7 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "play/game_screen.h"
+#include "store/settings.h"
 #include "toolkit/display/application.h"
 #include "toolkit/display/application_p.h"
 #include "toolkit/display/bitmap.h"
@@ -116,7 +117,9 @@ class FakeShell : public CShellLink {
   int previousScreen() const override { return previous; }
   CDialogBox* currentDialog() const override { return dialog; }
   void playEffect(int effect) override { effects.push_back(effect); }
+  void reportStored(const store::Outcome& outcome) override { reported.push_back(outcome); }
 
+  std::vector<store::Outcome> reported;
   std::vector<CDialogBox*> dialogs = std::vector<CDialogBox*>(13, nullptr);
   CDialogBox* dialog = nullptr;
   std::vector<int> screens;
@@ -134,6 +137,7 @@ class PlayWorld {
   explicit PlayWorld(std::function<PictureSize(int)> sizes = sizeOf) {
     headless = platform::createHeadlessPlatform();
     platform::setCurrent(headless.get());
+    settings = std::make_unique<store::CSettings>(headless->settings());
     app = createApplication();
     device = createDisplayDevice(app, 640, 480, window);
     app.setDisplayDevice(device);
@@ -244,6 +248,7 @@ class PlayWorld {
   }
 
   std::unique_ptr<platform::HeadlessPlatform> headless;
+  std::unique_ptr<store::CSettings> settings;  // over the headless platform's store
   VX_Application app;
   VX_DisplayDevice device;
   VX_Window window;

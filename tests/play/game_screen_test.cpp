@@ -42,7 +42,7 @@ class GameScreenTest : public ::testing::Test {
  public:
   void SetUp() override {
     dialogClicks = 0;
-    screen = std::make_unique<CGameScreen>();
+    screen = std::make_unique<CGameScreen>(*world.settings);
     world.window.setScreen(screen.get());
     ASSERT_NE(world.surface(), nullptr);
     board().restoreGame(savedFromRows(playable()));

@@ -7,6 +7,7 @@
 #include "dialogs/options_dialog.h"
 #include "store/settings.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/shell/stored_values.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ class CommandLine : public ShellTest, public ::testing::WithParamInterface<Comma
   COptions storedOptions() {
     COptions options;
     platform::setCurrent(headless.get());
-    EXPECT_TRUE(readOptions(options));
+    EXPECT_TRUE(storedValues::readOptions(options));
     platform::setCurrent(nullptr);
     return options;
   }
@@ -36,7 +37,7 @@ class CommandLine : public ShellTest, public ::testing::WithParamInterface<Comma
     platform::setCurrent(headless.get());
     COptions options;
     options.fullScreen = on ? 1 : 0;
-    EXPECT_TRUE(writeOptions(options));
+    EXPECT_TRUE(storedValues::writeOptions(options));
     platform::setCurrent(nullptr);
   }
   // Runs the game with the choices; at[frame] as in run().

@@ -5,6 +5,7 @@
 #include "dialogs/options_dialog.h"
 #include "store/settings.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/shell/stored_values.h"
 #include "ui/dialog_box.h"
 
 namespace {
@@ -36,10 +37,10 @@ class ControlsFlow : public ShellTest {
     ShellTest::SetUp();
     headless->setAudioAvailable(false);
     withStore([] {
-      EXPECT_TRUE(writePlayerName("Kit"));
+      EXPECT_TRUE(storedValues::writePlayerName("Kit"));
       COptions options;
       options.showHelp = 0;
-      EXPECT_TRUE(writeOptions(options));
+      EXPECT_TRUE(storedValues::writeOptions(options));
     });
   }
   // A run of the program with no saved game left by the run before, so that a new game starts
@@ -47,7 +48,7 @@ class ControlsFlow : public ShellTest {
   int play(std::map<int, std::function<void()>> script) {
     withStore([] {
       const std::uint8_t cleared[4] = {};
-      EXPECT_TRUE(store::setValue("Data", cleared, sizeof cleared));
+      EXPECT_TRUE(storedValues::setValue(store::Value::SavedGame, cleared, sizeof cleared));
     });
     return run(std::move(script));
   }
@@ -135,7 +136,7 @@ TEST_F(ControlsFlow, TheLastModeChosenIsTheDefaultInTheNextRun) {
   EXPECT_EQ(newGameByReturn().first, kClassic);
   play({{2, [&] { player.newGame(kTimed); }}});
   std::int32_t stored = -1;
-  withStore([&] { stored = readLastMode(); });
+  withStore([&] { stored = storedValues::readLastMode(); });
   EXPECT_EQ(stored, kTimed);
   EXPECT_EQ(newGameByReturn().first, kTimed);
 }
@@ -549,14 +550,14 @@ TEST_F(ControlsFlow, F11SwitchesFullScreenEverywhereAndStoresIt) {
       {4,
        [&] {
          inMenu = headless->windowFullScreen();
-         readOptions(afterMenu);  // the running program's platform holds the store
+         storedValues::readOptions(afterMenu);  // the running program's platform holds the store
          player.newGame(kClassic);
        }},
       {6, [&] { key(kFullScreen); }},
       {8,
        [&] {
          inPlay = headless->windowFullScreen();
-         readOptions(afterPlay);
+         storedValues::readOptions(afterPlay);
          player.menu();
        }},
       {10, [&] { player.options(); }},

@@ -6,6 +6,7 @@
 #include "dialogs/options_dialog.h"
 #include "store/settings.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/shell/stored_values.h"
 
 namespace {
 
@@ -19,10 +20,10 @@ class DialogFlow : public ShellTest {
   }
   void storeNameAndNoHelp(const char* name) {
     withStore([&] {
-      EXPECT_TRUE(writePlayerName(name));
+      EXPECT_TRUE(storedValues::writePlayerName(name));
       COptions options;
       options.showHelp = 0;
-      EXPECT_TRUE(writeOptions(options));
+      EXPECT_TRUE(storedValues::writeOptions(options));
     });
   }
   static CInputNameDialog& nameEntry() {
@@ -36,7 +37,7 @@ class DialogFlow : public ShellTest {
 };
 
 TEST_F(DialogFlow, NameEntryFromTheOptionsFollowsTheFieldAndReturnOnlyAcceptsANonEmptyName) {
-  withStore([] { EXPECT_TRUE(writePlayerName("Bob")); });
+  withStore([] { EXPECT_TRUE(storedValues::writePlayerName("Bob")); });
   Player player(*headless);
   bool okAtOpen = false, okWhenEmpty = true, okAfterTyping = false;
   std::string shown;
@@ -73,9 +74,9 @@ TEST_F(DialogFlow, NameEntryFromTheOptionsFollowsTheFieldAndReturnOnlyAcceptsANo
   EXPECT_EQ(afterEmptyReturn, 4);
   EXPECT_TRUE(okAfterTyping);
   EXPECT_EQ(afterReturn, 1);
-  char name[256] = {};
-  withStore([&] { readPlayerName(name); });
-  EXPECT_STREQ(name, "Zoe");
+  std::string name;
+  withStore([&] { name = storedValues::readPlayerName(); });
+  EXPECT_EQ(name, "Zoe");
 }
 
 TEST_F(DialogFlow, TheFieldRefusesANameWiderThanItself) {
@@ -131,7 +132,7 @@ TEST_F(DialogFlow, RestartFromPlayCancelKeepsTheGameConfirmStartsOverInTheSameMo
          modeAfter = board().mode;
          levelAfter = board().level;
          scoreAfter = board().score;
-         const auto stored = store::peekValue("Data");
+         const auto stored = storedValues::peek(store::Value::SavedGame);
          savedCleared = !stored || !decodeSavedGame(stored->data(), stored->size());
        }},
   });
@@ -162,7 +163,7 @@ TEST_F(DialogFlow, ExitDialogsSecondButtonGoesBackWhereItCameFrom) {
 }
 
 TEST_F(DialogFlow, HelpPageAnimatesItsTwoPicturesEvery120Ms) {
-  withStore([] { EXPECT_TRUE(writePlayerName("Jo")); });
+  withStore([] { EXPECT_TRUE(storedValues::writePlayerName("Jo")); });
   Player player(*headless);
   std::vector<int> shownFrames;
   std::vector<std::uint32_t> first, later;

@@ -7,11 +7,12 @@
 #include "dialogs/records_dialog.h"
 #include "store/settings.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/shell/stored_values.h"
 
 namespace {
 
 std::vector<std::uint8_t> storedGame() {
-  return store::peekValue("Data").value_or(std::vector<std::uint8_t>{});
+  return storedValues::peek(store::Value::SavedGame).value_or(std::vector<std::uint8_t>{});
 }
 
 class GameFlow : public ShellTest {
@@ -80,19 +81,18 @@ TEST_F(GameFlow, FirstRunAsksTheNameThenShowsHelpThenPlaysModeTwo) {
   EXPECT_EQ(screens, (std::vector<int>{4, 2, -1, 0, 12, -1}));
   EXPECT_EQ(mode, kCovered);
   EXPECT_TRUE(inProgress);
-  char name[256] = {};
   platform::setCurrent(headless.get());
-  readPlayerName(name);
+  const std::string name = storedValues::readPlayerName();
   platform::setCurrent(nullptr);
-  EXPECT_STREQ(name, "Ann");
+  EXPECT_EQ(name, "Ann");
 }
 
 TEST_F(GameFlow, LeavingThroughTheExitDialogSavesAndTheNextRunContinues) {
   beforeRun([] {
-    EXPECT_TRUE(writePlayerName("Bo"));
+    EXPECT_TRUE(storedValues::writePlayerName("Bo"));
     COptions options;
     options.showHelp = 0;
-    EXPECT_TRUE(writeOptions(options));
+    EXPECT_TRUE(storedValues::writeOptions(options));
   });
   Player player(*headless);
   CSavedGame left;
@@ -153,10 +153,10 @@ TEST_F(GameFlow, LeavingThroughTheExitDialogSavesAndTheNextRunContinues) {
 
 TEST_F(GameFlow, ClosingTheWindowMidGameSavesButAScoreOfZeroKeepsTheOldGame) {
   beforeRun([] {
-    EXPECT_TRUE(writePlayerName("Cy"));
+    EXPECT_TRUE(storedValues::writePlayerName("Cy"));
     COptions options;
     options.showHelp = 0;
-    EXPECT_TRUE(writeOptions(options));
+    EXPECT_TRUE(storedValues::writeOptions(options));
   });
   Player player(*headless);
   run({{1, [&] { player.newGame(); }},
@@ -184,10 +184,10 @@ class GameOver : public GameFlow, public ::testing::WithParamInterface<GameOverC
 TEST_P(GameOver, WritesTheRecordsAndAfterTheFlyOffShowsThemOrTheMenu) {
   const GameOverCase& c = GetParam();
   beforeRun([] {
-    EXPECT_TRUE(writePlayerName("Di"));
+    EXPECT_TRUE(storedValues::writePlayerName("Di"));
     COptions options;
     options.showHelp = 0;
-    EXPECT_TRUE(writeOptions(options));
+    EXPECT_TRUE(storedValues::writeOptions(options));
   });
   Player player(*headless);
   int dialog = -2, after = -2, rowSet = -1;
@@ -200,7 +200,7 @@ TEST_P(GameOver, WritesTheRecordsAndAfterTheFlyOffShowsThemOrTheMenu) {
        [&] {
          dialog = currentScreen();
          shoot(c.mode == kTimed ? "time_over" : "no_moves");
-         stored.loadRecords();
+         stored = storedValues::loadRecords();
          player.clickButton(c.dialog, 74, 90, 30);
        }},
       {400,
@@ -223,7 +223,7 @@ TEST_P(GameOver, WritesTheRecordsAndAfterTheFlyOffShowsThemOrTheMenu) {
   }
   // The highlight is shown once.
   CRecordTable later;
-  beforeRun([&] { later.loadRecords(); });
+  beforeRun([&] { later = storedValues::loadRecords(); });
   EXPECT_EQ(later.highlight, -1);
 }
 
@@ -241,10 +241,10 @@ namespace {
 // The menu's first button as drawn: continue a saved game, nothing to continue, or resume.
 TEST_F(GameFlow, TheMenusFirstButtonShowsEachOfItsThreeLooks) {
   beforeRun([] {
-    EXPECT_TRUE(writePlayerName("Hal"));
+    EXPECT_TRUE(storedValues::writePlayerName("Hal"));
     COptions options;
     options.showHelp = 0;
-    EXPECT_TRUE(writeOptions(options));
+    EXPECT_TRUE(storedValues::writeOptions(options));
   });
   Player player(*headless);
   auto button = [&] {

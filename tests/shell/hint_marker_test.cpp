@@ -4,6 +4,7 @@
 
 #include "store/settings.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/shell/stored_values.h"
 
 namespace {
 
@@ -28,10 +29,10 @@ int markerPixels(const std::vector<std::uint32_t>& frame, int x, int y) {
 TEST_F(ShellTest, TheHintMarkerIsABrightPulsingOutlineOnItsCell) {
   headless->setAudioAvailable(false);
   platform::setCurrent(headless.get());
-  EXPECT_TRUE(writePlayerName("Hal"));
+  EXPECT_TRUE(storedValues::writePlayerName("Hal"));
   COptions options;
   options.showHelp = 0;
-  EXPECT_TRUE(writeOptions(options));
+  EXPECT_TRUE(storedValues::writeOptions(options));
   platform::setCurrent(nullptr);
   Player player(*headless);
   int hinted = -1, elsewhere = 0;

@@ -47,7 +47,7 @@ class FrameLoopsTest : public ::testing::Test {
     screen.reset();
     worldHolder.reset();
     worldHolder = std::make_unique<playtest::PlayWorld>();
-    screen = std::make_unique<CGameScreen>();
+    screen = std::make_unique<CGameScreen>(*world().settings);
     world().window.setScreen(screen.get());
     world().app.setLoopCallback(&loop);
     world().app.setPRLoopCallback(&prLoop);

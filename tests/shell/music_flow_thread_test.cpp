@@ -8,6 +8,7 @@
 #include "shell/sound/music_player.h"
 #include "store/settings.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/shell/stored_values.h"
 
 namespace {
 
@@ -56,10 +57,10 @@ class MusicFlow : public ShellTest {
 
 TEST_F(MusicFlow, TracksFollowTheScreensThroughAGameAndItsEnd) {
   platform::setCurrent(headless.get());
-  EXPECT_TRUE(writePlayerName("Gus"));
+  EXPECT_TRUE(storedValues::writePlayerName("Gus"));
   COptions options;
   options.showHelp = 0;
-  EXPECT_TRUE(writeOptions(options));
+  EXPECT_TRUE(storedValues::writeOptions(options));
   platform::setCurrent(nullptr);
   Player player(*headless);
   std::vector<int> counts;
@@ -141,7 +142,7 @@ TEST_F(MusicFlow, LettingGoOfTheSoundSliderPlaysTheAdjustingSoundAtTheNewVolume)
   platform::setCurrent(headless.get());
   COptions options;
   options.musicVolume = 0;  // silent music, so only the effect can be heard
-  EXPECT_TRUE(writeOptions(options));
+  EXPECT_TRUE(storedValues::writeOptions(options));
   platform::setCurrent(nullptr);
   Player player(*headless);
   bool loudBefore = true, loudAfter = false;

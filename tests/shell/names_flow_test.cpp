@@ -8,6 +8,7 @@
 #include "dialogs/records_dialog.h"
 #include "store/settings.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/shell/stored_values.h"
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/bitmap_font.h"
 #include "toolkit/display/bitmap_font_p.h"
@@ -30,13 +31,14 @@ class NamesFlow : public ShellTest {
     withStore([] {
       COptions options;
       options.showHelp = 0;
-      EXPECT_TRUE(writeOptions(options));
+      EXPECT_TRUE(storedValues::writeOptions(options));
     });
   }
   std::vector<std::uint8_t> storedName() {
     std::vector<std::uint8_t> bytes;
-    withStore(
-        [&] { bytes = store::peekValue("Player Name").value_or(std::vector<std::uint8_t>{}); });
+    withStore([&] {
+      bytes = storedValues::peek(store::Value::PlayerName).value_or(std::vector<std::uint8_t>{});
+    });
     return bytes;
   }
   static CInputNameDialog& nameEntry() {
@@ -155,12 +157,11 @@ INSTANTIATE_TEST_SUITE_P(Names, TypedName,
 TEST_F(NamesFlow, ANameStoredBeforeReadsAsItDidInTheBoxAndTheRecords) {
   noHelp();
   withStore([] {
-    EXPECT_TRUE(store::setValue("Player Name", asStored("Old Hand").data(), 64));
-    CRecordTable table;
-    table.loadRecords();
-    EXPECT_TRUE(table.addRecord(5000, "Old Hand"));
+    EXPECT_TRUE(storedValues::setValue(store::Value::PlayerName, asStored("Old Hand").data(), 64));
+    CRecordTable table = storedValues::loadRecords();
+    EXPECT_TRUE(table.addRecord(5000, CPlayerName("Old Hand")));
     table.highlight = -1;
-    EXPECT_TRUE(table.saveRecords());
+    EXPECT_TRUE(storedValues::saveRecords(table));
   });
   Player player(*headless);
   std::string shown, listed;
@@ -218,7 +219,7 @@ TEST_F(NamesFlow, AFullBoxRefusesMoreAndFlashesOnce) {
   const Case cases[] = {{"wide letters", std::string(40, 'W')}, {"two-byte letters", narrow}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    withStore([] { EXPECT_TRUE(writePlayerName("")); });
+    withStore([] { EXPECT_TRUE(storedValues::writePlayerName("")); });
     noHelp();
     Player player(*headless);
     std::string text;

@@ -4,6 +4,7 @@
 #include "dialogs/options_dialog.h"
 #include "store/settings.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/shell/stored_values.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class OptionsFlow : public ShellTest {
     COptions options;
     options.musicVolume = -1;
     platform::setCurrent(headless.get());
-    readOptions(options);
+    storedValues::readOptions(options);
     platform::setCurrent(nullptr);
     return options;
   }
@@ -114,7 +115,7 @@ TEST_F(OptionsFlow, OkWritesTheOptionsAndSwitchesTheDisplay) {
 
 TEST_F(OptionsFlow, ChangesSurviveAVisitToTheNameEntryAndTheCredits) {
   platform::setCurrent(headless.get());
-  EXPECT_TRUE(writePlayerName("Eve"));
+  EXPECT_TRUE(storedValues::writePlayerName("Eve"));
   platform::setCurrent(nullptr);
   Player player(*headless);
   int knobAfter = -1;
@@ -156,7 +157,7 @@ TEST_F(OptionsFlow, ChangesSurviveAVisitToTheNameEntryAndTheCredits) {
 
 TEST_F(OptionsFlow, DontShowOnTheHelpPageUnticksShowHelpInTheOptions) {
   platform::setCurrent(headless.get());
-  EXPECT_TRUE(writePlayerName("Fay"));
+  EXPECT_TRUE(storedValues::writePlayerName("Fay"));
   platform::setCurrent(nullptr);
   Player player(*headless);
   bool showHelpTicked = true;

@@ -11,12 +11,13 @@
 #include "platform/platform.h"
 #include "store/settings.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/shell/stored_values.h"
 
 namespace {
 
 // The saved game as stored now; none when there is no usable one.
 std::optional<CSavedGame> storedGame() {
-  const auto bytes = store::peekValue("Data");
+  const auto bytes = storedValues::peek(store::Value::SavedGame);
   if (!bytes) return std::nullopt;
   return decodeSavedGame(bytes->data(), bytes->size());
 }
@@ -27,10 +28,10 @@ class Progress : public ShellTest {
     ShellTest::SetUp();
     headless->setAudioAvailable(false);
     platform::setCurrent(headless.get());
-    EXPECT_TRUE(writePlayerName("Flo"));
+    EXPECT_TRUE(storedValues::writePlayerName("Flo"));
     COptions options;
     options.showHelp = 0;
-    EXPECT_TRUE(writeOptions(options));
+    EXPECT_TRUE(storedValues::writeOptions(options));
     platform::setCurrent(nullptr);
   }
   // The middle of a board cell in frame pixels.

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "store/settings.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/shell/stored_values.h"
 
 namespace {
 
@@ -41,16 +42,15 @@ class SettingsValues : public ShellTest {
   // Good values of every kind, as a player who has played before has them.
   void storeEverything(bool showHelp = true) {
     platform::setCurrent(headless.get());
-    EXPECT_TRUE(writePlayerName("Eve"));
+    EXPECT_TRUE(storedValues::writePlayerName("Eve"));
     COptions options;
     options.showHelp = showHelp ? 1 : 0;  // the help page shows and writes the options
-    EXPECT_TRUE(writeOptions(options));
-    CRecordTable records;
-    records.loadRecords();
-    records.addRecord(5000, "Old");
-    EXPECT_TRUE(records.saveRecords());
+    EXPECT_TRUE(storedValues::writeOptions(options));
+    CRecordTable records = storedValues::loadRecords();
+    records.addRecord(5000, CPlayerName("Old"));
+    EXPECT_TRUE(storedValues::saveRecords(records));
     const auto game = encodeSavedGame(stuckGame(kClassic, 700, true));
-    EXPECT_TRUE(store::setValue("Data", game.data(), game.size()));
+    EXPECT_TRUE(storedValues::setValue(store::Value::SavedGame, game.data(), game.size()));
     platform::setCurrent(nullptr);
   }
 
@@ -222,7 +222,7 @@ TEST_F(SettingsValues, ASaveThatFailsIsToldOnceAndTheGameGoesOn) {
   fs::remove(key);
   fs::rename(key.string() + ".away", key);
   platform::setCurrent(headless.get());
-  const auto kept = store::peekValue("Data");
+  const auto kept = storedValues::peek(store::Value::SavedGame);
   platform::setCurrent(nullptr);
   ASSERT_TRUE(kept);
   EXPECT_EQ(decodeSavedGame(kept->data(), kept->size())->score, 700) << "the old game is kept";
@@ -305,8 +305,7 @@ TEST_F(SettingsValues, AsAnotherUserPermissionsAreReal) {
   ASSERT_NE(WEXITSTATUS(status), 3) << "could not become another user";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's messages did not name both failures";
   platform::setCurrent(headless.get());
-  CRecordTable records;
-  records.loadRecords();
+  CRecordTable records = storedValues::loadRecords();
   platform::setCurrent(nullptr);
   EXPECT_EQ(records.entries[0].score, 5000) << "the records are as they were";
 }

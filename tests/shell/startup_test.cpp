@@ -7,6 +7,7 @@
 #include "shell/sound/music_player.h"
 #include "shell/startup.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/shell/stored_values.h"
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/bitmap_font.h"
 
@@ -59,7 +60,7 @@ TEST_P(StartUpDisplayMode, FollowsTheStoredOptions) {
     platform::setCurrent(headless.get());
     COptions stored;
     stored.fullScreen = static_cast<std::uint8_t>(GetParam().storedFullScreen);
-    EXPECT_TRUE(writeOptions(stored));
+    EXPECT_TRUE(storedValues::writeOptions(stored));
     platform::setCurrent(nullptr);
   }
   bool seen = !GetParam().expectFullScreen;

@@ -25,6 +25,8 @@ class SettingsTest : public ::testing::Test {
  protected:
   platformtest::ConfigFolder config_;
   const fs::path root_ = config_.root();
+  platform::FileSettingsStore files_{root_};
+  store::CSettings settings_{files_};
 
   void SetUp() override { ASSERT_FALSE(root_.empty()); }
 
@@ -41,10 +43,15 @@ class SettingsTest : public ::testing::Test {
                static_cast<std::streamsize>(file.size()));
   }
 
-  static CRecordTable loaded() {
+  CRecordTable loaded() {
     CRecordTable table;
-    table.loadRecords();
+    (void)settings_.loadRecords(table);
     return table;
+  }
+  std::string storedName() {
+    CPlayerName name;
+    (void)settings_.readPlayerName(name);
+    return name.text();
   }
 };
 
@@ -53,13 +60,13 @@ void expectDefaultTable(const CRecordTable& table) {
   EXPECT_EQ(table.highlight, -1);
   for (int i = 0; i < 12; ++i) {
     EXPECT_EQ(table.entries[i].score, 1200 - 100 * i) << "entry " << i;
-    EXPECT_STREQ(table.entries[i].name, "Player") << "entry " << i;
+    EXPECT_EQ(table.entries[i].name(), CPlayerName("Player")) << "entry " << i;
   }
 }
 
 TEST_F(SettingsTest, NoKeyAtAllGivesDefaultsAndCreatesTheKey) {
   COptions options;
-  EXPECT_FALSE(readOptions(options));
+  EXPECT_EQ(settings_.readOptions(options).kind, store::Outcome::Kind::Missing);
   EXPECT_EQ(options.musicVolume, 50);
   EXPECT_EQ(options.soundVolume, 50);
   EXPECT_EQ(options.showHelp, 1);
@@ -68,18 +75,22 @@ TEST_F(SettingsTest, NoKeyAtAllGivesDefaultsAndCreatesTheKey) {
 
   expectDefaultTable(loaded());
 
-  char name[256];
-  std::memset(name, 'x', sizeof name);
-  readPlayerName(name);
-  EXPECT_EQ(name[0], 0);
+  CPlayerName name("x");
+  EXPECT_EQ(settings_.readPlayerName(name).kind, store::Outcome::Kind::Missing);
+  EXPECT_TRUE(name.empty());
 }
 
 TEST_F(SettingsTest, PeekCreatesNothing) {
-  EXPECT_FALSE(store::peekValue("Data"));
+  std::vector<std::uint8_t> bytes{9};
+  EXPECT_EQ(settings_.readBytes(store::Value::SavedGame, bytes, true).kind,
+            store::Outcome::Kind::Missing);
+  EXPECT_TRUE(bytes.empty());
   EXPECT_FALSE(fs::exists(root_ / "Quillfox Studios"));
   const std::uint8_t saved[4] = {1, 2, 3, 4};
-  ASSERT_TRUE(store::setValue("Data", saved, sizeof saved));
-  EXPECT_EQ(store::peekValue("Data"), std::vector<std::uint8_t>(saved, saved + 4));
+  ASSERT_TRUE(settings_.writeBytes(store::Value::SavedGame, saved).written());
+  EXPECT_TRUE(fs::exists(valuePath("Data")));
+  EXPECT_TRUE(settings_.readBytes(store::Value::SavedGame, bytes, true).found());
+  EXPECT_EQ(bytes, std::vector<std::uint8_t>(saved, saved + 4));
 }
 
 TEST_F(SettingsTest, OptionsSurviveARun) {
@@ -88,9 +99,9 @@ TEST_F(SettingsTest, OptionsSurviveARun) {
   written.soundVolume = 100;
   written.showHelp = 0;
   written.fullScreen = 0;
-  EXPECT_TRUE(writeOptions(written));
+  EXPECT_TRUE(settings_.writeOptions(written).written());
   COptions read;
-  EXPECT_TRUE(readOptions(read));
+  EXPECT_TRUE(settings_.readOptions(read).found());
   EXPECT_EQ(std::memcmp(&read, &written, sizeof read), 0);
 }
 
@@ -98,19 +109,20 @@ TEST_F(SettingsTest, QueryRespectsCapacityAndFillsOnlyTheStoredLength) {
   const std::uint8_t thirteen[13] = {9};
   storeRaw("Options", thirteen, sizeof thirteen);
   COptions options;
-  EXPECT_FALSE(readOptions(options));
+  const store::Outcome tooLong = settings_.readOptions(options);
+  EXPECT_EQ(tooLong.kind, store::Outcome::Kind::Unusable);
+  EXPECT_EQ(tooLong.file, valuePath("Options").string());
   EXPECT_EQ(options.musicVolume, 50);
 
   const std::int32_t music = 7;
   storeRaw("Options", &music, sizeof music);
-  EXPECT_TRUE(readOptions(options));
+  EXPECT_TRUE(settings_.readOptions(options).found());
   EXPECT_EQ(options.musicVolume, 7);
   EXPECT_EQ(options.soundVolume, 50);
 
-  std::size_t size = 99;
-  std::uint8_t buffer[16];
-  EXPECT_TRUE(store::queryValue("Options", buffer, sizeof buffer, &size));
-  EXPECT_EQ(size, 4u);
+  std::vector<std::uint8_t> bytes;
+  EXPECT_TRUE(settings_.readBytes(store::Value::Options, bytes).found());
+  EXPECT_EQ(bytes.size(), 4u);
 }
 
 struct AddCase {
@@ -127,7 +139,7 @@ TEST_P(AddRecordTest, OnTheDefaultTable) {
   const AddCase& c = GetParam();
   CRecordTable table = loaded();
   const CRecordTable before = table;
-  EXPECT_EQ(table.addRecord(c.score, "New"), c.entered);
+  EXPECT_EQ(table.addRecord(c.score, CPlayerName("New")), c.entered);
   EXPECT_EQ(table.highlight, c.index);
   EXPECT_EQ(table.count, 12);
   if (!c.entered) {
@@ -135,13 +147,13 @@ TEST_P(AddRecordTest, OnTheDefaultTable) {
     return;
   }
   EXPECT_EQ(table.entries[c.index].score, c.score);
-  EXPECT_STREQ(table.entries[c.index].name, "New");
+  EXPECT_EQ(table.entries[c.index].name(), CPlayerName("New"));
   // Everything before stays, everything after moved one place down, the last fell out.
   for (int i = 0; i < 12; ++i) {
     if (i == c.index) continue;
     const CRecordEntry& expected = before.entries[i < c.index ? i : i - 1];
     EXPECT_EQ(table.entries[i].score, expected.score) << "entry " << i;
-    EXPECT_STREQ(table.entries[i].name, expected.name) << "entry " << i;
+    EXPECT_EQ(table.entries[i].name(), expected.name()) << "entry " << i;
   }
 }
 
@@ -156,20 +168,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddRecordTest,
 
 TEST_F(SettingsTest, AddRecordOnAPartTableKeepsEqualScoresInArrivalOrder) {
   CRecordTable table;
-  EXPECT_TRUE(table.addRecord(500, "a"));
-  EXPECT_TRUE(table.addRecord(700, "b"));
-  EXPECT_TRUE(table.addRecord(500, "c"));
+  EXPECT_TRUE(table.addRecord(500, CPlayerName("a")));
+  EXPECT_TRUE(table.addRecord(700, CPlayerName("b")));
+  EXPECT_TRUE(table.addRecord(500, CPlayerName("c")));
   EXPECT_EQ(table.count, 3);
   EXPECT_EQ(table.highlight, 2);
-  EXPECT_STREQ(table.entries[0].name, "b");
-  EXPECT_STREQ(table.entries[1].name, "a");
-  EXPECT_STREQ(table.entries[2].name, "c");
+  EXPECT_EQ(table.entries[0].name().text(), "b");
+  EXPECT_EQ(table.entries[1].name().text(), "a");
+  EXPECT_EQ(table.entries[2].name().text(), "c");
 }
 
 TEST_F(SettingsTest, FullStoredTableKeepsItsHighlight) {
   CRecordTable stored = loaded();
   stored.highlight = 4;
-  EXPECT_TRUE(stored.saveRecords());
+  EXPECT_TRUE(settings_.saveRecords(stored).written());
   EXPECT_EQ(loaded().highlight, 4);
 }
 
@@ -177,8 +189,8 @@ TEST_F(SettingsTest, PartStoredTableIsFilledUpWithDefaults) {
   CRecordTable stored;
   const std::int32_t scores[5] = {5000, 1000, 1000, 650, 50};
   const char* names[5] = {"ann", "bob", "cy", "dee", "eve"};
-  for (int i = 0; i < 5; ++i) stored.addRecord(scores[i], names[i]);
-  EXPECT_TRUE(stored.saveRecords());
+  for (int i = 0; i < 5; ++i) stored.addRecord(scores[i], CPlayerName(names[i]));
+  EXPECT_TRUE(settings_.saveRecords(stored).written());
 
   const CRecordTable table = loaded();
   EXPECT_EQ(table.count, 12);
@@ -190,7 +202,7 @@ TEST_F(SettingsTest, PartStoredTableIsFilledUpWithDefaults) {
       {700, "Player"}, {650, "dee"},     {600, "Player"},  {50, "eve"}};
   for (int i = 0; i < 12; ++i) {
     EXPECT_EQ(table.entries[i].score, expected[i].first) << "entry " << i;
-    EXPECT_STREQ(table.entries[i].name, expected[i].second) << "entry " << i;
+    EXPECT_EQ(table.entries[i].name().text(), expected[i].second) << "entry " << i;
   }
 }
 
@@ -199,24 +211,20 @@ TEST_F(SettingsTest, NamesOf63CharactersSurviveAndLongerOnesAreCut) {
   const std::string name80(80, 'L');
 
   CRecordTable table = loaded();
-  ASSERT_TRUE(table.addRecord(9000, name63.c_str()));
-  ASSERT_TRUE(table.addRecord(8000, name80.c_str()));
-  EXPECT_TRUE(table.saveRecords());
+  ASSERT_TRUE(table.addRecord(9000, CPlayerName(name63)));
+  ASSERT_TRUE(table.addRecord(8000, CPlayerName(name80)));
+  EXPECT_TRUE(settings_.saveRecords(table).written());
   const CRecordTable back = loaded();
-  EXPECT_EQ(std::string(back.entries[0].name), name63);
-  EXPECT_EQ(back.entries[0].name[63], 0);
-  EXPECT_EQ(std::string(back.entries[1].name), name80.substr(0, 63));
+  EXPECT_EQ(back.entries[0].name().text(), name63);
+  EXPECT_EQ(back.entries[0].nameField[63], 0);
+  EXPECT_EQ(back.entries[1].name().text(), name80.substr(0, 63));
 
-  EXPECT_TRUE(writePlayerName(name63.c_str()));
+  EXPECT_TRUE(settings_.writePlayerName(CPlayerName(name63)).written());
   EXPECT_EQ(fs::file_size(valuePath("Player Name")), platform::kValueHeaderSize + 64);
-  char buffer[256] = {};
-  readPlayerName(buffer);
-  EXPECT_EQ(std::string(buffer), name63);
+  EXPECT_EQ(storedName(), name63);
 
-  EXPECT_TRUE(writePlayerName(name80.c_str()));
-  std::memset(buffer, 'x', sizeof buffer);
-  readPlayerName(buffer);
-  EXPECT_EQ(std::string(buffer), name80.substr(0, 63));
+  EXPECT_TRUE(settings_.writePlayerName(CPlayerName(name80)).written());
+  EXPECT_EQ(storedName(), name80.substr(0, 63));
 }
 
 TEST_F(SettingsTest, StoredTableIsRepaired) {
@@ -239,13 +247,16 @@ TEST_F(SettingsTest, StoredTableIsRepaired) {
     raw.count = c.count;
     raw.highlight = c.highlight;
     // Names without their terminating zero.
-    for (CRecordEntry& entry : raw.entries) std::memset(entry.name, 'z', sizeof entry.name);
+    for (CRecordEntry& entry : raw.entries) entry.nameField.fill('z');
     storeRaw("Records Info", &raw, sizeof raw);
 
     const CRecordTable table = loaded();
     EXPECT_EQ(table.count, c.expectedCount);
     EXPECT_EQ(table.highlight, c.expectedHighlight);
-    for (const CRecordEntry& entry : table.entries) EXPECT_LE(strnlen(entry.name, 64), 63u);
+    for (const CRecordEntry& entry : table.entries) {
+      EXPECT_EQ(entry.nameField[63], 0);
+      EXPECT_LE(entry.name().text().size(), 63u);
+    }
   }
 
   const std::uint8_t tooLong[900] = {};
@@ -258,43 +269,77 @@ TEST_F(SettingsTest, UnusableProgramKeyFailsWithoutTouchingTheRecord) {
   std::ofstream(root_ / "Quillfox Studios") << "not a folder";
   COptions options;
   options.musicVolume = 33;
-  EXPECT_FALSE(readOptions(options));
+  EXPECT_EQ(settings_.readOptions(options).kind, store::Outcome::Kind::Missing);
   EXPECT_EQ(options.musicVolume, 33);
-  EXPECT_FALSE(writeOptions(options));
-  EXPECT_FALSE(CRecordTable{}.saveRecords());
-  EXPECT_FALSE(writePlayerName("Al"));
-  EXPECT_FALSE(store::setValue("Data", "abcd", 4));
+  const std::uint8_t game[4] = {'a', 'b', 'c', 'd'};
+  const store::Outcome writes[] = {
+      settings_.writeOptions(options), settings_.saveRecords(CRecordTable{}),
+      settings_.writePlayerName(CPlayerName("Al")), settings_.writeLastMode(1),
+      settings_.writeBytes(store::Value::SavedGame, game)};
+  const std::string folder = (root_ / "Quillfox Studios" / "Mealgrid").string();
+  for (const store::Outcome& write : writes) {
+    SCOPED_TRACE(store::storedName(write.value));
+    // What the player is told names the file and the reason.
+    EXPECT_EQ(write.kind, store::Outcome::Kind::WriteFailed);
+    EXPECT_EQ(write.file, valuePath(store::storedName(write.value)).string());
+    EXPECT_EQ(write.reason, "the folder " + folder + " is missing or is not a folder");
+  }
   expectDefaultTable(loaded());
-  // The name that could not be stored stands for this run only.
-  char name[256] = {'q'};
-  readPlayerName(name);
-  EXPECT_STREQ(name, "Al");
-  store::startRun();
-  readPlayerName(name);
-  EXPECT_EQ(name[0], 0);
+  // The name that could not be stored stands for this run only: a new run has a new object.
+  EXPECT_EQ(storedName(), "Al");
+  store::CSettings nextRun(files_);
+  CPlayerName name("q");
+  (void)nextRun.readPlayerName(name);
+  EXPECT_TRUE(name.empty());
 }
 
-TEST_F(SettingsTest, AFailedWriteIsSaidOncePerValueWithItsReason) {
-  std::ofstream(root_ / "Quillfox Studios") << "not a folder";
-  EXPECT_FALSE(writeOptions(COptions{}));
-  EXPECT_FALSE(writePlayerName("Al"));
-  testing::internal::CaptureStderr();
-  reportWriteFailure("Options");
-  reportWriteFailure("Player Name");
-  reportWriteFailure("Options");
-  const std::string said = testing::internal::GetCapturedStderr();
-  const std::string folder = (root_ / "Quillfox Studios" / "Mealgrid").string();
-  EXPECT_EQ(said, "mealgrid: Mealgrid could not save its options\n(" +
-                      valuePath("Options").string() + ": the folder " + folder +
-                      " is missing or is not a folder).\nWhat was stored before is kept.\n"
-                      "mealgrid: Mealgrid could not save the player name\n(" +
-                      valuePath("Player Name").string() + ": the folder " + folder +
-                      " is missing or is not a folder).\nWhat was stored before is kept.\n");
-  // A new run may say it again.
-  store::startRun();
-  testing::internal::CaptureStderr();
-  reportWriteFailure("Options");
-  EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+TEST(PlayerName, TextIsCutBetweenCharactersAndStoredBytesAsTheyAre) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string kept;
+  } cases[] = {
+      {"short", "Ann", "Ann"},
+      {"63 bytes", std::string(63, 'n'), std::string(63, 'n')},
+      {"longer", std::string(80, 'L'), std::string(63, 'L')},
+      // 62 bytes and a two-byte letter: the letter does not fit and goes whole.
+      {"a letter across the end", std::string(62, 'a') + "\xc3\xb1", std::string(62, 'a')},
+      {"a zero ends it", std::string("Al\0ice", 6), "Al"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CPlayerName name(c.text);
+    EXPECT_EQ(name.text(), c.kept);
+    const CPlayerName::Field field = name.field();
+    EXPECT_EQ(std::string(field.begin(), field.begin() + static_cast<long>(c.kept.size())), c.kept);
+    EXPECT_TRUE(std::all_of(field.begin() + static_cast<long>(c.kept.size()), field.end(),
+                            [](std::uint8_t b) { return b == 0; }));
+    EXPECT_EQ(CPlayerName::fromStored(field.data(), field.size()), name);
+  }
+  // Stored bytes are not checked: 64 of them without an end read as their first 63.
+  CPlayerName::Field full;
+  full.fill(0xC3);
+  EXPECT_EQ(CPlayerName::fromStored(full.data(), full.size()).text(), std::string(63, '\xc3'));
+  const std::uint8_t shorter[3] = {'B', 'o', 'b'};
+  EXPECT_EQ(CPlayerName::fromStored(shorter, sizeof shorter).text(), "Bob");
+}
+
+// Bytes after a name's end were kept by every earlier version; a table read and saved again must
+// not lose them.
+TEST_F(SettingsTest, ARecordTableIsSavedBackByteForByte) {
+  std::array<std::uint8_t, kRecordTableBytes> stored{};
+  for (std::size_t i = 0; i < stored.size(); ++i) stored[i] = static_cast<std::uint8_t>(i * 7);
+  stored[0] = 12;  // the count
+  stored[4] = 3;   // the highlight
+  for (std::size_t i = 1; i < 4; ++i) stored[i] = stored[4 + i] = 0;
+  for (std::size_t entry = 0; entry < 12; ++entry) stored[8 + 68 * entry + 4 + 63] = 0;
+  storeRaw("Records Info", stored.data(), stored.size());
+  const CRecordTable table = loaded();
+  EXPECT_EQ(table.highlight, 3);
+  EXPECT_TRUE(settings_.saveRecords(table).written());
+  std::vector<std::uint8_t> back;
+  ASSERT_TRUE(settings_.readBytes(store::Value::Records, back).found());
+  EXPECT_EQ(back, std::vector<std::uint8_t>(stored.begin(), stored.end()));
 }
 
 TEST_F(SettingsTest, OptionsAndRecordsKeepTheirStoredBytes) {
@@ -311,7 +356,7 @@ TEST_F(SettingsTest, OptionsAndRecordsKeepTheirStoredBytes) {
   table.count = 1;
   table.highlight = 0;
   table.entries[0].score = 0x01020304;
-  std::strcpy(table.entries[0].name, "Zed");
+  table.entries[0].setName(CPlayerName("Zed"));
   const auto stored = encodeRecords(table);
   ASSERT_EQ(stored.size(), 824u);
   const std::uint8_t head[] = {1, 0, 0, 0, 0, 0, 0, 0, 4, 3, 2, 1, 'Z', 'e', 'd', 0};
@@ -372,10 +417,11 @@ TEST_F(SettingsTest, ADamagedValueIsMovedAsideAndAnUnreadableOneIsNeverWritten) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platformtest::ConfigFolder folder;
-    store::startRun();
+    platform::FileSettingsStore files(folder.root());
+    store::CSettings settings(files);
     const fs::path value = folder.root() / "Quillfox Studios" / "Mealgrid" / "Options.value";
     const COptions stored{10, 20, 0, 0, {0, 0}};
-    ASSERT_TRUE(writeOptions(stored));
+    ASSERT_TRUE(settings.writeOptions(stored).written());
     c.make(value);
     const auto before = fs::symlink_status(value).type();
     const std::vector<char> bytes =
@@ -384,37 +430,35 @@ TEST_F(SettingsTest, ADamagedValueIsMovedAsideAndAnUnreadableOneIsNeverWritten) 
     ::testing::internal::CaptureStderr();
     ::alarm(20);  // a read that blocks fails the test instead of hanging it
     COptions options;
-    EXPECT_FALSE(readOptions(options));
-    EXPECT_FALSE(readOptions(options));
+    const store::Outcome first = settings.readOptions(options);
+    const store::Outcome again = settings.readOptions(options);
     ::alarm(0);
     EXPECT_EQ(options.musicVolume, 50);
-    const bool written = writeOptions(COptions{});
+    const store::Outcome written = settings.writeOptions(COptions{});
     const std::string said = ::testing::internal::GetCapturedStderr();
     platform::setValueOpenFaultForTesting(nullptr);
+    // The settings store logs the file once; the store itself says nothing to anyone.
     EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    EXPECT_EQ(said.find("Mealgrid cannot read"), std::string::npos) << said;
+    EXPECT_EQ(first.file, value.string());
+    EXPECT_NE(first.reason.find(c.reason), std::string::npos) << first.reason;
 
     if (c.damaged) {
+      EXPECT_EQ(first.kind, store::Outcome::Kind::Damaged);
+      EXPECT_EQ(again.kind, store::Outcome::Kind::Missing) << "moved aside";
       EXPECT_EQ(fileBytes(value.string() + ".damaged"), bytes) << "kept aside as it was";
-      EXPECT_TRUE(written);
-      EXPECT_TRUE(readOptions(options));
-      // Said once on standard error, and no message for the player: nothing was lost.
-      EXPECT_EQ(said.find("Mealgrid cannot read"), std::string::npos) << said;
+      EXPECT_TRUE(written.written());
+      EXPECT_TRUE(settings.readOptions(options).found());
     } else {
-      EXPECT_FALSE(written);
+      EXPECT_EQ(first.kind, store::Outcome::Kind::Unreadable);
+      EXPECT_EQ(again.kind, store::Outcome::Kind::Unreadable);
+      EXPECT_EQ(again.reason, first.reason);
+      EXPECT_EQ(written.kind, store::Outcome::Kind::Kept);
       EXPECT_EQ(fs::symlink_status(value).type(), before);
       if (before == fs::file_type::regular) {
         EXPECT_EQ(fileBytes(value), bytes);
       }
       EXPECT_FALSE(fs::exists(value.string() + ".damaged"));
-      // Told once with the file and why; the skipped write is not a second message.
-      reportWriteFailure("Options");
-      const std::string box = "Mealgrid cannot read its options\n(" + value.string() + ": " +
-                              c.reason +
-                              ").\nThey are left as they are and will not be changed in this run.";
-      std::size_t told = 0;
-      for (std::size_t at = said.find(box); at != std::string::npos; at = said.find(box, at + 1))
-        ++told;
-      EXPECT_EQ(told, 1u) << said;
     }
   }
 }
@@ -424,9 +468,9 @@ TEST_F(SettingsTest, ANewerDamagedValueReplacesTheOneKeptAside) {
     storeRaw("Player Name", "x", 1);
     std::ofstream(valuePath("Player Name"), std::ios::binary | std::ios::app)
         << round;  // one byte too many
-    char name[256] = {'q'};
-    readPlayerName(name);
-    EXPECT_EQ(name[0], 0);
+    CPlayerName name("q");
+    EXPECT_EQ(settings_.readPlayerName(name).kind, store::Outcome::Kind::Damaged);
+    EXPECT_TRUE(name.empty());
     EXPECT_FALSE(fs::exists(valuePath("Player Name")));
   }
   const std::vector<char> kept = fileBytes(valuePath("Player Name").string() + ".damaged");
@@ -446,17 +490,22 @@ TEST_F(SettingsTest, StoredVolumesAreClampedOnReading) {
     const auto bytes = encodeOptions(COptions{c.stored, c.stored, 1, 0, {0, 0}});
     storeRaw("Options", bytes.data(), bytes.size());
     COptions options;
-    ASSERT_TRUE(readOptions(options));
+    ASSERT_TRUE(settings_.readOptions(options).found());
     EXPECT_EQ(options.musicVolume, c.read);
     EXPECT_EQ(options.soundVolume, c.read);
   }
 }
 
 TEST_F(SettingsTest, TheLastModeReadsBackAndAnythingElseIsClassic) {
-  EXPECT_EQ(readLastMode(), 0) << "nothing stored: Classic the first time";
-  for (std::int32_t mode : {2, 1, 0}) {
-    ASSERT_TRUE(writeLastMode(mode));
-    EXPECT_EQ(readLastMode(), mode);
+  std::int32_t mode = -1;
+  EXPECT_EQ(settings_.readLastMode(mode).kind, store::Outcome::Kind::Missing);
+  EXPECT_EQ(mode, 0) << "nothing stored: Classic the first time";
+  EXPECT_FALSE(fs::exists(programKey())) << "asking creates nothing";
+  for (std::int32_t written : {2, 1, 0}) {
+    ASSERT_TRUE(settings_.writeLastMode(written).written());
+    mode = -1;
+    EXPECT_TRUE(settings_.readLastMode(mode).found());
+    EXPECT_EQ(mode, written);
   }
   struct Case {
     const char* name;
@@ -470,7 +519,9 @@ TEST_F(SettingsTest, TheLastModeReadsBackAndAnythingElseIsClassic) {
   for (const Case& c : damaged) {
     SCOPED_TRACE(c.name);
     storeRaw("Game Mode", c.bytes.data(), c.bytes.size());
-    EXPECT_EQ(readLastMode(), 0);
+    mode = -1;
+    EXPECT_EQ(settings_.readLastMode(mode).kind, store::Outcome::Kind::Unusable);
+    EXPECT_EQ(mode, 0);
   }
 }
 
