@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/edge_scale.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/window_picture.h"
@@ -140,5 +141,56 @@ void BM_PresentEverything(benchmark::State& state) { presentInto(state, 640 * 48
 BENCHMARK(BM_PresentUnchanged)->Arg(1280)->Arg(1920);
 BENCHMARK(BM_PresentOneTile)->Arg(1280)->Arg(1920);
 BENCHMARK(BM_PresentEverything)->Arg(1280)->Arg(1920);
+
+// One changed tile (32 x 16 frame pixels, the middle of a frame of few colours) drawn into a
+// window at 2x and 3x: by the scaler with smooth edges off (pixel repetition, the baseline of the
+// same run) and on (the edge-directed upscale of the tile and the ring of pixels around it), and
+// the upscale of that grown tile by each kernel alone.
+enum class TileWay { Repeat, Smooth, Plain, Lanes4, Lanes8 };
+void tileInto(benchmark::State& state, TileWay way) {
+  const int factor = static_cast<int>(state.range(0));
+  const int width = 640 * factor, height = 480 * factor;
+  std::vector<std::uint32_t> frame(640u * 480u), picture(static_cast<std::size_t>(width) * height);
+  for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = (i * 2654435761u >> 28) % 3 * 0x505050;
+  const platform::WindowPixels view{picture.data(), width * 4, width, height};
+  platform::FrameScaler scaler;
+  scaler.setSmoothEdges(way != TileWay::Repeat);
+  const platform::PixelRect tile{320, 240, 32, 16}, grown{319, 239, 34, 18};
+  const platform::EdgeKernel kernel = way == TileWay::Lanes8   ? platform::EdgeKernel::Lanes8
+                                      : way == TileWay::Lanes4 ? platform::EdgeKernel::Lanes4
+                                                               : platform::EdgeKernel::Plain;
+  if ((way == TileWay::Lanes4 || way == TileWay::Lanes8) && !platform::hasEdgeKernel(kernel)) {
+    state.SkipWithError("kernel not on this processor");
+    return;
+  }
+  for (auto _ : state) {
+    if (way == TileWay::Repeat || way == TileWay::Smooth) {
+      benchmark::DoNotOptimize(scaler.draw(frame.data(), tile, view));
+    } else {
+      for (int y = grown.y; y < grown.y + grown.h; ++y) {
+        std::uint32_t* out[3] = {};
+        for (int k = 0; k < factor; ++k)
+          out[k] =
+              picture.data() + static_cast<std::size_t>(factor * y + k) * width + factor * grown.x;
+        const std::uint32_t* row = frame.data() + static_cast<std::size_t>(y) * 640;
+        platform::scaleEdgesWith(kernel, {row - 640, row, row + 640, 640}, grown.x,
+                                 grown.x + grown.w, factor, out);
+      }
+    }
+    benchmark::DoNotOptimize(picture.data());
+    frame[240 * 640 + 330] ^= 0x505050;
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+void BM_TileRepeated(benchmark::State& state) { tileInto(state, TileWay::Repeat); }
+void BM_TileSmoothEdges(benchmark::State& state) { tileInto(state, TileWay::Smooth); }
+void BM_TileEdgesPlain(benchmark::State& state) { tileInto(state, TileWay::Plain); }
+void BM_TileEdges4Lanes(benchmark::State& state) { tileInto(state, TileWay::Lanes4); }
+void BM_TileEdges8Lanes(benchmark::State& state) { tileInto(state, TileWay::Lanes8); }
+BENCHMARK(BM_TileRepeated)->Arg(2)->Arg(3);
+BENCHMARK(BM_TileSmoothEdges)->Arg(2)->Arg(3);
+BENCHMARK(BM_TileEdgesPlain)->Arg(2)->Arg(3);
+BENCHMARK(BM_TileEdges4Lanes)->Arg(2)->Arg(3);
+BENCHMARK(BM_TileEdges8Lanes)->Arg(2)->Arg(3);
 
 }  // namespace

@@ -94,6 +94,12 @@ class Window {
   }
   virtual void present(const void* pixels, int pitch, const PixelFormat& format,
                        const FrameChanges* changes) = 0;
+  // Smooth edges (on for a new window): the frame is enlarged by an edge-directed upscale at 2x
+  // and above, at whole multiples and as the first step between them; off, whole multiples are
+  // plain pixel repetition. A change repaints the whole window at the next present. The SDL
+  // backend's renderer fallback scales on the graphics card and always repeats pixels; there
+  // $MEALGRID_SMOOTH_EDGES=0 or 1, when set, overrides what the program asks for.
+  virtual void setSmoothEdges(bool on) = 0;
   // How many presents so far showed a frame that differed from the one before; the main loop
   // watches it to compose less often while nothing moves.
   virtual std::uint64_t changedPresents() const = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/edge_scale.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -39,6 +41,23 @@ void tapFor(int i, int size, int frame, int& first, int& second, int& weight) {
   second = std::min(first + 1, frame - 1);
 }
 
+// The edge-directed blocks of a frame rectangle's pixels at factor: block row k of frame row y
+// goes to rowAt(y, k), where the block of the rectangle's first pixel begins. Rows past the
+// frame's top and bottom count as its end rows.
+template <class RowAt>
+void upscaleRect(const std::uint32_t* frame, const PixelRect& rect, int factor, RowAt rowAt,
+                 EdgeKernel kernel = fastestEdgeKernel()) {
+  std::uint32_t* out[3] = {};
+  const auto frameRow = [frame](int y) {
+    return frame + static_cast<std::size_t>(std::clamp(y, 0, kFrameHeight - 1)) * kFrameWidth;
+  };
+  for (int y = rect.y; y < rect.y + rect.h; ++y) {
+    const EdgeRows source{frameRow(y - 1), frameRow(y), frameRow(y + 1), kFrameWidth};
+    for (int k = 0; k < factor; ++k) out[k] = rowAt(y, k);
+    scaleEdgesWith(kernel, source, rect.x, rect.x + rect.w, factor, out);
+  }
+}
+
 }  // namespace
 
 PixelRect frameArea(int windowWidth, int windowHeight) {
@@ -61,6 +80,15 @@ int wholeScale(const PixelRect& area) {
   if (area.w <= 0 || area.w % kFrameWidth != 0) return 0;
   const int factor = area.w / kFrameWidth;
   return area.h == factor * kFrameHeight ? factor : 0;
+}
+
+int edgeFactor(const PixelRect& area) {
+  const int whole = wholeScale(area);
+  if (whole == 2 || whole == 3) return whole;
+  if (whole >= 4) return whole % 3 == 0 ? 3 : whole % 2 == 0 ? 2 : 0;
+  if (whole == 1 || area.w <= 0 || area.h <= 0) return 0;
+  const int below = std::min(area.w / kFrameWidth, area.h / kFrameHeight);
+  return below >= 2 ? std::min(below, 3) : 0;
 }
 
 void initialWindowSize(int usableWidth, int usableHeight, int& width, int& height) {
@@ -288,23 +316,43 @@ void repeatBgrPixels(const std::uint8_t* source, int count, int factor, std::uin
                        target + static_cast<std::ptrdiff_t>(done) * factor);
 }
 
+void FrameScaler::setSmoothEdges(bool on) {
+  if (on == smooth_) return;
+  smooth_ = on;
+  width_ = height_ = 0;
+}
+
 void FrameScaler::prepare(int width, int height) {
   if (width == width_ && height == height_) return;
   width_ = width;
   height_ = height;
   area_ = frameArea(width, height);
+  edges_ = smooth_ ? edgeFactor(area_) : 0;
   columns_.clear();
   rows_.clear();
-  if (wholeScale(area_) != 0) return;
+  upscaled_.clear();
+  sourceWidth_ = kFrameWidth;
+  sourceHeight_ = kFrameHeight;
+  const int whole = wholeScale(area_);
+  if (whole != 0) {
+    if (edges_ != 0 && whole != edges_)
+      upscaled_.resize(static_cast<std::size_t>(edges_) * edges_ * kFrameWidth);
+    return;
+  }
+  if (edges_ != 0) {
+    sourceWidth_ = edges_ * kFrameWidth;
+    sourceHeight_ = edges_ * kFrameHeight;
+    upscaled_.resize(static_cast<std::size_t>(sourceWidth_) * sourceHeight_);
+  }
   columns_.resize(static_cast<std::size_t>(std::max(area_.w, 0)));
   rows_.resize(static_cast<std::size_t>(std::max(area_.h, 0)));
   for (int i = 0; i < area_.w; ++i) {
     Tap& t = columns_[static_cast<std::size_t>(i)];
-    tapFor(i, area_.w, kFrameWidth, t.first, t.second, t.weight);
+    tapFor(i, area_.w, sourceWidth_, t.first, t.second, t.weight);
   }
   for (int i = 0; i < area_.h; ++i) {
     Tap& t = rows_[static_cast<std::size_t>(i)];
-    tapFor(i, area_.h, kFrameHeight, t.first, t.second, t.weight);
+    tapFor(i, area_.h, sourceHeight_, t.first, t.second, t.weight);
   }
 }
 
@@ -312,6 +360,21 @@ PixelRect FrameScaler::draw(const std::uint32_t* frame, const PixelRect& rect,
                             const WindowPixels& window) {
   prepare(window.width, window.height);
   const int factor = wholeScale(area_);
+  if (edges_ != 0 && rect.w > 0 && rect.h > 0) {
+    // A pixel's block depends on its eight neighbours: the blocks around the rectangle change
+    // with it.
+    const int x0 = std::max(rect.x - 1, 0), y0 = std::max(rect.y - 1, 0);
+    const int x1 = std::min(rect.x + rect.w + 1, kFrameWidth);
+    const int y1 = std::min(rect.y + rect.h + 1, kFrameHeight);
+    const PixelRect grown{x0, y0, x1 - x0, y1 - y0};
+    if (factor != 0) return drawEdges(frame, grown, window);
+    const int e = edges_;
+    upscaleRect(frame, grown, e, [&](int y, int k) {
+      return upscaled_.data() + static_cast<std::size_t>(e * y + k) * sourceWidth_ + e * grown.x;
+    });
+    return drawSmooth(upscaled_.data(), {e * grown.x, e * grown.y, e * grown.w, e * grown.h},
+                      window);
+  }
   if (factor == 0) return drawSmooth(frame, rect, window);
   const PixelRect out{area_.x + rect.x * factor, area_.y + rect.y * factor, rect.w * factor,
                       rect.h * factor};
@@ -326,9 +389,36 @@ PixelRect FrameScaler::draw(const std::uint32_t* frame, const PixelRect& rect,
   return out;
 }
 
+PixelRect FrameScaler::drawEdges(const std::uint32_t* frame, const PixelRect& rect,
+                                 const WindowPixels& window) {
+  const int whole = wholeScale(area_), e = edges_, repeat = whole / e;
+  const PixelRect out{area_.x + rect.x * whole, area_.y + rect.y * whole, rect.w * whole,
+                      rect.h * whole};
+  if (repeat == 1) {
+    upscaleRect(frame, rect, e,
+                [&](int y, int k) { return window.row(area_.y + e * y + k) + out.x; });
+    return out;
+  }
+  // Larger multiples: each frame row's block rows, then every block pixel repeated.
+  const std::size_t rowBytes = static_cast<std::size_t>(out.w) * 4;
+  for (int y = rect.y; y < rect.y + rect.h; ++y) {
+    upscaleRect(frame, {rect.x, y, rect.w, 1}, e, [&](int, int k) {
+      return upscaled_.data() + static_cast<std::size_t>(k) * e * kFrameWidth;
+    });
+    for (int k = 0; k < e; ++k) {
+      const int first = area_.y + (e * y + k) * repeat;
+      repeatPixels(upscaled_.data() + static_cast<std::size_t>(k) * e * kFrameWidth, e * rect.w,
+                   repeat, window.row(first) + out.x);
+      for (int j = 1; j < repeat; ++j)
+        std::memcpy(window.row(first + j) + out.x, window.row(first) + out.x, rowBytes);
+    }
+  }
+  return out;
+}
+
 bool FrameScaler::drawsFromSource(const PixelFormat& format, const WindowPixels& window) {
   prepare(window.width, window.height);
-  return format.bitsPerPixel == 24 && wholeScale(area_) != 0;
+  return format.bitsPerPixel == 24 && wholeScale(area_) != 0 && edges_ == 0;
 }
 
 PixelRect FrameScaler::drawFromSource(const void* pixels, int pitch, const PixelRect& rect,
@@ -350,7 +440,7 @@ PixelRect FrameScaler::drawFromSource(const void* pixels, int pitch, const Pixel
   return out;
 }
 
-PixelRect FrameScaler::drawSmooth(const std::uint32_t* frame, const PixelRect& rect,
+PixelRect FrameScaler::drawSmooth(const std::uint32_t* source, const PixelRect& rect,
                                   const WindowPixels& window) {
   if (area_.w <= 0 || area_.h <= 0 || rect.w <= 0 || rect.h <= 0) return {};
   // Every window pixel that reads a pixel of the rectangle: the first whose second tap reaches
@@ -367,8 +457,8 @@ PixelRect FrameScaler::drawSmooth(const std::uint32_t* frame, const PixelRect& r
   const auto [y0, y1] = span(rows_, rect.y, rect.y + rect.h);
   for (int y = y0; y < y1; ++y) {
     const Tap& ty = rows_[static_cast<std::size_t>(y)];
-    const std::uint32_t* top = frame + static_cast<std::size_t>(ty.first) * kFrameWidth;
-    const std::uint32_t* bottom = frame + static_cast<std::size_t>(ty.second) * kFrameWidth;
+    const std::uint32_t* top = source + static_cast<std::size_t>(ty.first) * sourceWidth_;
+    const std::uint32_t* bottom = source + static_cast<std::size_t>(ty.second) * sourceWidth_;
     std::uint32_t* out = window.row(area_.y + y) + area_.x;
     for (int x = x0; x < x1; ++x) {
       const Tap& tx = columns_[static_cast<std::size_t>(x)];
@@ -392,29 +482,52 @@ void FrameScaler::drawBorders(const WindowPixels& window) {
   }
 }
 
-void drawWholePlain(const std::uint32_t* frame, const WindowPixels& window) {
+void drawWholePlain(const std::uint32_t* frame, const WindowPixels& window, bool smoothEdges) {
   const PixelRect area = frameArea(window.width, window.height);
   const int factor = wholeScale(area);
+  const int edges = smoothEdges ? edgeFactor(area) : 0;
+  // The source the window shows: the frame, or its edge-directed upscale.
+  const int scale = std::max(edges, 1);
+  const int sourceWidth = scale * kFrameWidth, sourceHeight = scale * kFrameHeight;
+  std::vector<std::uint32_t> upscaled;
+  const std::uint32_t* source = frame;
+  if (edges != 0) {
+    upscaled.resize(static_cast<std::size_t>(sourceWidth) * sourceHeight);
+    upscaleRect(
+        frame, {0, 0, kFrameWidth, kFrameHeight}, edges,
+        [&](int y, int k) {
+          return upscaled.data() + static_cast<std::size_t>(edges * y + k) * sourceWidth;
+        },
+        EdgeKernel::Plain);
+    source = upscaled.data();
+  }
+  const auto at = [&](int r, int c) {
+    return source[static_cast<std::size_t>(r) * sourceWidth + c];
+  };
   for (int y = 0; y < window.height; ++y) {
     for (int x = 0; x < window.width; ++x) {
       std::uint32_t value = 0;
       if (area.contains(x, y)) {
         const int ax = x - area.x, ay = y - area.y;
         if (factor != 0) {
-          value = frame[static_cast<std::size_t>(ay / factor) * kFrameWidth + ax / factor];
+          const int repeat = factor / scale;
+          value = at(ay / repeat, ax / repeat);
         } else {
           int c0 = 0, c1 = 0, cw = 0, r0 = 0, r1 = 0, rw = 0;
-          tapFor(ax, area.w, kFrameWidth, c0, c1, cw);
-          tapFor(ay, area.h, kFrameHeight, r0, r1, rw);
-          const auto at = [&](int r, int c) {
-            return frame[static_cast<std::size_t>(r) * kFrameWidth + c];
-          };
+          tapFor(ax, area.w, sourceWidth, c0, c1, cw);
+          tapFor(ay, area.h, sourceHeight, r0, r1, rw);
           value = mix(mix(at(r0, c0), at(r0, c1), cw), mix(at(r1, c0), at(r1, c1), cw), rw);
         }
       }
       window.row(y)[x] = value;
     }
   }
+}
+
+void FramePresenter::setSmoothEdges(bool on) {
+  if (on == scaler_.smoothEdges()) return;
+  scaler_.setSmoothEdges(on);
+  whole_ = true;
 }
 
 const std::vector<PixelRect>& FramePresenter::present(const void* pixels, int pitch,

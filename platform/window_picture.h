@@ -38,6 +38,13 @@ PixelRect frameArea(int windowWidth, int windowHeight);
 // else 0 (shown smoothly).
 int wholeScale(const PixelRect& area);
 
+// The factor of the edge-directed upscale (2 or 3) that shows the frame in this area with
+// smooth edges, 0 where it has none. A whole multiple of 2 or 3 is that upscale itself, a larger
+// one divisible by 3 or else by 2 the upscale with each of its pixels repeated, any other whole
+// multiple plain repetition; between multiples from 2 upwards the upscale to the multiple below
+// (at most 3) is scaled smoothly the rest of the way.
+int edgeFactor(const PixelRect& area);
+
 // The first window's size for a desktop's usable area: the largest whole multiple of the frame
 // that fits, at least the frame itself.
 void initialWindowSize(int usableWidth, int usableHeight, int& width, int& height);
@@ -71,6 +78,11 @@ void repeatBgrPixelsPlain(const std::uint8_t* source, int count, int factor, std
 // Scales rectangles of a converted frame (640 x 480, 0x00RRGGBB) into a window.
 class FrameScaler {
  public:
+  // With smooth edges (the default) the frame goes through the edge-directed upscale where the
+  // area has one; without, whole multiples are pure pixel repetition. A change takes effect with
+  // the next draw, which must then be of the whole frame.
+  void setSmoothEdges(bool on);
+  bool smoothEdges() const { return smooth_; }
   // Draws what depends on the frame rectangle and returns the window rectangle it wrote.
   PixelRect draw(const std::uint32_t* frame, const PixelRect& rect, const WindowPixels& window);
   // Whether frames of this format reach this window straight from their own pixels (3-byte
@@ -89,18 +101,31 @@ class FrameScaler {
     int weight = 0;  // of the second, 0..256
   };
   void prepare(int width, int height);
-  PixelRect drawSmooth(const std::uint32_t* frame, const PixelRect& rect,
+  // The smooth step from a source of sourceWidth_ x sourceHeight_ pixels (the frame or its
+  // upscale) for a rectangle of it.
+  PixelRect drawSmooth(const std::uint32_t* source, const PixelRect& rect,
                        const WindowPixels& window);
+  // The edge-directed upscale of a frame rectangle at a whole multiple.
+  PixelRect drawEdges(const std::uint32_t* frame, const PixelRect& rect,
+                      const WindowPixels& window);
 
+  bool smooth_ = true;
   int width_ = 0, height_ = 0;
   PixelRect area_;
+  int edges_ = 0;
+  // Between multiples, the frame's upscale by edges_; at a whole multiple above it, one block row
+  // of a frame row before its pixels are repeated.
+  std::vector<std::uint32_t> upscaled_;
+  int sourceWidth_ = kFrameWidth, sourceHeight_ = kFrameHeight;
   // Per window column and row inside the area, for the smooth path.
   std::vector<Tap> columns_, rows_;
 };
 
-// The whole frame into the window, borders included, pixel by pixel without shortcuts: what
-// the presenter's result must equal.
-void drawWholePlain(const std::uint32_t* frame, const WindowPixels& window);
+// The whole frame into the window, borders included, pixel by pixel without shortcuts (the edge-
+// directed upscale of the whole frame by the plain kernel): what the presenter's result must
+// equal.
+void drawWholePlain(const std::uint32_t* frame, const WindowPixels& window,
+                    bool smoothEdges = true);
 
 // Brings a window's picture up to date with each frame, touching only what changed.
 class FramePresenter {
@@ -113,6 +138,9 @@ class FramePresenter {
   // The next present repaints the whole window: after an expose, a resize, a focus change or a
   // mode switch, when the display's copy may be gone or stale.
   void repaintAll() { whole_ = true; }
+  // Smooth edges on (the default) or off, from the next present; a change repaints everything.
+  void setSmoothEdges(bool on);
+  bool smoothEdges() const { return scaler_.smoothEdges(); }
   // The frame rectangles the last present found changed.
   const std::vector<PixelRect>& changedTiles() const { return tiles_; }
 

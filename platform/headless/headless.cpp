@@ -40,6 +40,7 @@ class HeadlessWindow : public Window {
   void setIcon(const std::uint8_t*, int, int) override {}
   bool setFullScreen(bool on) override;
   bool isFullScreen() const override { return fullScreen_; }
+  void setSmoothEdges(bool on) override;
   using Window::present;
   void present(const void* pixels, int pitch, const PixelFormat& format,
                const FrameChanges* changes) override;
@@ -98,6 +99,7 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
     windowY_ = (desktopHeight_ - h) / 2;
     if (w != windowWidth_ || h != windowHeight_) setWindowSize(w, h);
     presenter_.repaintAll();
+    presenter_.setSmoothEdges(true);
     return std::make_unique<HeadlessWindow>(*this, title, fullScreen);
   }
   bool pollMessage(Message& out) override {
@@ -352,6 +354,8 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
     fullScreen_ = fullScreen;
   }
   void modeSwitched() { presenter_.repaintAll(); }
+  void setSmoothEdges(bool on) { presenter_.setSmoothEdges(on); }
+  bool windowSmoothEdges() const override { return presenter_.smoothEdges(); }
   void audioGone(HeadlessAudio* device) {
     if (audio_ == device) audio_ = nullptr;
   }
@@ -404,6 +408,7 @@ bool HeadlessWindow::setFullScreen(bool on) {
   changed();
   return true;
 }
+void HeadlessWindow::setSmoothEdges(bool on) { owner_.setSmoothEdges(on); }
 void HeadlessWindow::present(const void* pixels, int pitch, const PixelFormat& format,
                              const FrameChanges* changes) {
   owner_.present(pixels, pitch, format, changes);

@@ -60,6 +60,9 @@ class HeadlessPlatform : public Platform {
   // The title and mode of the last window created, as the program last set them.
   virtual std::string windowTitle() const = 0;
   virtual bool windowFullScreen() const = 0;
+  // Whether the last window created shows the frame with smooth edges, as the program last set
+  // it (on for a new window).
+  virtual bool windowSmoothEdges() const = 0;
 
   // The last presented frame as 640 x 480 pixels of 0x00RRGGBB; empty before the first.
   virtual const std::vector<std::uint32_t>& lastFrame() const = 0;

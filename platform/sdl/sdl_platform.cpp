@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/event_translation.h"
@@ -54,6 +55,7 @@ class SdlWindow : public Window {
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
       probing_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     readRefreshRate();
+    presenter_.setSmoothEdges(smoothEdgesForced_.value_or(true));
   }
   ~SdlWindow() override;
 
@@ -102,6 +104,10 @@ class SdlWindow : public Window {
       presentToSurface(pixels, pitch, format, changes);
     }
     if (statistics_) count(changedPresents_ != before);
+  }
+
+  void setSmoothEdges(bool on) override {
+    presenter_.setSmoothEdges(smoothEdgesForced_.value_or(on));
   }
 
   std::uint64_t changedPresents() const override { return changedPresents_; }
@@ -321,6 +327,11 @@ class SdlWindow : public Window {
   Clock::duration period_{};
   Clock::time_point nextTick_{};
   const bool statistics_ = std::getenv("MEALGRID_PRESENT_STATISTICS") != nullptr;
+  // $MEALGRID_SMOOTH_EDGES, to compare both looks and their cost whatever the options say.
+  const std::optional<bool> smoothEdgesForced_ = [] {
+    const char* value = std::getenv("MEALGRID_SMOOTH_EDGES");
+    return value && *value ? std::optional<bool>(std::strcmp(value, "0") != 0) : std::nullopt;
+  }();
   Clock::time_point statisticsStart_{};
   int statisticFrames_ = 0, statisticChanges_ = 0;
   long long statisticPixels_ = 0, presentedPixels_ = 0;

@@ -289,7 +289,8 @@ TEST_F(HeadlessTest, PresentsPushOnlyWhatChanged) {
   EXPECT_EQ(window->changedPresents(), 1u);
   frame[(100 * 640 + 40) * 3] = 0x99;  // pixel (40, 100): the tile from (32, 96)
   window->present(frame.data(), 640 * 3, format);
-  EXPECT_EQ(p_->lastPushed(), (std::vector<platform::PixelRect>{{64, 192, 64, 32}}));
+  // The tile and, for the smooth edges, the pixels around it, whose blocks look at it.
+  EXPECT_EQ(p_->lastPushed(), (std::vector<platform::PixelRect>{{62, 190, 68, 36}}));
   EXPECT_EQ(p_->windowPicture()[201 * 1280 + 81], 0x202099u);
   EXPECT_EQ(window->changedPresents(), 2u);
   p_->pushExpose();
@@ -301,7 +302,37 @@ TEST_F(HeadlessTest, PresentsPushOnlyWhatChanged) {
   window->present(frame.data(), 640 * 3, format);
   EXPECT_EQ(p_->presentCount(), 6);
   EXPECT_EQ(p_->pushingPresents(), 4);
-  EXPECT_EQ(p_->pushedPixels(), 3LL * 1280 * 960 + 64 * 32);
+  EXPECT_EQ(p_->pushedPixels(), 3LL * 1280 * 960 + 68 * 36);
+}
+
+// A dark corner on a light ground at 2x: rounded with smooth edges (a new window's default), a
+// square of repeated pixels without; the window's picture follows the switch at once.
+TEST_F(HeadlessTest, SmoothEdgesRoundCornersUntilSwitchedOff) {
+  p_->setDesktopSize(1280, 1024);
+  auto window = p_->createWindow("t", false);
+  ASSERT_EQ(p_->windowBounds().w, 1280);
+  std::vector<std::uint8_t> frame(640 * 3 * 480, 0xF0);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) std::fill_n(&frame[(y * 640 + x) * 3], 3, 0x10);
+  const platform::PixelFormat format{24, 0, 0, 0};
+  // The corner pixel (99, 99) becomes the block at (198, 198) in the window.
+  const auto block = [&] {
+    const auto& picture = p_->windowPicture();
+    return std::vector<std::uint32_t>{picture[198 * 1280 + 198], picture[198 * 1280 + 199],
+                                      picture[199 * 1280 + 198], picture[199 * 1280 + 199]};
+  };
+  constexpr std::uint32_t dark = 0x101010, light = 0xF0F0F0;
+  EXPECT_TRUE(p_->windowSmoothEdges());
+  window->present(frame.data(), 640 * 3, format);
+  EXPECT_EQ(block(), (std::vector<std::uint32_t>{dark, dark, dark, light}));
+  window->setSmoothEdges(false);
+  EXPECT_FALSE(p_->windowSmoothEdges());
+  window->present(frame.data(), 640 * 3, format);
+  EXPECT_EQ(block(), (std::vector<std::uint32_t>{dark, dark, dark, dark}));
+  EXPECT_EQ(p_->lastPushed(), (std::vector<platform::PixelRect>{{0, 0, 1280, 960}}));
+  window.reset();
+  window = p_->createWindow("t", false);
+  EXPECT_TRUE(p_->windowSmoothEdges());
 }
 
 TEST_F(HeadlessTest, ButtonsCarryTheirStateAndMoveThePointerFirst) {

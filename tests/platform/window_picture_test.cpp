@@ -25,11 +25,21 @@ struct Picture {
   platform::WindowPixels view;
 };
 
-// A 24-bit frame (blue, green, red bytes) with a padded pitch, as the display's surfaces have.
+// A 24-bit frame (blue, green, red bytes) with a padded pitch, as the display's surfaces have:
+// any colours, or a few, so that neighbours agree as in drawn art and the smooth edges show.
 struct Frame {
   static constexpr int kPitch = kW * 3 + 16;
-  explicit Frame(std::mt19937& random) : bytes(static_cast<std::size_t>(kPitch) * kH) {
+  explicit Frame(std::mt19937& random, bool fewColours = false)
+      : bytes(static_cast<std::size_t>(kPitch) * kH), few(fewColours) {
     for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+    if (few)
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) set(x, y, colour(random));
+  }
+  // A colour for a change: a new one, or one of the few.
+  std::uint32_t colour(std::mt19937& random) const {
+    const std::uint32_t palette[] = {0x000000, 0xFFFFFF, 0x3060C0};
+    return few ? palette[random() % 3] : random() | 0x01000000;
   }
   void set(int x, int y, std::uint32_t rgb) {
     std::uint8_t* p = bytes.data() + static_cast<std::size_t>(y) * kPitch + 3 * x;
@@ -42,13 +52,15 @@ struct Frame {
     return out;
   }
   std::vector<std::uint8_t> bytes;
+  bool few = false;
   platform::PixelFormat format{24, 0, 0, 0};
 };
 
-std::vector<std::uint32_t> plainPicture(const Frame& frame, int width, int height) {
+std::vector<std::uint32_t> plainPicture(const Frame& frame, int width, int height,
+                                        bool smoothEdges = true) {
   Picture p(width, height);
   const auto rgb = frame.rgb();
-  platform::drawWholePlain(rgb.data(), p.view);
+  platform::drawWholePlain(rgb.data(), p.view, smoothEdges);
   return p.pixels;
 }
 
@@ -97,17 +109,22 @@ TEST(FrameArea, WholeMultiplesAreSharpAndTheRestSmooth) {
     int w, h;
     PixelRect area;
     int whole;
+    int edges;  // the edge-directed upscale's factor
   };
   const Case cases[] = {
-      {640, 480, {0, 0, 640, 480}, 1},     {1280, 960, {0, 0, 1280, 960}, 2},
-      {1280, 1024, {0, 32, 1280, 960}, 2}, {2000, 1440, {40, 0, 1920, 1440}, 3},
-      {1000, 750, {0, 0, 1000, 750}, 0},   {1920, 1080, {240, 0, 1440, 1080}, 0},
-      {641, 480, {0, 0, 640, 480}, 1},     {320, 240, {0, 0, 320, 240}, 0},
+      {640, 480, {0, 0, 640, 480}, 1, 0},     {1280, 960, {0, 0, 1280, 960}, 2, 2},
+      {1280, 1024, {0, 32, 1280, 960}, 2, 2}, {2000, 1440, {40, 0, 1920, 1440}, 3, 3},
+      {1000, 750, {0, 0, 1000, 750}, 0, 0},   {1920, 1080, {240, 0, 1440, 1080}, 0, 2},
+      {641, 480, {0, 0, 640, 480}, 1, 0},     {320, 240, {0, 0, 320, 240}, 0, 0},
+      {2560, 1920, {0, 0, 2560, 1920}, 4, 2}, {3840, 2160, {480, 0, 2880, 2160}, 0, 3},
+      {3840, 2880, {0, 0, 3840, 2880}, 6, 3}, {3200, 2400, {0, 0, 3200, 2400}, 5, 0},
+      {1279, 959, {0, 0, 1278, 959}, 0, 0},
   };
   for (const Case& c : cases) {
     const PixelRect area = platform::frameArea(c.w, c.h);
     EXPECT_EQ(area, c.area) << c.w << " x " << c.h;
     EXPECT_EQ(platform::wholeScale(area), c.whole) << c.w << " x " << c.h;
+    EXPECT_EQ(platform::edgeFactor(area), c.edges) << c.w << " x " << c.h;
   }
 }
 
@@ -219,13 +236,16 @@ TEST(ChangeFinder, TakesTheCallersChangedTilesAndRemembersThem) {
 
 // After every change the picture equals the plain rendering of the new frame (nothing stale),
 // and every window pixel that differs from the picture before lies in a pushed rectangle.
+// The sizes cover plain repetition (1x), the edge-directed upscale at 2x and 3x, the upscale
+// repeated (4x), the smooth step alone (below 2x) and after the upscale (between 2x and 3x). The
+// frames have few colours, so that the upscale's rules take effect all over the frame.
 TEST(FramePresenter, KeepsTheWindowEqualToAPlainRenderingAndPushesEveryChange) {
-  const std::pair<int, int> sizes[] = {{640, 480},   {1280, 960}, {1920, 1440},
-                                       {1280, 1024}, {1000, 750}, {1366, 768}};
+  const std::pair<int, int> sizes[] = {{640, 480},  {1280, 960}, {1920, 1440}, {1280, 1024},
+                                       {1000, 750}, {1366, 768}, {2560, 1920}, {1500, 1125}};
   for (auto [w, h] : sizes) {
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
     std::mt19937 random(static_cast<unsigned>(w * h));
-    Frame frame(random);
+    Frame frame(random, true);
     Picture picture(w, h);
     platform::FramePresenter presenter;
     auto pushed = presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view);
@@ -236,7 +256,7 @@ TEST(FramePresenter, KeepsTheWindowEqualToAPlainRenderingAndPushesEveryChange) {
         presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view).empty());
 
     for (const Change& change : changes()) {
-      for (auto [x, y] : change.pixels) frame.set(x, y, random() | 0x01000000);
+      for (auto [x, y] : change.pixels) frame.set(x, y, frame.colour(random));
       pushed = presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view);
       const std::vector<std::uint32_t> before = expected;
       expected = plainPicture(frame, w, h);
@@ -277,6 +297,50 @@ TEST(FramePresenter, StaysRightAcrossResizesBetweenSharpAndSmooth) {
       presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view);
       ASSERT_EQ(picture.pixels, plainPicture(frame, w, h)) << "step " << step;
     }
+  }
+}
+
+// Off, whole multiples are pixel repetition exactly as before the upscale existed, and sizes
+// between them the smooth step from the frame itself; switching either way repaints the window
+// whole at the next present.
+TEST(FramePresenter, WithoutSmoothEdgesShowsRepeatedPixels) {
+  const std::pair<int, int> sizes[] = {{1280, 960}, {1920, 1440}, {2560, 1920}, {1500, 1125}};
+  for (auto [w, h] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    std::mt19937 random(static_cast<unsigned>(w + h));
+    Frame frame(random, true);
+    Picture picture(w, h);
+    platform::FramePresenter presenter;
+    presenter.setSmoothEdges(false);
+    presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view);
+    const std::vector<std::uint32_t> sharp = plainPicture(frame, w, h, false);
+    ASSERT_EQ(picture.pixels, sharp);
+    const platform::PixelRect area = platform::frameArea(w, h);
+    if (const int factor = platform::wholeScale(area)) {
+      const auto rgb = frame.rgb();
+      for (int y = area.y; y < area.y + area.h; y += 7)
+        for (int x = area.x; x < area.x + area.w; x += 5)
+          ASSERT_EQ(
+              picture.pixels[static_cast<std::size_t>(y) * w + x],
+              rgb[static_cast<std::size_t>((y - area.y) / factor) * kW + (x - area.x) / factor])
+              << x << ", " << y;
+    }
+    for (int i = 0; i < 40; ++i)
+      frame.set(static_cast<int>(random() % kW), static_cast<int>(random() % kH),
+                frame.colour(random));
+    presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view);
+    ASSERT_EQ(picture.pixels, plainPicture(frame, w, h, false));
+
+    presenter.setSmoothEdges(true);
+    EXPECT_EQ(presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view),
+              (std::vector<PixelRect>{{0, 0, w, h}}));
+    const std::vector<std::uint32_t> smooth = plainPicture(frame, w, h, true);
+    EXPECT_EQ(picture.pixels, smooth);
+    EXPECT_NE(smooth, plainPicture(frame, w, h, false));
+    presenter.setSmoothEdges(false);
+    EXPECT_EQ(presenter.present(frame.bytes.data(), Frame::kPitch, frame.format, picture.view),
+              (std::vector<PixelRect>{{0, 0, w, h}}));
+    EXPECT_EQ(picture.pixels, plainPicture(frame, w, h, false));
   }
 }
 
