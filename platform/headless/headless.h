@@ -60,6 +60,8 @@ class HeadlessPlatform : public Platform {
   // The title and mode of the last window created, as the program last set them.
   virtual std::string windowTitle() const = 0;
   virtual bool windowFullScreen() const = 0;
+  // Whether the screensaver is held off now: the last window holds it and has the focus.
+  virtual bool screensaverHeld() const = 0;
 
   // The last presented frame as 640 x 480 pixels of 0x00RRGGBB; empty before the first.
   virtual const std::vector<std::uint32_t>& lastFrame() const = 0;
