@@ -480,6 +480,7 @@ class SdlPlatform : public Platform {
       }
     }
     SDL_RendererInfo info{};
+    if (verbose()) std::fprintf(stderr, "mealgrid: data from %s\n", dataFolder().c_str());
     if (verbose() && renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
       std::fprintf(stderr, "mealgrid: frames go through SDL's %s renderer, whole\n", info.name);
     } else if (verbose() && !renderer) {
