@@ -108,6 +108,10 @@ class Window {
   // Keep mouse events coming while the pointer is outside the window (a press in progress).
   virtual void captureMouse(bool on) = 0;
   virtual bool hasFocus() const = 0;
+  // Keeps the screensaver and the display's power saving away while on and the window has the
+  // focus; a program holds it only while a game is being played, never on a menu, in a dialog
+  // or paused. Not held until asked.
+  virtual void holdScreensaver(bool on) = 0;
 };
 
 // Pulled from the audio thread: fill frames * 2 interleaved signed 16-bit stereo samples.
@@ -237,6 +241,12 @@ void prepareProcess();
 void requestEnd(const char* why);
 // Why the end was asked for; null while it was not.
 const char* endRequested();
+
+// Start-up diagnostics (how the frames reach the display, say) go to standard error only when
+// asked for: by setVerbose(true) (the program's --verbose) or MEALGRID_VERBOSE set to anything
+// but "" or "0".
+void setVerbose(bool on);
+bool verbose();
 
 // The process-wide platform the toolkit uses; set by the program or a test.
 Platform* current();

@@ -7,12 +7,15 @@ cd "$root"
 packages=(
   build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
   libsdl2-dev libvorbis-dev libogg-dev xdg-utils
-  librsvg2-dev libcairo2-dev libfreetype-dev
+  librsvg2-dev libcairo2-dev libfreetype-dev libfontconfig-dev fontconfig libpng-dev
   fonts-dejavu-core fonts-comic-neue
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick python3 gettext
   desktop-file-utils appstream lintian file librsvg2-bin man-db
 )
+
+# A script that needs more sets extra_packages before it sources this file.
+packages+=(${extra_packages[@]+"${extra_packages[@]}"})
 
 install_missing() {
   local missing=()

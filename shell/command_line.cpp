@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
+#include <utility>
 
 #include "shell/language.h"
 
@@ -14,34 +16,49 @@ constexpr int kUsageError = 2;
 // Marks a text for the catalogues; it is looked up when the usage is printed.
 constexpr const char* gettext_noop(const char* text) { return text; }
 
+// The first answer stands: `--help --version` shows the help.
+void answer(CCommandLine& line, std::string text) {
+  if (line.exitStatus) return;
+  line.out = std::move(text);
+  line.exitStatus = 0;
+}
+
 const CCommandOption kOptions[] = {
-    {"--fullscreen", nullptr,
+    {"--fullscreen", nullptr, nullptr,
      gettext_noop("play in full screen this time; the stored option is kept"),
      [](CCommandLine& line, std::string_view) {
        line.run.fullScreen = true;
        return true;
      }},
-    {"--windowed", nullptr, gettext_noop("play in a window this time; the stored option is kept"),
+    {"--windowed", nullptr, nullptr,
+     gettext_noop("play in a window this time; the stored option is kept"),
      [](CCommandLine& line, std::string_view) {
        line.run.fullScreen = false;
        return true;
      }},
-    // Listed with the languages at the end of the usage (no help of its own here).
-    {"--lang", "CODE", nullptr,
+    {"--lang", nullptr, "CODE",
+     // TRANSLATORS: a line break (\n) starts a new line in the same column.
+     gettext_noop("play in this language this time; without it the game speaks\n"
+                  "the language of LC_ALL, LC_MESSAGES or LANG"),
      [](CCommandLine& line, std::string_view value) {
        line.language = languageOfLocale(std::string(value));
        return !line.language.empty();
      }},
-    {"--help", nullptr, gettext_noop("show this help and exit"),
+    {"--verbose", nullptr, nullptr,
+     gettext_noop("say on standard error where the data comes from and how\n"
+                  "the pictures reach the screen"),
      [](CCommandLine& line, std::string_view) {
-       line.out = usageText();
-       line.exitStatus = 0;
+       line.verbose = true;
        return true;
      }},
-    {"--version", nullptr, gettext_noop("show the version and exit"),
+    {"--help", "-h", nullptr, gettext_noop("show this help and exit"),
      [](CCommandLine& line, std::string_view) {
-       line.out = std::string(kVersionLine) + "\n";
-       line.exitStatus = 0;
+       answer(line, usageText());
+       return true;
+     }},
+    {"--version", "-V", nullptr, gettext_noop("show the version and exit"),
+     [](CCommandLine& line, std::string_view) {
+       answer(line, std::string(kVersionLine) + "\n");
        return true;
      }},
 };
@@ -53,59 +70,76 @@ CCommandLine refused(const std::string& why, std::span<const CCommandOption> opt
   return line;
 }
 
+// The list of languages that ends the help, from languageHelp (its lines about --lang are
+// replaced by the table's own).
+std::string languageList() {
+  const std::string all = languageHelp();
+  const std::size_t at = all.find(gettext("Languages:"));
+  return at == std::string::npos ? all : all.substr(at);
+}
+
 }  // namespace
 
 std::span<const CCommandOption> commandOptions() { return kOptions; }
 
 std::string usageText(std::span<const CCommandOption> options) {
+  // "  -h, --help" or "      --lang=CODE": the long names line up whether or not a short one
+  // comes first, and every help starts in one column after the widest name.
   std::vector<std::string> names;
   std::size_t widest = 0;
   for (const CCommandOption& o : options) {
-    if (!o.help) continue;
-    names.push_back(std::string(o.name) + (o.valueName ? std::string("=") + o.valueName : ""));
-    widest = std::max(widest, names.back().size());
+    std::string name = o.shortName ? std::string("  ") + o.shortName + ", " : std::string(6, ' ');
+    name += o.name;
+    if (o.valueName) name += std::string("=") + o.valueName;
+    widest = std::max(widest, name.size());
+    names.push_back(std::move(name));
   }
+  const std::size_t column = widest + 2;
   std::string text =
       gettext("Usage: mealgrid [OPTION]...\nMealgrid, a match-three puzzle game.\n\n");
-  std::size_t i = 0;
-  for (const CCommandOption& o : options) {
-    if (!o.help) continue;
-    text +=
-        "  " + names[i] + std::string(widest - names[i].size() + 3, ' ') + gettext(o.help) + "\n";
-    ++i;
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    std::string line = names[i] + std::string(column - names[i].size(), ' ');
+    for (const char c : std::string_view(gettext(options[i].help))) {
+      line += c;
+      if (c == '\n') line += std::string(column, ' ');
+    }
+    text += line + "\n";
   }
-  return text + languageHelp();
+  return text + "\n" + languageList();
 }
 
 CCommandLine parseCommandLine(const std::vector<std::string>& args,
                               std::span<const CCommandOption> options) {
   CCommandLine line;
-  for (std::size_t i = 0; i < args.size() && !line.exitStatus; ++i) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    const auto option = std::find_if(options.begin(), options.end(),
-                                     [&](const CCommandOption& o) { return name == o.name; });
-    if (arg.rfind("--", 0) != 0 || option == options.end())
+    const auto option = std::find_if(options.begin(), options.end(), [&](const CCommandOption& o) {
+      return name == o.name || (o.shortName && arg == o.shortName);
+    });
+    if (arg.empty() || arg[0] != '-')
+      return refused(formatMessage(gettext("unexpected argument '%s'"), arg), options);
+    if (option == options.end())
       return refused(formatMessage(gettext("unknown option '%s'"), arg), options);
     std::string value;
     if (!option->valueName) {
       if (equals != std::string::npos)
-        return refused(formatMessage(gettext("'%s' takes no value"), name), options);
+        return refused(formatMessage(gettext("the option '%s' takes no value"), name), options);
     } else if (equals != std::string::npos) {
       value = arg.substr(equals + 1);
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
-      return refused(formatMessage(gettext("'%s' needs a value"), name), options);
+      return refused(formatMessage(gettext("the option '%s' needs a value"), name), options);
     }
     if (!option->apply(line, value))
       // TRANSLATORS: the first %s is what the player wrote, the second the option.
-      return refused(formatMessage(gettext("'%s' is no value for '%s'"), value, name), options);
+      return refused(formatMessage(gettext("'%s' is not a valid value for '%s'"), value, name),
+                     options);
   }
   return line;
 }
-
 int printAnswer(const CCommandLine& line) {
   std::fputs(line.out.c_str(), stdout);
   std::fputs(line.err.c_str(), stderr);

@@ -16,6 +16,7 @@ int runProgram(int argc, char** argv) {
                                         : language.language);
   const CCommandLine line = parseCommandLine(argc, argv);
   if (line.exitStatus) return printAnswer(line);
+  platform::setVerbose(line.verbose);
   std::unique_ptr<platform::Platform> system = platform::createPlatform(platform::Backend::Sdl);
   if (!system) return 1;
   return runGame(*system, nullptr, line.run);

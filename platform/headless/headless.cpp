@@ -48,6 +48,7 @@ class HeadlessWindow : public Window {
   void cursorPosition(int& x, int& y) const override;
   void captureMouse(bool) override {}
   bool hasFocus() const override;
+  void holdScreensaver(bool on) override;
 
  private:
   void changed();
@@ -92,6 +93,7 @@ class HeadlessAudio : public AudioDevice {
 class HeadlessPlatformImpl : public HeadlessPlatform {
  public:
   std::unique_ptr<Window> createWindow(const std::string& title, bool fullScreen) override {
+    screensaverHold_ = false;  // a new window does not hold it, as in the SDL backend
     // Opened as the SDL backend opens its window: a whole multiple of the frame, centred.
     int w = 0, h = 0;
     initialWindowSize(desktopWidth_, desktopHeight_, w, h);
@@ -290,6 +292,8 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
 
   std::string windowTitle() const override { return title_; }
   bool windowFullScreen() const override { return fullScreen_; }
+  bool screensaverHeld() const override { return screensaverHold_ && translator_.hasFocus(); }
+  void screensaverAsked(bool on) { screensaverHold_ = on; }
 
   const std::vector<std::uint32_t>& lastFrame() const override {
     // Converted when asked for, so that a run of many frames costs one copy each.
@@ -376,6 +380,7 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
   FileSettingsStore settings_;
   std::string title_;
   bool fullScreen_ = false;
+  bool screensaverHold_ = false;
   HeadlessAudio* audio_ = nullptr;
   bool audioAvailable_ = true;
   std::vector<std::uint8_t> raw_;
@@ -418,6 +423,7 @@ void HeadlessWindow::cursorPosition(int& x, int& y) const {
 }
 std::uint64_t HeadlessWindow::changedPresents() const { return owner_.changedPresents(); }
 bool HeadlessWindow::hasFocus() const { return owner_.translator().hasFocus(); }
+void HeadlessWindow::holdScreensaver(bool on) { owner_.screensaverAsked(on); }
 
 HeadlessAudio::~HeadlessAudio() { owner_.audioGone(this); }
 

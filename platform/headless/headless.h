@@ -63,6 +63,8 @@ class HeadlessPlatform : public Platform {
   // Whether the last window created shows the frame with smooth edges, as the program last set
   // it (on for a new window).
   virtual bool windowSmoothEdges() const = 0;
+  // Whether the screensaver is held off now: the last window holds it and has the focus.
+  virtual bool screensaverHeld() const = 0;
 
   // The last presented frame as 640 x 480 pixels of 0x00RRGGBB; empty before the first.
   virtual const std::vector<std::uint32_t>& lastFrame() const = 0;

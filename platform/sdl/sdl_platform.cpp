@@ -61,6 +61,23 @@ class SdlWindow : public Window {
 
   SDL_Window* sdlWindow() const { return window_; }
 
+  void holdScreensaver(bool on) override {
+    holdAsked_ = on;
+    applyScreensaver();
+  }
+  // SDL keeps the screensaver away for the whole process, so it is let go while the window has
+  // no focus and taken again when it comes back.
+  void applyScreensaver() {
+    const bool hold = holdAsked_ && hasFocus();
+    if (hold == holding_) return;
+    holding_ = hold;
+    if (hold) {
+      SDL_DisableScreenSaver();
+    } else {
+      SDL_EnableScreenSaver();
+    }
+  }
+
   void setTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
 
   void setIcon(const std::uint8_t* rgba, int width, int height) override {
@@ -307,6 +324,8 @@ class SdlWindow : public Window {
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   bool coversDisplay_ = false;
+  bool holdAsked_ = false;  // what the program asked for
+  bool holding_ = false;    // what SDL was told
   SDL_Rect windowed_;
   std::uint64_t changedPresents_ = 0;
   // The window surface path.
@@ -414,6 +433,16 @@ class SdlPlatform : public Platform {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // A click that brings the window to the front also counts as a click, as on Windows.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The name sound mixers and the desktop's lists show (SDL's default is "SDL Application").
+    // It is the game's name in every language, so it is not translated.
+    SDL_SetHint(SDL_HINT_APP_NAME, "Mealgrid");
+    // SDL would keep the screensaver away as long as video runs; the window holds it only while
+    // a game is being played (holdScreensaver).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The desktop finds the window's entry and icons by the window's class (X11) or app id
+    // (Wayland); a value in the environment still wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", MEALGRID_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", MEALGRID_APP_ID, 0);
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
       std::fprintf(stderr, "mealgrid: SDL could not start: %s\n", SDL_GetError());
     controllers_.start();
@@ -462,9 +491,10 @@ class SdlPlatform : public Platform {
       }
     }
     SDL_RendererInfo info{};
-    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
+    if (verbose()) std::fprintf(stderr, "mealgrid: data from %s\n", dataFolder().c_str());
+    if (verbose() && renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
       std::fprintf(stderr, "mealgrid: frames go through SDL's %s renderer, whole\n", info.name);
-    } else if (!renderer) {
+    } else if (verbose() && !renderer) {
       std::fprintf(stderr, "mealgrid: frames go to the window surface, changed rectangles only\n");
     }
     auto result = std::make_unique<SdlWindow>(*this, window, renderer, place);
@@ -587,6 +617,7 @@ class SdlPlatform : public Platform {
     if (window_ && repaintsWholeWindow(event)) window_->repaintAll();
     if (!controllers_.translate(event, queue_)) translator_.translate(event, queue_);
     if (audio_) audio_->mute(!translator_.hasFocus());
+    if (window_) window_->applyScreensaver();
   }
 
   bool take(Message& out) {
@@ -623,6 +654,7 @@ SdlWindow::~SdlWindow() {
   // SDL waits for the server's answer to some of these, which a lost display never sends; the
   // process ends soon and takes them along.
   if (displayLost()) return;
+  if (holding_) SDL_EnableScreenSaver();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);

@@ -21,10 +21,15 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake 
 share="$prefix/share"
 
 # The menu entry: valid, in the logic games, naming a program and an icon that are installed.
-entry="$share/applications/mealgrid.desktop"
-[[ -f "$entry" ]] || fail "no desktop entry at $entry"
+# One application id names the entry, the icons and the metadata.
+entries=("$share"/applications/*.desktop)
+[[ ${#entries[@]} -eq 1 && -f "${entries[0]}" ]] || fail "not one desktop entry: ${entries[*]}"
+entry=${entries[0]}
+app_id=$(basename "$entry" .desktop)
+[[ "$app_id" =~ ^[a-z][a-z0-9]*(\.[a-z][a-z0-9_]*)+$ ]] || fail "$app_id is no lower-case reverse-DNS id"
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
 grep -qx 'Categories=Game;LogicGame;' "$entry" || fail "the entry is not in Game;LogicGame;"
+grep -qx "Icon=$app_id" "$entry" || fail "the entry's icon is not named $app_id"
 program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 icon=$(sed -n 's/^Icon=//p' "$entry")
 bindir=$(dirname "$(find "$prefix" -type f -name "$program" -perm -u+x | head -1)")
@@ -32,11 +37,12 @@ bindir=$(dirname "$(find "$prefix" -type f -name "$program" -perm -u+x | head -1
 [[ -x "$bindir/mealgrid-images" ]] || fail "the archive tool is not beside the game"
 
 # The AppStream metadata, without the network (its web addresses are not fetched).
-metainfo=("$share"/metainfo/*.metainfo.xml)
-[[ -f "${metainfo[0]}" ]] || fail "no metainfo file"
-appstreamcli validate --no-net "${metainfo[@]}" || fail "appstreamcli rejects the metainfo"
+metainfo=("$share/metainfo/$app_id.metainfo.xml")
+[[ -f "${metainfo[0]}" ]] || fail "no metainfo file $app_id.metainfo.xml"
+appstreamcli validate --pedantic --no-net "${metainfo[@]}" || fail "appstreamcli rejects the metainfo"
 echo
-grep -q "<launchable type=\"desktop-id\">mealgrid.desktop</launchable>" "${metainfo[0]}" ||
+grep -q "<id>$app_id</id>" "${metainfo[0]}" || fail "the metainfo's id is not $app_id"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "${metainfo[0]}" ||
   fail "the metainfo does not launch the desktop entry"
 
 # Every fixed size is a picture of that size with an alpha channel; the scalable one is an SVG

@@ -359,6 +359,25 @@ TEST_F(HeadlessTest, FocusChangesActivateAndDeactivateOnce) {
       {{MessageType::ActivateApp, 1}, {MessageType::Activate, 1}, {MessageType::SetFocus, 0}});
 }
 
+TEST_F(HeadlessTest, TheScreensaverIsHeldOnlyWhileAskedAndFocused) {
+  auto window = p_->createWindow("t", false);
+  EXPECT_FALSE(p_->screensaverHeld()) << "a new window lets it run";
+  window->holdScreensaver(true);
+  EXPECT_TRUE(p_->screensaverHeld());
+  p_->pushFocus(false);
+  drain(*p_);
+  EXPECT_FALSE(p_->screensaverHeld()) << "without the focus";
+  p_->pushFocus(true);
+  drain(*p_);
+  EXPECT_TRUE(p_->screensaverHeld()) << "taken again with the focus";
+  window->holdScreensaver(false);
+  EXPECT_FALSE(p_->screensaverHeld());
+  window->holdScreensaver(true);
+  window.reset();
+  window = p_->createWindow("t", false);
+  EXPECT_FALSE(p_->screensaverHeld()) << "a window made again starts without it";
+}
+
 TEST_F(HeadlessTest, CloseGivesCloseThenDestroyOnce) {
   p_->pushKey('Q', 'q');
   drain(*p_);

@@ -1,6 +1,7 @@
 #include "shell/command_line.h"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct CommandCase {
   std::string out, err;           // texts the output must hold ("" for none at all)
   bool stored = true;             // the stored option when the game runs
   bool fullScreen = true;         // the window's mode then
+  bool verbose = false;
 };
 
 class CommandLine : public ShellTest, public ::testing::WithParamInterface<CommandCase> {
@@ -66,6 +68,7 @@ TEST_P(CommandLine, AnswersAtOnceOrRunsTheGameInTheModeChosen) {
     }
   }
   if (c.exitStatus) return;
+  EXPECT_EQ(line.verbose, c.verbose);
   storeFullScreen(c.stored);
   bool seen = !c.fullScreen;
   EXPECT_EQ(runWith(line.run, {{1, [&] { seen = headless->windowFullScreen(); }}}), 0);
@@ -81,22 +84,72 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"NoOptionWindowed", {}, std::nullopt, "", "", false, false},
         CommandCase{"NoOptionFullScreen", {}, std::nullopt, "", "", true, true},
         CommandCase{"Help", {"--help"}, 0, kUsage, ""},
+        CommandCase{"ShortHelp", {"-h"}, 0, kUsage, ""},
         CommandCase{"Version", {"--version"}, 0, "Mealgrid 1.03\n", ""},
+        CommandCase{"ShortVersion", {"-V"}, 0, "Mealgrid 1.03\n", ""},
+        CommandCase{"TheFirstAnswerStands", {"-V", "--help"}, 0, "Mealgrid 1.03\n", ""},
         CommandCase{"Windowed", {"--windowed"}, std::nullopt, "", "", true, false},
         CommandCase{"FullScreen", {"--fullscreen"}, std::nullopt, "", "", false, true},
         CommandCase{
             "TheLastModeWins", {"--fullscreen", "--windowed"}, std::nullopt, "", "", true, false},
-        CommandCase{"UnknownOption", {"--bogus"}, 2, "", "unknown option '--bogus'"},
-        CommandCase{"UsageGoesToStandardError", {"-h"}, 2, "", kUsage},
-        CommandCase{"AnArgumentThatIsNoOption", {"level2"}, 2, "", "unknown option 'level2'"},
-        CommandCase{"AValueForAnOptionWithout", {"--windowed=yes"}, 2, "", "takes no value"},
+        CommandCase{
+            "Verbose", {"--verbose", "--windowed"}, std::nullopt, "", "", true, false, true},
+        CommandCase{"ALanguage", {"--lang", "de"}, std::nullopt, "", "", false, false},
+        CommandCase{"UnknownOption", {"--bogus"}, 2, "", "mealgrid: unknown option '--bogus'\n"},
+        CommandCase{"UnknownShortOption", {"-x"}, 2, "", "unknown option '-x'"},
+        CommandCase{"ShortOptionsAreNotBundled", {"-hV"}, 2, "", "unknown option '-hV'"},
+        CommandCase{"ALongOptionWithOneDash", {"-help"}, 2, "", "unknown option '-help'"},
+        CommandCase{"UsageGoesToStandardError", {"--bogus"}, 2, "", kUsage},
+        CommandCase{"AnExtraArgument", {"level2"}, 2, "", "unexpected argument 'level2'"},
+        CommandCase{"AnEmptyArgument", {""}, 2, "", "unexpected argument ''"},
+        CommandCase{
+            "AValueForAnOptionWithout", {"--windowed=yes"}, 2, "", "'--windowed' takes no value"},
+        CommandCase{"AValueForAShortOption", {"-h=yes"}, 2, "", "unknown option '-h=yes'"},
+        CommandCase{
+            "AnUnknownLanguage", {"--lang=xx"}, 2, "", "'xx' is not a valid value for '--lang'"},
+        CommandCase{"AMissingLanguage", {"--windowed", "--lang"}, 2, "", "'--lang' needs a value"},
+        // Whatever answered before it, a wrong argument is a usage error.
+        CommandCase{"VersionThenAnUnknownOption", {"--version", "--bogus"}, 2, "", "'--bogus'"},
+        CommandCase{"HelpThenAnExtraArgument", {"-h", "extra"}, 2, "", "'extra'"},
         CommandCase{"AnUnknownOptionBeforeHelp", {"--windowed", "--x", "--help"}, 2, "", kUsage}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// The help's lines: every option's text starts in one column, continuation lines too, and the
+// long names line up whether a short name comes first or not.
+TEST(CommandLineHelp, IsLaidOutInColumns) {
+  const std::string usage = usageText();
+  std::vector<std::string> optionLines;
+  for (std::size_t at = 0; at < usage.size();) {
+    const std::size_t end = usage.find('\n', at);
+    const std::string line = usage.substr(at, end - at);
+    if (line.rfind("  ", 0) == 0 && line.find(" --") != std::string::npos)
+      optionLines.push_back(line);
+    else if (!optionLines.empty() && line.rfind("    ", 0) == 0)
+      optionLines.push_back(line);
+    at = end == std::string::npos ? usage.size() : end + 1;
+  }
+  ASSERT_GE(optionLines.size(), commandOptions().size()) << usage;
+  std::set<std::size_t> helpColumns, longNameColumns;
+  for (const std::string& line : optionLines) {
+    const std::size_t dashes = line.find("--");
+    if (dashes != std::string::npos) longNameColumns.insert(dashes);
+    const std::size_t gap = line.find("  ", dashes == std::string::npos ? 0 : dashes);
+    helpColumns.insert(line.find_first_not_of(' ', gap));
+  }
+  EXPECT_EQ(longNameColumns.size(), 1u) << usage;
+  EXPECT_EQ(helpColumns.size(), 1u) << usage;
+  for (const CCommandOption& o : commandOptions()) {
+    EXPECT_NE(usage.find(o.name), std::string::npos) << o.name;
+    if (o.shortName)
+      EXPECT_NE(usage.find(std::string(o.shortName) + ", " + o.name), std::string::npos);
+  }
+  EXPECT_NE(usage.find("Languages:"), std::string::npos) << usage;
+}
 
 // An option with a value, as the table can hold one: "--name=VALUE" or "--name VALUE".
 std::string g_value;
 const CCommandOption kWithValue[] = {
-    {"--lang", "CODE", "the language", [](CCommandLine&, std::string_view value) {
+    {"--lang", nullptr, "CODE", "the language", [](CCommandLine&, std::string_view value) {
        g_value = value;
        return value == "de" || value == "fr";
      }}};
@@ -109,7 +162,9 @@ TEST(CommandLineValues, AreTakenInBothFormsAndRefusedWhenWrongOrMissing) {
   } cases[] = {
       {{"--lang=de"}, std::nullopt, "de"},
       {{"--lang", "fr"}, std::nullopt, "fr"},
+      {{"--lang", "--lang=de"}, 2, "--lang=de"},  // the next argument is the value, whatever it is
       {{"--lang=xx"}, 2, "xx"},
+      {{"--lang="}, 2, ""},
       {{"--lang"}, 2, ""},
   };
   for (const auto& c : cases) {

@@ -1,7 +1,9 @@
-// The data builder: `assetbuild pictures ASSET-DIR RES-DIR [SHEET-DIR [CODE=CATALOGUE.mo...]]`
-// draws every picture into images.dat and the window icon, and contact sheets for a person to
-// look at (into SHEET-DIR, or beside the data); for each catalogue it draws the pictures that
-// hold words again in that language into the overlay lang/CODE.dat, with sheets of their own.
+// The data builder: `assetbuild pictures [--font NAME=FILE]... ASSET-DIR RES-DIR [SHEET-DIR
+// [CODE=CATALOGUE.mo...]]` draws every picture into images.dat and the window icon, and contact
+// sheets for a person to look at (into SHEET-DIR, or beside the data); for each catalogue it
+// draws the pictures that hold words again in that language into the overlay lang/CODE.dat,
+// with sheets of their own. The picture list's faces are found through fontconfig, or are the
+// files --font names.
 // `assetbuild icons ASSET-DIR ICON-DIR NAME SIZE...` draws the same icon into a hicolor icon
 // theme under ICON-DIR for the desktop, scalable and at each size. `assetbuild sound SCORE
 // OUTPUT` plays one score into a WAV effect or an Ogg Vorbis track, chosen by the output's
@@ -27,7 +29,8 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: assetbuild pictures ASSET-DIR RES-DIR [SHEET-DIR [CODE=CATALOGUE.mo...]]\n"
+               "usage: assetbuild pictures [--font NAME=FILE]... ASSET-DIR RES-DIR [SHEET-DIR\n"
+               "                          [CODE=CATALOGUE.mo...]]\n"
                "       assetbuild icons ASSET-DIR ICON-DIR NAME SIZE...\n"
                "       assetbuild sound SCORE OUTPUT.wav|OUTPUT.ogg\n");
   return 2;
@@ -37,7 +40,7 @@ int usage() {
 // RES-DIR/lang/CODE.dat that holds only them, and sheets of them beside the English ones.
 int buildOverlay(const std::string& assetDir, const std::string& resDir,
                  const std::string& sheetDir, const PictureSet& english,
-                 const std::string& language) {
+                 const std::string& language, const FaceFiles& faces) {
   const std::size_t equals = language.find('=');
   if (equals == std::string::npos || equals == 0) return usage();
   const std::string code = language.substr(0, equals), cataloguePath = language.substr(equals + 1);
@@ -48,7 +51,7 @@ int buildOverlay(const std::string& assetDir, const std::string& resDir,
     return 1;
   }
   PictureSet set;
-  if (!buildPictures(assetDir, set, error, &catalogue)) {
+  if (!buildPictures(assetDir, set, error, &catalogue, faces)) {
     std::fprintf(stderr, "assetbuild: %s: %s\n", code.c_str(), error.c_str());
     return 1;
   }
@@ -87,10 +90,11 @@ int buildOverlay(const std::string& assetDir, const std::string& resDir,
 }
 
 int buildPictureData(const std::string& assetDir, const std::string& resDir,
-                     const std::string& sheetDir, const std::vector<std::string>& languages) {
+                     const std::string& sheetDir, const std::vector<std::string>& languages,
+                     const FaceFiles& faces) {
   PictureSet set;
   std::string error;
-  if (!buildPictures(assetDir, set, error)) {
+  if (!buildPictures(assetDir, set, error, nullptr, faces)) {
     std::fprintf(stderr, "assetbuild: %s\n", error.c_str());
     return 1;
   }
@@ -115,7 +119,8 @@ int buildPictureData(const std::string& assetDir, const std::string& resDir,
     return 1;
   }
   for (const std::string& language : languages)
-    if (const int status = buildOverlay(assetDir, resDir, sheetDir, set, language)) return status;
+    if (const int status = buildOverlay(assetDir, resDir, sheetDir, set, language, faces))
+      return status;
   return 0;
 }
 
@@ -179,9 +184,27 @@ int buildSound(const std::string& scorePath, const std::string& output) {
 int main(int argc, char** argv) {
   if (argc < 4) return usage();
   const std::string mode = argv[1];
-  if (mode == "pictures")
-    return buildPictureData(argv[2], argv[3], argc >= 5 ? argv[4] : argv[3],
-                            std::vector<std::string>(argv + std::min(argc, 5), argv + argc));
+  if (mode == "pictures") {
+    FaceFiles faces;
+    std::vector<std::string> rest;
+    for (int k = 2; k < argc; ++k) {
+      const std::string word = argv[k];
+      if (word != "--font") {
+        rest.push_back(word);
+        continue;
+      }
+      const std::string face = k + 1 < argc ? argv[++k] : "";
+      const std::size_t equals = face.find('=');
+      if (equals == std::string::npos || equals == 0 || equals + 1 == face.size()) return usage();
+      faces[face.substr(0, equals)] = face.substr(equals + 1);
+    }
+    if (rest.size() < 2) return usage();
+    return buildPictureData(
+        rest[0], rest[1], rest.size() >= 3 ? rest[2] : rest[1],
+        std::vector<std::string>(rest.begin() + std::min<std::ptrdiff_t>(3, rest.size()),
+                                 rest.end()),
+        faces);
+  }
   if (mode == "icons" && argc >= 6) {
     std::vector<int> sizes;
     for (int k = 5; k < argc; ++k) {

@@ -86,7 +86,7 @@ std::string describe(int id, const TextOverflow& o) {
 }  // namespace
 
 bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& error,
-                   const Catalogue* catalogue) {
+                   const Catalogue* catalogue, const FaceFiles& faces) {
   std::vector<Statement> statements;
   const std::string listPath = assetDir + "/pictures.txt";
   if (!readStatements(listPath, statements, error)) return false;
@@ -102,9 +102,18 @@ bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& er
   for (const Statement& s : statements) {
     const std::string& kind = s.words[0];
     if (kind == "font") {
-      if (s.words.size() != 3) return fail(s, "font needs NAME FILE");
-      auto font = std::make_unique<Font>(s.words[2]);
-      if (!font->ok()) return fail(s, "cannot read font " + s.words[2]);
+      if (s.words.size() < 3) return fail(s, "font needs NAME FAMILY:style=STYLE");
+      // The family may hold blanks: the words after the name are the pattern.
+      std::string pattern = s.words[2];
+      for (std::size_t k = 3; k < s.words.size(); ++k) pattern += " " + s.words[k];
+      std::string file;
+      if (const auto chosen = faces.find(s.words[1]); chosen != faces.end()) {
+        file = chosen->second;
+      } else if (file = findFace(pattern, error); file.empty()) {
+        return fail(s, error);
+      }
+      auto font = std::make_unique<Font>(file);
+      if (!font->ok()) return fail(s, "cannot read font " + file);
       src.fonts[s.words[1]] = std::move(font);
     } else if (kind == "style") {
       std::string e;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/archive/picture_io.h"
+#include "tools/assetbuild/faces.h"
 
 namespace mealgrid::assets {
 
@@ -21,8 +22,10 @@ struct PictureSet {
 // Returns false and sets `error` when a source is missing or malformed, or when a text does not
 // fit its picture even at the smallest size (the error names the id, the text and the space
 // it needed). With a catalogue only the pictures that hold words are drawn, in its language.
+// The list's faces are found by family and style (`font NAME FAMILY:style=STYLE`) unless `faces`
+// names their files.
 bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& error,
-                   const Catalogue* catalogue = nullptr);
+                   const Catalogue* catalogue = nullptr, const FaceFiles& faces = {});
 // The icon as one SVG document: the framed tile with the source picture nested in it, so that the
 // scalable desktop icon, the window icon and every fixed size are one drawing. Empty when the
 // source cannot be read or is not an SVG.
