@@ -74,7 +74,7 @@ const char* modeName(int mode) {
   }
 }
 
-int currentScreen() { return screenSwitch() ? screenSwitch()->currentScreen() : -2; }
+int currentScreen() { return screenSwitch() ? slotOf(screenSwitch()->currentScreen()) : -2; }
 
 class Soak {
  public:
@@ -153,7 +153,7 @@ class Soak {
   }
 
   void startModeGame() {
-    ::showScreen(-1);
+    ::showScreen(CScreenId::Play);
     shellHost()->newGame(mode_);
   }
 
@@ -172,7 +172,7 @@ class Soak {
         key();
       return;
     }
-    const CDialogRect r = dialogRect(screen);
+    const CDialogRect r = dialogRect(static_cast<CScreenId>(screen));
     const int what = pick(100);
     if (what < 55 && r.width > 0)
       click(r.x + pick(r.width), r.y + pick(r.height));

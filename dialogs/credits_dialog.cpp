@@ -4,13 +4,9 @@
 #include "dialogs/shell_host.h"
 #include "toolkit/widgets/component.h"
 
-namespace {
-constexpr int kOptions = 1;
-}  // namespace
-
 CCreditsDialog::CCreditsDialog() : CDialogBox(150, 65, 340, 350) {
   addButton(94, 300, 30, 31, [] {
-    if (CShellHost* host = shellHost()) host->showScreen(kOptions);
+    if (CShellHost* host = shellHost()) host->showScreen(CScreenId::Options);
   });
   picture_ = makeDialogPicture(*this, 20, 20, 85);
 }

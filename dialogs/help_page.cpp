@@ -31,6 +31,6 @@ void acceptHelp(CShellHost& host, bool dontShow) {
   if (!writeOptions(options)) reportWriteFailure("Options");
   // The game runs with what was just stored.
   host.options().showHelp = options.showHelp;
-  host.showScreen(-1);
+  host.showScreen(CScreenId::Play);
   if (!host.isGameInProgress()) continueNewGameSequence(host);
 }

@@ -5,10 +5,6 @@
 #include "store/settings.h"
 #include "toolkit/core/utf8.h"
 
-namespace {
-constexpr int kOptions = 1;
-}  // namespace
-
 std::string storedPlayerName() {
   // Zero-filled and larger than the stored 64 bytes, so the name always ends.
   char buffer[256] = {};
@@ -21,8 +17,8 @@ void acceptPlayerName(CShellHost& host, const std::string& text) {
   const std::string name =
       text.substr(0, static_cast<std::size_t>(VX_Utf8Fit(text.data(), size, kLongestNameBytes)));
   if (!name.empty() && !writePlayerName(name.c_str())) reportWriteFailure("Player Name");
-  if (host.previousScreen() == kOptions) {
-    host.showScreen(kOptions);
+  if (host.previousScreen() == CScreenId::Options) {
+    host.showScreen(CScreenId::Options);
   } else {
     continueNewGameSequence(host);
   }

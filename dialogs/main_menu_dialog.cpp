@@ -5,12 +5,10 @@
 
 namespace {
 
-constexpr int kOptions = 1, kRecords = 3, kExit = 6, kModeChoice = 8;
-
 CMainMenuDialog* theMainMenu = nullptr;
 
-void goTo(int index) {
-  if (CShellHost* host = shellHost()) host->showScreen(index);
+void goTo(CScreenId screen) {
+  if (CShellHost* host = shellHost()) host->showScreen(screen);
 }
 
 }  // namespace
@@ -47,8 +45,8 @@ void CMainMenuDialog::onContinue() {
   if (host && theMainMenu) continuePressed(*host, theMainMenu->gameInProgressLook());
 }
 
-void CMainMenuDialog::onNewGame() { goTo(kModeChoice); }
+void CMainMenuDialog::onNewGame() { goTo(CScreenId::GameMode); }
 
-void CMainMenuDialog::onOptions() { goTo(kOptions); }
-void CMainMenuDialog::onRecords() { goTo(kRecords); }
-void CMainMenuDialog::onExit() { goTo(kExit); }
+void CMainMenuDialog::onOptions() { goTo(CScreenId::Options); }
+void CMainMenuDialog::onRecords() { goTo(CScreenId::Records); }
+void CMainMenuDialog::onExit() { goTo(CScreenId::Exit); }

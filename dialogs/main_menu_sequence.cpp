@@ -5,12 +5,6 @@
 
 namespace {
 
-// Screen numbers of the dialog table.
-constexpr int kPlay = -1;
-constexpr int kHelp = 2;
-constexpr int kNameEntry = 4;
-constexpr int kRestartConfirmation = 12;
-
 CNewGameState state;
 
 }  // namespace
@@ -27,14 +21,14 @@ void runNewGameSequence(CShellHost& host, int mode) {
   state.pendingMode = mode;
   if (state.newGameStage != 2 && (host.isGameInProgress() || host.hasSavedGame())) {
     state.newGameStage = 2;
-    host.showScreen(kRestartConfirmation);
+    host.showScreen(CScreenId::RestartConfirmation);
     return;
   }
   if (state.firstGameOfRun) {
     char name[256] = {};
     readPlayerName(name);
     if (name[0] == '\0') {
-      host.showScreen(kNameEntry);
+      host.showScreen(CScreenId::NameEntry);
       state.newGameStage = 0;
       return;
     }
@@ -45,11 +39,11 @@ void runNewGameSequence(CShellHost& host, int mode) {
     const bool skipHelp = (read && stored.showHelp == 0) || !state.firstGameOfRun;
     if (!skipHelp) {
       state.newGameStage = 1;
-      host.showScreen(kHelp);
+      host.showScreen(CScreenId::Help);
       return;
     }
   }
-  host.showScreen(kPlay);
+  host.showScreen(CScreenId::Play);
   host.newGame(mode);
   markGameStarted();
 }
@@ -80,7 +74,7 @@ CContinueLook mainMenuShown(CShellHost& host) {
 }
 
 void continuePressed(CShellHost& host, bool gameInProgressLook) {
-  host.showScreen(kPlay);
+  host.showScreen(CScreenId::Play);
   if (!gameInProgressLook) {
     host.loadGame();
     markGameStarted();

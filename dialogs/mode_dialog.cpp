@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kMainMenu = 0;
 // Pictures: the title, then per mode its button's three looks and its line; Back's two looks.
 constexpr int kTitle = 163;
 constexpr int kFirstModeButton = 152;  // normal, hover, disabled for each mode in turn
@@ -33,7 +32,7 @@ CModeDialog::CModeDialog() : CDialogBox(150, 75, 340, 330) {
     labels_.push_back(makeDialogPicture(*this, 20, y + 40, kFirstModeLine + mode));
   }
   backButton_ = addButton(110, 270, kBackButton, kBackButton + 1, [] {
-    if (CShellHost* host = shellHost()) host->showScreen(kMainMenu);
+    if (CShellHost* host = shellHost()) host->showScreen(CScreenId::MainMenu);
   });
   setCancelButton(backButton_);
 }

@@ -12,13 +12,12 @@
 
 namespace {
 
-constexpr int kMainMenu = 0, kNameEntry = 4, kCredits = 7;
 constexpr int kTrackImage = 71, kKnobImage = 69;
 
 COptionsDialog* theOptions = nullptr;
 
-void goTo(int index) {
-  if (CShellHost* host = shellHost()) host->showScreen(index);
+void goTo(CScreenId screen) {
+  if (CShellHost* host = shellHost()) host->showScreen(screen);
 }
 
 }  // namespace
@@ -66,7 +65,7 @@ void COptionsDialog::placeKnob(CAdjustBar* bar, int value) {
 void COptionsDialog::show(VX_LayerI* layer) {
   CDialogBox::show(layer);
   CShellHost* host = shellHost();
-  if (!host || host->previousScreen() != kMainMenu) return;
+  if (!host || host->previousScreen() != CScreenId::MainMenu) return;
   COptions& options = host->options();
   options = storedOptionsOrDefaults();
   const COptionsView view = optionsViewFor(options, range());
@@ -88,14 +87,14 @@ void COptionsDialog::onSoundReleased() {
     previewSound(*host, theOptions->soundBar_->getValue(), theOptions->range());
 }
 
-void COptionsDialog::onChangeName() { goTo(kNameEntry); }
+void COptionsDialog::onChangeName() { goTo(CScreenId::NameEntry); }
 
 void COptionsDialog::onSupport() {
   if (CShellHost* host = shellHost())
     host->openUrl((std::string(host->webSite()) + "/support.html").c_str());
 }
 
-void COptionsDialog::onCredits() { goTo(kCredits); }
+void COptionsDialog::onCredits() { goTo(CScreenId::Credits); }
 
 void COptionsDialog::onWebSite() {
   if (CShellHost* host = shellHost()) host->openWebSite();

@@ -8,7 +8,6 @@
 
 namespace {
 constexpr int kKnobWidth = 24;
-constexpr int kMainMenu = 0;
 }  // namespace
 
 int sliderRange(int trackWidth) { return trackWidth > kKnobWidth ? trackWidth - kKnobWidth : 0; }
@@ -69,7 +68,7 @@ void acceptOptions(CShellHost& host, const COptionsView& edits, int range) {
   options.fullScreen = edits.fullScreen ? 1 : 0;
   if (!writeOptions(options)) reportWriteFailure("Options");
   if (modeChanged) host.applyFullScreen(edits.fullScreen);
-  host.showScreen(kMainMenu);
+  host.showScreen(CScreenId::MainMenu);
   host.applyMusicVolume(options.musicVolume);
 }
 
@@ -85,5 +84,5 @@ void switchFullScreen(CShellHost& host, bool on) {
 void cancelOptions(CShellHost& host) {
   // With nothing stored the edits still go: the defaults stand for the stored options.
   host.options() = storedOptionsOrDefaults();
-  host.showScreen(kMainMenu);
+  host.showScreen(CScreenId::MainMenu);
 }

@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kRowHeight = 26;
 constexpr std::uint32_t kListGrey = 0x373737;
-constexpr int kMainMenu = 0;
 
 VX_Label* makeCell(VX_Component* row, int width, int align) {
   return VX_Create<VX_Label>(VX_TYPE_LABEL, row, VXR_REL_X, 0, VXR_REL_Y, 0, VXR_FONT,
@@ -64,7 +63,7 @@ void CRecordRow::setRow(int rank, int score, const char* name, int colourSet, VX
 
 CRecordsDialog::CRecordsDialog() : CDialogBox(80, 30, 480, 420) {
   addButton(164, 370, 30, 31, [] {
-    if (CShellHost* host = shellHost()) host->showScreen(kMainMenu);
+    if (CShellHost* host = shellHost()) host->showScreen(CScreenId::MainMenu);
   });
   const std::uint32_t grey = kListGrey;
   VX_Component* board = VX_CreateComponent(VX_TYPE_BBOARD, root(), VXR_REL_X, 40, VXR_REL_Y, 30,

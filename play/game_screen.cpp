@@ -24,10 +24,6 @@ CGameScreen* theGameScreen = nullptr;
 constexpr int kPanelTile = 8;
 constexpr int kScoreBox = 111;
 enum ButtonIndex { kRestartButton = 0, kHelpButton = 1, kMenuButton = 2 };
-// Dialog table entries the buttons open.
-constexpr int kMainMenu = 0;
-constexpr int kHelp = 2;
-constexpr int kRestartConfirmation = 12;
 // Darkening behind a shown dialog, and of the whole paused frame.
 constexpr int kDialogShade = 80;
 constexpr int kPausedShade = 120;
@@ -216,7 +212,7 @@ void CGameScreen::saveIfInProgress() {
 
 void CGameScreen::playEffect(int effect) { shellLink().playEffect(effect); }
 
-void CGameScreen::showScreen(int index) { shellLink().showScreen(index); }
+void CGameScreen::showScreen(int index) { shellLink().showScreen(static_cast<CScreenId>(index)); }
 
 bool CGameScreen::isDialogShown() const { return shellLink().currentDialog() != nullptr; }
 
@@ -268,19 +264,19 @@ void CGameScreen::gameScreenCallback(VX_Component* component, int event, int a, 
 void CGameScreen::onRestart() {
   if (!theGameScreen) return;
   theGameScreen->controls_[kRestartButton]->onLeave();
-  shellLink().showScreen(kRestartConfirmation);
+  shellLink().showScreen(CScreenId::RestartConfirmation);
 }
 
 void CGameScreen::onHelp() {
   if (!theGameScreen) return;
   theGameScreen->controls_[kHelpButton]->onLeave();
-  shellLink().showScreen(kHelp);
+  shellLink().showScreen(CScreenId::Help);
 }
 
 void CGameScreen::onMenu() {
   if (!theGameScreen) return;
   theGameScreen->controls_[kMenuButton]->onLeave();
-  shellLink().showScreen(kMainMenu);
+  shellLink().showScreen(CScreenId::MainMenu);
 }
 
 void CGameScreen::onHint() {

@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::uint32_t kFullScreenKey = 122;  // F11
 constexpr std::int32_t kRepeatBit = 1 << 30;
-constexpr int kOptionsDialog = 1;
 
 }  // namespace
 
@@ -25,7 +24,7 @@ std::int32_t CFullScreenKey::filter(platform::Window*, platform::MessageType mes
   switchFullScreen(*host, on);
   // An open options dialog would otherwise store its old box again on OK.
   CScreenSwitch* screens = screenSwitch();
-  CScreenDialog* slot = screens ? screens->dialog(kOptionsDialog) : nullptr;
+  CScreenDialog* slot = screens ? screens->dialog(CScreenId::Options) : nullptr;
   if (auto* options = slot ? dynamic_cast<COptionsDialog*>(slot->dialogBox()) : nullptr)
     options->fullScreenBox()->setChecked(on);
   return 0;

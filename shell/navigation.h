@@ -5,6 +5,8 @@
 #include <array>
 #include <memory>
 
+#include "ui/screens.h"
+
 class CDialogBox;
 class VX_LayerI;
 class VX_ScreenI;
@@ -34,22 +36,17 @@ class CDialogSlot : public CScreenDialog {
   std::unique_ptr<CDialogBox> dialog_;
 };
 
-// 0 main menu, 1 options, 2 help, 3 records, 4 name entry, 6 exit, 7 credits, 8 game mode,
-// 10 no moves, 11 time over, 12 restart confirmation; the other slots stay empty.
-inline constexpr int kDialogSlots = 15;
-inline constexpr int kPlayScreen = -1;
-
 struct CDialogRect {
   int x, y, width, height;
 };
-// The rectangle of each filled slot on the 640 x 480 frame; width 0 for an empty slot.
-CDialogRect dialogRect(int index);
+// The rectangle of each dialog on the 640 x 480 frame; width 0 for the play screen.
+CDialogRect dialogRect(CScreenId dialog);
 
 enum class CMusicChange { None, StartGameTrack, SwitchGameTrack, StartMenuTrack, SwitchMenuTrack };
 
-// The music that goes with showing index after previous. musicStarted: a music thread was
+// The music that goes with showing screen after previous. musicStarted: a music thread was
 // created in this run; hasPlayer: a music player exists.
-CMusicChange musicChangeFor(int index, int previous, bool musicStarted, bool hasPlayer,
+CMusicChange musicChangeFor(CScreenId screen, CScreenId previous, bool musicStarted, bool hasPlayer,
                             bool gameInProgress);
 
 class CScreenSwitch {
@@ -69,23 +66,23 @@ class CScreenSwitch {
 
   explicit CScreenSwitch(Services services) : services_(services) {}
 
-  void setDialog(int index, std::unique_ptr<CScreenDialog> dialog);
-  CScreenDialog* dialog(int index) const;
+  void setDialog(CScreenId slot, std::unique_ptr<CScreenDialog> dialog);
+  CScreenDialog* dialog(CScreenId slot) const;
   // Deletes the dialogs of all slots.
   void clearDialogs();
 
-  void showScreen(int index);
-  int currentScreen() const { return current_; }
-  int previousScreen() const { return previous_; }
+  void showScreen(CScreenId screen);
+  CScreenId currentScreen() const { return current_; }
+  CScreenId previousScreen() const { return previous_; }
   CScreenDialog* currentDialog() const { return currentDialog_; }
 
  private:
-  void changeMusic(int index);
+  void changeMusic(CScreenId screen);
 
   Services services_;
   std::array<std::unique_ptr<CScreenDialog>, kDialogSlots> dialogs_;
-  int current_ = kPlayScreen;
-  int previous_ = kPlayScreen;
+  CScreenId current_ = CScreenId::Play;
+  CScreenId previous_ = CScreenId::Play;
   CScreenDialog* currentDialog_ = nullptr;
 };
 
@@ -93,7 +90,7 @@ class CScreenSwitch {
 CScreenSwitch* screenSwitch();
 void setScreenSwitch(CScreenSwitch* screens);
 // showScreen on the process-wide switch; nothing without one.
-void showScreen(int index);
+void showScreen(CScreenId screen);
 
 // Switches the display to full screen or a window, then takes the window's handle again, since
 // the switch may change it.

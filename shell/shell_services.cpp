@@ -12,11 +12,11 @@ CGameScreen* board() { return gameScreen(); }
 COptions spareOptions;
 }  // namespace
 
-void CShellServices::showScreen(int index) { ::showScreen(index); }
+void CShellServices::showScreen(CScreenId screen) { ::showScreen(screen); }
 
-int CShellServices::previousScreen() const {
+CScreenId CShellServices::previousScreen() const {
   CScreenSwitch* screens = screenSwitch();
-  return screens ? screens->previousScreen() : kPlayScreen;
+  return screens ? screens->previousScreen() : CScreenId::Play;
 }
 
 bool CShellServices::openUrl(const char* address) { return ::openUrl(address); }

@@ -7,8 +7,8 @@
 class CShellServices : public CShellHost {
  public:
   CDialogBox* currentDialog() const override;
-  void showScreen(int index) override;
-  int previousScreen() const override;
+  void showScreen(CScreenId screen) override;
+  CScreenId previousScreen() const override;
   bool openUrl(const char* address) override;
   bool openWebSite() override;
   const char* webSite() const override;

@@ -70,20 +70,21 @@ bool boardGameInProgress() { return gameScreen() && gameScreen()->isGameInProgre
 
 // The dialogs of the table in index order.
 void makeDialogs(CScreenSwitch& screens) {
-  auto put = [&](int index, std::unique_ptr<CDialogBox> dialog) {
-    screens.setDialog(index, std::make_unique<CDialogSlot>(std::move(dialog)));
+  auto put = [&](CScreenId slot, std::unique_ptr<CDialogBox> dialog) {
+    screens.setDialog(slot, std::make_unique<CDialogSlot>(std::move(dialog)));
   };
-  put(0, std::make_unique<CMainMenuDialog>());
-  put(1, std::make_unique<COptionsDialog>());
-  put(2, std::make_unique<CHelpDialog>());
-  put(3, std::make_unique<CRecordsDialog>());
-  put(4, std::make_unique<CInputNameDialog>());
-  put(6, std::make_unique<CExitDialog>());
-  put(7, std::make_unique<CCreditsDialog>());
-  put(8, std::make_unique<CModeDialog>());
-  put(10, std::make_unique<CNoMovesDialog>());
-  put(11, std::make_unique<CTimeOverDialog>());
-  put(12, std::make_unique<CRestartDialog>());
+  using S = CScreenId;
+  put(S::MainMenu, std::make_unique<CMainMenuDialog>());
+  put(S::Options, std::make_unique<COptionsDialog>());
+  put(S::Help, std::make_unique<CHelpDialog>());
+  put(S::Records, std::make_unique<CRecordsDialog>());
+  put(S::NameEntry, std::make_unique<CInputNameDialog>());
+  put(S::Exit, std::make_unique<CExitDialog>());
+  put(S::Credits, std::make_unique<CCreditsDialog>());
+  put(S::GameMode, std::make_unique<CModeDialog>());
+  put(S::NoMoves, std::make_unique<CNoMovesDialog>());
+  put(S::TimeOver, std::make_unique<CTimeOverDialog>());
+  put(S::RestartConfirmation, std::make_unique<CRestartDialog>());
 }
 
 void setApplicationInputScreen(VX_ScreenI* screen) {
@@ -243,7 +244,7 @@ int runSteps(platform::Platform& system, CShellObjects& o, const CRunHooks* hook
 
   CFullScreenKey fullScreenKey;
   o.application.setMessageFilter(&fullScreenKey);
-  showScreen(0);  // the main menu and its music
+  showScreen(CScreenId::MainMenu);  // and its music
   o.application.run();
   o.application.setMessageFilter(nullptr);
   return 0;

@@ -4,8 +4,8 @@ namespace {
 
 class NoShell : public CShellLink {
  public:
-  void showScreen(int) override {}
-  int previousScreen() const override { return -1; }
+  void showScreen(CScreenId) override {}
+  CScreenId previousScreen() const override { return CScreenId::Play; }
   CDialogBox* currentDialog() const override { return nullptr; }
   void playEffect(int) override {}
 };

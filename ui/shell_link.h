@@ -3,15 +3,16 @@
 // and in tests that install none, nothing is shown and nothing sounds.
 #pragma once
 
+#include "ui/screens.h"
+
 class CDialogBox;
 
 class CShellLink {
  public:
   virtual ~CShellLink() = default;
-  // -1 play alone, otherwise an index of the dialog table.
-  virtual void showScreen(int index) = 0;
+  virtual void showScreen(CScreenId screen) = 0;
   // The screen shown before the last switch (dialogs read it to know where to return).
-  virtual int previousScreen() const = 0;
+  virtual CScreenId previousScreen() const = 0;
   // The dialog in front of the play screen, or none.
   virtual CDialogBox* currentDialog() const = 0;
   // 0 volume adjusted, 1 items eaten, 2 level complete, 3 level begins.

@@ -129,11 +129,13 @@ TEST_F(CommandLine, TheRunsModeStaysThroughTheOptionsUntilThePlayerChangesIt) {
   bool afterOk = true;
   CRunChoices windowed;
   windowed.fullScreen = false;
-  runWith(windowed, {
-                        {2, [&] { player.options(); }},
-                        {4, [&] { player.clickButton(1, 40, 340, 22); }},  // OK, nothing changed
-                        {6, [&] { afterOk = headless->windowFullScreen(); }},
-                    });
+  runWith(
+      windowed,
+      {
+          {2, [&] { player.options(); }},
+          {4, [&] { player.clickButton(CScreenId::Options, 40, 340, 22); }},  // OK, nothing changed
+          {6, [&] { afterOk = headless->windowFullScreen(); }},
+      });
   EXPECT_FALSE(afterOk);
   EXPECT_EQ(storedOptions().fullScreen, 1);
 }

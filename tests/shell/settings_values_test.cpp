@@ -74,12 +74,13 @@ class SettingsValues : public ShellTest {
         started = true;
         player.newGame();
       } else if (screen == 12) {
-        player.clickButton(12, 60, 130, 45);  // a saved game is there: start over all the same
+        player.clickButton(CScreenId::RestartConfirmation, 60, 130,
+                           45);  // a saved game is there: start over all the same
       } else if (screen == 4 && started) {
         player.type("Eve");
-        player.clickButton(4, 70, 110, 30);
+        player.clickButton(CScreenId::NameEntry, 70, 110, 30);
       } else if (screen == 2 && started) {
-        player.clickButton(2, 184, 370, 30);
+        player.clickButton(CScreenId::Help, 184, 370, 30);
       } else if (screen == -1 && !stuck) {
         stuck = true;
         headless->pushFocus(false);
@@ -88,7 +89,7 @@ class SettingsValues : public ShellTest {
         board().restoreGame(stuckGame(kClassic, 1050));
       } else if (screen == 10) {
         ended = true;
-        player.clickButton(10, 74, 90, 30);
+        player.clickButton(CScreenId::NoMoves, 74, 90, 30);
       }
     };
     const int status = runGame(*headless, &hooks);

@@ -19,7 +19,7 @@ TEST_F(ShellTest, StartsWithTheMenuShownAndEveryPictureLoaded) {
   const int status = run({{1, [&] {
                              CShellObjects* o = shellObjects();
                              ASSERT_NE(o, nullptr);
-                             current = screenSwitch()->currentScreen();
+                             current = slotOf(screenSwitch()->currentScreen());
                              fontsMade = o->fonts[0] && o->fonts[1] && o->fonts[2];
                              mascotMade = o->mascotAnimation != nullptr;
                              if (mascotMade) {
@@ -164,8 +164,8 @@ TEST_F(ShellTest, WithoutSoundTheGameRunsSilentAndStartsNoMusic) {
   bool player = true;
   run({{1, [&] {
           player = shellObjects()->musicPlayer != nullptr;
-          showScreen(-1);
-          showScreen(0);
+          showScreen(CScreenId::Play);
+          showScreen(CScreenId::MainMenu);
         }}});
   EXPECT_FALSE(player);
   EXPECT_EQ(CMusicPlayer::instance(), nullptr);
@@ -194,7 +194,7 @@ TEST_F(ShellTest, WebPagesGoToTheDesktopAndAFailureGivesTheAddress) {
     run({
         {1, [&] { site = openWebSite(); }},
         {2, [&] { player.options(); }},
-        {4, [&] { player.clickButton(1, 40, 260, 61); }},  // Support
+        {4, [&] { player.clickButton(CScreenId::Options, 40, 260, 61); }},  // Support
         {5, [&] { boxesAfterClick = headless->messageBoxes().size(); }},
         {7, [] {}},
     });
