@@ -4,7 +4,7 @@
 #include "dialogs/shell_host.h"
 #include "toolkit/widgets/component.h"
 
-CCreditsDialog::CCreditsDialog() : CDialogBox(150, 65, 340, 350) {
+CCreditsDialog::CCreditsDialog(const CDialogRect& rect) : CDialogBox(rect) {
   addButton(94, 300, 30, 31, [] {
     if (CShellHost* host = shellHost()) host->showScreen(CScreenId::Options);
   });

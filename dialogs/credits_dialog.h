@@ -7,7 +7,7 @@ class VX_Component;
 
 class CCreditsDialog : public CDialogBox {
  public:
-  CCreditsDialog();
+  explicit CCreditsDialog(const CDialogRect& rect);
   ~CCreditsDialog() override;
 
  private:

@@ -5,7 +5,7 @@
 #include "dialogs/shell_host.h"
 #include "toolkit/widgets/component.h"
 
-CExitDialog::CExitDialog() : CDialogBox(130, 165, 380, 150) {
+CExitDialog::CExitDialog(const CDialogRect& rect) : CDialogBox(rect) {
   picture_ = makeDialogPicture(*this, 40, 40, 84);
   setDefaultButton(addButton(60, 100, 45, 46, [] {
     if (CShellHost* host = shellHost()) leaveGame(*host);

@@ -7,7 +7,7 @@ class VX_Component;
 
 class CExitDialog : public CDialogBox {
  public:
-  CExitDialog();
+  explicit CExitDialog(const CDialogRect& rect);
   ~CExitDialog() override;
 
  private:

@@ -11,7 +11,7 @@ namespace {
 CHelpDialog* theHelp = nullptr;
 }  // namespace
 
-CHelpDialog::CHelpDialog() : CDialogBox(60, 30, 520, 420) {
+CHelpDialog::CHelpDialog(const CDialogRect& rect) : CDialogBox(rect) {
   theHelp = this;
   addButton(184, 370, 30, 31, &onOk);
   dontShowBox_ = addCheckBox(28, 320, 65, 66, 67, 68, nullptr);
@@ -37,9 +37,12 @@ void CHelpDialog::afterDraw(float elapsedMilliseconds) {
   animation_.advance(elapsedMilliseconds);
   VX_ddSurface* surface = VX_GetLayerSurface(drawLayer_);
   if (!surface) return;
-  // Frame positions, not dialog-relative.
-  if (VX_StaticBitmap* left = gameBitmap(140 + animation_.frame)) left->draw(surface, 185, 165);
-  if (VX_StaticBitmap* right = gameBitmap(144 + animation_.frame)) right->draw(surface, 441, 120);
+  // Straight onto the layer, so in frame positions.
+  const int x = rect().x, y = rect().y;
+  if (VX_StaticBitmap* left = gameBitmap(140 + animation_.frame))
+    left->draw(surface, x + 125, y + 135);
+  if (VX_StaticBitmap* right = gameBitmap(144 + animation_.frame))
+    right->draw(surface, x + 381, y + 90);
 }
 
 void CHelpDialog::onOk() {

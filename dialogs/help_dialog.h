@@ -10,7 +10,7 @@ class VX_Component;
 
 class CHelpDialog : public CDialogBox {
  public:
-  CHelpDialog();
+  explicit CHelpDialog(const CDialogRect& rect);
   ~CHelpDialog() override;
   void show(VX_LayerI* layer) override;
   void afterDraw(float elapsedMilliseconds) override;

@@ -13,21 +13,21 @@ void onGameOverOk() {
 
 }  // namespace
 
-CNoMovesDialog::CNoMovesDialog() : CDialogBox(170, 170, 300, 140) {
+CNoMovesDialog::CNoMovesDialog(const CDialogRect& rect) : CDialogBox(rect) {
   addButton(74, 90, 30, 31, &onGameOverOk);
   picture_ = makeDialogPicture(*this, 65, 40, 88);
 }
 
 CNoMovesDialog::~CNoMovesDialog() { delete picture_; }
 
-CTimeOverDialog::CTimeOverDialog() : CDialogBox(170, 170, 300, 140) {
+CTimeOverDialog::CTimeOverDialog(const CDialogRect& rect) : CDialogBox(rect) {
   addButton(74, 90, 30, 31, &onGameOverOk);
   picture_ = makeDialogPicture(*this, 65, 40, 89);
 }
 
 CTimeOverDialog::~CTimeOverDialog() { delete picture_; }
 
-CRestartDialog::CRestartDialog() : CDialogBox(130, 150, 380, 180) {
+CRestartDialog::CRestartDialog(const CDialogRect& rect) : CDialogBox(rect) {
   picture_ = makeDialogPicture(*this, 40, 40, 92);
   setDefaultButton(addButton(60, 130, 45, 46, [] {
     if (CShellHost* host = shellHost()) restartConfirmed(*host);

@@ -7,7 +7,7 @@ class VX_Component;
 
 class CNoMovesDialog : public CDialogBox {
  public:
-  CNoMovesDialog();
+  explicit CNoMovesDialog(const CDialogRect& rect);
   ~CNoMovesDialog() override;
 
  private:
@@ -16,7 +16,7 @@ class CNoMovesDialog : public CDialogBox {
 
 class CTimeOverDialog : public CDialogBox {
  public:
-  CTimeOverDialog();
+  explicit CTimeOverDialog(const CDialogRect& rect);
   ~CTimeOverDialog() override;
 
  private:
@@ -25,7 +25,7 @@ class CTimeOverDialog : public CDialogBox {
 
 class CRestartDialog : public CDialogBox {
  public:
-  CRestartDialog();
+  explicit CRestartDialog(const CDialogRect& rect);
   ~CRestartDialog() override;
 
  private:

@@ -9,7 +9,7 @@ namespace {
 CInputNameDialog* theNameEntry = nullptr;
 }  // namespace
 
-CInputNameDialog::CInputNameDialog() : CDialogBox(173, 160, 294, 160) {
+CInputNameDialog::CInputNameDialog(const CDialogRect& rect) : CDialogBox(rect) {
   theNameEntry = this;
   picture_ = makeDialogPicture(*this, 47, 20, 81);
   okButton_ = addButton(70, 110, 30, 31, &accept, 34);

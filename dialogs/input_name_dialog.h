@@ -10,7 +10,7 @@ class VX_Component;
 
 class CInputNameDialog : public CDialogBox {
  public:
-  CInputNameDialog();
+  explicit CInputNameDialog(const CDialogRect& rect);
   ~CInputNameDialog() override;
   void show(VX_LayerI* layer) override;
   void update(float elapsedMilliseconds) override;

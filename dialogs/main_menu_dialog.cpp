@@ -13,7 +13,7 @@ void goTo(CScreenId screen) {
 
 }  // namespace
 
-CMainMenuDialog::CMainMenuDialog() : CDialogBox(170, 110, 300, 260) {
+CMainMenuDialog::CMainMenuDialog(const CDialogRect& rect) : CDialogBox(rect) {
   theMainMenu = this;
   continueButton_ = addButton(75, 33, 49, 50, &onContinue, 51);
   newGameButton_ = addButton(75, 73, 11, 12, &onNewGame);

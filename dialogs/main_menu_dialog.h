@@ -6,7 +6,7 @@
 
 class CMainMenuDialog : public CDialogBox {
  public:
-  CMainMenuDialog();
+  explicit CMainMenuDialog(const CDialogRect& rect);
   ~CMainMenuDialog() override;
   void show(VX_LayerI* layer) override;
 

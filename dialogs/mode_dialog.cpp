@@ -21,7 +21,7 @@ void choose() {
 
 }  // namespace
 
-CModeDialog::CModeDialog() : CDialogBox(150, 75, 340, 330) {
+CModeDialog::CModeDialog(const CDialogRect& rect) : CDialogBox(rect) {
   labels_.push_back(makeDialogPicture(*this, 20, 18, kTitle));
   const CControlCallback actions[3] = {&choose<0>, &choose<1>, &choose<2>};
   for (int mode = 0; mode < 3; ++mode) {

@@ -11,7 +11,7 @@ class VX_Component;
 
 class CModeDialog : public CDialogBox {
  public:
-  CModeDialog();
+  explicit CModeDialog(const CDialogRect& rect);
   ~CModeDialog() override;
   void show(VX_LayerI* layer) override;
 

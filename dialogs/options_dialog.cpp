@@ -22,7 +22,7 @@ void goTo(CScreenId screen) {
 
 }  // namespace
 
-COptionsDialog::COptionsDialog() : CDialogBox(120, 45, 400, 390) {
+COptionsDialog::COptionsDialog(const CDialogRect& rect) : CDialogBox(rect) {
   theOptions = this;
   musicBar_ = addAdjustBar(120, 30, 69, 70, 71, 72, false, &onMusicMoved, nullptr);
   soundBar_ = addAdjustBar(120, 65, 69, 70, 71, 72, false, nullptr, &onSoundReleased);

@@ -10,7 +10,7 @@ class VX_Component;
 
 class COptionsDialog : public CDialogBox {
  public:
-  COptionsDialog();
+  explicit COptionsDialog(const CDialogRect& rect);
   ~COptionsDialog() override;
   void show(VX_LayerI* layer) override;
 

@@ -61,7 +61,7 @@ void CRecordRow::setRow(int rank, int score, const char* name, int colourSet, VX
   paint(scoreLabel_, text, kRankScoreColours[colourSet], layer);
 }
 
-CRecordsDialog::CRecordsDialog() : CDialogBox(80, 30, 480, 420) {
+CRecordsDialog::CRecordsDialog(const CDialogRect& rect) : CDialogBox(rect) {
   addButton(164, 370, 30, 31, [] {
     if (CShellHost* host = shellHost()) host->showScreen(CScreenId::MainMenu);
   });

@@ -46,7 +46,7 @@ class CRecordRow {
 
 class CRecordsDialog : public CDialogBox {
  public:
-  CRecordsDialog();
+  explicit CRecordsDialog(const CDialogRect& rect);
   ~CRecordsDialog() override;
   void show(VX_LayerI* layer) override;
 

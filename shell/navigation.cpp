@@ -18,20 +18,6 @@
 
 namespace {
 
-constexpr CDialogRect kRects[kDialogSlots] = {
-    {170, 110, 300, 260},                        // 0 main menu
-    {120, 45, 400, 390},                         // 1 options
-    {60, 30, 520, 420},                          // 2 help
-    {80, 30, 480, 420},                          // 3 records
-    {173, 160, 294, 160},                        // 4 name entry
-    {0, 0, 0, 0},         {130, 165, 380, 150},  // 6 exit
-    {150, 65, 340, 350},                         // 7 credits
-    {150, 75, 340, 330},                         // 8 game mode
-    {0, 0, 0, 0},         {170, 170, 300, 140},  // 10 no moves
-    {170, 170, 300, 140},                        // 11 time over
-    {130, 150, 380, 180},                        // 12 restart confirmation
-};
-
 CScreenSwitch* theScreenSwitch = nullptr;
 
 bool isGameOverDialog(CScreenId screen) {
@@ -55,11 +41,6 @@ void CDialogSlot::show(VX_LayerI* layer) {
 
 VX_ScreenI* CDialogSlot::inputScreen() { return dialog_ ? dialog_->screenBody() : nullptr; }
 
-CDialogRect dialogRect(CScreenId dialog) {
-  const int slot = slotIndex(dialog);
-  return slot < 0 ? CDialogRect{0, 0, 0, 0} : kRects[slot];
-}
-
 CMusicChange musicChangeFor(CScreenId screen, CScreenId previous, bool musicStarted, bool hasPlayer,
                             bool gameInProgress) {
   if (screen == CScreenId::Play) {
@@ -75,6 +56,11 @@ CMusicChange musicChangeFor(CScreenId screen, CScreenId previous, bool musicStar
 
 void CScreenSwitch::setDialog(CScreenId slot, std::unique_ptr<CScreenDialog> dialog) {
   if (const int index = slotIndex(slot); index >= 0) dialogs_[index] = std::move(dialog);
+}
+
+void CScreenSwitch::makeDialogs() {
+  for (const CDialogEntry& entry : dialogTable())
+    setDialog(entry.slot, std::make_unique<CDialogSlot>(entry.make(entry.rect)));
 }
 
 CScreenDialog* CScreenSwitch::dialog(CScreenId slot) const {

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "dialogs/dialog_table.h"
 #include "ui/screens.h"
 
 class CDialogBox;
@@ -36,12 +37,6 @@ class CDialogSlot : public CScreenDialog {
   std::unique_ptr<CDialogBox> dialog_;
 };
 
-struct CDialogRect {
-  int x, y, width, height;
-};
-// The rectangle of each dialog on the 640 x 480 frame; width 0 for the play screen.
-CDialogRect dialogRect(CScreenId dialog);
-
 enum class CMusicChange { None, StartGameTrack, SwitchGameTrack, StartMenuTrack, SwitchMenuTrack };
 
 // The music that goes with showing screen after previous. musicStarted: a music thread was
@@ -67,6 +62,8 @@ class CScreenSwitch {
   explicit CScreenSwitch(Services services) : services_(services) {}
 
   void setDialog(CScreenId slot, std::unique_ptr<CScreenDialog> dialog);
+  // Makes every dialog of the dialog table in its slot.
+  void makeDialogs();
   CScreenDialog* dialog(CScreenId slot) const;
   // Deletes the dialogs of all slots.
   void clearDialogs();

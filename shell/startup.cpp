@@ -6,16 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "dialogs/credits_dialog.h"
-#include "dialogs/exit_dialog.h"
-#include "dialogs/help_dialog.h"
-#include "dialogs/in_game_dialogs.h"
-#include "dialogs/input_name_dialog.h"
-#include "dialogs/main_menu_dialog.h"
 #include "dialogs/main_menu_sequence.h"
-#include "dialogs/mode_dialog.h"
-#include "dialogs/options_dialog.h"
-#include "dialogs/records_dialog.h"
 #include "dialogs/shell_host.h"
 #include "platform/platform.h"
 #include "play/game_screen.h"
@@ -67,25 +58,6 @@ VX_LayerI* playScreenTopLayer() {
 }
 
 bool boardGameInProgress() { return gameScreen() && gameScreen()->isGameInProgress(); }
-
-// The dialogs of the table in index order.
-void makeDialogs(CScreenSwitch& screens) {
-  auto put = [&](CScreenId slot, std::unique_ptr<CDialogBox> dialog) {
-    screens.setDialog(slot, std::make_unique<CDialogSlot>(std::move(dialog)));
-  };
-  using S = CScreenId;
-  put(S::MainMenu, std::make_unique<CMainMenuDialog>());
-  put(S::Options, std::make_unique<COptionsDialog>());
-  put(S::Help, std::make_unique<CHelpDialog>());
-  put(S::Records, std::make_unique<CRecordsDialog>());
-  put(S::NameEntry, std::make_unique<CInputNameDialog>());
-  put(S::Exit, std::make_unique<CExitDialog>());
-  put(S::Credits, std::make_unique<CCreditsDialog>());
-  put(S::GameMode, std::make_unique<CModeDialog>());
-  put(S::NoMoves, std::make_unique<CNoMovesDialog>());
-  put(S::TimeOver, std::make_unique<CTimeOverDialog>());
-  put(S::RestartConfirmation, std::make_unique<CRestartDialog>());
-}
 
 void setApplicationInputScreen(VX_ScreenI* screen) {
   if (theShellObjects) {
@@ -175,7 +147,7 @@ void makeScreens(CShellObjects& o) {
   switchServices.setInputScreen = setApplicationInputScreen;
   o.screens = std::make_unique<CScreenSwitch>(switchServices);
   setScreenSwitch(o.screens.get());
-  makeDialogs(*o.screens);
+  o.screens->makeDialogs();
   o.window.setScreen(o.gameScreen.get());
 }
 

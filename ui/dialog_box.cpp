@@ -18,10 +18,9 @@ constexpr long kRepeatBit = 1L << 30;
 
 }  // namespace
 
-CDialogBox::CDialogBox(int x, int y, int width, int height)
-    : VX_Screen(gameWindow()), x_(x), y_(y), width_(width), height_(height) {
-  root_.reset(VX_Create<VX_BBoard>(VX_TYPE_BBOARD, nullptr, VXR_X, x, VXR_Y, y, VXR_WIDTH, width,
-                                   VXR_HEIGHT, height));
+CDialogBox::CDialogBox(const CDialogRect& rect) : VX_Screen(gameWindow()), rect_(rect) {
+  root_.reset(VX_Create<VX_BBoard>(VX_TYPE_BBOARD, nullptr, VXR_X, rect.x, VXR_Y, rect.y, VXR_WIDTH,
+                                   rect.width, VXR_HEIGHT, rect.height));
   if (!root_) return;
   setLayerComponent(root_.get(), 0);
   setComponentCallback(&dialogComponentEvent);
@@ -46,7 +45,7 @@ std::vector<VX_Component*> CDialogBox::decorations() const {
 }
 
 void CDialogBox::makeFrame() {
-  const int w = width_, h = height_;
+  const int w = rect_.width, h = rect_.height;
   int W[9] = {}, H[9] = {};
   for (int i = 0; i < 9; ++i) gameBitmapSize(i, W[i], H[i]);
   auto corner = [&](int image, int px, int py) {

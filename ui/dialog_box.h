@@ -15,10 +15,16 @@ class VX_BBoard;
 class VX_Component;
 class VX_LayerI;
 
+// A dialog's place on the 640 x 480 frame.
+struct CDialogRect {
+  int x, y, width, height;
+};
+
 class CDialogBox : public VX_Screen {
  public:
   // The rectangle in the 640 x 480 frame. The screen belongs to the game window.
-  CDialogBox(int x, int y, int width, int height);
+  explicit CDialogBox(const CDialogRect& rect);
+  CDialogBox(int x, int y, int width, int height) : CDialogBox(CDialogRect{x, y, width, height}) {}
   ~CDialogBox() override;
 
   // Every frame while shown, before and after the dialog is drawn.
@@ -59,12 +65,11 @@ class CDialogBox : public VX_Screen {
   CButton* focusedButton() const { return focusShown_ ? focus_ : nullptr; }
 
   VX_BBoard* root() const { return root_.get(); }
+  // Where the dialog lies on the frame, as it was made.
+  const CDialogRect& rect() const { return rect_; }
   std::vector<CControl*> controls() const;
   // The ten frame pieces in the order they were made.
   std::vector<VX_Component*> decorations() const;
-
- protected:
-  std::int32_t x_ = 0, y_ = 0, width_ = 0, height_ = 0;
 
  private:
   void makeFrame();
@@ -77,6 +82,7 @@ class CDialogBox : public VX_Screen {
 
   // Destroyed in the reverse order: the controls (and the components they made), then the
   // root board, then the frame pieces it leaves detached.
+  CDialogRect rect_;
   std::vector<std::unique_ptr<VX_Component>> decorations_;
   std::unique_ptr<VX_BBoard> root_;
   std::vector<std::unique_ptr<CControl>> controls_;

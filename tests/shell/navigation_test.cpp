@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "shell/sound/music_player.h"
+#include "tests/shell/shell_fixture.h"
+#include "toolkit/widgets/component.h"
+#include "toolkit/widgets/label.h"
+#include "toolkit/widgets/managers.h"
+#include "toolkit/widgets/scroll_handle.h"
+#include "ui/controls.h"
+#include "ui/dialog_box.h"
 
 namespace {
 
@@ -154,19 +163,85 @@ TEST_F(ScreenSwitchTest, IndicesOutsideTheTableAndEmptySlotsShowNothing) {
   EXPECT_TRUE(events.empty());
 }
 
-TEST(DialogTable, RectanglesAreCentredAndEmptySlotsHaveNone) {
-  for (int i = 0; i < kDialogSlots; ++i) {
-    SCOPED_TRACE(i);
-    const CDialogRect r = dialogRect(static_cast<S>(i));
-    const bool empty = i == 5 || i == 9;
-    EXPECT_EQ(r.width == 0, empty);
-    if (!empty) {
-      EXPECT_EQ(2 * r.x + r.width, 640);
-      EXPECT_LE(r.y + r.height, 480);
-    }
+struct Extent {
+  int x, y, width, height;
+};
+
+Extent extentOf(const VX_Component* component) {
+  std::int32_t x = 0, y = 0, width = 0, height = 0;
+  component->getValue(VXR_REL_X, &x);
+  component->getValue(VXR_REL_Y, &y);
+  component->getValue(VXR_WIDTH, &width);
+  component->getValue(VXR_HEIGHT, &height);
+  return {x, y, width, height};
+}
+
+// What a control shows on its dialog.
+std::vector<const VX_Component*> partsOf(CControl* control) {
+  if (auto* button = dynamic_cast<CButton*>(control)) return {button->label()};
+  if (auto* box = dynamic_cast<CCheckBox*>(control)) return {box->label()};
+  if (auto* bar = dynamic_cast<CAdjustBar*>(control)) return {bar->handle(), bar->fillLabel()};
+  if (auto* edit = dynamic_cast<CEditBox*>(control)) return {edit->edit()};
+  return {};
+}
+
+// Every dialog of the table, opened through the switch, lies on the frame at its table
+// rectangle; its frame pieces fill that rectangle exactly, and its controls stay inside it.
+TEST_F(ShellTest, EveryDialogOpensAtItsRectangleWithItsFrameAndControlsInside) {
+  int checked = 0;
+  run({{1, [&] {
+          for (const CDialogEntry& entry : dialogTable()) {
+            SCOPED_TRACE(slotOf(entry.slot));
+            screenSwitch()->showScreen(entry.slot);
+            ASSERT_EQ(screenSwitch()->currentScreen(), entry.slot);
+            CDialogBox* dialog = screenSwitch()->currentDialog()->dialogBox();
+            ASSERT_NE(dialog, nullptr);
+            const CDialogRect r = dialog->rect();
+            EXPECT_EQ(
+                (std::array{r.x, r.y, r.width, r.height}),
+                (std::array{entry.rect.x, entry.rect.y, entry.rect.width, entry.rect.height}));
+            EXPECT_GE(r.x, 0);
+            EXPECT_GE(r.y, 0);
+            EXPECT_LE(r.x + r.width, 640);
+            EXPECT_LE(r.y + r.height, 480);
+            std::int32_t rootX = -1, rootY = -1;
+            dialog->root()->getValue(VXR_X, &rootX);
+            dialog->root()->getValue(VXR_Y, &rootY);
+            EXPECT_EQ(rootX, r.x);
+            EXPECT_EQ(rootY, r.y);
+            int left = r.width, top = r.height, right = 0, bottom = 0;
+            for (const VX_Component* piece : dialog->decorations()) {
+              const Extent e = extentOf(piece);
+              left = std::min(left, e.x);
+              top = std::min(top, e.y);
+              right = std::max(right, e.x + e.width);
+              bottom = std::max(bottom, e.y + e.height);
+            }
+            EXPECT_EQ((std::array{left, top, right, bottom}),
+                      (std::array{0, 0, r.width, r.height}));
+            for (CControl* control : dialog->controls()) {
+              for (const VX_Component* part : partsOf(control)) {
+                ASSERT_NE(part, nullptr);
+                const Extent e = extentOf(part);
+                EXPECT_GE(e.x, 0);
+                EXPECT_GE(e.y, 0);
+                EXPECT_LE(e.x + e.width, r.width);
+                EXPECT_LE(e.y + e.height, r.height);
+              }
+            }
+            ++checked;
+          }
+        }}});
+  EXPECT_EQ(checked, static_cast<int>(dialogTable().size()));
+}
+
+TEST(DialogTable, OnlyItsDialogsHaveARectangle) {
+  for (int slot = -1; slot < kDialogSlots; ++slot) {
+    SCOPED_TRACE(slot);
+    bool listed = false;
+    for (const CDialogEntry& entry : dialogTable()) listed = listed || slotOf(entry.slot) == slot;
+    EXPECT_EQ(dialogRect(static_cast<S>(slot)).width > 0, listed);
   }
-  EXPECT_EQ(dialogRect(S::Records).height, 420);
-  EXPECT_EQ(dialogRect(S::Play).width, 0);
 }
 
 }  // namespace
