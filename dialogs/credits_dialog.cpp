@@ -5,10 +5,10 @@
 #include "toolkit/widgets/component.h"
 
 CCreditsDialog::CCreditsDialog(const CDialogRect& rect) : CDialogBox(rect) {
-  addButton(94, 300, 30, 31, [] {
+  addButton(94, 300, CPicture::Ok, CPicture::OkHover, [] {
     if (CShellHost* host = shellHost()) host->showScreen(CScreenId::Options);
   });
-  picture_ = makeDialogPicture(*this, 20, 20, 85);
+  picture_ = makeDialogPicture(*this, 20, 20, CPicture::CreditsPage);
 }
 
 CCreditsDialog::~CCreditsDialog() { delete picture_; }

@@ -6,7 +6,7 @@
 #include "ui/dialog_box.h"
 #include "ui/game_resources.h"
 
-VX_Component* makeDialogPicture(CDialogBox& dialog, int x, int y, int image) {
+VX_Component* makeDialogPicture(CDialogBox& dialog, int x, int y, CPicture image) {
   return VX_CreateComponent(VX_TYPE_LABEL, dialog.root(), VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP,
                             gameBitmap(image));
 }

@@ -6,11 +6,11 @@
 #include "toolkit/widgets/component.h"
 
 CExitDialog::CExitDialog(const CDialogRect& rect) : CDialogBox(rect) {
-  picture_ = makeDialogPicture(*this, 40, 40, 84);
-  setDefaultButton(addButton(60, 100, 45, 46, [] {
+  picture_ = makeDialogPicture(*this, 40, 40, CPicture::QuitQuestion);
+  setDefaultButton(addButton(60, 100, CPicture::Yes, CPicture::YesHover, [] {
     if (CShellHost* host = shellHost()) leaveGame(*host);
   }));
-  setCancelButton(addButton(200, 100, 47, 48, [] {
+  setCancelButton(addButton(200, 100, CPicture::No, CPicture::NoHover, [] {
     if (CShellHost* host = shellHost()) host->showScreen(host->previousScreen());
   }));
 }

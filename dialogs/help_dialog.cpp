@@ -9,16 +9,22 @@
 
 namespace {
 CHelpDialog* theHelp = nullptr;
+
+// The pictures of an animation follow each other from its first frame.
+CPicture frameOf(CPicture first, int frame) {
+  return static_cast<CPicture>(static_cast<int>(first) + frame);
+}
 }  // namespace
 
 CHelpDialog::CHelpDialog(const CDialogRect& rect) : CDialogBox(rect) {
   theHelp = this;
-  addButton(184, 370, 30, 31, &onOk);
-  dontShowBox_ = addCheckBox(28, 320, 65, 66, 67, 68, nullptr);
-  labels_.push_back(makeDialogPicture(*this, 28, 28, 109));
-  labels_.push_back(makeDialogPicture(*this, 274, 28, 110));
-  labels_.push_back(makeDialogPicture(*this, 64, 325, 79));
-  labels_.push_back(makeDialogPicture(*this, 60, 267, 80));
+  addButton(184, 370, CPicture::Ok, CPicture::OkHover, &onOk);
+  dontShowBox_ = addCheckBox(28, 320, CPicture::CheckBoxOff, CPicture::CheckBoxOffHover,
+                             CPicture::CheckBoxOnHover, CPicture::CheckBoxOn, nullptr);
+  labels_.push_back(makeDialogPicture(*this, 28, 28, CPicture::HelpHowToPlay));
+  labels_.push_back(makeDialogPicture(*this, 274, 28, CPicture::HelpModes));
+  labels_.push_back(makeDialogPicture(*this, 64, 325, CPicture::DontShowAgainCaption));
+  labels_.push_back(makeDialogPicture(*this, 60, 267, CPicture::HelpAgainLine));
 }
 
 CHelpDialog::~CHelpDialog() {
@@ -39,9 +45,9 @@ void CHelpDialog::afterDraw(float elapsedMilliseconds) {
   if (!surface) return;
   // Straight onto the layer, so in frame positions.
   const int x = rect().x, y = rect().y;
-  if (VX_StaticBitmap* left = gameBitmap(140 + animation_.frame))
+  if (VX_StaticBitmap* left = gameBitmap(frameOf(CPicture::HelpSwap0, animation_.frame)))
     left->draw(surface, x + 125, y + 135);
-  if (VX_StaticBitmap* right = gameBitmap(144 + animation_.frame))
+  if (VX_StaticBitmap* right = gameBitmap(frameOf(CPicture::HelpEat0, animation_.frame)))
     right->draw(surface, x + 381, y + 90);
 }
 

@@ -14,25 +14,25 @@ void onGameOverOk() {
 }  // namespace
 
 CNoMovesDialog::CNoMovesDialog(const CDialogRect& rect) : CDialogBox(rect) {
-  addButton(74, 90, 30, 31, &onGameOverOk);
-  picture_ = makeDialogPicture(*this, 65, 40, 88);
+  addButton(74, 90, CPicture::Ok, CPicture::OkHover, &onGameOverOk);
+  picture_ = makeDialogPicture(*this, 65, 40, CPicture::NoMovesLine);
 }
 
 CNoMovesDialog::~CNoMovesDialog() { delete picture_; }
 
 CTimeOverDialog::CTimeOverDialog(const CDialogRect& rect) : CDialogBox(rect) {
-  addButton(74, 90, 30, 31, &onGameOverOk);
-  picture_ = makeDialogPicture(*this, 65, 40, 89);
+  addButton(74, 90, CPicture::Ok, CPicture::OkHover, &onGameOverOk);
+  picture_ = makeDialogPicture(*this, 65, 40, CPicture::TimeOverLine);
 }
 
 CTimeOverDialog::~CTimeOverDialog() { delete picture_; }
 
 CRestartDialog::CRestartDialog(const CDialogRect& rect) : CDialogBox(rect) {
-  picture_ = makeDialogPicture(*this, 40, 40, 92);
-  setDefaultButton(addButton(60, 130, 45, 46, [] {
+  picture_ = makeDialogPicture(*this, 40, 40, CPicture::RestartQuestion);
+  setDefaultButton(addButton(60, 130, CPicture::Yes, CPicture::YesHover, [] {
     if (CShellHost* host = shellHost()) restartConfirmed(*host);
   }));
-  setCancelButton(addButton(200, 130, 47, 48, [] {
+  setCancelButton(addButton(200, 130, CPicture::No, CPicture::NoHover, [] {
     if (CShellHost* host = shellHost()) restartCancelled(*host);
   }));
 }

@@ -11,9 +11,9 @@ CInputNameDialog* theNameEntry = nullptr;
 
 CInputNameDialog::CInputNameDialog(const CDialogRect& rect) : CDialogBox(rect) {
   theNameEntry = this;
-  picture_ = makeDialogPicture(*this, 47, 20, 81);
-  okButton_ = addButton(70, 110, 30, 31, &accept, 34);
-  editBox_ = addEditBox(20, 60, 116, false, -1, nullptr);
+  picture_ = makeDialogPicture(*this, 47, 20, CPicture::EnterNameQuestion);
+  okButton_ = addButton(70, 110, CPicture::Ok, CPicture::OkHover, &accept, CPicture::OkOff);
+  editBox_ = addEditBox(20, 60, CPicture::NameField, CFontRole::Text, -1, nullptr);
   // The stored name has 64 bytes with its terminating zero; a character of a name that long
   // would be cut in half.
   editBox_->setMaxBytes(kLongestNameBytes);

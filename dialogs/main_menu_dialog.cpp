@@ -15,11 +15,12 @@ void goTo(CScreenId screen) {
 
 CMainMenuDialog::CMainMenuDialog(const CDialogRect& rect) : CDialogBox(rect) {
   theMainMenu = this;
-  continueButton_ = addButton(75, 33, 49, 50, &onContinue, 51);
-  newGameButton_ = addButton(75, 73, 11, 12, &onNewGame);
-  addButton(75, 113, 13, 14, &onOptions);
-  addButton(75, 153, 15, 16, &onRecords);
-  exitButton_ = addButton(75, 193, 20, 21, &onExit);
+  using P = CPicture;
+  continueButton_ = addButton(75, 33, P::Continue, P::ContinueHover, &onContinue, P::ContinueOff);
+  newGameButton_ = addButton(75, 73, P::NewGame, P::NewGameHover, &onNewGame);
+  addButton(75, 113, P::Options, P::OptionsHover, &onOptions);
+  addButton(75, 153, P::Records, P::RecordsHover, &onRecords);
+  exitButton_ = addButton(75, 193, P::Exit, P::ExitHover, &onExit);
 }
 
 CMainMenuDialog::~CMainMenuDialog() {

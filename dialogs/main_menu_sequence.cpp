@@ -61,9 +61,9 @@ void continueNewGameSequence(CShellHost& host) {
 CContinueLook mainMenuShown(CShellHost& host) {
   CContinueLook look;
   if (host.isGameInProgress()) {
-    look.normalImage = 9;
-    look.hoverImage = 10;
-    look.disabledImage = -1;
+    look.normalImage = CPicture::ResumeGame;
+    look.hoverImage = CPicture::ResumeGameHover;
+    look.disabledImage = CPicture::None;
     look.enabled = true;
     look.gameInProgressLook = true;
   } else {

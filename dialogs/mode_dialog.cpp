@@ -8,11 +8,15 @@
 
 namespace {
 
-// Pictures: the title, then per mode its button's three looks and its line; Back's two looks.
-constexpr int kTitle = 163;
-constexpr int kFirstModeButton = 152;  // normal, hover, disabled for each mode in turn
-constexpr int kFirstModeLine = 164;
-constexpr int kBackButton = 161;
+// Per mode in the modes' order: its button's three looks and its line.
+struct ModePictures {
+  CPicture normal, hover, disabled, line;
+};
+constexpr ModePictures kModePictures[3] = {
+    {CPicture::Classic, CPicture::ClassicHover, CPicture::ClassicOff, CPicture::ClassicLine},
+    {CPicture::Timed, CPicture::TimedHover, CPicture::TimedOff, CPicture::TimedLine},
+    {CPicture::Covered, CPicture::CoveredHover, CPicture::CoveredOff, CPicture::CoveredLine},
+};
 
 template <int mode>
 void choose() {
@@ -22,16 +26,16 @@ void choose() {
 }  // namespace
 
 CModeDialog::CModeDialog(const CDialogRect& rect) : CDialogBox(rect) {
-  labels_.push_back(makeDialogPicture(*this, 20, 18, kTitle));
+  labels_.push_back(makeDialogPicture(*this, 20, 18, CPicture::ChooseGameQuestion));
   const CControlCallback actions[3] = {&choose<0>, &choose<1>, &choose<2>};
   for (int mode = 0; mode < 3; ++mode) {
     const int y = 60 + 68 * mode;
-    const int image = kFirstModeButton + 3 * mode;
+    const ModePictures& look = kModePictures[mode];
     modeButtons_[static_cast<std::size_t>(mode)] =
-        addButton(95, y, image, image + 1, actions[mode], image + 2);
-    labels_.push_back(makeDialogPicture(*this, 20, y + 40, kFirstModeLine + mode));
+        addButton(95, y, look.normal, look.hover, actions[mode], look.disabled);
+    labels_.push_back(makeDialogPicture(*this, 20, y + 40, look.line));
   }
-  backButton_ = addButton(110, 270, kBackButton, kBackButton + 1, [] {
+  backButton_ = addButton(110, 270, CPicture::Back, CPicture::BackHover, [] {
     if (CShellHost* host = shellHost()) host->showScreen(CScreenId::MainMenu);
   });
   setCancelButton(backButton_);

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kTrackImage = 71, kKnobImage = 69;
-
 COptionsDialog* theOptions = nullptr;
 
 void goTo(CScreenId screen) {
@@ -24,20 +22,25 @@ void goTo(CScreenId screen) {
 
 COptionsDialog::COptionsDialog(const CDialogRect& rect) : CDialogBox(rect) {
   theOptions = this;
-  musicBar_ = addAdjustBar(120, 30, 69, 70, 71, 72, false, &onMusicMoved, nullptr);
-  soundBar_ = addAdjustBar(120, 65, 69, 70, 71, 72, false, nullptr, &onSoundReleased);
-  addButton(40, 185, 36, 37, &onChangeName);
-  addButton(40, 260, 61, 62, &onSupport);
-  addButton(208, 260, 43, 44, &onCredits);
-  addButton(40, 300, 28, 29, &onWebSite);
-  setDefaultButton(addButton(40, 340, 22, 23, &onOk));
-  setCancelButton(addButton(208, 340, 24, 25, &onCancel));
-  fullScreenBox_ = addCheckBox(40, 100, 65, 66, 67, 68, nullptr);
-  showHelpBox_ = addCheckBox(40, 140, 65, 66, 67, 68, nullptr);
-  labels_.push_back(makeDialogPicture(*this, 38, 29, 75));
-  labels_.push_back(makeDialogPicture(*this, 38, 64, 76));
-  labels_.push_back(makeDialogPicture(*this, 74, 104, 77));
-  labels_.push_back(makeDialogPicture(*this, 75, 145, 78));
+  using P = CPicture;
+  musicBar_ = addAdjustBar(120, 30, P::Knob, P::KnobHover, P::SliderTrack, P::SliderFill, false,
+                           &onMusicMoved, nullptr);
+  soundBar_ = addAdjustBar(120, 65, P::Knob, P::KnobHover, P::SliderTrack, P::SliderFill, false,
+                           nullptr, &onSoundReleased);
+  addButton(40, 185, P::ChangeName, P::ChangeNameHover, &onChangeName);
+  addButton(40, 260, P::Support, P::SupportHover, &onSupport);
+  addButton(208, 260, P::Credits, P::CreditsHover, &onCredits);
+  addButton(40, 300, P::WebSite, P::WebSiteHover, &onWebSite);
+  setDefaultButton(addButton(40, 340, P::OptionsOk, P::OptionsOkHover, &onOk));
+  setCancelButton(addButton(208, 340, P::OptionsCancel, P::OptionsCancelHover, &onCancel));
+  fullScreenBox_ = addCheckBox(40, 100, P::CheckBoxOff, P::CheckBoxOffHover, P::CheckBoxOnHover,
+                               P::CheckBoxOn, nullptr);
+  showHelpBox_ = addCheckBox(40, 140, P::CheckBoxOff, P::CheckBoxOffHover, P::CheckBoxOnHover,
+                             P::CheckBoxOn, nullptr);
+  labels_.push_back(makeDialogPicture(*this, 38, 29, P::MusicCaption));
+  labels_.push_back(makeDialogPicture(*this, 38, 64, P::SoundCaption));
+  labels_.push_back(makeDialogPicture(*this, 74, 104, P::FullScreenCaption));
+  labels_.push_back(makeDialogPicture(*this, 75, 145, P::ShowHelpCaption));
   if (CShellHost* host = shellHost()) readOptions(host->options());
 }
 
@@ -48,7 +51,7 @@ COptionsDialog::~COptionsDialog() {
 
 int COptionsDialog::range() const {
   int width = 0, height = 0;
-  gameBitmapSize(kTrackImage, width, height);
+  gameBitmapSize(CPicture::SliderTrack, width, height);
   return sliderRange(width);
 }
 
@@ -56,8 +59,8 @@ void COptionsDialog::placeKnob(CAdjustBar* bar, int value) {
   // The bar takes one value per pixel of knob travel, one fewer than the range the percentages
   // are counted in: a full 100 % sits at the end of the track.
   int track = 0, knob = 0, height = 0;
-  gameBitmapSize(kTrackImage, track, height);
-  gameBitmapSize(kKnobImage, knob, height);
+  gameBitmapSize(CPicture::SliderTrack, track, height);
+  gameBitmapSize(CPicture::Knob, knob, height);
   const int last = track - knob - 1;
   if (bar && last >= 0) bar->setValue(std::clamp(value, 0, last));
 }

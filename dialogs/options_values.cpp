@@ -53,7 +53,7 @@ bool previewSound(CShellHost& host, int value, int range) {
   COptions& options = host.options();
   if (percent == options.soundVolume) return false;
   options.soundVolume = percent;
-  host.playEffect(0);
+  host.playEffect(CSoundEffect::VolumeAdjusted);
   return true;
 }
 

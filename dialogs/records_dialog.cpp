@@ -19,9 +19,8 @@ constexpr std::uint32_t kListGrey = 0x373737;
 
 VX_Label* makeCell(VX_Component* row, int width, int align) {
   return VX_Create<VX_Label>(VX_TYPE_LABEL, row, VXR_REL_X, 0, VXR_REL_Y, 0, VXR_FONT,
-                             gameResources().fonts[kFontOfImage113], VXR_WIDTH, width, VXR_HEIGHT,
-                             kRowHeight, VXR_MARGIN_X, 5, VXR_H_ALIGN, align, VXR_V_ALIGN,
-                             VX_ALIGN_CENTER);
+                             gameFont(CFontRole::Text), VXR_WIDTH, width, VXR_HEIGHT, kRowHeight,
+                             VXR_MARGIN_X, 5, VXR_H_ALIGN, align, VXR_V_ALIGN, VX_ALIGN_CENTER);
 }
 
 void paint(VX_Label* label, const char* text, std::uint32_t colour, VX_LayerI* layer) {
@@ -62,7 +61,7 @@ void CRecordRow::setRow(int rank, int score, const char* name, int colourSet, VX
 }
 
 CRecordsDialog::CRecordsDialog(const CDialogRect& rect) : CDialogBox(rect) {
-  addButton(164, 370, 30, 31, [] {
+  addButton(164, 370, CPicture::Ok, CPicture::OkHover, [] {
     if (CShellHost* host = shellHost()) host->showScreen(CScreenId::MainMenu);
   });
   const std::uint32_t grey = kListGrey;

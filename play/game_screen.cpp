@@ -54,10 +54,14 @@ CGameScreen::CGameScreen() : VX_Screen(gameWindow()) {
   setLayerComponent(panel, 0);
   setComponentCallback(&gameScreenCallback);
 
-  controls_.push_back(std::make_unique<CButton>(14, 362, 52, 53, panel, this, &onRestart, -1));
-  controls_.push_back(std::make_unique<CButton>(14, 402, 56, 57, panel, this, &onHelp, -1));
-  controls_.push_back(std::make_unique<CButton>(14, 442, 54, 55, panel, this, &onMenu, -1));
-  hintButton_ = new CButton(36, 227, 58, 59, panel, this, &onHint, 60);
+  controls_.push_back(std::make_unique<CButton>(14, 362, CPicture{52}, CPicture{53}, panel, this,
+                                                &onRestart, CPicture{-1}));
+  controls_.push_back(std::make_unique<CButton>(14, 402, CPicture{56}, CPicture{57}, panel, this,
+                                                &onHelp, CPicture{-1}));
+  controls_.push_back(std::make_unique<CButton>(14, 442, CPicture{54}, CPicture{55}, panel, this,
+                                                &onMenu, CPicture{-1}));
+  hintButton_ =
+      new CButton(36, 227, CPicture{58}, CPicture{59}, panel, this, &onHint, CPicture{60});
   controls_.emplace_back(hintButton_);
 
   int boxWidth = 0, boxHeight = 0;
@@ -65,9 +69,9 @@ CGameScreen::CGameScreen() : VX_Screen(gameWindow()) {
   extraWidgets_.emplace_back(VX_CreateComponent(VX_TYPE_LABEL, panel, VXR_REL_X, 12, VXR_REL_Y, 6,
                                                 VXR_BITMAP, gameBitmap(kScoreBox)));
   std::snprintf(scoreText_, sizeof scoreText_, "0");
-  scoreLabel_.reset(VX_Create<VX_Label>(
-      VX_TYPE_LABEL, panel, VXR_REL_X, 12, VXR_REL_Y, 6, VXR_WIDTH, boxWidth, VXR_HEIGHT, boxHeight,
-      VXR_TEXT, scoreText_, VXR_FONT, gameResources().fonts[kFontOfImage115]));
+  scoreLabel_.reset(VX_Create<VX_Label>(VX_TYPE_LABEL, panel, VXR_REL_X, 12, VXR_REL_Y, 6,
+                                        VXR_WIDTH, boxWidth, VXR_HEIGHT, boxHeight, VXR_TEXT,
+                                        scoreText_, VXR_FONT, gameFont(CFontRole::Score)));
   extraWidgets_.emplace_back(VX_CreateComponent(VX_TYPE_LABEL, panel, VXR_REL_X, 24, VXR_REL_Y, 50,
                                                 VXR_BITMAP, gameResources().mascot));
   // After the mascot, so that the mode's name lies over the chef's apron.
@@ -210,7 +214,9 @@ void CGameScreen::saveIfInProgress() {
   if (board_->isGameInProgress() && !board_->saveGame()) reportWriteFailure("Data");
 }
 
-void CGameScreen::playEffect(int effect) { shellLink().playEffect(effect); }
+void CGameScreen::playEffect(int effect) {
+  shellLink().playEffect(static_cast<CSoundEffect>(effect));
+}
 
 void CGameScreen::showScreen(int index) { shellLink().showScreen(static_cast<CScreenId>(index)); }
 

@@ -64,4 +64,4 @@ void CShellServices::applyMusicVolume(int percent) {
     player->setMusicVolume(percentToAttenuation(percent));
 }
 
-void CShellServices::playEffect(int effect) { ::playEffect(effect); }
+void CShellServices::playEffect(CSoundEffect effect) { ::playEffect(effect); }

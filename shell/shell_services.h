@@ -24,5 +24,5 @@ class CShellServices : public CShellHost {
   void saveIfInProgress() override;
   COptions& options() override;
   void applyMusicVolume(int percent) override;
-  void playEffect(int effect) override;
+  void playEffect(CSoundEffect effect) override;
 };

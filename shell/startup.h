@@ -10,6 +10,7 @@
 #include "store/settings.h"
 #include "toolkit/display/application.h"
 #include "toolkit/display/display_device.h"
+#include "ui/game_resources.h"
 
 namespace platform {
 class Platform;
@@ -30,9 +31,7 @@ class VX_ImageTable;
 class VX_Screen;
 class VX_dsEngine;
 
-inline constexpr int kMascotImage = 151;
-// Bitmaps the three fonts are cut from, with their letter spacing.
-inline constexpr int kFontImages[3] = {113, 115, 114};
+// The letter spacing of each font, by CFontRole (their strips are kFontStrips).
 inline constexpr int kFontSpacing[3] = {-4, -2, -1};
 
 // Exit statuses when the display device or its window cannot be made, and when the picture

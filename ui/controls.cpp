@@ -38,8 +38,8 @@ void controlDispatch(VX_Component* component, int event, int a, int b) {
 
 // --- CButton ---------------------------------------------------------------------------------
 
-CButton::CButton(int x, int y, int normalId, int hoverId, VX_Component* parent, VX_Object* owner,
-                 CControlCallback callback, int disabledId)
+CButton::CButton(int x, int y, CPicture normalId, CPicture hoverId, VX_Component* parent,
+                 VX_Object* owner, CControlCallback callback, CPicture disabledId)
     : normalImage_(gameBitmap(normalId)),
       hoverImage_(gameBitmap(hoverId)),
       disabledImage_(gameBitmap(disabledId)),
@@ -90,10 +90,10 @@ void CButton::setEnabled(bool enabled) {
   showState();
 }
 
-void CButton::setImages(int normalId, int hoverId, int disabledId) {
+void CButton::setImages(CPicture normalId, CPicture hoverId, CPicture disabledId) {
   normalImage_ = gameBitmap(normalId);
   hoverImage_ = gameBitmap(hoverId);
-  if (disabledId == -1) {
+  if (disabledId == CPicture::None) {
     disabled_ = false;
   } else {
     disabledImage_ = gameBitmap(disabledId);
@@ -103,9 +103,9 @@ void CButton::setImages(int normalId, int hoverId, int disabledId) {
 
 // --- CCheckBox -------------------------------------------------------------------------------
 
-CCheckBox::CCheckBox(int x, int y, int uncheckedId, int uncheckedHoverId, int checkedHoverId,
-                     int checkedId, VX_Component* parent, VX_Object* owner,
-                     CControlCallback callback)
+CCheckBox::CCheckBox(int x, int y, CPicture uncheckedId, CPicture uncheckedHoverId,
+                     CPicture checkedHoverId, CPicture checkedId, VX_Component* parent,
+                     VX_Object* owner, CControlCallback callback)
     : uncheckedImage_(gameBitmap(uncheckedId)),
       uncheckedHoverImage_(gameBitmap(uncheckedHoverId)),
       checkedHoverImage_(gameBitmap(checkedHoverId)),
@@ -146,9 +146,9 @@ void CCheckBox::setChecked(bool checked) {
 
 // --- CAdjustBar ------------------------------------------------------------------------------
 
-CAdjustBar::CAdjustBar(int x, int y, int knobId, int knobHoverId, int trackId, int fillId,
-                       VX_Component* parent, bool vertical, CControlCallback valueCallback,
-                       CControlCallback releaseCallback)
+CAdjustBar::CAdjustBar(int x, int y, CPicture knobId, CPicture knobHoverId, CPicture trackId,
+                       CPicture fillId, VX_Component* parent, bool vertical,
+                       CControlCallback valueCallback, CControlCallback releaseCallback)
     : trackImage_(gameBitmap(trackId)),
       fillImage_(gameBitmap(fillId)),
       knobImage_(gameBitmap(knobId)),
@@ -218,15 +218,14 @@ int CAdjustBar::getValue() const {
 
 // --- CEditBox --------------------------------------------------------------------------------
 
-CEditBox::CEditBox(int x, int y, int imageId, VX_Component* parent, bool useThirdFont,
+CEditBox::CEditBox(int x, int y, CPicture imageId, VX_Component* parent, CFontRole font,
                    int maxLength, CEditBoxCallback callback)
     : backgroundImage_(gameBitmap(imageId)), callback_(callback) {
-  VX_BitmapFont* font = gameResources().fonts[useThirdFont ? kFontOfImage114 : kFontOfImage113];
-  edit_ = VX_Create<VX_LineEdit>(VX_TYPE_LINE_EDIT, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP,
-                                 backgroundImage_, VXR_BLINK_TIME, 500, VXR_H_ALIGN,
-                                 VX_ALIGN_CENTER, VXR_MARGIN_X, 6, VXR_FONT, font, VXR_WIDTH,
-                                 widthOf(backgroundImage_), VXR_HEIGHT, heightOf(backgroundImage_),
-                                 VXR_USER_DATA_2, static_cast<CControl*>(this));
+  edit_ = VX_Create<VX_LineEdit>(
+      VX_TYPE_LINE_EDIT, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP, backgroundImage_,
+      VXR_BLINK_TIME, 500, VXR_H_ALIGN, VX_ALIGN_CENTER, VXR_MARGIN_X, 6, VXR_FONT, gameFont(font),
+      VXR_WIDTH, widthOf(backgroundImage_), VXR_HEIGHT, heightOf(backgroundImage_), VXR_USER_DATA_2,
+      static_cast<CControl*>(this));
   if (edit_) edit_->setMaxLength(maxLength);
 }
 

@@ -1,11 +1,13 @@
 // The game's controls: push buttons, check boxes, sliders and one-line text fields made of
 // toolkit components. Each control keeps a pointer to itself in user data 2 of the component
 // the user clicks, so a screen's component callback can hand every event to its control.
-// Images are indices of the game's bitmap table, looked up once when the control is made;
-// -1 means no image.
+// Images are pictures of the game's bitmap table, looked up once when the control is made;
+// CPicture::None means no image.
 #pragma once
 
 #include <cstdint>
+
+#include "ui/game_resources.h"
 
 class VX_Component;
 class VX_Label;
@@ -39,9 +41,9 @@ void controlDispatch(VX_Component* component, int event, int a, int b);
 
 class CButton : public CControl {
  public:
-  // owner goes into user data 1 of the label; disabledId -1: no image while disabled.
-  CButton(int x, int y, int normalId, int hoverId, VX_Component* parent, VX_Object* owner,
-          CControlCallback callback, int disabledId);
+  // owner goes into user data 1 of the label; disabledId None: no image while disabled.
+  CButton(int x, int y, CPicture normalId, CPicture hoverId, VX_Component* parent, VX_Object* owner,
+          CControlCallback callback, CPicture disabledId);
   ~CButton() override;
 
   void onEnter() override;
@@ -51,8 +53,8 @@ class CButton : public CControl {
   void setEnabled(bool enabled) override;
   bool isEnabled() const override { return !disabled_; }
 
-  // A disabledId of -1 keeps the old disabled image and enables the button.
-  void setImages(int normalId, int hoverId, int disabledId);
+  // A disabledId of None keeps the old disabled image and enables the button.
+  void setImages(CPicture normalId, CPicture hoverId, CPicture disabledId);
   // What a click does, for the keyboard: the callback, when the button is enabled.
   void press();
   VX_Label* label() const { return label_; }
@@ -73,8 +75,8 @@ class CButton : public CControl {
 
 class CCheckBox : public CControl {
  public:
-  CCheckBox(int x, int y, int uncheckedId, int uncheckedHoverId, int checkedHoverId, int checkedId,
-            VX_Component* parent, VX_Object* owner, CControlCallback callback);
+  CCheckBox(int x, int y, CPicture uncheckedId, CPicture uncheckedHoverId, CPicture checkedHoverId,
+            CPicture checkedId, VX_Component* parent, VX_Object* owner, CControlCallback callback);
   ~CCheckBox() override;
 
   void onEnter() override;
@@ -105,7 +107,7 @@ class CCheckBox : public CControl {
 // Every value is one pixel of knob travel: values run from 0 to track width - knob width - 1.
 class CAdjustBar : public CControl {
  public:
-  CAdjustBar(int x, int y, int knobId, int knobHoverId, int trackId, int fillId,
+  CAdjustBar(int x, int y, CPicture knobId, CPicture knobHoverId, CPicture trackId, CPicture fillId,
              VX_Component* parent, bool vertical, CControlCallback valueCallback,
              CControlCallback releaseCallback);
   ~CAdjustBar() override;
@@ -142,7 +144,7 @@ using CEditBoxCallback = void (*)(CEditBox*);
 class CEditBox : public CControl {
  public:
   // maxLength -1: the text is limited by the field's width instead.
-  CEditBox(int x, int y, int imageId, VX_Component* parent, bool useThirdFont, int maxLength,
+  CEditBox(int x, int y, CPicture imageId, VX_Component* parent, CFontRole font, int maxLength,
            CEditBoxCallback callback);
   ~CEditBox() override;
 

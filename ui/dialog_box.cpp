@@ -45,29 +45,42 @@ std::vector<VX_Component*> CDialogBox::decorations() const {
 }
 
 void CDialogBox::makeFrame() {
+  using P = CPicture;
   const int w = rect_.width, h = rect_.height;
-  int W[9] = {}, H[9] = {};
-  for (int i = 0; i < 9; ++i) gameBitmapSize(i, W[i], H[i]);
-  auto corner = [&](int image, int px, int py) {
+  auto width = [](P piece) {
+    int pw = 0, ph = 0;
+    gameBitmapSize(piece, pw, ph);
+    return pw;
+  };
+  auto height = [](P piece) {
+    int pw = 0, ph = 0;
+    gameBitmapSize(piece, pw, ph);
+    return ph;
+  };
+  auto corner = [&](P image, int px, int py) {
     decorations_.emplace_back(VX_CreateComponent(VX_TYPE_LABEL, root_.get(), VXR_REL_X, px,
                                                  VXR_REL_Y, py, VXR_BITMAP, gameBitmap(image)));
   };
-  auto tiled = [&](int image, int px, int py, int pw, int ph) {
+  auto tiled = [&](P image, int px, int py, int pw, int ph) {
     decorations_.emplace_back(VX_CreateComponent(VX_TYPE_BBOARD, root_.get(), VXR_REL_X, px,
                                                  VXR_REL_Y, py, VXR_WIDTH, pw, VXR_HEIGHT, ph,
                                                  VXR_BITMAP, gameBitmap(image), VXR_TILED, 1));
   };
+  const int topW = width(P::FrameTop), topH = height(P::FrameTop);
+  const int rightW = width(P::FrameRight), rightH = height(P::FrameRight);
+  const int bottomW = width(P::FrameBottom), bottomH = height(P::FrameBottom);
+  const int leftW = width(P::FrameLeft), leftH = height(P::FrameLeft);
   // Corners first, so the edges and the filling lie over them where they overlap.
-  corner(0, 0, 0);
-  corner(1, w - W[1], 0);
-  corner(2, w - W[2], h - H[2]);
-  corner(3, 0, h - H[3]);
-  tiled(4, W[4] / 2, 0, w - W[4], H[4]);
-  tiled(8, W[4] / 2, H[4], w - W[4], h - 2 * H[4]);
-  tiled(5, w - W[5], H[5] / 2, W[5], h - H[5]);
-  tiled(8, W[5], H[5] / 2, w - 2 * W[5], h - H[5]);
-  tiled(6, W[6] / 2, h - H[6], w - W[6], H[6]);
-  tiled(7, 0, H[7] / 2, W[7], h - H[7]);
+  corner(P::FrameTopLeft, 0, 0);
+  corner(P::FrameTopRight, w - width(P::FrameTopRight), 0);
+  corner(P::FrameBottomRight, w - width(P::FrameBottomRight), h - height(P::FrameBottomRight));
+  corner(P::FrameBottomLeft, 0, h - height(P::FrameBottomLeft));
+  tiled(P::FrameTop, topW / 2, 0, w - topW, topH);
+  tiled(P::FrameFill, topW / 2, topH, w - topW, h - 2 * topH);
+  tiled(P::FrameRight, w - rightW, rightH / 2, rightW, h - rightH);
+  tiled(P::FrameFill, rightW, rightH / 2, w - 2 * rightW, h - rightH);
+  tiled(P::FrameBottom, bottomW / 2, h - bottomH, w - bottomW, bottomH);
+  tiled(P::FrameLeft, 0, leftH / 2, leftW, h - leftH);
 }
 
 void CDialogBox::show(VX_LayerI*) {
@@ -178,24 +191,26 @@ CControl* CDialogBox::keep(CControl* control) {
   return control;
 }
 
-CButton* CDialogBox::addButton(int x, int y, int normalId, int hoverId, CControlCallback callback,
-                               int disabledId) {
+CButton* CDialogBox::addButton(int x, int y, CPicture normalId, CPicture hoverId,
+                               CControlCallback callback, CPicture disabledId) {
   auto* button = new CButton(x, y, normalId, hoverId, root_.get(), this, callback, disabledId);
   keep(button);
   buttons_.push_back(button);
   return button;
 }
 
-CCheckBox* CDialogBox::addCheckBox(int x, int y, int uncheckedId, int uncheckedHoverId,
-                                   int checkedHoverId, int checkedId, CControlCallback callback) {
+CCheckBox* CDialogBox::addCheckBox(int x, int y, CPicture uncheckedId, CPicture uncheckedHoverId,
+                                   CPicture checkedHoverId, CPicture checkedId,
+                                   CControlCallback callback) {
   auto* box = new CCheckBox(x, y, uncheckedId, uncheckedHoverId, checkedHoverId, checkedId,
                             root_.get(), this, callback);
   keep(box);
   return box;
 }
 
-CAdjustBar* CDialogBox::addAdjustBar(int x, int y, int knobId, int knobHoverId, int trackId,
-                                     int fillId, bool vertical, CControlCallback valueCallback,
+CAdjustBar* CDialogBox::addAdjustBar(int x, int y, CPicture knobId, CPicture knobHoverId,
+                                     CPicture trackId, CPicture fillId, bool vertical,
+                                     CControlCallback valueCallback,
                                      CControlCallback releaseCallback) {
   auto* bar = new CAdjustBar(x, y, knobId, knobHoverId, trackId, fillId, root_.get(), vertical,
                              valueCallback, releaseCallback);
@@ -203,9 +218,9 @@ CAdjustBar* CDialogBox::addAdjustBar(int x, int y, int knobId, int knobHoverId, 
   return bar;
 }
 
-CEditBox* CDialogBox::addEditBox(int x, int y, int imageId, bool useThirdFont, int maxLength,
+CEditBox* CDialogBox::addEditBox(int x, int y, CPicture imageId, CFontRole font, int maxLength,
                                  CEditBoxCallback callback) {
-  auto* box = new CEditBox(x, y, imageId, root_.get(), useThirdFont, maxLength, callback);
+  auto* box = new CEditBox(x, y, imageId, root_.get(), font, maxLength, callback);
   keep(box);
   return box;
 }

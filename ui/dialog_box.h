@@ -36,14 +36,14 @@ class CDialogBox : public VX_Screen {
   virtual void reservedHook() {}
 
   // Each makes a control in the root (positions relative to the dialog), keeps it and returns it.
-  CButton* addButton(int x, int y, int normalId, int hoverId, CControlCallback callback,
-                     int disabledId = -1);
-  CCheckBox* addCheckBox(int x, int y, int uncheckedId, int uncheckedHoverId, int checkedHoverId,
-                         int checkedId, CControlCallback callback);
-  CAdjustBar* addAdjustBar(int x, int y, int knobId, int knobHoverId, int trackId, int fillId,
-                           bool vertical, CControlCallback valueCallback,
+  CButton* addButton(int x, int y, CPicture normalId, CPicture hoverId, CControlCallback callback,
+                     CPicture disabledId = CPicture::None);
+  CCheckBox* addCheckBox(int x, int y, CPicture uncheckedId, CPicture uncheckedHoverId,
+                         CPicture checkedHoverId, CPicture checkedId, CControlCallback callback);
+  CAdjustBar* addAdjustBar(int x, int y, CPicture knobId, CPicture knobHoverId, CPicture trackId,
+                           CPicture fillId, bool vertical, CControlCallback valueCallback,
                            CControlCallback releaseCallback);
-  CEditBox* addEditBox(int x, int y, int imageId, bool useThirdFont, int maxLength,
+  CEditBox* addEditBox(int x, int y, CPicture imageId, CFontRole font, int maxLength,
                        CEditBoxCallback callback);
 
   // Draws the root and everything in it into the layer (the play screen's top layer).

@@ -7,7 +7,7 @@ class NoShell : public CShellLink {
   void showScreen(CScreenId) override {}
   CScreenId previousScreen() const override { return CScreenId::Play; }
   CDialogBox* currentDialog() const override { return nullptr; }
-  void playEffect(int) override {}
+  void playEffect(CSoundEffect) override {}
 };
 
 NoShell noShell;

@@ -7,6 +7,15 @@
 
 class CDialogBox;
 
+// The game's sound effects; the numbers are the board's, which still plays them by number.
+enum class CSoundEffect : int {
+  VolumeAdjusted = 0,
+  ItemsEaten = 1,
+  LevelComplete = 2,
+  LevelBegins = 3
+};
+inline constexpr int kSoundEffects = 4;
+
 class CShellLink {
  public:
   virtual ~CShellLink() = default;
@@ -15,8 +24,7 @@ class CShellLink {
   virtual CScreenId previousScreen() const = 0;
   // The dialog in front of the play screen, or none.
   virtual CDialogBox* currentDialog() const = 0;
-  // 0 volume adjusted, 1 items eaten, 2 level complete, 3 level begins.
-  virtual void playEffect(int effect) = 0;
+  virtual void playEffect(CSoundEffect effect) = 0;
 };
 
 // The link is borrowed; none goes back to the silent one that shows nothing.

@@ -52,7 +52,7 @@ class FakeShellHost : public CShellHost {
   }
   COptions& options() override { return opts; }
   void applyMusicVolume(int percent) override { musicVolumes.push_back(percent); }
-  void playEffect(int effect) override { effects.push_back(effect); }
+  void playEffect(CSoundEffect effect) override { effects.push_back(effect); }
 
   CScreenId current = CScreenId::MainMenu;
   CScreenId previous = CScreenId::Play;
@@ -61,7 +61,8 @@ class FakeShellHost : public CShellHost {
   int loads = 0, restarts = 0, flyOffs = 0, quitCalls = 0;
   COptions opts;
   std::vector<CScreenId> screens;
-  std::vector<int> newGames, musicVolumes, effects;
+  std::vector<int> newGames, musicVolumes;
+  std::vector<CSoundEffect> effects;
   std::vector<bool> fullScreenApplied;
   std::vector<std::string> urls;
 };

@@ -165,9 +165,21 @@ TEST_P(ContinueButton, LookFollowsTheGame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Menu, ContinueButton,
-    ::testing::Values(ContinueCase{"SavedGame", false, true, {49, 50, 51, true, false}},
-                      ContinueCase{"NothingToContinue", false, false, {49, 50, 51, false, false}},
-                      ContinueCase{"GamePaused", true, true, {9, 10, -1, true, true}}),
+    ::testing::Values(ContinueCase{"SavedGame",
+                                   false,
+                                   true,
+                                   {CPicture::Continue, CPicture::ContinueHover,
+                                    CPicture::ContinueOff, true, false}},
+                      ContinueCase{"NothingToContinue",
+                                   false,
+                                   false,
+                                   {CPicture::Continue, CPicture::ContinueHover,
+                                    CPicture::ContinueOff, false, false}},
+                      ContinueCase{"GamePaused",
+                                   true,
+                                   true,
+                                   {CPicture::ResumeGame, CPicture::ResumeGameHover, CPicture::None,
+                                    true, true}}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(DialogTest, ContinueLoadsOnlyASavedGame) {

@@ -42,7 +42,7 @@ TEST_F(DialogTest, MusicPreviewAppliesEveryChangeAndSoundPreviewPlaysTheAdjustin
 
   EXPECT_FALSE(previewSound(host, 100, range));  // 50 % already
   EXPECT_TRUE(previewSound(host, 180, range));
-  EXPECT_EQ(host.effects, std::vector<int>{0});
+  EXPECT_EQ(host.effects, std::vector<CSoundEffect>{CSoundEffect::VolumeAdjusted});
   EXPECT_EQ(host.opts.soundVolume, 90);
 }
 

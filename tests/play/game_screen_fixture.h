@@ -118,7 +118,7 @@ class FakeShell : public CShellLink {
   void showScreen(int index) { showScreen(static_cast<CScreenId>(index)); }
   CScreenId previousScreen() const override { return static_cast<CScreenId>(previous); }
   CDialogBox* currentDialog() const override { return dialog; }
-  void playEffect(int effect) override { effects.push_back(effect); }
+  void playEffect(CSoundEffect effect) override { effects.push_back(static_cast<int>(effect)); }
 
   std::vector<CDialogBox*> dialogs = std::vector<CDialogBox*>(13, nullptr);
   CDialogBox* dialog = nullptr;

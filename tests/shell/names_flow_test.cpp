@@ -68,7 +68,7 @@ std::vector<std::uint8_t> asStored(const std::string& name) {
 void expectGlyphs(const std::vector<std::uint32_t>& frame, int x, int y,
                   const std::vector<unsigned>& codes) {
   ASSERT_EQ(frame.size(), 640u * 480u);
-  VX_BitmapFont* font = gameResources().fonts[kFontOfImage113];
+  VX_BitmapFont* font = gameFont(CFontRole::Text);
   ASSERT_NE(font, nullptr);
   auto* strip = static_cast<VX_StaticBitmapI*>(gameBitmap(113)->bitmapBody());
   const std::uint32_t* colours = strip->paletteTable(0, 24);
