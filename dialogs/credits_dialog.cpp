@@ -4,11 +4,10 @@
 #include "dialogs/shell_host.h"
 #include "toolkit/widgets/component.h"
 
-CCreditsDialog::CCreditsDialog(const CDialogRect& rect) : CDialogBox(rect) {
-  addButton(94, 300, CPicture::Ok, CPicture::OkHover, [] {
-    if (CShellHost* host = shellHost()) host->showScreen(CScreenId::Options);
-  });
+CCreditsDialog::CCreditsDialog(const CDialogRect& rect, CShellHost& host) : CDialogBox(rect) {
+  addButton(94, 300, CPicture::Ok, CPicture::OkHover,
+            [&host] { host.showScreen(CScreenId::Options); });
   picture_ = makeDialogPicture(*this, 20, 20, CPicture::CreditsPage);
 }
 
-CCreditsDialog::~CCreditsDialog() { delete picture_; }
+CCreditsDialog::~CCreditsDialog() = default;

@@ -13,8 +13,8 @@
 namespace {
 
 template <class Dialog>
-std::unique_ptr<CDialogBox> make(const CDialogRect& rect) {
-  return std::make_unique<Dialog>(rect);
+std::unique_ptr<CDialogBox> make(const CDialogRect& rect, CShellHost& host) {
+  return std::make_unique<Dialog>(rect, host);
 }
 
 using S = CScreenId;

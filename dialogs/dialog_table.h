@@ -9,10 +9,13 @@
 #include "ui/dialog_box.h"
 #include "ui/screens.h"
 
+class CShellHost;
+
 struct CDialogEntry {
   CScreenId slot;
   CDialogRect rect;
-  std::unique_ptr<CDialogBox> (*make)(const CDialogRect& rect);
+  // The dialog acts through the host, which must outlive it.
+  std::unique_ptr<CDialogBox> (*make)(const CDialogRect& rect, CShellHost& host);
 };
 
 // In slot order.

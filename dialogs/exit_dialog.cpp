@@ -5,14 +5,12 @@
 #include "dialogs/shell_host.h"
 #include "toolkit/widgets/component.h"
 
-CExitDialog::CExitDialog(const CDialogRect& rect) : CDialogBox(rect) {
+CExitDialog::CExitDialog(const CDialogRect& rect, CShellHost& host) : CDialogBox(rect) {
   picture_ = makeDialogPicture(*this, 40, 40, CPicture::QuitQuestion);
-  setDefaultButton(addButton(60, 100, CPicture::Yes, CPicture::YesHover, [] {
-    if (CShellHost* host = shellHost()) leaveGame(*host);
-  }));
-  setCancelButton(addButton(200, 100, CPicture::No, CPicture::NoHover, [] {
-    if (CShellHost* host = shellHost()) host->showScreen(host->previousScreen());
-  }));
+  setDefaultButton(
+      addButton(60, 100, CPicture::Yes, CPicture::YesHover, [&host] { leaveGame(host); }));
+  setCancelButton(addButton(200, 100, CPicture::No, CPicture::NoHover,
+                            [&host] { host.showScreen(host.previousScreen()); }));
 }
 
-CExitDialog::~CExitDialog() { delete picture_; }
+CExitDialog::~CExitDialog() = default;

@@ -8,7 +8,6 @@
 #include "ui/game_resources.h"
 
 namespace {
-CHelpDialog* theHelp = nullptr;
 
 // The pictures of an animation follow each other from its first frame.
 CPicture frameOf(CPicture first, int frame) {
@@ -16,9 +15,9 @@ CPicture frameOf(CPicture first, int frame) {
 }
 }  // namespace
 
-CHelpDialog::CHelpDialog(const CDialogRect& rect) : CDialogBox(rect) {
-  theHelp = this;
-  addButton(184, 370, CPicture::Ok, CPicture::OkHover, &onOk);
+CHelpDialog::CHelpDialog(const CDialogRect& rect, CShellHost& host) : CDialogBox(rect) {
+  addButton(184, 370, CPicture::Ok, CPicture::OkHover,
+            [this, &host] { acceptHelp(host, dontShowBox_->isChecked()); });
   dontShowBox_ = addCheckBox(28, 320, CPicture::CheckBoxOff, CPicture::CheckBoxOffHover,
                              CPicture::CheckBoxOnHover, CPicture::CheckBoxOn, nullptr);
   labels_.push_back(makeDialogPicture(*this, 28, 28, CPicture::HelpHowToPlay));
@@ -27,10 +26,7 @@ CHelpDialog::CHelpDialog(const CDialogRect& rect) : CDialogBox(rect) {
   labels_.push_back(makeDialogPicture(*this, 60, 267, CPicture::HelpAgainLine));
 }
 
-CHelpDialog::~CHelpDialog() {
-  for (VX_Component* label : labels_) delete label;
-  if (theHelp == this) theHelp = nullptr;
-}
+CHelpDialog::~CHelpDialog() = default;
 
 void CHelpDialog::show(VX_LayerI* layer) {
   CDialogBox::show(layer);
@@ -49,9 +45,4 @@ void CHelpDialog::afterDraw(float elapsedMilliseconds) {
     left->draw(surface, x + 125, y + 135);
   if (VX_StaticBitmap* right = gameBitmap(frameOf(CPicture::HelpEat0, animation_.frame)))
     right->draw(surface, x + 381, y + 90);
-}
-
-void CHelpDialog::onOk() {
-  CShellHost* host = shellHost();
-  if (host && theHelp) acceptHelp(*host, theHelp->dontShowBox_->isChecked());
 }

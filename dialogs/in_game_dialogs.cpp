@@ -5,36 +5,26 @@
 #include "dialogs/shell_host.h"
 #include "toolkit/widgets/component.h"
 
-namespace {
-
-void onGameOverOk() {
-  if (CShellHost* host = shellHost()) closeGameOverDialog(*host);
-}
-
-}  // namespace
-
-CNoMovesDialog::CNoMovesDialog(const CDialogRect& rect) : CDialogBox(rect) {
-  addButton(74, 90, CPicture::Ok, CPicture::OkHover, &onGameOverOk);
+CNoMovesDialog::CNoMovesDialog(const CDialogRect& rect, CShellHost& host) : CDialogBox(rect) {
+  addButton(74, 90, CPicture::Ok, CPicture::OkHover, [&host] { closeGameOverDialog(host); });
   picture_ = makeDialogPicture(*this, 65, 40, CPicture::NoMovesLine);
 }
 
-CNoMovesDialog::~CNoMovesDialog() { delete picture_; }
+CNoMovesDialog::~CNoMovesDialog() = default;
 
-CTimeOverDialog::CTimeOverDialog(const CDialogRect& rect) : CDialogBox(rect) {
-  addButton(74, 90, CPicture::Ok, CPicture::OkHover, &onGameOverOk);
+CTimeOverDialog::CTimeOverDialog(const CDialogRect& rect, CShellHost& host) : CDialogBox(rect) {
+  addButton(74, 90, CPicture::Ok, CPicture::OkHover, [&host] { closeGameOverDialog(host); });
   picture_ = makeDialogPicture(*this, 65, 40, CPicture::TimeOverLine);
 }
 
-CTimeOverDialog::~CTimeOverDialog() { delete picture_; }
+CTimeOverDialog::~CTimeOverDialog() = default;
 
-CRestartDialog::CRestartDialog(const CDialogRect& rect) : CDialogBox(rect) {
+CRestartDialog::CRestartDialog(const CDialogRect& rect, CShellHost& host) : CDialogBox(rect) {
   picture_ = makeDialogPicture(*this, 40, 40, CPicture::RestartQuestion);
-  setDefaultButton(addButton(60, 130, CPicture::Yes, CPicture::YesHover, [] {
-    if (CShellHost* host = shellHost()) restartConfirmed(*host);
-  }));
-  setCancelButton(addButton(200, 130, CPicture::No, CPicture::NoHover, [] {
-    if (CShellHost* host = shellHost()) restartCancelled(*host);
-  }));
+  setDefaultButton(
+      addButton(60, 130, CPicture::Yes, CPicture::YesHover, [&host] { restartConfirmed(host); }));
+  setCancelButton(
+      addButton(200, 130, CPicture::No, CPicture::NoHover, [&host] { restartCancelled(host); }));
 }
 
-CRestartDialog::~CRestartDialog() { delete picture_; }
+CRestartDialog::~CRestartDialog() = default;

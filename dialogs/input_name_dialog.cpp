@@ -5,14 +5,11 @@
 #include "dialogs/shell_host.h"
 #include "toolkit/widgets/component.h"
 
-namespace {
-CInputNameDialog* theNameEntry = nullptr;
-}  // namespace
-
-CInputNameDialog::CInputNameDialog(const CDialogRect& rect) : CDialogBox(rect) {
-  theNameEntry = this;
+CInputNameDialog::CInputNameDialog(const CDialogRect& rect, CShellHost& host)
+    : CDialogBox(rect), host_(host) {
   picture_ = makeDialogPicture(*this, 47, 20, CPicture::EnterNameQuestion);
-  okButton_ = addButton(70, 110, CPicture::Ok, CPicture::OkHover, &accept, CPicture::OkOff);
+  okButton_ = addButton(
+      70, 110, CPicture::Ok, CPicture::OkHover, [this] { accept(); }, CPicture::OkOff);
   editBox_ = addEditBox(20, 60, CPicture::NameField, CFontRole::Text, -1, nullptr);
   // The stored name has 64 bytes with its terminating zero; a character of a name that long
   // would be cut in half.
@@ -20,14 +17,11 @@ CInputNameDialog::CInputNameDialog(const CDialogRect& rect) : CDialogBox(rect) {
   editBox_->setFocused(true);
   editBox_->setText("");
   okButton_->setEnabled(false);
-  setKeyUpCallback(&refreshOk);
-  setKeyDownCallback(&onKeyDown);
+  setKeyUpCallback([this](unsigned, long) { refreshOk(); });
+  setKeyDownCallback([this](unsigned code, long) { onKeyDown(code); });
 }
 
-CInputNameDialog::~CInputNameDialog() {
-  delete picture_;
-  if (theNameEntry == this) theNameEntry = nullptr;
-}
+CInputNameDialog::~CInputNameDialog() = default;
 
 std::string CInputNameDialog::fieldText() const {
   char buffer[256] = {};
@@ -46,24 +40,18 @@ void CInputNameDialog::update(float elapsedMilliseconds) {
   editBox_->updateBlink(elapsedMilliseconds);
   // Text can come without a key of its own (a composed letter, an input method), so the key-up
   // refresh alone would leave OK disabled under a name.
-  refreshOk(0, 0);
+  refreshOk();
 }
 
-void CInputNameDialog::refreshOk(unsigned, long) {
-  if (theNameEntry) theNameEntry->okButton_->setEnabled(nameAcceptable(theNameEntry->fieldText()));
-}
+void CInputNameDialog::refreshOk() { okButton_->setEnabled(nameAcceptable(fieldText())); }
 
-void CInputNameDialog::onKeyDown(unsigned code, long data) {
-  if (!theNameEntry) return;
-  if (code == kReturnKey && theNameEntry->okButton_->isEnabled()) {
+void CInputNameDialog::onKeyDown(unsigned code) {
+  if (code == kReturnKey && okButton_->isEnabled()) {
     accept();
     return;
   }
-  refreshOk(code, data);
-  theNameEntry->editBox_->resetBlink();
+  refreshOk();
+  editBox_->resetBlink();
 }
 
-void CInputNameDialog::accept() {
-  CShellHost* host = shellHost();
-  if (host && theNameEntry) acceptPlayerName(*host, theNameEntry->fieldText());
-}
+void CInputNameDialog::accept() { acceptPlayerName(host_, fieldText()); }

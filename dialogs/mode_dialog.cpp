@@ -18,32 +18,23 @@ constexpr ModePictures kModePictures[3] = {
     {CPicture::Covered, CPicture::CoveredHover, CPicture::CoveredOff, CPicture::CoveredLine},
 };
 
-template <int mode>
-void choose() {
-  if (CShellHost* host = shellHost()) modeChosen(*host, mode);
-}
-
 }  // namespace
 
-CModeDialog::CModeDialog(const CDialogRect& rect) : CDialogBox(rect) {
+CModeDialog::CModeDialog(const CDialogRect& rect, CShellHost& host) : CDialogBox(rect) {
   labels_.push_back(makeDialogPicture(*this, 20, 18, CPicture::ChooseGameQuestion));
-  const CControlCallback actions[3] = {&choose<0>, &choose<1>, &choose<2>};
   for (int mode = 0; mode < 3; ++mode) {
     const int y = 60 + 68 * mode;
     const ModePictures& look = kModePictures[mode];
-    modeButtons_[static_cast<std::size_t>(mode)] =
-        addButton(95, y, look.normal, look.hover, actions[mode], look.disabled);
+    modeButtons_[static_cast<std::size_t>(mode)] = addButton(
+        95, y, look.normal, look.hover, [&host, mode] { modeChosen(host, mode); }, look.disabled);
     labels_.push_back(makeDialogPicture(*this, 20, y + 40, look.line));
   }
-  backButton_ = addButton(110, 270, CPicture::Back, CPicture::BackHover, [] {
-    if (CShellHost* host = shellHost()) host->showScreen(CScreenId::MainMenu);
-  });
+  backButton_ = addButton(110, 270, CPicture::Back, CPicture::BackHover,
+                          [&host] { host.showScreen(CScreenId::MainMenu); });
   setCancelButton(backButton_);
 }
 
-CModeDialog::~CModeDialog() {
-  for (VX_Component* label : labels_) delete label;
-}
+CModeDialog::~CModeDialog() = default;
 
 void CModeDialog::show(VX_LayerI* layer) {
   setDefaultButton(modeButton(readLastMode()));

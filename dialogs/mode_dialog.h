@@ -3,15 +3,17 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "ui/dialog_box.h"
 
+class CShellHost;
 class VX_Component;
 
 class CModeDialog : public CDialogBox {
  public:
-  explicit CModeDialog(const CDialogRect& rect);
+  CModeDialog(const CDialogRect& rect, CShellHost& host);
   ~CModeDialog() override;
   void show(VX_LayerI* layer) override;
 
@@ -22,5 +24,5 @@ class CModeDialog : public CDialogBox {
  private:
   std::array<CButton*, 3> modeButtons_{};
   CButton* backButton_ = nullptr;
-  std::vector<VX_Component*> labels_;
+  std::vector<std::unique_ptr<VX_Component>> labels_;
 };

@@ -10,29 +10,24 @@
 #include "toolkit/widgets/component.h"
 #include "ui/game_resources.h"
 
-namespace {
-
-COptionsDialog* theOptions = nullptr;
-
-void goTo(CScreenId screen) {
-  if (CShellHost* host = shellHost()) host->showScreen(screen);
-}
-
-}  // namespace
-
-COptionsDialog::COptionsDialog(const CDialogRect& rect) : CDialogBox(rect) {
-  theOptions = this;
+COptionsDialog::COptionsDialog(const CDialogRect& rect, CShellHost& host)
+    : CDialogBox(rect), host_(host) {
   using P = CPicture;
-  musicBar_ = addAdjustBar(120, 30, P::Knob, P::KnobHover, P::SliderTrack, P::SliderFill, false,
-                           &onMusicMoved, nullptr);
-  soundBar_ = addAdjustBar(120, 65, P::Knob, P::KnobHover, P::SliderTrack, P::SliderFill, false,
-                           nullptr, &onSoundReleased);
-  addButton(40, 185, P::ChangeName, P::ChangeNameHover, &onChangeName);
-  addButton(40, 260, P::Support, P::SupportHover, &onSupport);
-  addButton(208, 260, P::Credits, P::CreditsHover, &onCredits);
-  addButton(40, 300, P::WebSite, P::WebSiteHover, &onWebSite);
-  setDefaultButton(addButton(40, 340, P::OptionsOk, P::OptionsOkHover, &onOk));
-  setCancelButton(addButton(208, 340, P::OptionsCancel, P::OptionsCancelHover, &onCancel));
+  auto goTo = [&host](CScreenId screen) { return showing(host, screen); };
+  musicBar_ = addAdjustBar(
+      120, 30, P::Knob, P::KnobHover, P::SliderTrack, P::SliderFill, false,
+      [this] { previewMusic(host_, musicBar_->getValue(), range()); }, nullptr);
+  soundBar_ =
+      addAdjustBar(120, 65, P::Knob, P::KnobHover, P::SliderTrack, P::SliderFill, false, nullptr,
+                   [this] { previewSound(host_, soundBar_->getValue(), range()); });
+  addButton(40, 185, P::ChangeName, P::ChangeNameHover, goTo(CScreenId::NameEntry));
+  addButton(40, 260, P::Support, P::SupportHover,
+            [&host] { host.openUrl((std::string(host.webSite()) + "/support.html").c_str()); });
+  addButton(208, 260, P::Credits, P::CreditsHover, goTo(CScreenId::Credits));
+  addButton(40, 300, P::WebSite, P::WebSiteHover, [&host] { host.openWebSite(); });
+  setDefaultButton(addButton(40, 340, P::OptionsOk, P::OptionsOkHover, [this] { accept(); }));
+  setCancelButton(addButton(208, 340, P::OptionsCancel, P::OptionsCancelHover,
+                            [&host] { cancelOptions(host); }));
   fullScreenBox_ = addCheckBox(40, 100, P::CheckBoxOff, P::CheckBoxOffHover, P::CheckBoxOnHover,
                                P::CheckBoxOn, nullptr);
   showHelpBox_ = addCheckBox(40, 140, P::CheckBoxOff, P::CheckBoxOffHover, P::CheckBoxOnHover,
@@ -41,13 +36,10 @@ COptionsDialog::COptionsDialog(const CDialogRect& rect) : CDialogBox(rect) {
   labels_.push_back(makeDialogPicture(*this, 38, 64, P::SoundCaption));
   labels_.push_back(makeDialogPicture(*this, 74, 104, P::FullScreenCaption));
   labels_.push_back(makeDialogPicture(*this, 75, 145, P::ShowHelpCaption));
-  if (CShellHost* host = shellHost()) readOptions(host->options());
+  readOptions(host.options());
 }
 
-COptionsDialog::~COptionsDialog() {
-  for (VX_Component* label : labels_) delete label;
-  if (theOptions == this) theOptions = nullptr;
-}
+COptionsDialog::~COptionsDialog() = default;
 
 int COptionsDialog::range() const {
   int width = 0, height = 0;
@@ -67,9 +59,8 @@ void COptionsDialog::placeKnob(CAdjustBar* bar, int value) {
 
 void COptionsDialog::show(VX_LayerI* layer) {
   CDialogBox::show(layer);
-  CShellHost* host = shellHost();
-  if (!host || host->previousScreen() != CScreenId::MainMenu) return;
-  COptions& options = host->options();
+  if (host_.previousScreen() != CScreenId::MainMenu) return;
+  COptions& options = host_.options();
   options = storedOptionsOrDefaults();
   const COptionsView view = optionsViewFor(options, range());
   placeKnob(musicBar_, view.musicSlider);
@@ -78,42 +69,11 @@ void COptionsDialog::show(VX_LayerI* layer) {
   fullScreenBox_->setChecked(view.fullScreen);
 }
 
-void COptionsDialog::onMusicMoved() {
-  CShellHost* host = shellHost();
-  if (host && theOptions)
-    previewMusic(*host, theOptions->musicBar_->getValue(), theOptions->range());
-}
-
-void COptionsDialog::onSoundReleased() {
-  CShellHost* host = shellHost();
-  if (host && theOptions)
-    previewSound(*host, theOptions->soundBar_->getValue(), theOptions->range());
-}
-
-void COptionsDialog::onChangeName() { goTo(CScreenId::NameEntry); }
-
-void COptionsDialog::onSupport() {
-  if (CShellHost* host = shellHost())
-    host->openUrl((std::string(host->webSite()) + "/support.html").c_str());
-}
-
-void COptionsDialog::onCredits() { goTo(CScreenId::Credits); }
-
-void COptionsDialog::onWebSite() {
-  if (CShellHost* host = shellHost()) host->openWebSite();
-}
-
-void COptionsDialog::onOk() {
-  CShellHost* host = shellHost();
-  if (!host || !theOptions) return;
+void COptionsDialog::accept() {
   COptionsView edits;
-  edits.musicSlider = theOptions->musicBar_->getValue();
-  edits.soundSlider = theOptions->soundBar_->getValue();
-  edits.showHelp = theOptions->showHelpBox_->isChecked();
-  edits.fullScreen = theOptions->fullScreenBox_->isChecked();
-  acceptOptions(*host, edits, theOptions->range());
-}
-
-void COptionsDialog::onCancel() {
-  if (CShellHost* host = shellHost()) cancelOptions(*host);
+  edits.musicSlider = musicBar_->getValue();
+  edits.soundSlider = soundBar_->getValue();
+  edits.showHelp = showHelpBox_->isChecked();
+  edits.fullScreen = fullScreenBox_->isChecked();
+  acceptOptions(host_, edits, range());
 }

@@ -4,6 +4,7 @@
 // Keeping this narrow lets the dialogs' logic run with no window, no sound and no play screen.
 #pragma once
 
+#include "ui/controls.h"
 #include "ui/shell_link.h"
 
 struct COptions;
@@ -34,6 +35,5 @@ class CShellHost : public CShellLink {
   virtual void applyMusicVolume(int percent) = 0;
 };
 
-// The process-wide host the dialogs' plain-function callbacks use; none until the shell sets it.
-void setShellHost(CShellHost* host);
-CShellHost* shellHost();
+// A control's action that shows the screen through the host.
+CControlCallback showing(CShellHost& host, CScreenId screen);

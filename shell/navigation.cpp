@@ -58,9 +58,9 @@ void CScreenSwitch::setDialog(CScreenId slot, std::unique_ptr<CScreenDialog> dia
   if (const int index = slotIndex(slot); index >= 0) dialogs_[index] = std::move(dialog);
 }
 
-void CScreenSwitch::makeDialogs() {
+void CScreenSwitch::makeDialogs(CShellHost& host) {
   for (const CDialogEntry& entry : dialogTable())
-    setDialog(entry.slot, std::make_unique<CDialogSlot>(entry.make(entry.rect)));
+    setDialog(entry.slot, std::make_unique<CDialogSlot>(entry.make(entry.rect, host)));
 }
 
 CScreenDialog* CScreenSwitch::dialog(CScreenId slot) const {
@@ -133,11 +133,9 @@ void showScreen(CScreenId screen) {
   if (theScreenSwitch) theScreenSwitch->showScreen(screen);
 }
 
-void applyFullScreen(bool on) {
-  CShellObjects* objects = shellObjects();
-  if (!objects) return;
-  objects->device.setFullScreen(on);
-  objects->windowHandle = objects->window.getWindowHandle();
+void applyFullScreen(CShellObjects& objects, bool on) {
+  objects.device.setFullScreen(on);
+  objects.windowHandle = objects.window.getWindowHandle();
 }
 
 namespace {

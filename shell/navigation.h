@@ -3,12 +3,15 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "dialogs/dialog_table.h"
 #include "ui/screens.h"
 
 class CDialogBox;
+class CShellHost;
+struct CShellObjects;
 class VX_LayerI;
 class VX_ScreenI;
 
@@ -48,22 +51,22 @@ class CScreenSwitch {
  public:
   // What the switch asks of the rest of the program; each may be left empty.
   struct Services {
-    VX_LayerI* (*topLayer)() = nullptr;  // the play screen's top layer
-    bool (*gameInProgress)() = nullptr;
-    void (*setInputScreen)(VX_ScreenI*) = nullptr;
-    int (*random)() = nullptr;  // the C library's generator unless given
+    std::function<VX_LayerI*()> topLayer;  // the play screen's top layer
+    std::function<bool()> gameInProgress;
+    std::function<void(VX_ScreenI*)> setInputScreen;
+    std::function<int()> random;  // the C library's generator unless given
     // The music player's state and operations; the process-wide player's unless given.
-    bool (*musicStarted)() = nullptr;
-    bool (*hasPlayer)() = nullptr;
-    void (*startTrack)(void (*starter)()) = nullptr;
-    void (*switchTrack)(void (*starter)()) = nullptr;
+    std::function<bool()> musicStarted;
+    std::function<bool()> hasPlayer;
+    std::function<void(void (*starter)())> startTrack;
+    std::function<void(void (*starter)())> switchTrack;
   };
 
-  explicit CScreenSwitch(Services services) : services_(services) {}
+  explicit CScreenSwitch(Services services) : services_(std::move(services)) {}
 
   void setDialog(CScreenId slot, std::unique_ptr<CScreenDialog> dialog);
-  // Makes every dialog of the dialog table in its slot.
-  void makeDialogs();
+  // Makes every dialog of the dialog table in its slot, acting through the host.
+  void makeDialogs(CShellHost& host);
   CScreenDialog* dialog(CScreenId slot) const;
   // Deletes the dialogs of all slots.
   void clearDialogs();
@@ -91,7 +94,7 @@ void showScreen(CScreenId screen);
 
 // Switches the display to full screen or a window, then takes the window's handle again, since
 // the switch may change it.
-void applyFullScreen(bool on);
+void applyFullScreen(CShellObjects& objects, bool on);
 
 // Hands the address to the desktop; false, with a message box giving the address, when the
 // address cannot be handed on or the opener cannot start.

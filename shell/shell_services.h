@@ -1,11 +1,16 @@
-// The dialogs' host over the process-wide objects.
+// The dialogs' host over the program's objects.
 #pragma once
 
 #include "dialogs/shell_host.h"
 #include "ui/shell_link.h"
 
+struct CShellObjects;
+
 class CShellServices : public CShellHost {
  public:
+  // The objects must outlive the services.
+  explicit CShellServices(CShellObjects& objects) : o_(objects) {}
+
   CDialogBox* currentDialog() const override;
   void showScreen(CScreenId screen) override;
   CScreenId previousScreen() const override;
@@ -25,4 +30,7 @@ class CShellServices : public CShellHost {
   COptions& options() override;
   void applyMusicVolume(int percent) override;
   void playEffect(CSoundEffect effect) override;
+
+ private:
+  CShellObjects& o_;
 };

@@ -32,8 +32,6 @@
 
 namespace {
 
-CShellObjects* theShellObjects = nullptr;
-
 // Runs the installed frame callback, then the test's hook.
 class CHookedLoop : public VX_Callback {
  public:
@@ -51,19 +49,6 @@ class CHookedLoop : public VX_Callback {
   const CRunHooks& hooks_;
   int frame_ = 0;
 };
-
-VX_LayerI* playScreenTopLayer() {
-  CGameScreen* screen = gameScreen();
-  return screen ? screen->getTopLayer() : nullptr;
-}
-
-bool boardGameInProgress() { return gameScreen() && gameScreen()->isGameInProgress(); }
-
-void setApplicationInputScreen(VX_ScreenI* screen) {
-  if (theShellObjects) {
-    theShellObjects->application.setInputScreen(screen);
-  }
-}
 
 // The application, named for the window title.
 void makeApplication(CShellObjects& o) {
@@ -133,7 +118,7 @@ bool loadData(platform::Platform& system, CShellObjects& o) {
 }
 
 // The game's resources record, the play screen, the dialog table, and the window's screen.
-void makeScreens(CShellObjects& o) {
+void makeScreens(CShellObjects& o, CShellHost& host) {
   o.resources = std::make_unique<CGameResources>();
   o.resources->window = &o.window;
   o.resources->bitmaps = o.bitmaps.get();
@@ -141,21 +126,22 @@ void makeScreens(CShellObjects& o) {
   o.resources->mascot = o.mascotAnimation.get();
   setGameResources(o.resources.get());
   o.gameScreen = std::make_unique<CGameScreen>();
+  CGameScreen& screen = *o.gameScreen;
   CScreenSwitch::Services switchServices;
-  switchServices.topLayer = playScreenTopLayer;
-  switchServices.gameInProgress = boardGameInProgress;
-  switchServices.setInputScreen = setApplicationInputScreen;
-  o.screens = std::make_unique<CScreenSwitch>(switchServices);
+  switchServices.topLayer = [&screen] { return screen.getTopLayer(); };
+  switchServices.gameInProgress = [&screen] { return screen.isGameInProgress(); };
+  switchServices.setInputScreen = [&o](VX_ScreenI* input) { o.application.setInputScreen(input); };
+  o.screens = std::make_unique<CScreenSwitch>(std::move(switchServices));
   setScreenSwitch(o.screens.get());
-  o.screens->makeDialogs();
+  o.screens->makeDialogs(host);
   o.window.setScreen(o.gameScreen.get());
 }
 
 // The three frame callbacks; a test's hook runs behind the dialog callback.
 std::unique_ptr<CHookedLoop> installFrameCallbacks(CShellObjects& o, const CRunHooks* hooks) {
-  o.loop = std::make_unique<CLoop>();
-  o.prLoop = std::make_unique<CPRLoop>();
-  o.closeLoop = std::make_unique<CCloseLoop>();
+  o.loop = std::make_unique<CLoop>(o.gameScreen.get());
+  o.prLoop = std::make_unique<CPRLoop>(o.gameScreen.get());
+  o.closeLoop = std::make_unique<CCloseLoop>(o.gameScreen.get());
   std::unique_ptr<CHookedLoop> hooked;
   if (hooks) hooked = std::make_unique<CHookedLoop>(o.prLoop.get(), *hooks);
   o.application.setLoopCallback(o.loop.get());
@@ -201,7 +187,7 @@ void shutDown(CShellObjects& o) {
 }
 
 // Start-up from the options on, the main loop; the exit status.
-int runSteps(platform::Platform& system, CShellObjects& o, const CRunHooks* hooks,
+int runSteps(platform::Platform& system, CShellObjects& o, CShellHost& host, const CRunHooks* hooks,
              const CRunChoices& choices, std::unique_ptr<CHookedLoop>& hooked) {
   makeApplication(o);
   readOptions(o.options);  // what cannot be read keeps its default
@@ -211,10 +197,11 @@ int runSteps(platform::Platform& system, CShellObjects& o, const CRunHooks* hook
   showWindow(o);
   startSound(o);
   if (!loadData(system, o)) return kMissingArchiveStatus;
-  makeScreens(o);
+  makeScreens(o, host);
   hooked = installFrameCallbacks(o, hooks);
+  if (hooks && hooks->started) hooks->started(o);
 
-  CFullScreenKey fullScreenKey;
+  CFullScreenKey fullScreenKey(o, host);
   o.application.setMessageFilter(&fullScreenKey);
   showScreen(CScreenId::MainMenu);  // and its music
   o.application.run();
@@ -222,9 +209,9 @@ int runSteps(platform::Platform& system, CShellObjects& o, const CRunHooks* hook
   return 0;
 }
 
-void keepGameInProgress() {
+void keepGameInProgress(CShellObjects& o) {
   try {
-    if (CGameScreen* screen = gameScreen()) screen->saveIfInProgress();
+    if (o.gameScreen) o.gameScreen->saveIfInProgress();
   } catch (...) {
     std::fprintf(stderr, "mealgrid: the game in progress could not be saved\n");
   }
@@ -232,15 +219,11 @@ void keepGameInProgress() {
 
 }  // namespace
 
-CShellObjects* shellObjects() { return theShellObjects; }
-
 int runGame(platform::Platform& system, const CRunHooks* hooks, const CRunChoices& choices) {
   platform::Platform* const before = platform::current();
   platform::setCurrent(&system);
   CShellObjects o;
-  theShellObjects = &o;
-  CShellServices services;
-  setShellHost(&services);
+  CShellServices services(o);
   setShellLink(&services);
   resetNewGameState();
   std::unique_ptr<CHookedLoop> hooked;
@@ -248,9 +231,7 @@ int runGame(platform::Platform& system, const CRunHooks* hooks, const CRunChoice
     shutDown(o);
     store::unlockProgramKey();
     hooked.reset();
-    setShellHost(nullptr);
     setSoundOptions(nullptr);
-    theShellObjects = nullptr;
     platform::setCurrent(before);
     return status;
   };
@@ -269,10 +250,10 @@ int runGame(platform::Platform& system, const CRunHooks* hooks, const CRunChoice
       break;
   }
   try {
-    return finish(runSteps(system, o, hooks, choices, hooked));
+    return finish(runSteps(system, o, services, hooks, choices, hooked));
   } catch (...) {
     // The game in progress is kept before anything else can fail; the caller says what happened.
-    keepGameInProgress();
+    keepGameInProgress(o);
     finish(1);
     throw;
   }

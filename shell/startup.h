@@ -1,5 +1,5 @@
 // The program: start-up in a fixed order, the main loop, shutdown in a fixed order, and the
-// process-wide objects every part of the game reaches.
+// objects of the run, handed to what needs them.
 #pragma once
 
 #include <array>
@@ -62,12 +62,11 @@ struct CShellObjects {
   COptions options;
 };
 
-// The process-wide objects while the program runs, none before start-up and after shutdown.
-CShellObjects* shellObjects();
-
-// Lets a test take part in the main loop: afterFrame runs once per frame with the frame's
-// number from 1, after the frame's callbacks and before it is presented.
+// Lets a test take part in the main loop: started runs once start-up is done, before the first
+// frame, with the program's objects (they last until runGame returns); afterFrame runs once per
+// frame with the frame's number from 1, after the frame's callbacks and before it is presented.
 struct CRunHooks {
+  std::function<void(CShellObjects& objects)> started;
   std::function<void(int frame)> afterFrame;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/bitmap_font.h"
@@ -43,7 +44,7 @@ CButton::CButton(int x, int y, CPicture normalId, CPicture hoverId, VX_Component
     : normalImage_(gameBitmap(normalId)),
       hoverImage_(gameBitmap(hoverId)),
       disabledImage_(gameBitmap(disabledId)),
-      callback_(callback) {
+      callback_(std::move(callback)) {
   label_ = VX_Create<VX_Label>(VX_TYPE_LABEL, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP,
                                normalImage_, VXR_USER_DATA_1, owner, VXR_USER_DATA_2,
                                static_cast<CControl*>(this));
@@ -77,12 +78,16 @@ void CButton::onPress(int, int) { pressed_ = true; }
 void CButton::onRelease(int x, int y) {
   const bool click = pressed_ && callback_ && !disabled_ && contains(label_, x, y);
   pressed_ = false;
-  // Last: the callback may switch screens or destroy what holds this button.
-  if (click) callback_();
+  if (!click) return;
+  // Last, on a copy: the callback may switch screens or destroy what holds this button.
+  const CControlCallback action = callback_;
+  action();
 }
 
 void CButton::press() {
-  if (callback_ && !disabled_) callback_();
+  if (!callback_ || disabled_) return;
+  const CControlCallback action = callback_;
+  action();
 }
 
 void CButton::setEnabled(bool enabled) {
@@ -110,7 +115,7 @@ CCheckBox::CCheckBox(int x, int y, CPicture uncheckedId, CPicture uncheckedHover
       uncheckedHoverImage_(gameBitmap(uncheckedHoverId)),
       checkedHoverImage_(gameBitmap(checkedHoverId)),
       checkedImage_(gameBitmap(checkedId)),
-      callback_(callback) {
+      callback_(std::move(callback)) {
   label_ = VX_Create<VX_Label>(VX_TYPE_LABEL, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP,
                                uncheckedImage_, VXR_USER_DATA_1, owner, VXR_USER_DATA_2,
                                static_cast<CControl*>(this));
@@ -154,8 +159,8 @@ CAdjustBar::CAdjustBar(int x, int y, CPicture knobId, CPicture knobHoverId, CPic
       knobImage_(gameBitmap(knobId)),
       knobHoverImage_(gameBitmap(knobHoverId)),
       vertical_(vertical),
-      valueCallback_(valueCallback),
-      releaseCallback_(releaseCallback) {
+      valueCallback_(std::move(valueCallback)),
+      releaseCallback_(std::move(releaseCallback)) {
   const int trackWidth = widthOf(trackImage_);
   const int knobWidth = widthOf(knobImage_);
   // Made in drawing order: track, fill, then the knob on top.
@@ -220,7 +225,7 @@ int CAdjustBar::getValue() const {
 
 CEditBox::CEditBox(int x, int y, CPicture imageId, VX_Component* parent, CFontRole font,
                    int maxLength, CEditBoxCallback callback)
-    : backgroundImage_(gameBitmap(imageId)), callback_(callback) {
+    : backgroundImage_(gameBitmap(imageId)), callback_(std::move(callback)) {
   edit_ = VX_Create<VX_LineEdit>(
       VX_TYPE_LINE_EDIT, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP, backgroundImage_,
       VXR_BLINK_TIME, 500, VXR_H_ALIGN, VX_ALIGN_CENTER, VXR_MARGIN_X, 6, VXR_FONT, gameFont(font),

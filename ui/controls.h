@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "ui/game_resources.h"
 
@@ -16,7 +17,8 @@ class VX_Object;
 class VX_ScrollHandle;
 class VX_StaticBitmap;
 
-using CControlCallback = void (*)();
+// What a control does when used: a function with the object it acts on.
+using CControlCallback = std::function<void()>;
 
 class CControl {
  public:
@@ -67,7 +69,7 @@ class CButton : public CControl {
   VX_StaticBitmap* normalImage_ = nullptr;
   VX_StaticBitmap* hoverImage_ = nullptr;
   VX_StaticBitmap* disabledImage_ = nullptr;
-  CControlCallback callback_ = nullptr;
+  CControlCallback callback_;
   bool pressed_ = false;
   bool hover_ = false;
   bool disabled_ = false;
@@ -100,7 +102,7 @@ class CCheckBox : public CControl {
   VX_StaticBitmap* checkedImage_ = nullptr;
   bool pressed_ = false;
   bool checked_ = false;
-  CControlCallback callback_ = nullptr;
+  CControlCallback callback_;
 };
 
 // A slider: a fixed track, a fill growing from the left and a knob dragged along the track.
@@ -133,12 +135,12 @@ class CAdjustBar : public CControl {
   VX_Label* trackLabel_ = nullptr;
   VX_Label* fillLabel_ = nullptr;
   bool vertical_ = false;
-  CControlCallback valueCallback_ = nullptr;
-  CControlCallback releaseCallback_ = nullptr;
+  CControlCallback valueCallback_;
+  CControlCallback releaseCallback_;
 };
 
 class CEditBox;
-using CEditBoxCallback = void (*)(CEditBox*);
+using CEditBoxCallback = std::function<void(CEditBox*)>;
 
 // A one-line text field on a background image. The owner drives the cursor blink.
 class CEditBox : public CControl {
@@ -175,5 +177,5 @@ class CEditBox : public CControl {
   VX_StaticBitmap* backgroundImage_ = nullptr;
   float blinkCountdown_ = kBlinkInterval;
   float flashLeft_ = 0.0f;
-  CEditBoxCallback callback_ = nullptr;
+  CEditBoxCallback callback_;
 };

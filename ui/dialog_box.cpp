@@ -1,13 +1,13 @@
 #include "ui/dialog_box.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/display_device.h"
 #include "toolkit/widgets/label.h"
 #include "toolkit/widgets/managers.h"
 #include "ui/game_resources.h"
-#include "ui/shell_link.h"
 
 namespace {
 
@@ -23,10 +23,12 @@ CDialogBox::CDialogBox(const CDialogRect& rect) : VX_Screen(gameWindow()), rect_
                                    rect.width, VXR_HEIGHT, rect.height));
   if (!root_) return;
   setLayerComponent(root_.get(), 0);
-  setComponentCallback(&dialogComponentEvent);
+  setComponentEventFunction([this](VX_Object* handle, int event, int a, int b) {
+    componentEvent(static_cast<VX_Component*>(handle), event, a, b);
+  });
   // A dialog that handles keys of its own replaces these.
-  setKeyDownCallback(&dialogKeyDown);
-  setKeyUpCallback(&dialogKeyUp);
+  setKeyDownCallback([this](unsigned code, long data) { keyDown(code, (data & kRepeatBit) != 0); });
+  setKeyUpCallback([this](unsigned code, long) { keyUp(code); });
   makeFrame();
 }
 
@@ -166,19 +168,8 @@ void CDialogBox::keyUp(unsigned code) {
   if (focus_) focus_->press();
 }
 
-void CDialogBox::dialogKeyDown(unsigned code, long data) {
-  if (CDialogBox* dialog = shellLink().currentDialog())
-    dialog->keyDown(code, (data & kRepeatBit) != 0);
-}
-
-void CDialogBox::dialogKeyUp(unsigned code, long) {
-  if (CDialogBox* dialog = shellLink().currentDialog()) dialog->keyUp(code);
-}
-
-void CDialogBox::dialogComponentEvent(VX_Component* component, int event, int a, int b) {
-  if (!component && event == VX_EVENT_MOVE) {
-    if (CDialogBox* dialog = shellLink().currentDialog()) dialog->pointerMoved(a, b);
-  }
+void CDialogBox::componentEvent(VX_Component* component, int event, int a, int b) {
+  if (!component && event == VX_EVENT_MOVE) pointerMoved(a, b);
   controlDispatch(component, event, a, b);
 }
 
@@ -193,7 +184,8 @@ CControl* CDialogBox::keep(CControl* control) {
 
 CButton* CDialogBox::addButton(int x, int y, CPicture normalId, CPicture hoverId,
                                CControlCallback callback, CPicture disabledId) {
-  auto* button = new CButton(x, y, normalId, hoverId, root_.get(), this, callback, disabledId);
+  auto* button =
+      new CButton(x, y, normalId, hoverId, root_.get(), this, std::move(callback), disabledId);
   keep(button);
   buttons_.push_back(button);
   return button;
@@ -203,7 +195,7 @@ CCheckBox* CDialogBox::addCheckBox(int x, int y, CPicture uncheckedId, CPicture 
                                    CPicture checkedHoverId, CPicture checkedId,
                                    CControlCallback callback) {
   auto* box = new CCheckBox(x, y, uncheckedId, uncheckedHoverId, checkedHoverId, checkedId,
-                            root_.get(), this, callback);
+                            root_.get(), this, std::move(callback));
   keep(box);
   return box;
 }
@@ -213,14 +205,14 @@ CAdjustBar* CDialogBox::addAdjustBar(int x, int y, CPicture knobId, CPicture kno
                                      CControlCallback valueCallback,
                                      CControlCallback releaseCallback) {
   auto* bar = new CAdjustBar(x, y, knobId, knobHoverId, trackId, fillId, root_.get(), vertical,
-                             valueCallback, releaseCallback);
+                             std::move(valueCallback), std::move(releaseCallback));
   keep(bar);
   return bar;
 }
 
 CEditBox* CDialogBox::addEditBox(int x, int y, CPicture imageId, CFontRole font, int maxLength,
                                  CEditBoxCallback callback) {
-  auto* box = new CEditBox(x, y, imageId, root_.get(), font, maxLength, callback);
+  auto* box = new CEditBox(x, y, imageId, root_.get(), font, maxLength, std::move(callback));
   keep(box);
   return box;
 }

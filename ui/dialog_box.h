@@ -76,9 +76,7 @@ class CDialogBox : public VX_Screen {
   CControl* keep(CControl* control);
   void moveFocus(int step);
   void hideFocus();
-  static void dialogKeyDown(unsigned code, long data);
-  static void dialogKeyUp(unsigned code, long data);
-  static void dialogComponentEvent(VX_Component* component, int event, int a, int b);
+  void componentEvent(VX_Component* component, int event, int a, int b);
 
   // Destroyed in the reverse order: the controls (and the components they made), then the
   // root board, then the frame pieces it leaves detached.

@@ -43,11 +43,12 @@ class CommandLine : public ShellTest, public ::testing::WithParamInterface<Comma
   int runWith(const CRunChoices& choices, std::map<int, std::function<void()>> at) {
     const int last = at.empty() ? 1 : at.rbegin()->first;
     CRunHooks hooks;
+    watch(hooks);
     hooks.afterFrame = [&](int frame) {
       headless->advanceClock(16.0);
       if (auto it = at.find(frame); it != at.end()) it->second();
       if (frame == last) headless->pushClose();
-      if (frame > last + 1000) shellObjects()->application.quit();
+      if (frame > last + 1000) objects->application.quit();
     };
     return runGame(*headless, &hooks, choices);
   }

@@ -130,7 +130,7 @@ TEST_F(MusicFlow, TheMusicSliderIsHeardAtOnce) {
        }},
       {6,
        [&] {
-         EXPECT_EQ(shellObjects()->options.musicVolume, 0);
+         EXPECT_EQ(objects->options.musicVolume, 0);
          audible(40000);  // what was already mixed at the old volume plays out
          loudAfter = audible(8192);
        }},
@@ -163,7 +163,7 @@ TEST_F(MusicFlow, LettingGoOfTheSoundSliderPlaysTheAdjustingSoundAtTheNewVolume)
        }},
       {6,
        [&] {
-         stored = shellObjects()->options.soundVolume;
+         stored = objects->options.soundVolume;
          loudAfter = audible(8192);
        }},
   });

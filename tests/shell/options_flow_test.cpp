@@ -61,14 +61,14 @@ TEST_F(OptionsFlow, SliderPreviewsAtOnceAndCancelRestoresTheStoredOptions) {
        }},
       {6,
        [&] {
-         previewed = shellObjects()->options.musicVolume;
+         previewed = objects->options.musicVolume;
          player.clickButton(kOptions, 40, 100, 65);  // full screen off, not kept
        }},
       {8, [&] { player.clickButton(kOptions, 208, 340, 24); }},
       {10,
        [&] {
          EXPECT_EQ(currentScreen(), 0);
-         afterCancel = shellObjects()->options.musicVolume;
+         afterCancel = objects->options.musicVolume;
          fullScreenAfterCancel = headless->windowFullScreen();
        }},
   });

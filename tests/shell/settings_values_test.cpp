@@ -62,13 +62,14 @@ class SettingsValues : public ShellTest {
     bool started = false, stuck = false, ended = false;
     int closeAt = -1;
     CRunHooks hooks;
+    watch(hooks);
     hooks.afterFrame = [&](int frame) {
       headless->advanceClock(16.0);
       if (frame % 3) return;  // each step's input is taken in before the next is decided
       const int screen = currentScreen();
       if (closeAt < 0 && ended && (screen == 0 || screen == 3)) closeAt = frame + 3;
       if (frame == closeAt) headless->pushClose();
-      if (frame > 3000) shellObjects()->application.quit();
+      if (frame > 3000) objects->application.quit();
       if (closeAt >= 0) return;
       if (screen == 0 && !started) {
         started = true;
@@ -294,6 +295,7 @@ TEST_F(SettingsValues, ASecondCopyOnTheSameFolderSaysSoAndEnds) {
 
   bool ranFrames = false;
   CRunHooks hooks;
+  watch(hooks);
   hooks.afterFrame = [&](int) { ranFrames = true; };
   EXPECT_EQ(runGame(*headless, &hooks), kAlreadyRunningStatus);
   EXPECT_EQ(kAlreadyRunningStatus, 0);

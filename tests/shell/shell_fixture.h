@@ -49,15 +49,22 @@ class ShellTest : public ::testing::Test {
   int run(std::map<int, std::function<void()>> at) {
     const int last = at.empty() ? 1 : at.rbegin()->first;
     CRunHooks hooks;
+    watch(hooks);
     hooks.afterFrame = [&](int frame) {
       headless->advanceClock(16.0);
       if (auto it = at.find(frame); it != at.end()) it->second();
       if (frame == last) headless->pushClose();
       // A program that does not end on its own is a failure, not a hang.
-      if (frame > last + 1000) shellObjects()->application.quit();
+      if (frame > last + 1000) objects->application.quit();
       frames = frame;
     };
     return runGame(*headless, &hooks);
+  }
+
+  // The program's objects are in `objects` while it runs, none before and after.
+  void watch(CRunHooks& hooks) {
+    objects = nullptr;
+    hooks.started = [this](CShellObjects& o) { objects = &o; };
   }
 
   std::string folder() const { return folder_; }
@@ -70,6 +77,7 @@ class ShellTest : public ::testing::Test {
   }
 
   std::unique_ptr<platform::HeadlessPlatform> headless;
+  CShellObjects* objects = nullptr;
   int frames = 0;
 
  private:
