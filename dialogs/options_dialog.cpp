@@ -21,10 +21,13 @@ COptionsDialog::COptionsDialog(const CDialogRect& rect, CShellHost& host)
       addAdjustBar(120, 65, P::Knob, P::KnobHover, P::SliderTrack, P::SliderFill, false, nullptr,
                    [this] { previewSound(host_, soundBar_->getValue(), range()); });
   addButton(40, 185, P::ChangeName, P::ChangeNameHover, goTo(CScreenId::NameEntry));
-  addButton(40, 260, P::Support, P::SupportHover,
-            [&host] { host.openUrl((std::string(host.webSite()) + "/support.html").c_str()); });
+  // A page that does not open has been told with its address; the options stay as they are.
+  addButton(40, 260, P::Support, P::SupportHover, [&host] {
+    static_cast<void>(host.openUrl((std::string(host.webSite()) + "/support.html").c_str()));
+  });
   addButton(208, 260, P::Credits, P::CreditsHover, goTo(CScreenId::Credits));
-  addButton(40, 300, P::WebSite, P::WebSiteHover, [&host] { host.openWebSite(); });
+  addButton(40, 300, P::WebSite, P::WebSiteHover,
+            [&host] { static_cast<void>(host.openWebSite()); });
   setDefaultButton(addButton(40, 340, P::OptionsOk, P::OptionsOkHover, [this] { accept(); }));
   setCancelButton(addButton(208, 340, P::OptionsCancel, P::OptionsCancelHover,
                             [&host] { cancelOptions(host); }));

@@ -11,8 +11,9 @@ struct COptions;
 
 class CShellHost : public CShellLink {
  public:
-  virtual bool openUrl(const char* address) = 0;
-  virtual bool openWebSite() = 0;
+  // False when the page could not be opened; the player has then been given the address.
+  [[nodiscard]] virtual bool openUrl(const char* address) = 0;
+  [[nodiscard]] virtual bool openWebSite() = 0;
   // The maker's web site address, without a trailing slash.
   virtual const char* webSite() const = 0;
   virtual void applyFullScreen(bool on) = 0;

@@ -60,9 +60,9 @@ CGameScreen::CGameScreen() : VX_Screen(gameWindow()) {
                                                 &onHelp, CPicture{-1}));
   controls_.push_back(std::make_unique<CButton>(14, 442, CPicture{54}, CPicture{55}, panel, this,
                                                 &onMenu, CPicture{-1}));
-  hintButton_ =
-      new CButton(36, 227, CPicture{58}, CPicture{59}, panel, this, &onHint, CPicture{60});
-  controls_.emplace_back(hintButton_);
+  controls_.push_back(std::make_unique<CButton>(36, 227, CPicture{58}, CPicture{59}, panel, this,
+                                                &onHint, CPicture{60}));
+  hintButton_ = static_cast<CButton*>(controls_.back().get());
 
   int boxWidth = 0, boxHeight = 0;
   gameBitmapSize(kScoreBox, boxWidth, boxHeight);

@@ -98,11 +98,11 @@ void applyFullScreen(CShellObjects& objects, bool on);
 
 // Hands the address to the desktop; false, with a message box giving the address, when the
 // address cannot be handed on or the opener cannot start.
-bool openUrl(const char* address);
+[[nodiscard]] bool openUrl(const char* address);
 // Gives the address in a message box for every page whose opener reported failure since the
 // last call; the frame loop calls it, since openers answer after openUrl has returned.
 void reportPagesNotOpened();
 // The maker's web site address, a build setting, and the page that opens it.
 const char* webSiteAddress();
 const char* supportEmailAddress();
-bool openWebSite();
+[[nodiscard]] bool openWebSite();

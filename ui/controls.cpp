@@ -7,6 +7,7 @@
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/bitmap_font.h"
 #include "toolkit/widgets/label.h"
+#include "toolkit/widgets/make.h"
 #include "toolkit/widgets/scroll_handle.h"
 #include "ui/game_resources.h"
 
@@ -45,12 +46,12 @@ CButton::CButton(int x, int y, CPicture normalId, CPicture hoverId, VX_Component
       hoverImage_(gameBitmap(hoverId)),
       disabledImage_(gameBitmap(disabledId)),
       callback_(std::move(callback)) {
-  label_ = VX_Create<VX_Label>(VX_TYPE_LABEL, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP,
-                               normalImage_, VXR_USER_DATA_1, owner, VXR_USER_DATA_2,
-                               static_cast<CControl*>(this));
+  label_ =
+      VX_Make<VX_Label>(VX_TYPE_LABEL, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP, normalImage_,
+                        VXR_USER_DATA_1, owner, VXR_USER_DATA_2, static_cast<CControl*>(this));
 }
 
-CButton::~CButton() { delete label_; }
+CButton::~CButton() = default;
 
 void CButton::show(VX_StaticBitmap* image) {
   if (label_) label_->setObject(VXR_BITMAP, image);
@@ -76,7 +77,7 @@ void CButton::onLeave() {
 void CButton::onPress(int, int) { pressed_ = true; }
 
 void CButton::onRelease(int x, int y) {
-  const bool click = pressed_ && callback_ && !disabled_ && contains(label_, x, y);
+  const bool click = pressed_ && callback_ && !disabled_ && contains(label_.get(), x, y);
   pressed_ = false;
   if (!click) return;
   // Last, on a copy: the callback may switch screens or destroy what holds this button.
@@ -116,12 +117,12 @@ CCheckBox::CCheckBox(int x, int y, CPicture uncheckedId, CPicture uncheckedHover
       checkedHoverImage_(gameBitmap(checkedHoverId)),
       checkedImage_(gameBitmap(checkedId)),
       callback_(std::move(callback)) {
-  label_ = VX_Create<VX_Label>(VX_TYPE_LABEL, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP,
-                               uncheckedImage_, VXR_USER_DATA_1, owner, VXR_USER_DATA_2,
-                               static_cast<CControl*>(this));
+  label_ = VX_Make<VX_Label>(VX_TYPE_LABEL, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP,
+                             uncheckedImage_, VXR_USER_DATA_1, owner, VXR_USER_DATA_2,
+                             static_cast<CControl*>(this));
 }
 
-CCheckBox::~CCheckBox() { delete label_; }
+CCheckBox::~CCheckBox() = default;
 
 void CCheckBox::show(VX_StaticBitmap* image) {
   if (label_) label_->setObject(VXR_BITMAP, image);
@@ -134,7 +135,7 @@ void CCheckBox::onLeave() { show(checked_ ? checkedImage_ : uncheckedImage_); }
 void CCheckBox::onPress(int, int) { pressed_ = true; }
 
 void CCheckBox::onRelease(int x, int y) {
-  const bool inside = contains(label_, x, y);
+  const bool inside = contains(label_.get(), x, y);
   if (inside && pressed_) checked_ = !checked_;
   if (inside)
     show(checked_ ? checkedHoverImage_ : uncheckedHoverImage_);
@@ -164,13 +165,13 @@ CAdjustBar::CAdjustBar(int x, int y, CPicture knobId, CPicture knobHoverId, CPic
   const int trackWidth = widthOf(trackImage_);
   const int knobWidth = widthOf(knobImage_);
   // Made in drawing order: track, fill, then the knob on top.
-  trackLabel_ = VX_Create<VX_Label>(VX_TYPE_LABEL, parent, VXR_WIDTH, trackWidth, VXR_BITMAP,
-                                    trackImage_, VXR_REL_X, x, VXR_REL_Y, y);
-  fillLabel_ = VX_Create<VX_Label>(VX_TYPE_LABEL, parent, VXR_WIDTH, 0, VXR_BITMAP, fillImage_,
-                                   VXR_REL_X, x, VXR_REL_Y, y);
+  trackLabel_ = VX_Make<VX_Label>(VX_TYPE_LABEL, parent, VXR_WIDTH, trackWidth, VXR_BITMAP,
+                                  trackImage_, VXR_REL_X, x, VXR_REL_Y, y);
+  fillLabel_ = VX_Make<VX_Label>(VX_TYPE_LABEL, parent, VXR_WIDTH, 0, VXR_BITMAP, fillImage_,
+                                 VXR_REL_X, x, VXR_REL_Y, y);
   // A label draws the part of its bitmap that fits its width: the fill shows its left part.
   if (fillLabel_) fillLabel_->setValue(VXR_WIDTH, knobWidth / 2);
-  handle_ = VX_Create<VX_ScrollHandle>(
+  handle_ = VX_Make<VX_ScrollHandle>(
       VX_TYPE_SCROLL_HANDLE, parent, VXR_WIDTH, trackWidth, VXR_ORIENTATION, VX_HORIZONTAL,
       VXR_BITMAP, knobImage_, VXR_REL_X, x, VXR_REL_Y, y, VXR_USER_DATA_2,
       static_cast<CControl*>(this), VXR_VALUE_COUNT, trackWidth - knobWidth);
@@ -183,11 +184,7 @@ CAdjustBar::CAdjustBar(int x, int y, CPicture knobId, CPicture knobHoverId, CPic
   }
 }
 
-CAdjustBar::~CAdjustBar() {
-  delete handle_;
-  delete fillLabel_;
-  delete trackLabel_;
-}
+CAdjustBar::~CAdjustBar() = default;
 
 void CAdjustBar::onEnter() {
   if (handle_) handle_->setObject(VXR_BITMAP, knobHoverImage_);
@@ -226,15 +223,15 @@ int CAdjustBar::getValue() const {
 CEditBox::CEditBox(int x, int y, CPicture imageId, VX_Component* parent, CFontRole font,
                    int maxLength, CEditBoxCallback callback)
     : backgroundImage_(gameBitmap(imageId)), callback_(std::move(callback)) {
-  edit_ = VX_Create<VX_LineEdit>(
-      VX_TYPE_LINE_EDIT, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP, backgroundImage_,
-      VXR_BLINK_TIME, 500, VXR_H_ALIGN, VX_ALIGN_CENTER, VXR_MARGIN_X, 6, VXR_FONT, gameFont(font),
-      VXR_WIDTH, widthOf(backgroundImage_), VXR_HEIGHT, heightOf(backgroundImage_), VXR_USER_DATA_2,
-      static_cast<CControl*>(this));
+  edit_ = VX_Make<VX_LineEdit>(VX_TYPE_LINE_EDIT, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP,
+                               backgroundImage_, VXR_BLINK_TIME, 500, VXR_H_ALIGN, VX_ALIGN_CENTER,
+                               VXR_MARGIN_X, 6, VXR_FONT, gameFont(font), VXR_WIDTH,
+                               widthOf(backgroundImage_), VXR_HEIGHT, heightOf(backgroundImage_),
+                               VXR_USER_DATA_2, static_cast<CControl*>(this));
   if (edit_) edit_->setMaxLength(maxLength);
 }
 
-CEditBox::~CEditBox() { delete edit_; }
+CEditBox::~CEditBox() = default;
 
 void CEditBox::onPress(int, int) {
   if (callback_) callback_(this);

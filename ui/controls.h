@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "ui/game_resources.h"
 
@@ -33,7 +34,6 @@ class CControl {
   virtual void onRelease(int /*x*/, int /*y*/) {}
   virtual void onValueChanged(int /*value*/) {}
   virtual void setEnabled(bool /*enabled*/) {}
-  virtual void reservedNotify(std::int32_t /*value*/) {}
   virtual bool isEnabled() const { return true; }
 };
 
@@ -59,13 +59,13 @@ class CButton : public CControl {
   void setImages(CPicture normalId, CPicture hoverId, CPicture disabledId);
   // What a click does, for the keyboard: the callback, when the button is enabled.
   void press();
-  VX_Label* label() const { return label_; }
+  VX_Label* label() const { return label_.get(); }
 
  private:
   void show(VX_StaticBitmap* image);
   void showState();
 
-  VX_Label* label_ = nullptr;
+  std::unique_ptr<VX_Label> label_;
   VX_StaticBitmap* normalImage_ = nullptr;
   VX_StaticBitmap* hoverImage_ = nullptr;
   VX_StaticBitmap* disabledImage_ = nullptr;
@@ -90,12 +90,12 @@ class CCheckBox : public CControl {
   // Shows the plain image of the new state, never a hover image.
   void setChecked(bool checked);
   bool isChecked() const { return checked_; }
-  VX_Label* label() const { return label_; }
+  VX_Label* label() const { return label_.get(); }
 
  private:
   void show(VX_StaticBitmap* image);
 
-  VX_Label* label_ = nullptr;
+  std::unique_ptr<VX_Label> label_;
   VX_StaticBitmap* uncheckedImage_ = nullptr;
   VX_StaticBitmap* uncheckedHoverImage_ = nullptr;
   VX_StaticBitmap* checkedHoverImage_ = nullptr;
@@ -123,17 +123,18 @@ class CAdjustBar : public CControl {
   // Values outside the range change nothing and raise nothing.
   void setValue(int value);
   int getValue() const;
-  VX_ScrollHandle* handle() const { return handle_; }
-  VX_Label* fillLabel() const { return fillLabel_; }
+  VX_ScrollHandle* handle() const { return handle_.get(); }
+  VX_Label* fillLabel() const { return fillLabel_.get(); }
 
  private:
   VX_StaticBitmap* trackImage_ = nullptr;
   VX_StaticBitmap* fillImage_ = nullptr;
   VX_StaticBitmap* knobImage_ = nullptr;
   VX_StaticBitmap* knobHoverImage_ = nullptr;
-  VX_ScrollHandle* handle_ = nullptr;
-  VX_Label* trackLabel_ = nullptr;
-  VX_Label* fillLabel_ = nullptr;
+  // Destroyed in the reverse order: the knob, the fill, then the track they lie over.
+  std::unique_ptr<VX_Label> trackLabel_;
+  std::unique_ptr<VX_Label> fillLabel_;
+  std::unique_ptr<VX_ScrollHandle> handle_;
   bool vertical_ = false;
   CControlCallback valueCallback_;
   CControlCallback releaseCallback_;
@@ -167,13 +168,13 @@ class CEditBox : public CControl {
   void updateBlink(float elapsedMilliseconds);
   // Called on every key press so that a keystroke restarts the interval.
   void resetBlink() { blinkCountdown_ = kBlinkInterval; }
-  VX_LineEdit* edit() const { return edit_; }
+  VX_LineEdit* edit() const { return edit_.get(); }
 
  private:
   static constexpr float kBlinkInterval = 500.0f;
   static constexpr float kFlashTime = 180.0f;
 
-  VX_LineEdit* edit_ = nullptr;
+  std::unique_ptr<VX_LineEdit> edit_;
   VX_StaticBitmap* backgroundImage_ = nullptr;
   float blinkCountdown_ = kBlinkInterval;
   float flashLeft_ = 0.0f;

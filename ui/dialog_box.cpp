@@ -6,6 +6,7 @@
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/display_device.h"
 #include "toolkit/widgets/label.h"
+#include "toolkit/widgets/make.h"
 #include "toolkit/widgets/managers.h"
 #include "ui/game_resources.h"
 
@@ -19,8 +20,8 @@ constexpr long kRepeatBit = 1L << 30;
 }  // namespace
 
 CDialogBox::CDialogBox(const CDialogRect& rect) : VX_Screen(gameWindow()), rect_(rect) {
-  root_.reset(VX_Create<VX_BBoard>(VX_TYPE_BBOARD, nullptr, VXR_X, rect.x, VXR_Y, rect.y, VXR_WIDTH,
-                                   rect.width, VXR_HEIGHT, rect.height));
+  root_ = VX_Make<VX_BBoard>(VX_TYPE_BBOARD, nullptr, VXR_X, rect.x, VXR_Y, rect.y, VXR_WIDTH,
+                             rect.width, VXR_HEIGHT, rect.height);
   if (!root_) return;
   setLayerComponent(root_.get(), 0);
   setComponentEventFunction([this](VX_Object* handle, int event, int a, int b) {
@@ -60,13 +61,13 @@ void CDialogBox::makeFrame() {
     return ph;
   };
   auto corner = [&](P image, int px, int py) {
-    decorations_.emplace_back(VX_CreateComponent(VX_TYPE_LABEL, root_.get(), VXR_REL_X, px,
-                                                 VXR_REL_Y, py, VXR_BITMAP, gameBitmap(image)));
+    decorations_.push_back(VX_MakeComponent(VX_TYPE_LABEL, root_.get(), VXR_REL_X, px, VXR_REL_Y,
+                                            py, VXR_BITMAP, gameBitmap(image)));
   };
   auto tiled = [&](P image, int px, int py, int pw, int ph) {
-    decorations_.emplace_back(VX_CreateComponent(VX_TYPE_BBOARD, root_.get(), VXR_REL_X, px,
-                                                 VXR_REL_Y, py, VXR_WIDTH, pw, VXR_HEIGHT, ph,
-                                                 VXR_BITMAP, gameBitmap(image), VXR_TILED, 1));
+    decorations_.push_back(VX_MakeComponent(VX_TYPE_BBOARD, root_.get(), VXR_REL_X, px, VXR_REL_Y,
+                                            py, VXR_WIDTH, pw, VXR_HEIGHT, ph, VXR_BITMAP,
+                                            gameBitmap(image), VXR_TILED, 1));
   };
   const int topW = width(P::FrameTop), topH = height(P::FrameTop);
   const int rightW = width(P::FrameRight), rightH = height(P::FrameRight);
@@ -177,16 +178,17 @@ void CDialogBox::drawInto(VX_LayerI* layer) {
   if (root_) root_->drawInto(layer);
 }
 
-CControl* CDialogBox::keep(CControl* control) {
-  controls_.emplace_back(control);
-  return control;
+template <class Control>
+Control* CDialogBox::keep(std::unique_ptr<Control> control) {
+  Control* kept = control.get();
+  controls_.push_back(std::move(control));
+  return kept;
 }
 
 CButton* CDialogBox::addButton(int x, int y, CPicture normalId, CPicture hoverId,
                                CControlCallback callback, CPicture disabledId) {
-  auto* button =
-      new CButton(x, y, normalId, hoverId, root_.get(), this, std::move(callback), disabledId);
-  keep(button);
+  CButton* button = keep(std::make_unique<CButton>(x, y, normalId, hoverId, root_.get(), this,
+                                                   std::move(callback), disabledId));
   buttons_.push_back(button);
   return button;
 }
@@ -194,25 +196,21 @@ CButton* CDialogBox::addButton(int x, int y, CPicture normalId, CPicture hoverId
 CCheckBox* CDialogBox::addCheckBox(int x, int y, CPicture uncheckedId, CPicture uncheckedHoverId,
                                    CPicture checkedHoverId, CPicture checkedId,
                                    CControlCallback callback) {
-  auto* box = new CCheckBox(x, y, uncheckedId, uncheckedHoverId, checkedHoverId, checkedId,
-                            root_.get(), this, std::move(callback));
-  keep(box);
-  return box;
+  return keep(std::make_unique<CCheckBox>(x, y, uncheckedId, uncheckedHoverId, checkedHoverId,
+                                          checkedId, root_.get(), this, std::move(callback)));
 }
 
 CAdjustBar* CDialogBox::addAdjustBar(int x, int y, CPicture knobId, CPicture knobHoverId,
                                      CPicture trackId, CPicture fillId, bool vertical,
                                      CControlCallback valueCallback,
                                      CControlCallback releaseCallback) {
-  auto* bar = new CAdjustBar(x, y, knobId, knobHoverId, trackId, fillId, root_.get(), vertical,
-                             std::move(valueCallback), std::move(releaseCallback));
-  keep(bar);
-  return bar;
+  return keep(std::make_unique<CAdjustBar>(x, y, knobId, knobHoverId, trackId, fillId, root_.get(),
+                                           vertical, std::move(valueCallback),
+                                           std::move(releaseCallback)));
 }
 
 CEditBox* CDialogBox::addEditBox(int x, int y, CPicture imageId, CFontRole font, int maxLength,
                                  CEditBoxCallback callback) {
-  auto* box = new CEditBox(x, y, imageId, root_.get(), font, maxLength, std::move(callback));
-  keep(box);
-  return box;
+  return keep(
+      std::make_unique<CEditBox>(x, y, imageId, root_.get(), font, maxLength, std::move(callback)));
 }

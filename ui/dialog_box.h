@@ -33,7 +33,6 @@ class CDialogBox : public VX_Screen {
   // Called by the screen switch with the play screen's top layer before the dialog takes the
   // input; the base sends onLeave to every control so none keeps a hover image.
   virtual void show(VX_LayerI* layer);
-  virtual void reservedHook() {}
 
   // Each makes a control in the root (positions relative to the dialog), keeps it and returns it.
   CButton* addButton(int x, int y, CPicture normalId, CPicture hoverId, CControlCallback callback,
@@ -73,7 +72,8 @@ class CDialogBox : public VX_Screen {
 
  private:
   void makeFrame();
-  CControl* keep(CControl* control);
+  template <class Control>
+  Control* keep(std::unique_ptr<Control> control);
   void moveFocus(int step);
   void hideFocus();
   void componentEvent(VX_Component* component, int event, int a, int b);
