@@ -40,12 +40,16 @@ double memcpySeconds() {
 class OptionsLike : public CDialogBox {
  public:
   OptionsLike() : CDialogBox(170, 80, 300, 260) {
-    addButton(20, 20, 20, 21, nullptr);
-    addButton(80, 20, 22, 23, nullptr);
-    addCheckBox(20, 60, 26, 27, 28, 29, nullptr);
-    addAdjustBar(20, 100, 40, 41, 42, 43, false, nullptr, nullptr)->setValue(60);
-    addAdjustBar(20, 140, 40, 41, 42, 43, false, nullptr, nullptr)->setValue(30);
-    addEditBox(20, 190, 44, false, -1, nullptr)->setText("12345");
+    addButton(20, 20, CPicture{20}, CPicture{21}, nullptr);
+    addButton(80, 20, CPicture{22}, CPicture{23}, nullptr);
+    addCheckBox(20, 60, CPicture{26}, CPicture{27}, CPicture{28}, CPicture{29}, nullptr);
+    addAdjustBar(20, 100, CPicture{40}, CPicture{41}, CPicture{42}, CPicture{43}, false, nullptr,
+                 nullptr)
+        ->setValue(60);
+    addAdjustBar(20, 140, CPicture{40}, CPicture{41}, CPicture{42}, CPicture{43}, false, nullptr,
+                 nullptr)
+        ->setValue(30);
+    addEditBox(20, 190, CPicture{44}, CFontRole::Text, -1, nullptr)->setText("12345");
   }
 };
 

@@ -37,7 +37,8 @@ void click(platform::HeadlessPlatform& headless, int x, int y) {
   headless.pushMouseButton(true, false, x, y);
 }
 
-void clickButton(platform::HeadlessPlatform& headless, int dialog, int relX, int relY, int image) {
+void clickButton(platform::HeadlessPlatform& headless, CScreenId dialog, int relX, int relY,
+                 int image) {
   const CDialogRect r = dialogRect(dialog);
   int w = 0, h = 0;
   gameBitmapSize(image, w, h);
@@ -93,7 +94,7 @@ void TenMinuteGame(benchmark::State& state) {
         return;
       }
       if (frame % 8 != 0) return;
-      const int screen = screenSwitch() ? screenSwitch()->currentScreen() : -2;
+      const int screen = screenSwitch() ? slotOf(screenSwitch()->currentScreen()) : -2;
       if (screen == -1) {
         // A random cell, then one of its neighbours.
         const int col = static_cast<int>(random() % 8), row = static_cast<int>(random() % 8);
@@ -104,11 +105,12 @@ void TenMinuteGame(benchmark::State& state) {
         click(*headless, across ? x + step : x, across ? y : y + step);
         ++swaps;
       } else if (screen == 0) {
-        clickButton(*headless, 0, 75, 73, 11);  // new game
+        clickButton(*headless, CScreenId::MainMenu, 75, 73, 11);  // new game
       } else if (screen == 12) {
-        clickButton(*headless, 12, 60, 130, 45);  // yes, restart
+        clickButton(*headless, CScreenId::RestartConfirmation, 60, 130, 45);  // yes, restart
       } else if (screen >= 0) {
-        showScreen(0);  // the records and the game-over dialogs lead back to the menu
+        showScreen(
+            CScreenId::MainMenu);  // the records and the game-over dialogs lead back to the menu
       }
     };
     if (runGame(*headless, &hooks) != 0) state.SkipWithError("the program failed");

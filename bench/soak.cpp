@@ -74,7 +74,7 @@ const char* modeName(int mode) {
   }
 }
 
-int currentScreen() { return screenSwitch() ? screenSwitch()->currentScreen() : -2; }
+int currentScreen() { return screenSwitch() ? slotOf(screenSwitch()->currentScreen()) : -2; }
 
 class Soak {
  public:
@@ -88,9 +88,11 @@ class Soak {
       headless_ = headless.get();
       ++runs_;
       CRunHooks hooks;
+      hooks.started = [this](CShellObjects& objects) { objects_ = &objects; };
       hooks.afterFrame = [&](int) { step(lastFrame); };
       const int status = runGame(*headless, &hooks);
       headless_ = nullptr;
+      objects_ = nullptr;
       if (status != 0) {
         std::fprintf(stderr, "soak: the program ended with status %d at frame %ld\n", status,
                      frame_);
@@ -153,8 +155,8 @@ class Soak {
   }
 
   void startModeGame() {
-    ::showScreen(-1);
-    shellHost()->newGame(mode_);
+    ::showScreen(CScreenId::Play);
+    objects_->gameScreen->newGame(mode_);
   }
 
   void play(int screen) {
@@ -172,7 +174,7 @@ class Soak {
         key();
       return;
     }
-    const CDialogRect r = dialogRect(screen);
+    const CDialogRect r = dialogRect(static_cast<CScreenId>(screen));
     const int what = pick(100);
     if (what < 55 && r.width > 0)
       click(r.x + pick(r.width), r.y + pick(r.height));
@@ -192,7 +194,7 @@ class Soak {
       if (frame_ == lastFrame) sample();
       headless_->pushClose();
       // A program that does not end when asked is a failure, not a hang.
-      if (frame_ > lastFrame + 1000) shellObjects()->application.quit();
+      if (frame_ > lastFrame + 1000) objects_->application.quit();
       return;
     }
     const int screen = currentScreen();
@@ -230,6 +232,7 @@ class Soak {
 
   long minutes_;
   std::mt19937 random_;
+  CShellObjects* objects_ = nullptr;  // while a run lasts
   platform::HeadlessPlatform* headless_ = nullptr;
   long frame_ = 0;
   long framesInMode_ = 0;

@@ -11,6 +11,8 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   target_compile_options(mealgrid_options INTERFACE -Wreserved-identifier)
 endif()
 target_include_directories(mealgrid_options INTERFACE ${PROJECT_SOURCE_DIR})
+# Headers written at build time (the picture ids), included by their path as the sources are.
+set(MEALGRID_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 if(MEALGRID_WERROR)
   target_compile_options(mealgrid_options INTERFACE -Werror)
 endif()

@@ -4,15 +4,10 @@
 #include "dialogs/shell_host.h"
 #include "toolkit/widgets/component.h"
 
-namespace {
-constexpr int kOptions = 1;
-}  // namespace
-
-CCreditsDialog::CCreditsDialog() : CDialogBox(150, 65, 340, 350) {
-  addButton(94, 300, 30, 31, [] {
-    if (CShellHost* host = shellHost()) host->showScreen(kOptions);
-  });
-  picture_ = makeDialogPicture(*this, 20, 20, 85);
+CCreditsDialog::CCreditsDialog(const CDialogRect& rect, CShellHost& host) : CDialogBox(rect) {
+  addButton(94, 300, CPicture::Ok, CPicture::OkHover,
+            [&host] { host.showScreen(CScreenId::Options); });
+  picture_ = makeDialogPicture(*this, 20, 20, CPicture::CreditsPage);
 }
 
-CCreditsDialog::~CCreditsDialog() { delete picture_; }
+CCreditsDialog::~CCreditsDialog() = default;

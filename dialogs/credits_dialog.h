@@ -1,15 +1,18 @@
 // The credits page, opened from the options.
 #pragma once
 
+#include <memory>
+
 #include "ui/dialog_box.h"
 
+class CShellHost;
 class VX_Component;
 
 class CCreditsDialog : public CDialogBox {
  public:
-  CCreditsDialog();
+  CCreditsDialog(const CDialogRect& rect, CShellHost& host);
   ~CCreditsDialog() override;
 
  private:
-  VX_Component* picture_ = nullptr;
+  std::unique_ptr<VX_Component> picture_;
 };

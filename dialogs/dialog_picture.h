@@ -1,8 +1,13 @@
 // A fixed picture in a dialog: the dialogs' words are pictures of the bitmap table.
 #pragma once
 
+#include <memory>
+
+#include "ui/picture_ids.h"
+
 class CDialogBox;
 class VX_Component;
 
-// A label showing bitmap `image` at (x, y) in the dialog; the caller owns it.
-VX_Component* makeDialogPicture(CDialogBox& dialog, int x, int y, int image);
+// A label showing the picture at (x, y) in the dialog. It lies in the dialog's root board, so
+// it must go before the dialog's base does: a member of the dialog.
+std::unique_ptr<VX_Component> makeDialogPicture(CDialogBox& dialog, int x, int y, CPicture image);

@@ -5,14 +5,12 @@
 #include "dialogs/shell_host.h"
 #include "toolkit/widgets/component.h"
 
-CExitDialog::CExitDialog() : CDialogBox(130, 165, 380, 150) {
-  picture_ = makeDialogPicture(*this, 40, 40, 84);
-  setDefaultButton(addButton(60, 100, 45, 46, [] {
-    if (CShellHost* host = shellHost()) leaveGame(*host);
-  }));
-  setCancelButton(addButton(200, 100, 47, 48, [] {
-    if (CShellHost* host = shellHost()) host->showScreen(host->previousScreen());
-  }));
+CExitDialog::CExitDialog(const CDialogRect& rect, CShellHost& host) : CDialogBox(rect) {
+  picture_ = makeDialogPicture(*this, 40, 40, CPicture::QuitQuestion);
+  setDefaultButton(
+      addButton(60, 100, CPicture::Yes, CPicture::YesHover, [&host] { leaveGame(host); }));
+  setCancelButton(addButton(200, 100, CPicture::No, CPicture::NoHover,
+                            [&host] { host.showScreen(host.previousScreen()); }));
 }
 
-CExitDialog::~CExitDialog() { delete picture_; }
+CExitDialog::~CExitDialog() = default;

@@ -1,15 +1,18 @@
 // The exit confirmation: leave (saving a game in progress) or go back.
 #pragma once
 
+#include <memory>
+
 #include "ui/dialog_box.h"
 
+class CShellHost;
 class VX_Component;
 
 class CExitDialog : public CDialogBox {
  public:
-  CExitDialog();
+  CExitDialog(const CDialogRect& rect, CShellHost& host);
   ~CExitDialog() override;
 
  private:
-  VX_Component* picture_ = nullptr;
+  std::unique_ptr<VX_Component> picture_;
 };

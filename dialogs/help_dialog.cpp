@@ -8,28 +8,30 @@
 #include "ui/game_resources.h"
 
 namespace {
-CHelpDialog* theHelp = nullptr;
+
+// The pictures of an animation follow each other from its first frame.
+CPicture frameOf(CPicture first, int frame) {
+  return static_cast<CPicture>(static_cast<int>(first) + frame);
+}
 }  // namespace
 
-CHelpDialog::CHelpDialog() : CDialogBox(60, 30, 520, 420) {
-  theHelp = this;
-  addButton(184, 370, 30, 31, &onOk);
-  dontShowBox_ = addCheckBox(28, 320, 65, 66, 67, 68, nullptr);
-  labels_.push_back(makeDialogPicture(*this, 28, 28, 109));
-  labels_.push_back(makeDialogPicture(*this, 274, 28, 110));
-  labels_.push_back(makeDialogPicture(*this, 64, 325, 79));
-  labels_.push_back(makeDialogPicture(*this, 60, 267, 80));
+CHelpDialog::CHelpDialog(const CDialogRect& rect, CShellHost& host)
+    : CDialogBox(rect), host_(host) {
+  addButton(184, 370, CPicture::Ok, CPicture::OkHover,
+            [this, &host] { acceptHelp(host, dontShowBox_->isChecked()); });
+  dontShowBox_ = addCheckBox(28, 320, CPicture::CheckBoxOff, CPicture::CheckBoxOffHover,
+                             CPicture::CheckBoxOnHover, CPicture::CheckBoxOn, nullptr);
+  labels_.push_back(makeDialogPicture(*this, 28, 28, CPicture::HelpHowToPlay));
+  labels_.push_back(makeDialogPicture(*this, 274, 28, CPicture::HelpModes));
+  labels_.push_back(makeDialogPicture(*this, 64, 325, CPicture::DontShowAgainCaption));
+  labels_.push_back(makeDialogPicture(*this, 60, 267, CPicture::HelpAgainLine));
 }
 
-CHelpDialog::~CHelpDialog() {
-  for (VX_Component* label : labels_) delete label;
-  if (theHelp == this) theHelp = nullptr;
-}
+CHelpDialog::~CHelpDialog() = default;
 
 void CHelpDialog::show(VX_LayerI* layer) {
   CDialogBox::show(layer);
-  CShellHost* host = shellHost();
-  dontShowBox_->setChecked(host && helpDontShowInitially(*host));
+  dontShowBox_->setChecked(helpDontShowInitially(host_));
   drawLayer_ = layer;
   animation_.restart();
 }
@@ -38,12 +40,10 @@ void CHelpDialog::afterDraw(float elapsedMilliseconds) {
   animation_.advance(elapsedMilliseconds);
   VX_ddSurface* surface = VX_GetLayerSurface(drawLayer_);
   if (!surface) return;
-  // Frame positions, not dialog-relative.
-  if (VX_StaticBitmap* left = gameBitmap(140 + animation_.frame)) left->draw(surface, 185, 165);
-  if (VX_StaticBitmap* right = gameBitmap(144 + animation_.frame)) right->draw(surface, 441, 120);
-}
-
-void CHelpDialog::onOk() {
-  CShellHost* host = shellHost();
-  if (host && theHelp) acceptHelp(*host, theHelp->dontShowBox_->isChecked());
+  // Straight onto the layer, so in frame positions.
+  const int x = rect().x, y = rect().y;
+  if (VX_StaticBitmap* left = gameBitmap(frameOf(CPicture::HelpSwap0, animation_.frame)))
+    left->draw(surface, x + 125, y + 135);
+  if (VX_StaticBitmap* right = gameBitmap(frameOf(CPicture::HelpEat0, animation_.frame)))
+    right->draw(surface, x + 381, y + 90);
 }

@@ -1,16 +1,18 @@
 // The help page shown before the first game of a run, with its animated pictures.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "dialogs/help_page.h"
 #include "ui/dialog_box.h"
 
+class CShellHost;
 class VX_Component;
 
 class CHelpDialog : public CDialogBox {
  public:
-  CHelpDialog();
+  CHelpDialog(const CDialogRect& rect, CShellHost& host);
   ~CHelpDialog() override;
   void show(VX_LayerI* layer) override;
   void afterDraw(float elapsedMilliseconds) override;
@@ -19,10 +21,9 @@ class CHelpDialog : public CDialogBox {
   const CHelpAnimation& animation() const { return animation_; }
 
  private:
-  static void onOk();
-
+  CShellHost& host_;
   CHelpAnimation animation_;
   VX_LayerI* drawLayer_ = nullptr;
   CCheckBox* dontShowBox_ = nullptr;
-  std::vector<VX_Component*> labels_;
+  std::vector<std::unique_ptr<VX_Component>> labels_;
 };

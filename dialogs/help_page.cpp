@@ -33,6 +33,6 @@ void acceptHelp(CShellHost& host, bool dontShow) {
   host.reportStored(host.settings().writeOptions(options));
   // The game runs with what was just stored.
   host.options().showHelp = options.showHelp;
-  host.showScreen(-1);
+  host.showScreen(CScreenId::Play);
   if (!host.isGameInProgress()) continueNewGameSequence(host);
 }

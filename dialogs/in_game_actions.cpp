@@ -4,24 +4,23 @@
 #include "dialogs/shell_host.h"
 
 void closeGameOverDialog(CShellHost& host) {
-  host.showScreen(-1);
+  host.showScreen(CScreenId::Play);
   host.beginGameOverFlyOff();
 }
 
 void restartConfirmed(CShellHost& host) {
   host.clearSavedGame();
-  if (host.previousScreen() != -1) {
+  if (host.previousScreen() != CScreenId::Play) {
     continueNewGameSequence(host);
     return;
   }
-  host.showScreen(-1);
+  host.showScreen(CScreenId::Play);
   host.restartGame();
 }
 
 void restartCancelled(CShellHost& host) {
   // Asked after a mode was picked for a new game: no means back to the main menu, as before
   // there was a mode to pick.
-  constexpr int kModeChoice = 8, kMainMenu = 0;
-  const int previous = host.previousScreen();
-  host.showScreen(previous == kModeChoice ? kMainMenu : previous);
+  const CScreenId previous = host.previousScreen();
+  host.showScreen(previous == CScreenId::GameMode ? CScreenId::MainMenu : previous);
 }

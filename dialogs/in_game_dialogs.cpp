@@ -5,36 +5,26 @@
 #include "dialogs/shell_host.h"
 #include "toolkit/widgets/component.h"
 
-namespace {
-
-void onGameOverOk() {
-  if (CShellHost* host = shellHost()) closeGameOverDialog(*host);
+CNoMovesDialog::CNoMovesDialog(const CDialogRect& rect, CShellHost& host) : CDialogBox(rect) {
+  addButton(74, 90, CPicture::Ok, CPicture::OkHover, [&host] { closeGameOverDialog(host); });
+  picture_ = makeDialogPicture(*this, 65, 40, CPicture::NoMovesLine);
 }
 
-}  // namespace
+CNoMovesDialog::~CNoMovesDialog() = default;
 
-CNoMovesDialog::CNoMovesDialog() : CDialogBox(170, 170, 300, 140) {
-  addButton(74, 90, 30, 31, &onGameOverOk);
-  picture_ = makeDialogPicture(*this, 65, 40, 88);
+CTimeOverDialog::CTimeOverDialog(const CDialogRect& rect, CShellHost& host) : CDialogBox(rect) {
+  addButton(74, 90, CPicture::Ok, CPicture::OkHover, [&host] { closeGameOverDialog(host); });
+  picture_ = makeDialogPicture(*this, 65, 40, CPicture::TimeOverLine);
 }
 
-CNoMovesDialog::~CNoMovesDialog() { delete picture_; }
+CTimeOverDialog::~CTimeOverDialog() = default;
 
-CTimeOverDialog::CTimeOverDialog() : CDialogBox(170, 170, 300, 140) {
-  addButton(74, 90, 30, 31, &onGameOverOk);
-  picture_ = makeDialogPicture(*this, 65, 40, 89);
+CRestartDialog::CRestartDialog(const CDialogRect& rect, CShellHost& host) : CDialogBox(rect) {
+  picture_ = makeDialogPicture(*this, 40, 40, CPicture::RestartQuestion);
+  setDefaultButton(
+      addButton(60, 130, CPicture::Yes, CPicture::YesHover, [&host] { restartConfirmed(host); }));
+  setCancelButton(
+      addButton(200, 130, CPicture::No, CPicture::NoHover, [&host] { restartCancelled(host); }));
 }
 
-CTimeOverDialog::~CTimeOverDialog() { delete picture_; }
-
-CRestartDialog::CRestartDialog() : CDialogBox(130, 150, 380, 180) {
-  picture_ = makeDialogPicture(*this, 40, 40, 92);
-  setDefaultButton(addButton(60, 130, 45, 46, [] {
-    if (CShellHost* host = shellHost()) restartConfirmed(*host);
-  }));
-  setCancelButton(addButton(200, 130, 47, 48, [] {
-    if (CShellHost* host = shellHost()) restartCancelled(*host);
-  }));
-}
-
-CRestartDialog::~CRestartDialog() { delete picture_; }
+CRestartDialog::~CRestartDialog() = default;

@@ -3,10 +3,6 @@
 #include "dialogs/main_menu_sequence.h"
 #include "dialogs/shell_host.h"
 
-namespace {
-constexpr int kOptions = 1;
-}  // namespace
-
 CPlayerName storedPlayerName(CShellHost& host) {
   CPlayerName name;
   host.reportStored(host.settings().readPlayerName(name));
@@ -15,8 +11,8 @@ CPlayerName storedPlayerName(CShellHost& host) {
 
 void acceptPlayerName(CShellHost& host, const CPlayerName& name) {
   if (!name.empty()) host.reportStored(host.settings().writePlayerName(name));
-  if (host.previousScreen() == kOptions) {
-    host.showScreen(kOptions);
+  if (host.previousScreen() == CScreenId::Options) {
+    host.showScreen(CScreenId::Options);
   } else {
     continueNewGameSequence(host);
   }

@@ -5,29 +5,23 @@
 #include "dialogs/shell_host.h"
 #include "toolkit/widgets/component.h"
 
-namespace {
-CInputNameDialog* theNameEntry = nullptr;
-}  // namespace
-
-CInputNameDialog::CInputNameDialog() : CDialogBox(173, 160, 294, 160) {
-  theNameEntry = this;
-  picture_ = makeDialogPicture(*this, 47, 20, 81);
-  okButton_ = addButton(70, 110, 30, 31, &accept, 34);
-  editBox_ = addEditBox(20, 60, 116, false, -1, nullptr);
+CInputNameDialog::CInputNameDialog(const CDialogRect& rect, CShellHost& host)
+    : CDialogBox(rect), host_(host) {
+  picture_ = makeDialogPicture(*this, 47, 20, CPicture::EnterNameQuestion);
+  okButton_ = addButton(
+      70, 110, CPicture::Ok, CPicture::OkHover, [this] { accept(); }, CPicture::OkOff);
+  editBox_ = addEditBox(20, 60, CPicture::NameField, CFontRole::Text, -1, nullptr);
   // The stored name has 64 bytes with its terminating zero; a character of a name that long
   // would be cut in half.
   editBox_->setMaxBytes(kLongestNameBytes);
   editBox_->setFocused(true);
   editBox_->setText("");
   okButton_->setEnabled(false);
-  setKeyUpCallback(&refreshOk);
-  setKeyDownCallback(&onKeyDown);
+  setKeyUpCallback([this](unsigned, long) { refreshOk(); });
+  setKeyDownCallback([this](unsigned code, long) { onKeyDown(code); });
 }
 
-CInputNameDialog::~CInputNameDialog() {
-  delete picture_;
-  if (theNameEntry == this) theNameEntry = nullptr;
-}
+CInputNameDialog::~CInputNameDialog() = default;
 
 CPlayerName CInputNameDialog::fieldName() const {
   char buffer[256] = {};
@@ -37,8 +31,7 @@ CPlayerName CInputNameDialog::fieldName() const {
 
 void CInputNameDialog::show(VX_LayerI* layer) {
   CDialogBox::show(layer);
-  CShellHost* host = shellHost();
-  const CPlayerName name = host ? storedPlayerName(*host) : CPlayerName();
+  const CPlayerName name = storedPlayerName(host_);
   editBox_->setText(name.text().c_str());
   okButton_->setEnabled(nameAcceptable(name));
 }
@@ -47,24 +40,18 @@ void CInputNameDialog::update(float elapsedMilliseconds) {
   editBox_->updateBlink(elapsedMilliseconds);
   // Text can come without a key of its own (a composed letter, an input method), so the key-up
   // refresh alone would leave OK disabled under a name.
-  refreshOk(0, 0);
+  refreshOk();
 }
 
-void CInputNameDialog::refreshOk(unsigned, long) {
-  if (theNameEntry) theNameEntry->okButton_->setEnabled(nameAcceptable(theNameEntry->fieldName()));
-}
+void CInputNameDialog::refreshOk() { okButton_->setEnabled(nameAcceptable(fieldName())); }
 
-void CInputNameDialog::onKeyDown(unsigned code, long data) {
-  if (!theNameEntry) return;
-  if (code == kReturnKey && theNameEntry->okButton_->isEnabled()) {
+void CInputNameDialog::onKeyDown(unsigned code) {
+  if (code == kReturnKey && okButton_->isEnabled()) {
     accept();
     return;
   }
-  refreshOk(code, data);
-  theNameEntry->editBox_->resetBlink();
+  refreshOk();
+  editBox_->resetBlink();
 }
 
-void CInputNameDialog::accept() {
-  CShellHost* host = shellHost();
-  if (host && theNameEntry) acceptPlayerName(*host, theNameEntry->fieldName());
-}
+void CInputNameDialog::accept() { acceptPlayerName(host_, fieldName()); }

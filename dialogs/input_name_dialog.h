@@ -2,14 +2,17 @@
 // stored and from the options.
 #pragma once
 
+#include <memory>
+
 #include "store/settings.h"
 #include "ui/dialog_box.h"
 
+class CShellHost;
 class VX_Component;
 
 class CInputNameDialog : public CDialogBox {
  public:
-  CInputNameDialog();
+  CInputNameDialog(const CDialogRect& rect, CShellHost& host);
   ~CInputNameDialog() override;
   void show(VX_LayerI* layer) override;
   void update(float elapsedMilliseconds) override;
@@ -18,12 +21,13 @@ class CInputNameDialog : public CDialogBox {
   CButton* okButton() const { return okButton_; }
 
  private:
-  static void refreshOk(unsigned code, long data);
-  static void onKeyDown(unsigned code, long data);
-  static void accept();
+  void refreshOk();
+  void onKeyDown(unsigned code);
+  void accept();
   CPlayerName fieldName() const;
 
+  CShellHost& host_;
   CEditBox* editBox_ = nullptr;
   CButton* okButton_ = nullptr;
-  VX_Component* picture_ = nullptr;
+  std::unique_ptr<VX_Component> picture_;
 };

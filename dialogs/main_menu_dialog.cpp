@@ -3,52 +3,29 @@
 #include "dialogs/main_menu_sequence.h"
 #include "dialogs/shell_host.h"
 
-namespace {
-
-constexpr int kOptions = 1, kRecords = 3, kExit = 6, kModeChoice = 8;
-
-CMainMenuDialog* theMainMenu = nullptr;
-
-void goTo(int index) {
-  if (CShellHost* host = shellHost()) host->showScreen(index);
+CMainMenuDialog::CMainMenuDialog(const CDialogRect& rect, CShellHost& host)
+    : CDialogBox(rect), host_(host) {
+  using P = CPicture;
+  auto goTo = [&host](CScreenId screen) { return showing(host, screen); };
+  continueButton_ = addButton(
+      75, 33, P::Continue, P::ContinueHover,
+      [this] { continuePressed(host_, gameInProgressLook_); }, P::ContinueOff);
+  newGameButton_ = addButton(75, 73, P::NewGame, P::NewGameHover, goTo(CScreenId::GameMode));
+  addButton(75, 113, P::Options, P::OptionsHover, goTo(CScreenId::Options));
+  addButton(75, 153, P::Records, P::RecordsHover, goTo(CScreenId::Records));
+  exitButton_ = addButton(75, 193, P::Exit, P::ExitHover, goTo(CScreenId::Exit));
 }
 
-}  // namespace
-
-CMainMenuDialog::CMainMenuDialog() : CDialogBox(170, 110, 300, 260) {
-  theMainMenu = this;
-  continueButton_ = addButton(75, 33, 49, 50, &onContinue, 51);
-  newGameButton_ = addButton(75, 73, 11, 12, &onNewGame);
-  addButton(75, 113, 13, 14, &onOptions);
-  addButton(75, 153, 15, 16, &onRecords);
-  exitButton_ = addButton(75, 193, 20, 21, &onExit);
-}
-
-CMainMenuDialog::~CMainMenuDialog() {
-  if (theMainMenu == this) theMainMenu = nullptr;
-}
+CMainMenuDialog::~CMainMenuDialog() = default;
 
 void CMainMenuDialog::show(VX_LayerI* layer) {
-  CShellHost* host = shellHost();
-  if (!host) return CDialogBox::show(layer);
-  const CContinueLook look = mainMenuShown(*host);
+  const CContinueLook look = mainMenuShown(host_);
   // Return goes on with a game when there is one, else starts one; Escape resumes the game
   // under the menu, else asks to quit.
   setDefaultButton(look.enabled ? continueButton_ : newGameButton_);
   setCancelButton(look.gameInProgressLook ? continueButton_ : exitButton_);
   CDialogBox::show(layer);
   continueButton_->setImages(look.normalImage, look.hoverImage, look.disabledImage);
-  gameInProgressLook_ = look.gameInProgressLook ? 1 : 0;
+  gameInProgressLook_ = look.gameInProgressLook;
   continueButton_->setEnabled(look.enabled);
 }
-
-void CMainMenuDialog::onContinue() {
-  CShellHost* host = shellHost();
-  if (host && theMainMenu) continuePressed(*host, theMainMenu->gameInProgressLook());
-}
-
-void CMainMenuDialog::onNewGame() { goTo(kModeChoice); }
-
-void CMainMenuDialog::onOptions() { goTo(kOptions); }
-void CMainMenuDialog::onRecords() { goTo(kRecords); }
-void CMainMenuDialog::onExit() { goTo(kExit); }

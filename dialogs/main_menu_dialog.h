@@ -4,24 +4,21 @@
 
 #include "ui/dialog_box.h"
 
+class CShellHost;
+
 class CMainMenuDialog : public CDialogBox {
  public:
-  CMainMenuDialog();
+  CMainMenuDialog(const CDialogRect& rect, CShellHost& host);
   ~CMainMenuDialog() override;
   void show(VX_LayerI* layer) override;
 
   CButton* continueButton() const { return continueButton_; }
-  bool gameInProgressLook() const { return gameInProgressLook_ != 0; }
+  bool gameInProgressLook() const { return gameInProgressLook_; }
 
  private:
-  static void onContinue();
-  static void onNewGame();
-  static void onOptions();
-  static void onRecords();
-  static void onExit();
-
+  CShellHost& host_;
   CButton* continueButton_ = nullptr;
   CButton* newGameButton_ = nullptr;
   CButton* exitButton_ = nullptr;
-  int gameInProgressLook_ = 0;
+  bool gameInProgressLook_ = false;
 };

@@ -5,12 +5,6 @@
 
 namespace {
 
-// Screen numbers of the dialog table.
-constexpr int kPlay = -1;
-constexpr int kHelp = 2;
-constexpr int kNameEntry = 4;
-constexpr int kRestartConfirmation = 12;
-
 CNewGameState state;
 
 }  // namespace
@@ -27,14 +21,14 @@ void runNewGameSequence(CShellHost& host, int mode) {
   state.pendingMode = mode;
   if (state.newGameStage != 2 && (host.isGameInProgress() || host.hasSavedGame())) {
     state.newGameStage = 2;
-    host.showScreen(kRestartConfirmation);
+    host.showScreen(CScreenId::RestartConfirmation);
     return;
   }
   if (state.firstGameOfRun) {
     CPlayerName name;
     host.reportStored(host.settings().readPlayerName(name));
     if (name.empty()) {
-      host.showScreen(kNameEntry);
+      host.showScreen(CScreenId::NameEntry);
       state.newGameStage = 0;
       return;
     }
@@ -46,11 +40,11 @@ void runNewGameSequence(CShellHost& host, int mode) {
     const bool skipHelp = (read.found() && stored.showHelp == 0) || !state.firstGameOfRun;
     if (!skipHelp) {
       state.newGameStage = 1;
-      host.showScreen(kHelp);
+      host.showScreen(CScreenId::Help);
       return;
     }
   }
-  host.showScreen(kPlay);
+  host.showScreen(CScreenId::Play);
   host.newGame(mode);
   markGameStarted();
 }
@@ -68,9 +62,9 @@ void continueNewGameSequence(CShellHost& host) {
 CContinueLook mainMenuShown(CShellHost& host) {
   CContinueLook look;
   if (host.isGameInProgress()) {
-    look.normalImage = 9;
-    look.hoverImage = 10;
-    look.disabledImage = -1;
+    look.normalImage = CPicture::ResumeGame;
+    look.hoverImage = CPicture::ResumeGameHover;
+    look.disabledImage = CPicture::None;
     look.enabled = true;
     look.gameInProgressLook = true;
   } else {
@@ -81,7 +75,7 @@ CContinueLook mainMenuShown(CShellHost& host) {
 }
 
 void continuePressed(CShellHost& host, bool gameInProgressLook) {
-  host.showScreen(kPlay);
+  host.showScreen(CScreenId::Play);
   if (!gameInProgressLook) {
     host.loadGame();
     markGameStarted();

@@ -3,6 +3,8 @@
 // continuation when it is done. The state lives here, process-wide, so those dialogs reach it.
 #pragma once
 
+#include "ui/picture_ids.h"
+
 class CShellHost;
 
 struct CNewGameState {
@@ -29,9 +31,9 @@ void markGameStarted();
 
 // The look of the menu's first button: continue a saved game, or resume the paused one.
 struct CContinueLook {
-  int normalImage = 49;
-  int hoverImage = 50;
-  int disabledImage = 51;  // -1 keeps the button's disabled image
+  CPicture normalImage = CPicture::Continue;
+  CPicture hoverImage = CPicture::ContinueHover;
+  CPicture disabledImage = CPicture::ContinueOff;  // None keeps the button's disabled image
   bool enabled = false;
   bool gameInProgressLook = false;
 };

@@ -8,43 +8,38 @@
 
 namespace {
 
-constexpr int kMainMenu = 0;
-// Pictures: the title, then per mode its button's three looks and its line; Back's two looks.
-constexpr int kTitle = 163;
-constexpr int kFirstModeButton = 152;  // normal, hover, disabled for each mode in turn
-constexpr int kFirstModeLine = 164;
-constexpr int kBackButton = 161;
-
-template <int mode>
-void choose() {
-  if (CShellHost* host = shellHost()) modeChosen(*host, mode);
-}
+// Per mode in the modes' order: its button's three looks and its line.
+struct ModePictures {
+  CPicture normal, hover, disabled, line;
+};
+constexpr ModePictures kModePictures[3] = {
+    {CPicture::Classic, CPicture::ClassicHover, CPicture::ClassicOff, CPicture::ClassicLine},
+    {CPicture::Timed, CPicture::TimedHover, CPicture::TimedOff, CPicture::TimedLine},
+    {CPicture::Covered, CPicture::CoveredHover, CPicture::CoveredOff, CPicture::CoveredLine},
+};
 
 }  // namespace
 
-CModeDialog::CModeDialog() : CDialogBox(150, 75, 340, 330) {
-  labels_.push_back(makeDialogPicture(*this, 20, 18, kTitle));
-  const CControlCallback actions[3] = {&choose<0>, &choose<1>, &choose<2>};
+CModeDialog::CModeDialog(const CDialogRect& rect, CShellHost& host)
+    : CDialogBox(rect), host_(host) {
+  labels_.push_back(makeDialogPicture(*this, 20, 18, CPicture::ChooseGameQuestion));
   for (int mode = 0; mode < 3; ++mode) {
     const int y = 60 + 68 * mode;
-    const int image = kFirstModeButton + 3 * mode;
-    modeButtons_[static_cast<std::size_t>(mode)] =
-        addButton(95, y, image, image + 1, actions[mode], image + 2);
-    labels_.push_back(makeDialogPicture(*this, 20, y + 40, kFirstModeLine + mode));
+    const ModePictures& look = kModePictures[mode];
+    modeButtons_[static_cast<std::size_t>(mode)] = addButton(
+        95, y, look.normal, look.hover, [&host, mode] { modeChosen(host, mode); }, look.disabled);
+    labels_.push_back(makeDialogPicture(*this, 20, y + 40, look.line));
   }
-  backButton_ = addButton(110, 270, kBackButton, kBackButton + 1, [] {
-    if (CShellHost* host = shellHost()) host->showScreen(kMainMenu);
-  });
+  backButton_ = addButton(110, 270, CPicture::Back, CPicture::BackHover,
+                          [&host] { host.showScreen(CScreenId::MainMenu); });
   setCancelButton(backButton_);
 }
 
-CModeDialog::~CModeDialog() {
-  for (VX_Component* label : labels_) delete label;
-}
+CModeDialog::~CModeDialog() = default;
 
 void CModeDialog::show(VX_LayerI* layer) {
   std::int32_t mode = 0;
-  if (CShellHost* host = shellHost()) host->reportStored(host->settings().readLastMode(mode));
+  host_.reportStored(host_.settings().readLastMode(mode));
   setDefaultButton(modeButton(mode));
   CDialogBox::show(layer);
 }

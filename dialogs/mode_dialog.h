@@ -3,15 +3,17 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "ui/dialog_box.h"
 
+class CShellHost;
 class VX_Component;
 
 class CModeDialog : public CDialogBox {
  public:
-  CModeDialog();
+  CModeDialog(const CDialogRect& rect, CShellHost& host);
   ~CModeDialog() override;
   void show(VX_LayerI* layer) override;
 
@@ -20,7 +22,8 @@ class CModeDialog : public CDialogBox {
   CButton* backButton() const { return backButton_; }
 
  private:
+  CShellHost& host_;
   std::array<CButton*, 3> modeButtons_{};
   CButton* backButton_ = nullptr;
-  std::vector<VX_Component*> labels_;
+  std::vector<std::unique_ptr<VX_Component>> labels_;
 };

@@ -10,47 +10,43 @@
 #include "toolkit/widgets/component.h"
 #include "ui/game_resources.h"
 
-namespace {
-
-constexpr int kMainMenu = 0, kNameEntry = 4, kCredits = 7;
-constexpr int kTrackImage = 71, kKnobImage = 69;
-
-COptionsDialog* theOptions = nullptr;
-
-void goTo(int index) {
-  if (CShellHost* host = shellHost()) host->showScreen(index);
+COptionsDialog::COptionsDialog(const CDialogRect& rect, CShellHost& host)
+    : CDialogBox(rect), host_(host) {
+  using P = CPicture;
+  auto goTo = [&host](CScreenId screen) { return showing(host, screen); };
+  musicBar_ = addAdjustBar(
+      120, 30, P::Knob, P::KnobHover, P::SliderTrack, P::SliderFill, false,
+      [this] { previewMusic(host_, musicBar_->getValue(), range()); }, nullptr);
+  soundBar_ =
+      addAdjustBar(120, 65, P::Knob, P::KnobHover, P::SliderTrack, P::SliderFill, false, nullptr,
+                   [this] { previewSound(host_, soundBar_->getValue(), range()); });
+  addButton(40, 185, P::ChangeName, P::ChangeNameHover, goTo(CScreenId::NameEntry));
+  // A page that does not open has been told with its address; the options stay as they are.
+  addButton(40, 260, P::Support, P::SupportHover, [&host] {
+    static_cast<void>(host.openUrl((std::string(host.webSite()) + "/support.html").c_str()));
+  });
+  addButton(208, 260, P::Credits, P::CreditsHover, goTo(CScreenId::Credits));
+  addButton(40, 300, P::WebSite, P::WebSiteHover,
+            [&host] { static_cast<void>(host.openWebSite()); });
+  setDefaultButton(addButton(40, 340, P::OptionsOk, P::OptionsOkHover, [this] { accept(); }));
+  setCancelButton(addButton(208, 340, P::OptionsCancel, P::OptionsCancelHover,
+                            [&host] { cancelOptions(host); }));
+  fullScreenBox_ = addCheckBox(40, 100, P::CheckBoxOff, P::CheckBoxOffHover, P::CheckBoxOnHover,
+                               P::CheckBoxOn, nullptr);
+  showHelpBox_ = addCheckBox(40, 140, P::CheckBoxOff, P::CheckBoxOffHover, P::CheckBoxOnHover,
+                             P::CheckBoxOn, nullptr);
+  labels_.push_back(makeDialogPicture(*this, 38, 29, P::MusicCaption));
+  labels_.push_back(makeDialogPicture(*this, 38, 64, P::SoundCaption));
+  labels_.push_back(makeDialogPicture(*this, 74, 104, P::FullScreenCaption));
+  labels_.push_back(makeDialogPicture(*this, 75, 145, P::ShowHelpCaption));
+  host.reportStored(host.settings().readOptions(host.options()));
 }
 
-}  // namespace
-
-COptionsDialog::COptionsDialog() : CDialogBox(120, 45, 400, 390) {
-  theOptions = this;
-  musicBar_ = addAdjustBar(120, 30, 69, 70, 71, 72, false, &onMusicMoved, nullptr);
-  soundBar_ = addAdjustBar(120, 65, 69, 70, 71, 72, false, nullptr, &onSoundReleased);
-  addButton(40, 185, 36, 37, &onChangeName);
-  addButton(40, 260, 61, 62, &onSupport);
-  addButton(208, 260, 43, 44, &onCredits);
-  addButton(40, 300, 28, 29, &onWebSite);
-  setDefaultButton(addButton(40, 340, 22, 23, &onOk));
-  setCancelButton(addButton(208, 340, 24, 25, &onCancel));
-  fullScreenBox_ = addCheckBox(40, 100, 65, 66, 67, 68, nullptr);
-  showHelpBox_ = addCheckBox(40, 140, 65, 66, 67, 68, nullptr);
-  labels_.push_back(makeDialogPicture(*this, 38, 29, 75));
-  labels_.push_back(makeDialogPicture(*this, 38, 64, 76));
-  labels_.push_back(makeDialogPicture(*this, 74, 104, 77));
-  labels_.push_back(makeDialogPicture(*this, 75, 145, 78));
-  if (CShellHost* host = shellHost())
-    host->reportStored(host->settings().readOptions(host->options()));
-}
-
-COptionsDialog::~COptionsDialog() {
-  for (VX_Component* label : labels_) delete label;
-  if (theOptions == this) theOptions = nullptr;
-}
+COptionsDialog::~COptionsDialog() = default;
 
 int COptionsDialog::range() const {
   int width = 0, height = 0;
-  gameBitmapSize(kTrackImage, width, height);
+  gameBitmapSize(CPicture::SliderTrack, width, height);
   return sliderRange(width);
 }
 
@@ -58,18 +54,17 @@ void COptionsDialog::placeKnob(CAdjustBar* bar, int value) {
   // The bar takes one value per pixel of knob travel, one fewer than the range the percentages
   // are counted in: a full 100 % sits at the end of the track.
   int track = 0, knob = 0, height = 0;
-  gameBitmapSize(kTrackImage, track, height);
-  gameBitmapSize(kKnobImage, knob, height);
+  gameBitmapSize(CPicture::SliderTrack, track, height);
+  gameBitmapSize(CPicture::Knob, knob, height);
   const int last = track - knob - 1;
   if (bar && last >= 0) bar->setValue(std::clamp(value, 0, last));
 }
 
 void COptionsDialog::show(VX_LayerI* layer) {
   CDialogBox::show(layer);
-  CShellHost* host = shellHost();
-  if (!host || host->previousScreen() != kMainMenu) return;
-  COptions& options = host->options();
-  options = storedOptionsOrDefaults(*host);
+  if (host_.previousScreen() != CScreenId::MainMenu) return;
+  COptions& options = host_.options();
+  options = storedOptionsOrDefaults(host_);
   const COptionsView view = optionsViewFor(options, range());
   placeKnob(musicBar_, view.musicSlider);
   placeKnob(soundBar_, view.soundSlider);
@@ -77,42 +72,11 @@ void COptionsDialog::show(VX_LayerI* layer) {
   fullScreenBox_->setChecked(view.fullScreen);
 }
 
-void COptionsDialog::onMusicMoved() {
-  CShellHost* host = shellHost();
-  if (host && theOptions)
-    previewMusic(*host, theOptions->musicBar_->getValue(), theOptions->range());
-}
-
-void COptionsDialog::onSoundReleased() {
-  CShellHost* host = shellHost();
-  if (host && theOptions)
-    previewSound(*host, theOptions->soundBar_->getValue(), theOptions->range());
-}
-
-void COptionsDialog::onChangeName() { goTo(kNameEntry); }
-
-void COptionsDialog::onSupport() {
-  if (CShellHost* host = shellHost())
-    host->openUrl((std::string(host->webSite()) + "/support.html").c_str());
-}
-
-void COptionsDialog::onCredits() { goTo(kCredits); }
-
-void COptionsDialog::onWebSite() {
-  if (CShellHost* host = shellHost()) host->openWebSite();
-}
-
-void COptionsDialog::onOk() {
-  CShellHost* host = shellHost();
-  if (!host || !theOptions) return;
+void COptionsDialog::accept() {
   COptionsView edits;
-  edits.musicSlider = theOptions->musicBar_->getValue();
-  edits.soundSlider = theOptions->soundBar_->getValue();
-  edits.showHelp = theOptions->showHelpBox_->isChecked();
-  edits.fullScreen = theOptions->fullScreenBox_->isChecked();
-  acceptOptions(*host, edits, theOptions->range());
-}
-
-void COptionsDialog::onCancel() {
-  if (CShellHost* host = shellHost()) cancelOptions(*host);
+  edits.musicSlider = musicBar_->getValue();
+  edits.soundSlider = soundBar_->getValue();
+  edits.showHelp = showHelpBox_->isChecked();
+  edits.fullScreen = fullScreenBox_->isChecked();
+  acceptOptions(host_, edits, range());
 }

@@ -2,15 +2,17 @@
 // Its values and actions are in options_values.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "ui/dialog_box.h"
 
+class CShellHost;
 class VX_Component;
 
 class COptionsDialog : public CDialogBox {
  public:
-  COptionsDialog();
+  COptionsDialog(const CDialogRect& rect, CShellHost& host);
   ~COptionsDialog() override;
   void show(VX_LayerI* layer) override;
 
@@ -22,20 +24,14 @@ class COptionsDialog : public CDialogBox {
   int range() const;
 
  private:
-  static void onMusicMoved();
-  static void onSoundReleased();
-  static void onChangeName();
-  static void onSupport();
-  static void onCredits();
-  static void onWebSite();
-  static void onOk();
-  static void onCancel();
+  void accept();
   // Sets a slider, kept within the values the bar takes.
   static void placeKnob(CAdjustBar* bar, int value);
 
+  CShellHost& host_;
   CAdjustBar* musicBar_ = nullptr;
   CAdjustBar* soundBar_ = nullptr;
   CCheckBox* showHelpBox_ = nullptr;
   CCheckBox* fullScreenBox_ = nullptr;
-  std::vector<VX_Component*> labels_;
+  std::vector<std::unique_ptr<VX_Component>> labels_;
 };

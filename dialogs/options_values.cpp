@@ -8,7 +8,6 @@
 
 namespace {
 constexpr int kKnobWidth = 24;
-constexpr int kMainMenu = 0;
 }  // namespace
 
 int sliderRange(int trackWidth) { return trackWidth > kKnobWidth ? trackWidth - kKnobWidth : 0; }
@@ -56,7 +55,7 @@ bool previewSound(CShellHost& host, int value, int range) {
   COptions& options = host.options();
   if (percent == options.soundVolume) return false;
   options.soundVolume = percent;
-  host.playEffect(0);
+  host.playEffect(CSoundEffect::VolumeAdjusted);
   return true;
 }
 
@@ -71,7 +70,7 @@ void acceptOptions(CShellHost& host, const COptionsView& edits, int range) {
   options.fullScreen = edits.fullScreen ? 1 : 0;
   host.reportStored(host.settings().writeOptions(options));
   if (modeChanged) host.applyFullScreen(edits.fullScreen);
-  host.showScreen(kMainMenu);
+  host.showScreen(CScreenId::MainMenu);
   host.applyMusicVolume(options.musicVolume);
 }
 
@@ -87,5 +86,5 @@ void switchFullScreen(CShellHost& host, bool on) {
 void cancelOptions(CShellHost& host) {
   // With nothing stored the edits still go: the defaults stand for the stored options.
   host.options() = storedOptionsOrDefaults(host);
-  host.showScreen(kMainMenu);
+  host.showScreen(CScreenId::MainMenu);
 }

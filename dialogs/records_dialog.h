@@ -8,6 +8,7 @@
 
 #include "ui/dialog_box.h"
 
+class CShellHost;
 class VX_Component;
 class VX_Label;
 class VX_RowColumn;
@@ -24,20 +25,21 @@ class CRecordRow {
   // The layer is assigned before the colours so that they are made for its surface.
   void setRow(int rank, int score, const char* name, int colourSet, VX_LayerI* layer);
 
-  VX_RowColumn* row() const { return row_; }
-  VX_Label* rankLabel() const { return rankLabel_; }
-  VX_Label* nameLabel() const { return nameLabel_; }
-  VX_Label* scoreLabel() const { return scoreLabel_; }
+  VX_RowColumn* row() const { return row_.get(); }
+  VX_Label* rankLabel() const { return rankLabel_.get(); }
+  VX_Label* nameLabel() const { return nameLabel_.get(); }
+  VX_Label* scoreLabel() const { return scoreLabel_.get(); }
   int rank() const { return rank_; }
   int score() const { return score_; }
   const std::string& name() const { return name_; }
   int colourSet() const { return colourSet_; }
 
  private:
-  VX_RowColumn* row_ = nullptr;
-  VX_Label* rankLabel_ = nullptr;
-  VX_Label* nameLabel_ = nullptr;
-  VX_Label* scoreLabel_ = nullptr;
+  // Destroyed in the reverse order: the cells from the left, then the row they lie in.
+  std::unique_ptr<VX_RowColumn> row_;
+  std::unique_ptr<VX_Label> scoreLabel_;
+  std::unique_ptr<VX_Label> nameLabel_;
+  std::unique_ptr<VX_Label> rankLabel_;
   int rank_ = 0;
   int score_ = 0;
   std::string name_;
@@ -46,14 +48,18 @@ class CRecordRow {
 
 class CRecordsDialog : public CDialogBox {
  public:
-  CRecordsDialog();
+  CRecordsDialog(const CDialogRect& rect, CShellHost& host);
   ~CRecordsDialog() override;
   void show(VX_LayerI* layer) override;
 
   const CRecordRow& row(int index) const { return *rows_[index]; }
 
  private:
+  CShellHost& host_;
+  // Destroyed from the bottom up: the rows, then the list, the clip window and the board they
+  // lie in.
+  std::unique_ptr<VX_Component> board_;
+  std::unique_ptr<VX_Component> clip_;
+  std::unique_ptr<VX_Component> list_;
   std::vector<std::unique_ptr<CRecordRow>> rows_;
-  // The bulletin board, the clip window and the list, in this order.
-  std::vector<VX_Component*> components_;
 };

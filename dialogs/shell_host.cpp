@@ -1,8 +1,5 @@
 #include "dialogs/shell_host.h"
 
-namespace {
-CShellHost* theShellHost = nullptr;
+CControlCallback showing(CShellHost& host, CScreenId screen) {
+  return [&host, screen] { host.showScreen(screen); };
 }
-
-void setShellHost(CShellHost* host) { theShellHost = host; }
-CShellHost* shellHost() { return theShellHost; }

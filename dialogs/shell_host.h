@@ -5,6 +5,7 @@
 // play screen.
 #pragma once
 
+#include "ui/controls.h"
 #include "ui/shell_link.h"
 
 struct COptions;
@@ -14,8 +15,9 @@ class CSettings;
 
 class CShellHost : public CShellLink {
  public:
-  virtual bool openUrl(const char* address) = 0;
-  virtual bool openWebSite() = 0;
+  // False when the page could not be opened; the player has then been given the address.
+  [[nodiscard]] virtual bool openUrl(const char* address) = 0;
+  [[nodiscard]] virtual bool openWebSite() = 0;
   // The maker's web site address, without a trailing slash.
   virtual const char* webSite() const = 0;
   virtual void applyFullScreen(bool on) = 0;
@@ -40,6 +42,5 @@ class CShellHost : public CShellLink {
   virtual store::CSettings& settings() = 0;
 };
 
-// The process-wide host the dialogs' plain-function callbacks use; none until the shell sets it.
-void setShellHost(CShellHost* host);
-CShellHost* shellHost();
+// A control's action that shows the screen through the host.
+CControlCallback showing(CShellHost& host, CScreenId screen);

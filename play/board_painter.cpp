@@ -22,7 +22,7 @@ CLayerPainter::CLayerPainter(VX_LayerI* layer) : layer_(layer) {
     labels_[i] =
         VX_Create<VX_Label>(VX_TYPE_LABEL, nullptr, VXR_X, kLabelX, VXR_Y, kLabelY[i], VXR_WIDTH,
                             100, VXR_HEIGHT, 28, VXR_TEXT, i == 0 ? "1" : "0", VXR_FONT,
-                            gameResources().fonts[kFontOfImage113], VXR_H_ALIGN, VX_ALIGN_RIGHT);
+                            gameFont(CFontRole::Text), VXR_H_ALIGN, VX_ALIGN_RIGHT);
   }
 }
 

@@ -24,10 +24,6 @@ CGameScreen* theGameScreen = nullptr;
 constexpr int kPanelTile = 8;
 constexpr int kScoreBox = 111;
 enum ButtonIndex { kRestartButton = 0, kHelpButton = 1, kMenuButton = 2 };
-// Dialog table entries the buttons open.
-constexpr int kMainMenu = 0;
-constexpr int kHelp = 2;
-constexpr int kRestartConfirmation = 12;
 // Darkening behind a shown dialog, and of the whole paused frame.
 constexpr int kDialogShade = 80;
 constexpr int kPausedShade = 120;
@@ -59,20 +55,24 @@ CGameScreen::CGameScreen(store::CSettings& settings)
   setLayerComponent(panel, 0);
   setComponentCallback(&gameScreenCallback);
 
-  controls_.push_back(std::make_unique<CButton>(14, 362, 52, 53, panel, this, &onRestart, -1));
-  controls_.push_back(std::make_unique<CButton>(14, 402, 56, 57, panel, this, &onHelp, -1));
-  controls_.push_back(std::make_unique<CButton>(14, 442, 54, 55, panel, this, &onMenu, -1));
-  hintButton_ = new CButton(36, 227, 58, 59, panel, this, &onHint, 60);
-  controls_.emplace_back(hintButton_);
+  controls_.push_back(std::make_unique<CButton>(14, 362, CPicture{52}, CPicture{53}, panel, this,
+                                                &onRestart, CPicture{-1}));
+  controls_.push_back(std::make_unique<CButton>(14, 402, CPicture{56}, CPicture{57}, panel, this,
+                                                &onHelp, CPicture{-1}));
+  controls_.push_back(std::make_unique<CButton>(14, 442, CPicture{54}, CPicture{55}, panel, this,
+                                                &onMenu, CPicture{-1}));
+  controls_.push_back(std::make_unique<CButton>(36, 227, CPicture{58}, CPicture{59}, panel, this,
+                                                &onHint, CPicture{60}));
+  hintButton_ = static_cast<CButton*>(controls_.back().get());
 
   int boxWidth = 0, boxHeight = 0;
   gameBitmapSize(kScoreBox, boxWidth, boxHeight);
   extraWidgets_.emplace_back(VX_CreateComponent(VX_TYPE_LABEL, panel, VXR_REL_X, 12, VXR_REL_Y, 6,
                                                 VXR_BITMAP, gameBitmap(kScoreBox)));
   std::snprintf(scoreText_, sizeof scoreText_, "0");
-  scoreLabel_.reset(VX_Create<VX_Label>(
-      VX_TYPE_LABEL, panel, VXR_REL_X, 12, VXR_REL_Y, 6, VXR_WIDTH, boxWidth, VXR_HEIGHT, boxHeight,
-      VXR_TEXT, scoreText_, VXR_FONT, gameResources().fonts[kFontOfImage115]));
+  scoreLabel_.reset(VX_Create<VX_Label>(VX_TYPE_LABEL, panel, VXR_REL_X, 12, VXR_REL_Y, 6,
+                                        VXR_WIDTH, boxWidth, VXR_HEIGHT, boxHeight, VXR_TEXT,
+                                        scoreText_, VXR_FONT, gameFont(CFontRole::Score)));
   extraWidgets_.emplace_back(VX_CreateComponent(VX_TYPE_LABEL, panel, VXR_REL_X, 24, VXR_REL_Y, 50,
                                                 VXR_BITMAP, gameResources().mascot));
   // After the mascot, so that the mode's name lies over the chef's apron.
@@ -215,9 +215,11 @@ void CGameScreen::saveIfInProgress() {
   if (board_->isGameInProgress()) (void)board_->saveGame();  // the board reports a failure
 }
 
-void CGameScreen::playEffect(int effect) { shellLink().playEffect(effect); }
+void CGameScreen::playEffect(int effect) {
+  shellLink().playEffect(static_cast<CSoundEffect>(effect));
+}
 
-void CGameScreen::showScreen(int index) { shellLink().showScreen(index); }
+void CGameScreen::showScreen(int index) { shellLink().showScreen(static_cast<CScreenId>(index)); }
 
 void CGameScreen::reportStored(const store::Outcome& outcome) { shellLink().reportStored(outcome); }
 
@@ -271,19 +273,19 @@ void CGameScreen::gameScreenCallback(VX_Component* component, int event, int a, 
 void CGameScreen::onRestart() {
   if (!theGameScreen) return;
   theGameScreen->controls_[kRestartButton]->onLeave();
-  shellLink().showScreen(kRestartConfirmation);
+  shellLink().showScreen(CScreenId::RestartConfirmation);
 }
 
 void CGameScreen::onHelp() {
   if (!theGameScreen) return;
   theGameScreen->controls_[kHelpButton]->onLeave();
-  shellLink().showScreen(kHelp);
+  shellLink().showScreen(CScreenId::Help);
 }
 
 void CGameScreen::onMenu() {
   if (!theGameScreen) return;
   theGameScreen->controls_[kMenuButton]->onLeave();
-  shellLink().showScreen(kMainMenu);
+  shellLink().showScreen(CScreenId::MainMenu);
 }
 
 void CGameScreen::onHint() {

@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::uint32_t kFullScreenKey = 122;  // F11
 constexpr std::int32_t kRepeatBit = 1 << 30;
-constexpr int kOptionsDialog = 1;
 
 }  // namespace
 
@@ -18,14 +17,12 @@ std::int32_t CFullScreenKey::filter(platform::Window*, platform::MessageType mes
                                     std::uint32_t wParam, std::int32_t lParam) {
   using T = platform::MessageType;
   if ((message != T::KeyDown && message != T::KeyUp) || wParam != kFullScreenKey) return 1;
-  CShellObjects* objects = shellObjects();
-  CShellHost* host = shellHost();
-  if (message == T::KeyUp || (lParam & kRepeatBit) || !objects || !host) return 0;
-  const bool on = !(objects->windowHandle && objects->windowHandle->isFullScreen());
-  switchFullScreen(*host, on);
+  if (message == T::KeyUp || (lParam & kRepeatBit)) return 0;
+  const bool on = !(objects_.windowHandle && objects_.windowHandle->isFullScreen());
+  switchFullScreen(host_, on);
   // An open options dialog would otherwise store its old box again on OK.
-  CScreenSwitch* screens = screenSwitch();
-  CScreenDialog* slot = screens ? screens->dialog(kOptionsDialog) : nullptr;
+  CScreenSwitch* screens = objects_.screens.get();
+  CScreenDialog* slot = screens ? screens->dialog(CScreenId::Options) : nullptr;
   if (auto* options = slot ? dynamic_cast<COptionsDialog*>(slot->dialogBox()) : nullptr)
     options->fullScreenBox()->setChecked(on);
   return 0;

@@ -4,8 +4,17 @@
 
 #include "toolkit/display/application.h"
 
+class CShellHost;
+struct CShellObjects;
+
 class CFullScreenKey : public VX_MessageFilter {
  public:
+  // Both must outlive the filter.
+  CFullScreenKey(CShellObjects& objects, CShellHost& host) : objects_(objects), host_(host) {}
   std::int32_t filter(platform::Window* window, platform::MessageType message, std::uint32_t wParam,
                       std::int32_t lParam) override;
+
+ private:
+  CShellObjects& objects_;
+  CShellHost& host_;
 };

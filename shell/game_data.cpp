@@ -24,10 +24,53 @@ namespace {
 // and the play screen's buttons, the banners, the score box, the fonts' strips, the bar, the
 // board, the items with their cover, the panel and the mascot. An archive without one of them
 // would show a black or smeared window.
-constexpr int kNeededImages[] = {0,   1,   2,   3,   4,   5,   6,   7,   8,   11,          13,  15,
-                                 20,  49,  52,  53,  54,  55,  56,  57,  58,  59,          60,  90,
-                                 91,  111, 112, 113, 114, 115, 118, 119, 120, 121,         122, 123,
-                                 124, 125, 126, 127, 128, 129, 130, 131, 150, kMascotImage};
+using P = CPicture;
+constexpr CPicture kNeededImages[] = {P::FrameTopLeft,
+                                      P::FrameTopRight,
+                                      P::FrameBottomRight,
+                                      P::FrameBottomLeft,
+                                      P::FrameTop,
+                                      P::FrameRight,
+                                      P::FrameBottom,
+                                      P::FrameLeft,
+                                      P::FrameFill,
+                                      P::NewGame,
+                                      P::Options,
+                                      P::Records,
+                                      P::Exit,
+                                      P::Continue,
+                                      P::Restart,
+                                      P::RestartHover,
+                                      P::Menu,
+                                      P::MenuHover,
+                                      P::Help,
+                                      P::HelpHover,
+                                      P::Hint,
+                                      P::HintHover,
+                                      P::HintOff,
+                                      P::LetsEatBanner,
+                                      P::LevelCompleteBanner,
+                                      P::ScoreBox,
+                                      P::ProgressBar,
+                                      P::TextFont,
+                                      P::FieldFont,
+                                      P::ScoreFont,
+                                      P::Board,
+                                      P::Apple,
+                                      P::Banana,
+                                      P::Grapes,
+                                      P::Carrot,
+                                      P::Cheese,
+                                      P::Broccoli,
+                                      P::Egg,
+                                      P::Cupcake,
+                                      P::Watermelon,
+                                      P::Doughnut,
+                                      P::Pear,
+                                      P::Cookie,
+                                      P::Cover,
+                                      P::LevelCounters,
+                                      P::Mascot};
 
 void say(std::string* why, const std::string& text) {
   if (why) *why = text;
@@ -126,7 +169,8 @@ bool loadPictures(CShellObjects& o, std::string* why) {
     return false;
   }
   o.images->loadAll();
-  for (int needed : kNeededImages) {
+  for (const CPicture picture : kNeededImages) {
+    const int needed = static_cast<int>(picture);
     if (!o.images->getImage(needed)) {
       o.images->attachStream(nullptr);
       o.images.reset();
@@ -137,7 +181,7 @@ bool loadPictures(CShellObjects& o, std::string* why) {
   layLanguageOver(*o.images);
   o.bitmaps = createBitmapTable(o.device, *o.images, 1);
   if (o.bitmaps) o.bitmaps->keepImages();
-  if (VX_Image* mascot = o.images->getImage(kMascotImage)) {
+  if (VX_Image* mascot = o.images->getImage(static_cast<int>(CPicture::Mascot))) {
     o.mascotImage = createAnimatedImage(*mascot, 4, 130, 170, 4);
     if (o.mascotImage) o.mascotBitmap = createAnimatedBitmap(o.device, *o.mascotImage);
     if (o.mascotBitmap) {
@@ -153,7 +197,7 @@ bool loadPictures(CShellObjects& o, std::string* why) {
 void makeFonts(CShellObjects& o) {
   if (!o.bitmaps) return;
   for (int i = 0; i < 3; ++i) {
-    VX_StaticBitmap* strip = o.bitmaps->getBitmap(kFontImages[i]);
+    VX_StaticBitmap* strip = o.bitmaps->getBitmap(static_cast<int>(kFontStrips[i]));
     if (!strip) continue;
     o.fonts[i] = std::make_unique<VX_BitmapFont>(*strip);
     o.fonts[i]->setSpacing(kFontSpacing[i]);

@@ -16,15 +16,16 @@ class VX_ImageTable;
 // and the mascot animation. An archive that cannot be opened, is not an archive or lacks a
 // picture the screens need loads nothing: false, with a sentence for the player in *why.
 // Without a usable overlay the game is in English, which one line on standard error says.
-bool loadPictures(CShellObjects& o, std::string* why = nullptr);
+[[nodiscard]] bool loadPictures(CShellObjects& o, std::string* why = nullptr);
 
 enum class COverlayResult { Applied, Missing, Damaged };
 // Lays the overlay archive at `path` over the loaded table: each picture it holds replaces the
 // table's picture of the same id, every other entry stays. All or nothing: an overlay whose
 // every picture does not read as a static image of the size of the one it replaces is damaged
 // and changes nothing.
-COverlayResult applyOverlay(VX_ImageTable& table, const std::string& path);
+[[nodiscard]] COverlayResult applyOverlay(VX_ImageTable& table, const std::string& path);
 // The same for an overlay's bytes in memory.
-COverlayResult applyOverlay(VX_ImageTable& table, const std::vector<std::uint8_t>& bytes);
+[[nodiscard]] COverlayResult applyOverlay(VX_ImageTable& table,
+                                          const std::vector<std::uint8_t>& bytes);
 // The three fonts from their strips; a font whose strip is missing stays none.
 void makeFonts(CShellObjects& o);

@@ -4,14 +4,14 @@
 #include "shell/navigation.h"
 
 void CLoop::execute(float elapsedMilliseconds, bool active) {
-  if (CGameScreen* screen = gameScreen()) screen->update(elapsedMilliseconds, active);
+  if (screen_) screen_->update(elapsedMilliseconds, active);
   reportPagesNotOpened();
 }
 
 void CPRLoop::execute(float elapsedMilliseconds, bool active) {
-  if (CGameScreen* screen = gameScreen()) screen->drawDialog(elapsedMilliseconds, active);
+  if (screen_) screen_->drawDialog(elapsedMilliseconds, active);
 }
 
 void CCloseLoop::execute(float, bool) {
-  if (CGameScreen* screen = gameScreen()) screen->saveIfInProgress();
+  if (screen_) screen_->saveIfInProgress();
 }

@@ -21,24 +21,17 @@
 
 namespace {
 
-constexpr CDialogRect kRects[kDialogSlots] = {
-    {170, 110, 300, 260},                        // 0 main menu
-    {120, 45, 400, 390},                         // 1 options
-    {60, 30, 520, 420},                          // 2 help
-    {80, 30, 480, 420},                          // 3 records
-    {173, 160, 294, 160},                        // 4 name entry
-    {0, 0, 0, 0},         {130, 165, 380, 150},  // 6 exit
-    {150, 65, 340, 350},                         // 7 credits
-    {150, 75, 340, 330},                         // 8 game mode
-    {0, 0, 0, 0},         {170, 170, 300, 140},  // 10 no moves
-    {170, 170, 300, 140},                        // 11 time over
-    {130, 150, 380, 180},                        // 12 restart confirmation
-    {0, 0, 0, 0},         {0, 0, 0, 0},
-};
-
 CScreenSwitch* theScreenSwitch = nullptr;
 
-bool isGameOverDialog(int index) { return index == 10 || index == 11; }
+bool isGameOverDialog(CScreenId screen) {
+  return screen == CScreenId::NoMoves || screen == CScreenId::TimeOver;
+}
+
+// A slot of the table, or -1 for the play screen and numbers that name no slot.
+int slotIndex(CScreenId screen) {
+  const int slot = slotOf(screen);
+  return slot >= 0 && slot < kDialogSlots ? slot : -1;
+}
 
 }  // namespace
 
@@ -51,32 +44,31 @@ void CDialogSlot::show(VX_LayerI* layer) {
 
 VX_ScreenI* CDialogSlot::inputScreen() { return dialog_ ? dialog_->screenBody() : nullptr; }
 
-CDialogRect dialogRect(int index) {
-  if (index < 0 || index >= kDialogSlots) return {0, 0, 0, 0};
-  return kRects[index];
-}
-
-CMusicChange musicChangeFor(int index, int previous, bool musicStarted, bool hasPlayer,
+CMusicChange musicChangeFor(CScreenId screen, CScreenId previous, bool musicStarted, bool hasPlayer,
                             bool gameInProgress) {
-  if (index == kPlayScreen) {
+  if (screen == CScreenId::Play) {
     if (!musicStarted) return CMusicChange::StartGameTrack;
     if (isGameOverDialog(previous) || !hasPlayer) return CMusicChange::None;
     return CMusicChange::SwitchGameTrack;
   }
-  if (previous != kPlayScreen) return CMusicChange::None;
+  if (previous != CScreenId::Play) return CMusicChange::None;
   if (!musicStarted) return CMusicChange::StartMenuTrack;
   if (hasPlayer && gameInProgress) return CMusicChange::SwitchMenuTrack;
   return CMusicChange::None;
 }
 
-void CScreenSwitch::setDialog(int index, std::unique_ptr<CScreenDialog> dialog) {
-  if (index < 0 || index >= kDialogSlots) return;
-  dialogs_[index] = std::move(dialog);
+void CScreenSwitch::setDialog(CScreenId slot, std::unique_ptr<CScreenDialog> dialog) {
+  if (const int index = slotIndex(slot); index >= 0) dialogs_[index] = std::move(dialog);
 }
 
-CScreenDialog* CScreenSwitch::dialog(int index) const {
-  if (index < 0 || index >= kDialogSlots) return nullptr;
-  return dialogs_[index].get();
+void CScreenSwitch::makeDialogs(CShellHost& host) {
+  for (const CDialogEntry& entry : dialogTable())
+    setDialog(entry.slot, std::make_unique<CDialogSlot>(entry.make(entry.rect, host)));
+}
+
+CScreenDialog* CScreenSwitch::dialog(CScreenId slot) const {
+  const int index = slotIndex(slot);
+  return index < 0 ? nullptr : dialogs_[index].get();
 }
 
 void CScreenSwitch::clearDialogs() {
@@ -84,12 +76,13 @@ void CScreenSwitch::clearDialogs() {
   for (auto& slot : dialogs_) slot.reset();
 }
 
-void CScreenSwitch::showScreen(int index) {
-  if (index == current_) return;
-  // An index outside the table would read past it; the game never passes one.
-  if (index < kPlayScreen || index >= kDialogSlots) return;
+void CScreenSwitch::showScreen(CScreenId screen) {
+  if (screen == current_) return;
+  // A number outside the table would read past it; the board passes numbers, never such one.
+  const int index = slotIndex(screen);
+  if (index < 0 && screen != CScreenId::Play) return;
   previous_ = current_;
-  if (index != kPlayScreen) {
+  if (index >= 0) {
     currentDialog_ = dialogs_[index].get();
     if (currentDialog_) {
       currentDialog_->show(services_.topLayer ? services_.topLayer() : nullptr);
@@ -99,11 +92,11 @@ void CScreenSwitch::showScreen(int index) {
     currentDialog_ = nullptr;
     if (services_.setInputScreen) services_.setInputScreen(nullptr);
   }
-  current_ = index;
-  changeMusic(index);
+  current_ = screen;
+  changeMusic(screen);
 }
 
-void CScreenSwitch::changeMusic(int index) {
+void CScreenSwitch::changeMusic(CScreenId screen) {
   CMusicPlayer* player = CMusicPlayer::instance();
   const bool started =
       services_.musicStarted ? services_.musicStarted() : player && player->musicStarted();
@@ -127,7 +120,7 @@ void CScreenSwitch::changeMusic(int index) {
       player->switchTrack(starter);
     }
   };
-  switch (musicChangeFor(index, previous_, started, hasPlayer, inProgress)) {
+  switch (musicChangeFor(screen, previous_, started, hasPlayer, inProgress)) {
     case CMusicChange::None: break;
     case CMusicChange::StartGameTrack: start(gameTrack()); break;
     case CMusicChange::SwitchGameTrack: switchTo(gameTrack()); break;
@@ -139,15 +132,13 @@ void CScreenSwitch::changeMusic(int index) {
 CScreenSwitch* screenSwitch() { return theScreenSwitch; }
 void setScreenSwitch(CScreenSwitch* screens) { theScreenSwitch = screens; }
 
-void showScreen(int index) {
-  if (theScreenSwitch) theScreenSwitch->showScreen(index);
+void showScreen(CScreenId screen) {
+  if (theScreenSwitch) theScreenSwitch->showScreen(screen);
 }
 
-void applyFullScreen(bool on) {
-  CShellObjects* objects = shellObjects();
-  if (!objects) return;
-  objects->device.setFullScreen(on);
-  objects->windowHandle = objects->window.getWindowHandle();
+void applyFullScreen(CShellObjects& objects, bool on) {
+  objects.device.setFullScreen(on);
+  objects.windowHandle = objects.window.getWindowHandle();
 }
 
 namespace {

@@ -3,9 +3,15 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
+#include "dialogs/dialog_table.h"
+#include "ui/screens.h"
+
 class CDialogBox;
+class CShellHost;
+struct CShellObjects;
 class VX_LayerI;
 class VX_ScreenI;
 
@@ -34,58 +40,49 @@ class CDialogSlot : public CScreenDialog {
   std::unique_ptr<CDialogBox> dialog_;
 };
 
-// 0 main menu, 1 options, 2 help, 3 records, 4 name entry, 6 exit, 7 credits, 8 game mode,
-// 10 no moves, 11 time over, 12 restart confirmation; the other slots stay empty.
-inline constexpr int kDialogSlots = 15;
-inline constexpr int kPlayScreen = -1;
-
-struct CDialogRect {
-  int x, y, width, height;
-};
-// The rectangle of each filled slot on the 640 x 480 frame; width 0 for an empty slot.
-CDialogRect dialogRect(int index);
-
 enum class CMusicChange { None, StartGameTrack, SwitchGameTrack, StartMenuTrack, SwitchMenuTrack };
 
-// The music that goes with showing index after previous. musicStarted: a music thread was
+// The music that goes with showing screen after previous. musicStarted: a music thread was
 // created in this run; hasPlayer: a music player exists.
-CMusicChange musicChangeFor(int index, int previous, bool musicStarted, bool hasPlayer,
+CMusicChange musicChangeFor(CScreenId screen, CScreenId previous, bool musicStarted, bool hasPlayer,
                             bool gameInProgress);
 
 class CScreenSwitch {
  public:
   // What the switch asks of the rest of the program; each may be left empty.
   struct Services {
-    VX_LayerI* (*topLayer)() = nullptr;  // the play screen's top layer
-    bool (*gameInProgress)() = nullptr;
-    void (*setInputScreen)(VX_ScreenI*) = nullptr;
-    int (*random)() = nullptr;  // the C library's generator unless given
+    std::function<VX_LayerI*()> topLayer;  // the play screen's top layer
+    std::function<bool()> gameInProgress;
+    std::function<void(VX_ScreenI*)> setInputScreen;
+    std::function<int()> random;  // the C library's generator unless given
     // The music player's state and operations; the process-wide player's unless given.
-    bool (*musicStarted)() = nullptr;
-    bool (*hasPlayer)() = nullptr;
-    void (*startTrack)(void (*starter)()) = nullptr;
-    void (*switchTrack)(void (*starter)()) = nullptr;
+    std::function<bool()> musicStarted;
+    std::function<bool()> hasPlayer;
+    std::function<void(void (*starter)())> startTrack;
+    std::function<void(void (*starter)())> switchTrack;
   };
 
-  explicit CScreenSwitch(Services services) : services_(services) {}
+  explicit CScreenSwitch(Services services) : services_(std::move(services)) {}
 
-  void setDialog(int index, std::unique_ptr<CScreenDialog> dialog);
-  CScreenDialog* dialog(int index) const;
+  void setDialog(CScreenId slot, std::unique_ptr<CScreenDialog> dialog);
+  // Makes every dialog of the dialog table in its slot, acting through the host.
+  void makeDialogs(CShellHost& host);
+  CScreenDialog* dialog(CScreenId slot) const;
   // Deletes the dialogs of all slots.
   void clearDialogs();
 
-  void showScreen(int index);
-  int currentScreen() const { return current_; }
-  int previousScreen() const { return previous_; }
+  void showScreen(CScreenId screen);
+  CScreenId currentScreen() const { return current_; }
+  CScreenId previousScreen() const { return previous_; }
   CScreenDialog* currentDialog() const { return currentDialog_; }
 
  private:
-  void changeMusic(int index);
+  void changeMusic(CScreenId screen);
 
   Services services_;
   std::array<std::unique_ptr<CScreenDialog>, kDialogSlots> dialogs_;
-  int current_ = kPlayScreen;
-  int previous_ = kPlayScreen;
+  CScreenId current_ = CScreenId::Play;
+  CScreenId previous_ = CScreenId::Play;
   CScreenDialog* currentDialog_ = nullptr;
 };
 
@@ -93,19 +90,19 @@ class CScreenSwitch {
 CScreenSwitch* screenSwitch();
 void setScreenSwitch(CScreenSwitch* screens);
 // showScreen on the process-wide switch; nothing without one.
-void showScreen(int index);
+void showScreen(CScreenId screen);
 
 // Switches the display to full screen or a window, then takes the window's handle again, since
 // the switch may change it.
-void applyFullScreen(bool on);
+void applyFullScreen(CShellObjects& objects, bool on);
 
 // Hands the address to the desktop; false, with a message box giving the address, when the
 // address cannot be handed on or the opener cannot start.
-bool openUrl(const char* address);
+[[nodiscard]] bool openUrl(const char* address);
 // Gives the address in a message box for every page whose opener reported failure since the
 // last call; the frame loop calls it, since openers answer after openUrl has returned.
 void reportPagesNotOpened();
 // The maker's web site address, a build setting, and the page that opens it.
 const char* webSiteAddress();
 const char* supportEmailAddress();
-bool openWebSite();
+[[nodiscard]] bool openWebSite();

@@ -7,64 +7,60 @@
 #include "shell/sound/music_player.h"
 #include "shell/startup.h"
 
-namespace {
-CGameScreen* board() { return gameScreen(); }
-// Used only when no program runs, so that options() always has a record to give.
-COptions spareOptions;
-}  // namespace
+// The play screen and the switch are made after the services and go before them: each call
+// finds them or does nothing.
 
-void CShellServices::showScreen(int index) { ::showScreen(index); }
+void CShellServices::showScreen(CScreenId screen) {
+  if (o_.screens) o_.screens->showScreen(screen);
+}
 
-int CShellServices::previousScreen() const {
-  CScreenSwitch* screens = screenSwitch();
-  return screens ? screens->previousScreen() : kPlayScreen;
+CScreenId CShellServices::previousScreen() const {
+  return o_.screens ? o_.screens->previousScreen() : CScreenId::Play;
 }
 
 bool CShellServices::openUrl(const char* address) { return ::openUrl(address); }
 bool CShellServices::openWebSite() { return ::openWebSite(); }
 const char* CShellServices::webSite() const { return webSiteAddress(); }
-void CShellServices::applyFullScreen(bool on) { ::applyFullScreen(on); }
+void CShellServices::applyFullScreen(bool on) { ::applyFullScreen(o_, on); }
+void CShellServices::quit() { o_.application.quit(); }
 
-void CShellServices::quit() {
-  if (CShellObjects* o = shellObjects()) o->application.quit();
+bool CShellServices::isGameInProgress() const {
+  return o_.gameScreen && o_.gameScreen->isGameInProgress();
 }
-
-bool CShellServices::isGameInProgress() const { return board() && board()->isGameInProgress(); }
-bool CShellServices::hasSavedGame() const { return board() && board()->hasSavedGame(); }
+bool CShellServices::hasSavedGame() const { return o_.gameScreen && o_.gameScreen->hasSavedGame(); }
 
 void CShellServices::newGame(int mode) {
-  if (board()) board()->newGame(mode);
+  if (o_.gameScreen) o_.gameScreen->newGame(mode);
 }
 void CShellServices::loadGame() {
-  if (board()) board()->loadGame();
+  if (o_.gameScreen) o_.gameScreen->loadGame();
 }
 void CShellServices::restartGame() {
-  if (board()) board()->restartGame();
+  if (o_.gameScreen) o_.gameScreen->restartGame();
 }
 void CShellServices::clearSavedGame() {
-  if (board()) board()->clearSavedGame();
+  if (o_.gameScreen) o_.gameScreen->clearSavedGame();
 }
-bool CShellServices::beginGameOverFlyOff() { return board() && board()->beginGameOverFlyOff(); }
+bool CShellServices::beginGameOverFlyOff() {
+  return o_.gameScreen && o_.gameScreen->beginGameOverFlyOff();
+}
 void CShellServices::saveIfInProgress() {
-  if (board()) board()->saveIfInProgress();
+  if (o_.gameScreen) o_.gameScreen->saveIfInProgress();
 }
 
 CDialogBox* CShellServices::currentDialog() const {
-  CScreenSwitch* screens = screenSwitch();
-  CScreenDialog* shown = screens ? screens->currentDialog() : nullptr;
+  CScreenDialog* shown = o_.screens ? o_.screens->currentDialog() : nullptr;
   return shown ? shown->dialogBox() : nullptr;
 }
 
-COptions& CShellServices::options() {
-  CShellObjects* o = shellObjects();
-  return o ? o->options : spareOptions;
-}
+COptions& CShellServices::options() { return o_.options; }
 
 void CShellServices::applyMusicVolume(int percent) {
-  if (CMusicPlayer* player = CMusicPlayer::instance())
-    player->setMusicVolume(percentToAttenuation(percent));
+  if (o_.musicPlayer) o_.musicPlayer->setMusicVolume(percentToAttenuation(percent));
 }
 
-void CShellServices::playEffect(int effect) { ::playEffect(effect); }
+void CShellServices::playEffect(CSoundEffect effect) { ::playEffect(effect); }
 
-void CShellServices::reportStored(const store::Outcome& outcome) { notices_.report(outcome); }
+void CShellServices::reportStored(const store::Outcome& outcome) { o_.notices.report(outcome); }
+
+store::CSettings& CShellServices::settings() { return o_.settings; }

@@ -1,20 +1,19 @@
-// The dialogs' host over the process-wide objects.
+// The dialogs' host over the program's objects.
 #pragma once
 
 #include "dialogs/shell_host.h"
 #include "ui/shell_link.h"
 
-class CSettingsNotices;
+struct CShellObjects;
 
 class CShellServices : public CShellHost {
  public:
-  // Both are borrowed and outlive the services.
-  CShellServices(store::CSettings& settings, CSettingsNotices& notices)
-      : settings_(settings), notices_(notices) {}
+  // The objects must outlive the services.
+  explicit CShellServices(CShellObjects& objects) : o_(objects) {}
 
   CDialogBox* currentDialog() const override;
-  void showScreen(int index) override;
-  int previousScreen() const override;
+  void showScreen(CScreenId screen) override;
+  CScreenId previousScreen() const override;
   bool openUrl(const char* address) override;
   bool openWebSite() override;
   const char* webSite() const override;
@@ -30,11 +29,10 @@ class CShellServices : public CShellHost {
   void saveIfInProgress() override;
   COptions& options() override;
   void applyMusicVolume(int percent) override;
-  void playEffect(int effect) override;
+  void playEffect(CSoundEffect effect) override;
   void reportStored(const store::Outcome& outcome) override;
-  store::CSettings& settings() override { return settings_; }
+  store::CSettings& settings() override;
 
  private:
-  store::CSettings& settings_;
-  CSettingsNotices& notices_;
+  CShellObjects& o_;
 };

@@ -6,16 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "dialogs/credits_dialog.h"
-#include "dialogs/exit_dialog.h"
-#include "dialogs/help_dialog.h"
-#include "dialogs/in_game_dialogs.h"
-#include "dialogs/input_name_dialog.h"
-#include "dialogs/main_menu_dialog.h"
 #include "dialogs/main_menu_sequence.h"
-#include "dialogs/mode_dialog.h"
-#include "dialogs/options_dialog.h"
-#include "dialogs/records_dialog.h"
 #include "dialogs/shell_host.h"
 #include "platform/platform.h"
 #include "play/game_screen.h"
@@ -41,8 +32,6 @@
 
 namespace {
 
-CShellObjects* theShellObjects = nullptr;
-
 // Runs the installed frame callback, then the test's hook.
 class CHookedLoop : public VX_Callback {
  public:
@@ -60,37 +49,6 @@ class CHookedLoop : public VX_Callback {
   const CRunHooks& hooks_;
   int frame_ = 0;
 };
-
-VX_LayerI* playScreenTopLayer() {
-  CGameScreen* screen = gameScreen();
-  return screen ? screen->getTopLayer() : nullptr;
-}
-
-bool boardGameInProgress() { return gameScreen() && gameScreen()->isGameInProgress(); }
-
-// The dialogs of the table in index order.
-void makeDialogs(CScreenSwitch& screens) {
-  auto put = [&](int index, std::unique_ptr<CDialogBox> dialog) {
-    screens.setDialog(index, std::make_unique<CDialogSlot>(std::move(dialog)));
-  };
-  put(0, std::make_unique<CMainMenuDialog>());
-  put(1, std::make_unique<COptionsDialog>());
-  put(2, std::make_unique<CHelpDialog>());
-  put(3, std::make_unique<CRecordsDialog>());
-  put(4, std::make_unique<CInputNameDialog>());
-  put(6, std::make_unique<CExitDialog>());
-  put(7, std::make_unique<CCreditsDialog>());
-  put(8, std::make_unique<CModeDialog>());
-  put(10, std::make_unique<CNoMovesDialog>());
-  put(11, std::make_unique<CTimeOverDialog>());
-  put(12, std::make_unique<CRestartDialog>());
-}
-
-void setApplicationInputScreen(VX_ScreenI* screen) {
-  if (theShellObjects) {
-    theShellObjects->application.setInputScreen(screen);
-  }
-}
 
 // The application, named for the window title.
 void makeApplication(CShellObjects& o) {
@@ -160,7 +118,7 @@ bool loadData(platform::Platform& system, CShellObjects& o) {
 }
 
 // The game's resources record, the play screen, the dialog table, and the window's screen.
-void makeScreens(CShellObjects& o) {
+void makeScreens(CShellObjects& o, CShellHost& host) {
   o.resources = std::make_unique<CGameResources>();
   o.resources->window = &o.window;
   o.resources->bitmaps = o.bitmaps.get();
@@ -168,21 +126,22 @@ void makeScreens(CShellObjects& o) {
   o.resources->mascot = o.mascotAnimation.get();
   setGameResources(o.resources.get());
   o.gameScreen = std::make_unique<CGameScreen>(o.settings);
+  CGameScreen& screen = *o.gameScreen;
   CScreenSwitch::Services switchServices;
-  switchServices.topLayer = playScreenTopLayer;
-  switchServices.gameInProgress = boardGameInProgress;
-  switchServices.setInputScreen = setApplicationInputScreen;
-  o.screens = std::make_unique<CScreenSwitch>(switchServices);
+  switchServices.topLayer = [&screen] { return screen.getTopLayer(); };
+  switchServices.gameInProgress = [&screen] { return screen.isGameInProgress(); };
+  switchServices.setInputScreen = [&o](VX_ScreenI* input) { o.application.setInputScreen(input); };
+  o.screens = std::make_unique<CScreenSwitch>(std::move(switchServices));
   setScreenSwitch(o.screens.get());
-  makeDialogs(*o.screens);
+  o.screens->makeDialogs(host);
   o.window.setScreen(o.gameScreen.get());
 }
 
 // The three frame callbacks; a test's hook runs behind the dialog callback.
 std::unique_ptr<CHookedLoop> installFrameCallbacks(CShellObjects& o, const CRunHooks* hooks) {
-  o.loop = std::make_unique<CLoop>();
-  o.prLoop = std::make_unique<CPRLoop>();
-  o.closeLoop = std::make_unique<CCloseLoop>();
+  o.loop = std::make_unique<CLoop>(o.gameScreen.get());
+  o.prLoop = std::make_unique<CPRLoop>(o.gameScreen.get());
+  o.closeLoop = std::make_unique<CCloseLoop>(o.gameScreen.get());
   std::unique_ptr<CHookedLoop> hooked;
   if (hooks) hooked = std::make_unique<CHookedLoop>(o.prLoop.get(), *hooks);
   o.application.setLoopCallback(o.loop.get());
@@ -228,7 +187,7 @@ void shutDown(CShellObjects& o) {
 }
 
 // Start-up from the options on, the main loop; the exit status.
-int runSteps(platform::Platform& system, CShellObjects& o, const CRunHooks* hooks,
+int runSteps(platform::Platform& system, CShellObjects& o, CShellHost& host, const CRunHooks* hooks,
              const CRunChoices& choices, std::unique_ptr<CHookedLoop>& hooked) {
   makeApplication(o);
   o.notices.report(o.settings.readOptions(o.options));  // what cannot be read keeps its default
@@ -238,20 +197,21 @@ int runSteps(platform::Platform& system, CShellObjects& o, const CRunHooks* hook
   showWindow(o);
   startSound(o);
   if (!loadData(system, o)) return kMissingArchiveStatus;
-  makeScreens(o);
+  makeScreens(o, host);
   hooked = installFrameCallbacks(o, hooks);
+  if (hooks && hooks->started) hooks->started(o);
 
-  CFullScreenKey fullScreenKey;
+  CFullScreenKey fullScreenKey(o, host);
   o.application.setMessageFilter(&fullScreenKey);
-  showScreen(0);  // the main menu and its music
+  showScreen(CScreenId::MainMenu);  // and its music
   o.application.run();
   o.application.setMessageFilter(nullptr);
   return 0;
 }
 
-void keepGameInProgress() {
+void keepGameInProgress(CShellObjects& o) {
   try {
-    if (CGameScreen* screen = gameScreen()) screen->saveIfInProgress();
+    if (o.gameScreen) o.gameScreen->saveIfInProgress();
   } catch (...) {
     std::fprintf(stderr, "mealgrid: the game in progress could not be saved\n");
   }
@@ -263,15 +223,11 @@ CShellObjects::CShellObjects(platform::Platform& system)
     : settings(system.settings()),
       notices([&system](const std::string& text) { system.messageBox("Mealgrid", text); }) {}
 
-CShellObjects* shellObjects() { return theShellObjects; }
-
 int runGame(platform::Platform& system, const CRunHooks* hooks, const CRunChoices& choices) {
   platform::Platform* const before = platform::current();
   platform::setCurrent(&system);
   CShellObjects o(system);
-  theShellObjects = &o;
-  CShellServices services(o.settings, o.notices);
-  setShellHost(&services);
+  CShellServices services(o);
   setShellLink(&services);
   resetNewGameState();
   std::unique_ptr<CHookedLoop> hooked;
@@ -279,9 +235,7 @@ int runGame(platform::Platform& system, const CRunHooks* hooks, const CRunChoice
     shutDown(o);
     o.settings.unlock();
     hooked.reset();
-    setShellHost(nullptr);
     setSoundOptions(nullptr);
-    theShellObjects = nullptr;
     platform::setCurrent(before);
     return status;
   };
@@ -299,10 +253,10 @@ int runGame(platform::Platform& system, const CRunHooks* hooks, const CRunChoice
       break;
   }
   try {
-    return finish(runSteps(system, o, hooks, choices, hooked));
+    return finish(runSteps(system, o, services, hooks, choices, hooked));
   } catch (...) {
     // The game in progress is kept before anything else can fail; the caller says what happened.
-    keepGameInProgress();
+    keepGameInProgress(o);
     finish(1);
     throw;
   }

@@ -1,5 +1,5 @@
 // The program: start-up in a fixed order, the main loop, shutdown in a fixed order, and the
-// process-wide objects every part of the game reaches.
+// objects of the run, handed to what needs them.
 #pragma once
 
 #include <array>
@@ -11,6 +11,7 @@
 #include "store/settings.h"
 #include "toolkit/display/application.h"
 #include "toolkit/display/display_device.h"
+#include "ui/game_resources.h"
 
 namespace platform {
 class Platform;
@@ -31,9 +32,7 @@ class VX_ImageTable;
 class VX_Screen;
 class VX_dsEngine;
 
-inline constexpr int kMascotImage = 151;
-// Bitmaps the three fonts are cut from, with their letter spacing.
-inline constexpr int kFontImages[3] = {113, 115, 114};
+// The letter spacing of each font, by CFontRole (their strips are kFontStrips).
 inline constexpr int kFontSpacing[3] = {-4, -2, -1};
 
 // Exit statuses when the display device or its window cannot be made, and when the picture
@@ -69,12 +68,11 @@ struct CShellObjects {
   COptions options;
 };
 
-// The process-wide objects while the program runs, none before start-up and after shutdown.
-CShellObjects* shellObjects();
-
-// Lets a test take part in the main loop: afterFrame runs once per frame with the frame's
-// number from 1, after the frame's callbacks and before it is presented.
+// Lets a test take part in the main loop: started runs once start-up is done, before the first
+// frame, with the program's objects (they last until runGame returns); afterFrame runs once per
+// frame with the frame's number from 1, after the frame's callbacks and before it is presented.
 struct CRunHooks {
+  std::function<void(CShellObjects& objects)> started;
   std::function<void(int frame)> afterFrame;
 };
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/bitmap_font.h"
 #include "toolkit/widgets/label.h"
+#include "toolkit/widgets/make.h"
 #include "toolkit/widgets/scroll_handle.h"
 #include "ui/game_resources.h"
 
@@ -38,18 +40,18 @@ void controlDispatch(VX_Component* component, int event, int a, int b) {
 
 // --- CButton ---------------------------------------------------------------------------------
 
-CButton::CButton(int x, int y, int normalId, int hoverId, VX_Component* parent, VX_Object* owner,
-                 CControlCallback callback, int disabledId)
+CButton::CButton(int x, int y, CPicture normalId, CPicture hoverId, VX_Component* parent,
+                 VX_Object* owner, CControlCallback callback, CPicture disabledId)
     : normalImage_(gameBitmap(normalId)),
       hoverImage_(gameBitmap(hoverId)),
       disabledImage_(gameBitmap(disabledId)),
-      callback_(callback) {
-  label_ = VX_Create<VX_Label>(VX_TYPE_LABEL, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP,
-                               normalImage_, VXR_USER_DATA_1, owner, VXR_USER_DATA_2,
-                               static_cast<CControl*>(this));
+      callback_(std::move(callback)) {
+  label_ =
+      VX_Make<VX_Label>(VX_TYPE_LABEL, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP, normalImage_,
+                        VXR_USER_DATA_1, owner, VXR_USER_DATA_2, static_cast<CControl*>(this));
 }
 
-CButton::~CButton() { delete label_; }
+CButton::~CButton() = default;
 
 void CButton::show(VX_StaticBitmap* image) {
   if (label_) label_->setObject(VXR_BITMAP, image);
@@ -75,14 +77,18 @@ void CButton::onLeave() {
 void CButton::onPress(int, int) { pressed_ = true; }
 
 void CButton::onRelease(int x, int y) {
-  const bool click = pressed_ && callback_ && !disabled_ && contains(label_, x, y);
+  const bool click = pressed_ && callback_ && !disabled_ && contains(label_.get(), x, y);
   pressed_ = false;
-  // Last: the callback may switch screens or destroy what holds this button.
-  if (click) callback_();
+  if (!click) return;
+  // Last, on a copy: the callback may switch screens or destroy what holds this button.
+  const CControlCallback action = callback_;
+  action();
 }
 
 void CButton::press() {
-  if (callback_ && !disabled_) callback_();
+  if (!callback_ || disabled_) return;
+  const CControlCallback action = callback_;
+  action();
 }
 
 void CButton::setEnabled(bool enabled) {
@@ -90,10 +96,10 @@ void CButton::setEnabled(bool enabled) {
   showState();
 }
 
-void CButton::setImages(int normalId, int hoverId, int disabledId) {
+void CButton::setImages(CPicture normalId, CPicture hoverId, CPicture disabledId) {
   normalImage_ = gameBitmap(normalId);
   hoverImage_ = gameBitmap(hoverId);
-  if (disabledId == -1) {
+  if (disabledId == CPicture::None) {
     disabled_ = false;
   } else {
     disabledImage_ = gameBitmap(disabledId);
@@ -103,20 +109,20 @@ void CButton::setImages(int normalId, int hoverId, int disabledId) {
 
 // --- CCheckBox -------------------------------------------------------------------------------
 
-CCheckBox::CCheckBox(int x, int y, int uncheckedId, int uncheckedHoverId, int checkedHoverId,
-                     int checkedId, VX_Component* parent, VX_Object* owner,
-                     CControlCallback callback)
+CCheckBox::CCheckBox(int x, int y, CPicture uncheckedId, CPicture uncheckedHoverId,
+                     CPicture checkedHoverId, CPicture checkedId, VX_Component* parent,
+                     VX_Object* owner, CControlCallback callback)
     : uncheckedImage_(gameBitmap(uncheckedId)),
       uncheckedHoverImage_(gameBitmap(uncheckedHoverId)),
       checkedHoverImage_(gameBitmap(checkedHoverId)),
       checkedImage_(gameBitmap(checkedId)),
-      callback_(callback) {
-  label_ = VX_Create<VX_Label>(VX_TYPE_LABEL, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP,
-                               uncheckedImage_, VXR_USER_DATA_1, owner, VXR_USER_DATA_2,
-                               static_cast<CControl*>(this));
+      callback_(std::move(callback)) {
+  label_ = VX_Make<VX_Label>(VX_TYPE_LABEL, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP,
+                             uncheckedImage_, VXR_USER_DATA_1, owner, VXR_USER_DATA_2,
+                             static_cast<CControl*>(this));
 }
 
-CCheckBox::~CCheckBox() { delete label_; }
+CCheckBox::~CCheckBox() = default;
 
 void CCheckBox::show(VX_StaticBitmap* image) {
   if (label_) label_->setObject(VXR_BITMAP, image);
@@ -129,7 +135,7 @@ void CCheckBox::onLeave() { show(checked_ ? checkedImage_ : uncheckedImage_); }
 void CCheckBox::onPress(int, int) { pressed_ = true; }
 
 void CCheckBox::onRelease(int x, int y) {
-  const bool inside = contains(label_, x, y);
+  const bool inside = contains(label_.get(), x, y);
   if (inside && pressed_) checked_ = !checked_;
   if (inside)
     show(checked_ ? checkedHoverImage_ : uncheckedHoverImage_);
@@ -146,26 +152,26 @@ void CCheckBox::setChecked(bool checked) {
 
 // --- CAdjustBar ------------------------------------------------------------------------------
 
-CAdjustBar::CAdjustBar(int x, int y, int knobId, int knobHoverId, int trackId, int fillId,
-                       VX_Component* parent, bool vertical, CControlCallback valueCallback,
-                       CControlCallback releaseCallback)
+CAdjustBar::CAdjustBar(int x, int y, CPicture knobId, CPicture knobHoverId, CPicture trackId,
+                       CPicture fillId, VX_Component* parent, bool vertical,
+                       CControlCallback valueCallback, CControlCallback releaseCallback)
     : trackImage_(gameBitmap(trackId)),
       fillImage_(gameBitmap(fillId)),
       knobImage_(gameBitmap(knobId)),
       knobHoverImage_(gameBitmap(knobHoverId)),
       vertical_(vertical),
-      valueCallback_(valueCallback),
-      releaseCallback_(releaseCallback) {
+      valueCallback_(std::move(valueCallback)),
+      releaseCallback_(std::move(releaseCallback)) {
   const int trackWidth = widthOf(trackImage_);
   const int knobWidth = widthOf(knobImage_);
   // Made in drawing order: track, fill, then the knob on top.
-  trackLabel_ = VX_Create<VX_Label>(VX_TYPE_LABEL, parent, VXR_WIDTH, trackWidth, VXR_BITMAP,
-                                    trackImage_, VXR_REL_X, x, VXR_REL_Y, y);
-  fillLabel_ = VX_Create<VX_Label>(VX_TYPE_LABEL, parent, VXR_WIDTH, 0, VXR_BITMAP, fillImage_,
-                                   VXR_REL_X, x, VXR_REL_Y, y);
+  trackLabel_ = VX_Make<VX_Label>(VX_TYPE_LABEL, parent, VXR_WIDTH, trackWidth, VXR_BITMAP,
+                                  trackImage_, VXR_REL_X, x, VXR_REL_Y, y);
+  fillLabel_ = VX_Make<VX_Label>(VX_TYPE_LABEL, parent, VXR_WIDTH, 0, VXR_BITMAP, fillImage_,
+                                 VXR_REL_X, x, VXR_REL_Y, y);
   // A label draws the part of its bitmap that fits its width: the fill shows its left part.
   if (fillLabel_) fillLabel_->setValue(VXR_WIDTH, knobWidth / 2);
-  handle_ = VX_Create<VX_ScrollHandle>(
+  handle_ = VX_Make<VX_ScrollHandle>(
       VX_TYPE_SCROLL_HANDLE, parent, VXR_WIDTH, trackWidth, VXR_ORIENTATION, VX_HORIZONTAL,
       VXR_BITMAP, knobImage_, VXR_REL_X, x, VXR_REL_Y, y, VXR_USER_DATA_2,
       static_cast<CControl*>(this), VXR_VALUE_COUNT, trackWidth - knobWidth);
@@ -178,11 +184,7 @@ CAdjustBar::CAdjustBar(int x, int y, int knobId, int knobHoverId, int trackId, i
   }
 }
 
-CAdjustBar::~CAdjustBar() {
-  delete handle_;
-  delete fillLabel_;
-  delete trackLabel_;
-}
+CAdjustBar::~CAdjustBar() = default;
 
 void CAdjustBar::onEnter() {
   if (handle_) handle_->setObject(VXR_BITMAP, knobHoverImage_);
@@ -218,19 +220,18 @@ int CAdjustBar::getValue() const {
 
 // --- CEditBox --------------------------------------------------------------------------------
 
-CEditBox::CEditBox(int x, int y, int imageId, VX_Component* parent, bool useThirdFont,
+CEditBox::CEditBox(int x, int y, CPicture imageId, VX_Component* parent, CFontRole font,
                    int maxLength, CEditBoxCallback callback)
-    : backgroundImage_(gameBitmap(imageId)), callback_(callback) {
-  VX_BitmapFont* font = gameResources().fonts[useThirdFont ? kFontOfImage114 : kFontOfImage113];
-  edit_ = VX_Create<VX_LineEdit>(VX_TYPE_LINE_EDIT, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP,
-                                 backgroundImage_, VXR_BLINK_TIME, 500, VXR_H_ALIGN,
-                                 VX_ALIGN_CENTER, VXR_MARGIN_X, 6, VXR_FONT, font, VXR_WIDTH,
-                                 widthOf(backgroundImage_), VXR_HEIGHT, heightOf(backgroundImage_),
-                                 VXR_USER_DATA_2, static_cast<CControl*>(this));
+    : backgroundImage_(gameBitmap(imageId)), callback_(std::move(callback)) {
+  edit_ = VX_Make<VX_LineEdit>(VX_TYPE_LINE_EDIT, parent, VXR_REL_X, x, VXR_REL_Y, y, VXR_BITMAP,
+                               backgroundImage_, VXR_BLINK_TIME, 500, VXR_H_ALIGN, VX_ALIGN_CENTER,
+                               VXR_MARGIN_X, 6, VXR_FONT, gameFont(font), VXR_WIDTH,
+                               widthOf(backgroundImage_), VXR_HEIGHT, heightOf(backgroundImage_),
+                               VXR_USER_DATA_2, static_cast<CControl*>(this));
   if (edit_) edit_->setMaxLength(maxLength);
 }
 
-CEditBox::~CEditBox() { delete edit_; }
+CEditBox::~CEditBox() = default;
 
 void CEditBox::onPress(int, int) {
   if (callback_) callback_(this);

@@ -1,11 +1,15 @@
 // The game's controls: push buttons, check boxes, sliders and one-line text fields made of
 // toolkit components. Each control keeps a pointer to itself in user data 2 of the component
 // the user clicks, so a screen's component callback can hand every event to its control.
-// Images are indices of the game's bitmap table, looked up once when the control is made;
-// -1 means no image.
+// Images are pictures of the game's bitmap table, looked up once when the control is made;
+// CPicture::None means no image.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "ui/game_resources.h"
 
 class VX_Component;
 class VX_Label;
@@ -14,7 +18,8 @@ class VX_Object;
 class VX_ScrollHandle;
 class VX_StaticBitmap;
 
-using CControlCallback = void (*)();
+// What a control does when used: a function with the object it acts on.
+using CControlCallback = std::function<void()>;
 
 class CControl {
  public:
@@ -29,7 +34,6 @@ class CControl {
   virtual void onRelease(int /*x*/, int /*y*/) {}
   virtual void onValueChanged(int /*value*/) {}
   virtual void setEnabled(bool /*enabled*/) {}
-  virtual void reservedNotify(std::int32_t /*value*/) {}
   virtual bool isEnabled() const { return true; }
 };
 
@@ -39,9 +43,9 @@ void controlDispatch(VX_Component* component, int event, int a, int b);
 
 class CButton : public CControl {
  public:
-  // owner goes into user data 1 of the label; disabledId -1: no image while disabled.
-  CButton(int x, int y, int normalId, int hoverId, VX_Component* parent, VX_Object* owner,
-          CControlCallback callback, int disabledId);
+  // owner goes into user data 1 of the label; disabledId None: no image while disabled.
+  CButton(int x, int y, CPicture normalId, CPicture hoverId, VX_Component* parent, VX_Object* owner,
+          CControlCallback callback, CPicture disabledId);
   ~CButton() override;
 
   void onEnter() override;
@@ -51,21 +55,21 @@ class CButton : public CControl {
   void setEnabled(bool enabled) override;
   bool isEnabled() const override { return !disabled_; }
 
-  // A disabledId of -1 keeps the old disabled image and enables the button.
-  void setImages(int normalId, int hoverId, int disabledId);
+  // A disabledId of None keeps the old disabled image and enables the button.
+  void setImages(CPicture normalId, CPicture hoverId, CPicture disabledId);
   // What a click does, for the keyboard: the callback, when the button is enabled.
   void press();
-  VX_Label* label() const { return label_; }
+  VX_Label* label() const { return label_.get(); }
 
  private:
   void show(VX_StaticBitmap* image);
   void showState();
 
-  VX_Label* label_ = nullptr;
+  std::unique_ptr<VX_Label> label_;
   VX_StaticBitmap* normalImage_ = nullptr;
   VX_StaticBitmap* hoverImage_ = nullptr;
   VX_StaticBitmap* disabledImage_ = nullptr;
-  CControlCallback callback_ = nullptr;
+  CControlCallback callback_;
   bool pressed_ = false;
   bool hover_ = false;
   bool disabled_ = false;
@@ -73,8 +77,8 @@ class CButton : public CControl {
 
 class CCheckBox : public CControl {
  public:
-  CCheckBox(int x, int y, int uncheckedId, int uncheckedHoverId, int checkedHoverId, int checkedId,
-            VX_Component* parent, VX_Object* owner, CControlCallback callback);
+  CCheckBox(int x, int y, CPicture uncheckedId, CPicture uncheckedHoverId, CPicture checkedHoverId,
+            CPicture checkedId, VX_Component* parent, VX_Object* owner, CControlCallback callback);
   ~CCheckBox() override;
 
   void onEnter() override;
@@ -86,26 +90,26 @@ class CCheckBox : public CControl {
   // Shows the plain image of the new state, never a hover image.
   void setChecked(bool checked);
   bool isChecked() const { return checked_; }
-  VX_Label* label() const { return label_; }
+  VX_Label* label() const { return label_.get(); }
 
  private:
   void show(VX_StaticBitmap* image);
 
-  VX_Label* label_ = nullptr;
+  std::unique_ptr<VX_Label> label_;
   VX_StaticBitmap* uncheckedImage_ = nullptr;
   VX_StaticBitmap* uncheckedHoverImage_ = nullptr;
   VX_StaticBitmap* checkedHoverImage_ = nullptr;
   VX_StaticBitmap* checkedImage_ = nullptr;
   bool pressed_ = false;
   bool checked_ = false;
-  CControlCallback callback_ = nullptr;
+  CControlCallback callback_;
 };
 
 // A slider: a fixed track, a fill growing from the left and a knob dragged along the track.
 // Every value is one pixel of knob travel: values run from 0 to track width - knob width - 1.
 class CAdjustBar : public CControl {
  public:
-  CAdjustBar(int x, int y, int knobId, int knobHoverId, int trackId, int fillId,
+  CAdjustBar(int x, int y, CPicture knobId, CPicture knobHoverId, CPicture trackId, CPicture fillId,
              VX_Component* parent, bool vertical, CControlCallback valueCallback,
              CControlCallback releaseCallback);
   ~CAdjustBar() override;
@@ -119,30 +123,31 @@ class CAdjustBar : public CControl {
   // Values outside the range change nothing and raise nothing.
   void setValue(int value);
   int getValue() const;
-  VX_ScrollHandle* handle() const { return handle_; }
-  VX_Label* fillLabel() const { return fillLabel_; }
+  VX_ScrollHandle* handle() const { return handle_.get(); }
+  VX_Label* fillLabel() const { return fillLabel_.get(); }
 
  private:
   VX_StaticBitmap* trackImage_ = nullptr;
   VX_StaticBitmap* fillImage_ = nullptr;
   VX_StaticBitmap* knobImage_ = nullptr;
   VX_StaticBitmap* knobHoverImage_ = nullptr;
-  VX_ScrollHandle* handle_ = nullptr;
-  VX_Label* trackLabel_ = nullptr;
-  VX_Label* fillLabel_ = nullptr;
+  // Destroyed in the reverse order: the knob, the fill, then the track they lie over.
+  std::unique_ptr<VX_Label> trackLabel_;
+  std::unique_ptr<VX_Label> fillLabel_;
+  std::unique_ptr<VX_ScrollHandle> handle_;
   bool vertical_ = false;
-  CControlCallback valueCallback_ = nullptr;
-  CControlCallback releaseCallback_ = nullptr;
+  CControlCallback valueCallback_;
+  CControlCallback releaseCallback_;
 };
 
 class CEditBox;
-using CEditBoxCallback = void (*)(CEditBox*);
+using CEditBoxCallback = std::function<void(CEditBox*)>;
 
 // A one-line text field on a background image. The owner drives the cursor blink.
 class CEditBox : public CControl {
  public:
   // maxLength -1: the text is limited by the field's width instead.
-  CEditBox(int x, int y, int imageId, VX_Component* parent, bool useThirdFont, int maxLength,
+  CEditBox(int x, int y, CPicture imageId, VX_Component* parent, CFontRole font, int maxLength,
            CEditBoxCallback callback);
   ~CEditBox() override;
 
@@ -163,15 +168,15 @@ class CEditBox : public CControl {
   void updateBlink(float elapsedMilliseconds);
   // Called on every key press so that a keystroke restarts the interval.
   void resetBlink() { blinkCountdown_ = kBlinkInterval; }
-  VX_LineEdit* edit() const { return edit_; }
+  VX_LineEdit* edit() const { return edit_.get(); }
 
  private:
   static constexpr float kBlinkInterval = 500.0f;
   static constexpr float kFlashTime = 180.0f;
 
-  VX_LineEdit* edit_ = nullptr;
+  std::unique_ptr<VX_LineEdit> edit_;
   VX_StaticBitmap* backgroundImage_ = nullptr;
   float blinkCountdown_ = kBlinkInterval;
   float flashLeft_ = 0.0f;
-  CEditBoxCallback callback_ = nullptr;
+  CEditBoxCallback callback_;
 };

@@ -1,13 +1,14 @@
 #include "ui/dialog_box.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/display_device.h"
 #include "toolkit/widgets/label.h"
+#include "toolkit/widgets/make.h"
 #include "toolkit/widgets/managers.h"
 #include "ui/game_resources.h"
-#include "ui/shell_link.h"
 
 namespace {
 
@@ -18,16 +19,17 @@ constexpr long kRepeatBit = 1L << 30;
 
 }  // namespace
 
-CDialogBox::CDialogBox(int x, int y, int width, int height)
-    : VX_Screen(gameWindow()), x_(x), y_(y), width_(width), height_(height) {
-  root_.reset(VX_Create<VX_BBoard>(VX_TYPE_BBOARD, nullptr, VXR_X, x, VXR_Y, y, VXR_WIDTH, width,
-                                   VXR_HEIGHT, height));
+CDialogBox::CDialogBox(const CDialogRect& rect) : VX_Screen(gameWindow()), rect_(rect) {
+  root_ = VX_Make<VX_BBoard>(VX_TYPE_BBOARD, nullptr, VXR_X, rect.x, VXR_Y, rect.y, VXR_WIDTH,
+                             rect.width, VXR_HEIGHT, rect.height);
   if (!root_) return;
   setLayerComponent(root_.get(), 0);
-  setComponentCallback(&dialogComponentEvent);
+  setComponentEventFunction([this](VX_Object* handle, int event, int a, int b) {
+    componentEvent(static_cast<VX_Component*>(handle), event, a, b);
+  });
   // A dialog that handles keys of its own replaces these.
-  setKeyDownCallback(&dialogKeyDown);
-  setKeyUpCallback(&dialogKeyUp);
+  setKeyDownCallback([this](unsigned code, long data) { keyDown(code, (data & kRepeatBit) != 0); });
+  setKeyUpCallback([this](unsigned code, long) { keyUp(code); });
   makeFrame();
 }
 
@@ -46,29 +48,42 @@ std::vector<VX_Component*> CDialogBox::decorations() const {
 }
 
 void CDialogBox::makeFrame() {
-  const int w = width_, h = height_;
-  int W[9] = {}, H[9] = {};
-  for (int i = 0; i < 9; ++i) gameBitmapSize(i, W[i], H[i]);
-  auto corner = [&](int image, int px, int py) {
-    decorations_.emplace_back(VX_CreateComponent(VX_TYPE_LABEL, root_.get(), VXR_REL_X, px,
-                                                 VXR_REL_Y, py, VXR_BITMAP, gameBitmap(image)));
+  using P = CPicture;
+  const int w = rect_.width, h = rect_.height;
+  auto width = [](P piece) {
+    int pw = 0, ph = 0;
+    gameBitmapSize(piece, pw, ph);
+    return pw;
   };
-  auto tiled = [&](int image, int px, int py, int pw, int ph) {
-    decorations_.emplace_back(VX_CreateComponent(VX_TYPE_BBOARD, root_.get(), VXR_REL_X, px,
-                                                 VXR_REL_Y, py, VXR_WIDTH, pw, VXR_HEIGHT, ph,
-                                                 VXR_BITMAP, gameBitmap(image), VXR_TILED, 1));
+  auto height = [](P piece) {
+    int pw = 0, ph = 0;
+    gameBitmapSize(piece, pw, ph);
+    return ph;
   };
+  auto corner = [&](P image, int px, int py) {
+    decorations_.push_back(VX_MakeComponent(VX_TYPE_LABEL, root_.get(), VXR_REL_X, px, VXR_REL_Y,
+                                            py, VXR_BITMAP, gameBitmap(image)));
+  };
+  auto tiled = [&](P image, int px, int py, int pw, int ph) {
+    decorations_.push_back(VX_MakeComponent(VX_TYPE_BBOARD, root_.get(), VXR_REL_X, px, VXR_REL_Y,
+                                            py, VXR_WIDTH, pw, VXR_HEIGHT, ph, VXR_BITMAP,
+                                            gameBitmap(image), VXR_TILED, 1));
+  };
+  const int topW = width(P::FrameTop), topH = height(P::FrameTop);
+  const int rightW = width(P::FrameRight), rightH = height(P::FrameRight);
+  const int bottomW = width(P::FrameBottom), bottomH = height(P::FrameBottom);
+  const int leftW = width(P::FrameLeft), leftH = height(P::FrameLeft);
   // Corners first, so the edges and the filling lie over them where they overlap.
-  corner(0, 0, 0);
-  corner(1, w - W[1], 0);
-  corner(2, w - W[2], h - H[2]);
-  corner(3, 0, h - H[3]);
-  tiled(4, W[4] / 2, 0, w - W[4], H[4]);
-  tiled(8, W[4] / 2, H[4], w - W[4], h - 2 * H[4]);
-  tiled(5, w - W[5], H[5] / 2, W[5], h - H[5]);
-  tiled(8, W[5], H[5] / 2, w - 2 * W[5], h - H[5]);
-  tiled(6, W[6] / 2, h - H[6], w - W[6], H[6]);
-  tiled(7, 0, H[7] / 2, W[7], h - H[7]);
+  corner(P::FrameTopLeft, 0, 0);
+  corner(P::FrameTopRight, w - width(P::FrameTopRight), 0);
+  corner(P::FrameBottomRight, w - width(P::FrameBottomRight), h - height(P::FrameBottomRight));
+  corner(P::FrameBottomLeft, 0, h - height(P::FrameBottomLeft));
+  tiled(P::FrameTop, topW / 2, 0, w - topW, topH);
+  tiled(P::FrameFill, topW / 2, topH, w - topW, h - 2 * topH);
+  tiled(P::FrameRight, w - rightW, rightH / 2, rightW, h - rightH);
+  tiled(P::FrameFill, rightW, rightH / 2, w - 2 * rightW, h - rightH);
+  tiled(P::FrameBottom, bottomW / 2, h - bottomH, w - bottomW, bottomH);
+  tiled(P::FrameLeft, 0, leftH / 2, leftW, h - leftH);
 }
 
 void CDialogBox::show(VX_LayerI*) {
@@ -154,19 +169,8 @@ void CDialogBox::keyUp(unsigned code) {
   if (focus_) focus_->press();
 }
 
-void CDialogBox::dialogKeyDown(unsigned code, long data) {
-  if (CDialogBox* dialog = shellLink().currentDialog())
-    dialog->keyDown(code, (data & kRepeatBit) != 0);
-}
-
-void CDialogBox::dialogKeyUp(unsigned code, long) {
-  if (CDialogBox* dialog = shellLink().currentDialog()) dialog->keyUp(code);
-}
-
-void CDialogBox::dialogComponentEvent(VX_Component* component, int event, int a, int b) {
-  if (!component && event == VX_EVENT_MOVE) {
-    if (CDialogBox* dialog = shellLink().currentDialog()) dialog->pointerMoved(a, b);
-  }
+void CDialogBox::componentEvent(VX_Component* component, int event, int a, int b) {
+  if (!component && event == VX_EVENT_MOVE) pointerMoved(a, b);
   controlDispatch(component, event, a, b);
 }
 
@@ -174,39 +178,39 @@ void CDialogBox::drawInto(VX_LayerI* layer) {
   if (root_) root_->drawInto(layer);
 }
 
-CControl* CDialogBox::keep(CControl* control) {
-  controls_.emplace_back(control);
-  return control;
+template <class Control>
+Control* CDialogBox::keep(std::unique_ptr<Control> control) {
+  Control* kept = control.get();
+  controls_.push_back(std::move(control));
+  return kept;
 }
 
-CButton* CDialogBox::addButton(int x, int y, int normalId, int hoverId, CControlCallback callback,
-                               int disabledId) {
-  auto* button = new CButton(x, y, normalId, hoverId, root_.get(), this, callback, disabledId);
-  keep(button);
+CButton* CDialogBox::addButton(int x, int y, CPicture normalId, CPicture hoverId,
+                               CControlCallback callback, CPicture disabledId) {
+  CButton* button = keep(std::make_unique<CButton>(x, y, normalId, hoverId, root_.get(), this,
+                                                   std::move(callback), disabledId));
   buttons_.push_back(button);
   return button;
 }
 
-CCheckBox* CDialogBox::addCheckBox(int x, int y, int uncheckedId, int uncheckedHoverId,
-                                   int checkedHoverId, int checkedId, CControlCallback callback) {
-  auto* box = new CCheckBox(x, y, uncheckedId, uncheckedHoverId, checkedHoverId, checkedId,
-                            root_.get(), this, callback);
-  keep(box);
-  return box;
+CCheckBox* CDialogBox::addCheckBox(int x, int y, CPicture uncheckedId, CPicture uncheckedHoverId,
+                                   CPicture checkedHoverId, CPicture checkedId,
+                                   CControlCallback callback) {
+  return keep(std::make_unique<CCheckBox>(x, y, uncheckedId, uncheckedHoverId, checkedHoverId,
+                                          checkedId, root_.get(), this, std::move(callback)));
 }
 
-CAdjustBar* CDialogBox::addAdjustBar(int x, int y, int knobId, int knobHoverId, int trackId,
-                                     int fillId, bool vertical, CControlCallback valueCallback,
+CAdjustBar* CDialogBox::addAdjustBar(int x, int y, CPicture knobId, CPicture knobHoverId,
+                                     CPicture trackId, CPicture fillId, bool vertical,
+                                     CControlCallback valueCallback,
                                      CControlCallback releaseCallback) {
-  auto* bar = new CAdjustBar(x, y, knobId, knobHoverId, trackId, fillId, root_.get(), vertical,
-                             valueCallback, releaseCallback);
-  keep(bar);
-  return bar;
+  return keep(std::make_unique<CAdjustBar>(x, y, knobId, knobHoverId, trackId, fillId, root_.get(),
+                                           vertical, std::move(valueCallback),
+                                           std::move(releaseCallback)));
 }
 
-CEditBox* CDialogBox::addEditBox(int x, int y, int imageId, bool useThirdFont, int maxLength,
+CEditBox* CDialogBox::addEditBox(int x, int y, CPicture imageId, CFontRole font, int maxLength,
                                  CEditBoxCallback callback) {
-  auto* box = new CEditBox(x, y, imageId, root_.get(), useThirdFont, maxLength, callback);
-  keep(box);
-  return box;
+  return keep(
+      std::make_unique<CEditBox>(x, y, imageId, root_.get(), font, maxLength, std::move(callback)));
 }

@@ -15,10 +15,16 @@ class VX_BBoard;
 class VX_Component;
 class VX_LayerI;
 
+// A dialog's place on the 640 x 480 frame.
+struct CDialogRect {
+  int x, y, width, height;
+};
+
 class CDialogBox : public VX_Screen {
  public:
   // The rectangle in the 640 x 480 frame. The screen belongs to the game window.
-  CDialogBox(int x, int y, int width, int height);
+  explicit CDialogBox(const CDialogRect& rect);
+  CDialogBox(int x, int y, int width, int height) : CDialogBox(CDialogRect{x, y, width, height}) {}
   ~CDialogBox() override;
 
   // Every frame while shown, before and after the dialog is drawn.
@@ -27,17 +33,16 @@ class CDialogBox : public VX_Screen {
   // Called by the screen switch with the play screen's top layer before the dialog takes the
   // input; the base sends onLeave to every control so none keeps a hover image.
   virtual void show(VX_LayerI* layer);
-  virtual void reservedHook() {}
 
   // Each makes a control in the root (positions relative to the dialog), keeps it and returns it.
-  CButton* addButton(int x, int y, int normalId, int hoverId, CControlCallback callback,
-                     int disabledId = -1);
-  CCheckBox* addCheckBox(int x, int y, int uncheckedId, int uncheckedHoverId, int checkedHoverId,
-                         int checkedId, CControlCallback callback);
-  CAdjustBar* addAdjustBar(int x, int y, int knobId, int knobHoverId, int trackId, int fillId,
-                           bool vertical, CControlCallback valueCallback,
+  CButton* addButton(int x, int y, CPicture normalId, CPicture hoverId, CControlCallback callback,
+                     CPicture disabledId = CPicture::None);
+  CCheckBox* addCheckBox(int x, int y, CPicture uncheckedId, CPicture uncheckedHoverId,
+                         CPicture checkedHoverId, CPicture checkedId, CControlCallback callback);
+  CAdjustBar* addAdjustBar(int x, int y, CPicture knobId, CPicture knobHoverId, CPicture trackId,
+                           CPicture fillId, bool vertical, CControlCallback valueCallback,
                            CControlCallback releaseCallback);
-  CEditBox* addEditBox(int x, int y, int imageId, bool useThirdFont, int maxLength,
+  CEditBox* addEditBox(int x, int y, CPicture imageId, CFontRole font, int maxLength,
                        CEditBoxCallback callback);
 
   // Draws the root and everything in it into the layer (the play screen's top layer).
@@ -59,24 +64,23 @@ class CDialogBox : public VX_Screen {
   CButton* focusedButton() const { return focusShown_ ? focus_ : nullptr; }
 
   VX_BBoard* root() const { return root_.get(); }
+  // Where the dialog lies on the frame, as it was made.
+  const CDialogRect& rect() const { return rect_; }
   std::vector<CControl*> controls() const;
   // The ten frame pieces in the order they were made.
   std::vector<VX_Component*> decorations() const;
 
- protected:
-  std::int32_t x_ = 0, y_ = 0, width_ = 0, height_ = 0;
-
  private:
   void makeFrame();
-  CControl* keep(CControl* control);
+  template <class Control>
+  Control* keep(std::unique_ptr<Control> control);
   void moveFocus(int step);
   void hideFocus();
-  static void dialogKeyDown(unsigned code, long data);
-  static void dialogKeyUp(unsigned code, long data);
-  static void dialogComponentEvent(VX_Component* component, int event, int a, int b);
+  void componentEvent(VX_Component* component, int event, int a, int b);
 
   // Destroyed in the reverse order: the controls (and the components they made), then the
   // root board, then the frame pieces it leaves detached.
+  CDialogRect rect_;
   std::vector<std::unique_ptr<VX_Component>> decorations_;
   std::unique_ptr<VX_BBoard> root_;
   std::vector<std::unique_ptr<CControl>> controls_;

@@ -28,6 +28,17 @@ VX_StaticBitmap* gameBitmap(int index) {
   return bitmap && *bitmap ? bitmap : nullptr;
 }
 
+VX_BitmapFont* gameFont(CFontRole role) {
+  const int n = static_cast<int>(role);
+  return n >= 0 && n < kFontRoles ? theResources->fonts[n] : nullptr;
+}
+
+VX_StaticBitmap* gameBitmap(CPicture picture) { return gameBitmap(static_cast<int>(picture)); }
+
+bool gameBitmapSize(CPicture picture, int& width, int& height) {
+  return gameBitmapSize(static_cast<int>(picture), width, height);
+}
+
 bool gameBitmapSize(int index, int& width, int& height) {
   width = height = 0;
   VX_StaticBitmap* bitmap = gameBitmap(index);

@@ -4,10 +4,10 @@ namespace {
 
 class NoShell : public CShellLink {
  public:
-  void showScreen(int) override {}
-  int previousScreen() const override { return -1; }
+  void showScreen(CScreenId) override {}
+  CScreenId previousScreen() const override { return CScreenId::Play; }
   CDialogBox* currentDialog() const override { return nullptr; }
-  void playEffect(int) override {}
+  void playEffect(CSoundEffect) override {}
   void reportStored(const store::Outcome&) override {}
 };
 

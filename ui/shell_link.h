@@ -4,23 +4,32 @@
 // shown and nothing sounds.
 #pragma once
 
+#include "ui/screens.h"
+
 class CDialogBox;
 
 namespace store {
 struct Outcome;
 }  // namespace store
 
+// The game's sound effects; the numbers are the board's, which still plays them by number.
+enum class CSoundEffect : int {
+  VolumeAdjusted = 0,
+  ItemsEaten = 1,
+  LevelComplete = 2,
+  LevelBegins = 3
+};
+inline constexpr int kSoundEffects = 4;
+
 class CShellLink {
  public:
   virtual ~CShellLink() = default;
-  // -1 play alone, otherwise an index of the dialog table.
-  virtual void showScreen(int index) = 0;
+  virtual void showScreen(CScreenId screen) = 0;
   // The screen shown before the last switch (dialogs read it to know where to return).
-  virtual int previousScreen() const = 0;
+  virtual CScreenId previousScreen() const = 0;
   // The dialog in front of the play screen, or none.
   virtual CDialogBox* currentDialog() const = 0;
-  // 0 volume adjusted, 1 items eaten, 2 level complete, 3 level begins.
-  virtual void playEffect(int effect) = 0;
+  virtual void playEffect(CSoundEffect effect) = 0;
   // What a read or write of a stored value came to; the shell decides whether the player is told.
   virtual void reportStored(const store::Outcome& outcome) = 0;
 };

@@ -13,9 +13,10 @@ namespace {
 
 const COptions kDefaultOptions;
 const COptions* theSoundOptions = nullptr;
-std::int32_t effectIds[kEffectCount] = {0, 0, 0, 0};
+std::int32_t effectIds[kSoundEffects] = {0, 0, 0, 0};
 
-const char* const kEffectFiles[kEffectCount] = {
+// By CSoundEffect.
+const char* const kEffectFiles[kSoundEffects] = {
     "res/sound/adjustsound.wav",
     "res/sound/eat.wav",
     "res/sound/levelcomplete.wav",
@@ -31,16 +32,20 @@ const COptions& soundOptions() { return theSoundOptions ? *theSoundOptions : kDe
 void loadEffects() {
   if (!currentSoundEngine()) return;
   VX_BufferManager manager;
-  for (int n = 0; n < kEffectCount; ++n) {
+  for (int n = 0; n < kSoundEffects; ++n) {
     const VX_SoundFile file(platform::resolveDataPath(kEffectFiles[n]).c_str());
     effectIds[n] = manager.loadSound(file, false);
   }
 }
 
-std::int32_t effectSoundId(int n) { return n >= 0 && n < kEffectCount ? effectIds[n] : 0; }
+std::int32_t effectSoundId(CSoundEffect effect) {
+  const int n = static_cast<int>(effect);
+  return n >= 0 && n < kSoundEffects ? effectIds[n] : 0;
+}
 
-void playEffect(int n) {
-  if (n < 0 || n >= kEffectCount || !currentSoundEngine()) return;
+void playEffect(CSoundEffect effect) {
+  const int n = static_cast<int>(effect);
+  if (n < 0 || n >= kSoundEffects || !currentSoundEngine()) return;
   VX_BufferManager manager;
   VX_SoundHandle handle;
   manager.acquire(effectIds[n], handle);

@@ -3,15 +3,9 @@
 
 #include <cstdint>
 
-struct COptions;
+#include "ui/shell_link.h"
 
-enum EffectNumber {
-  kEffectVolumeAdjusted = 0,
-  kEffectItemsEaten = 1,
-  kEffectLevelComplete = 2,
-  kEffectLevelBegins = 3,
-};
-inline constexpr int kEffectCount = 4;
+struct COptions;
 
 // The options whose volumes effects and music follow (the process-wide record); until one
 // is given, or with none, the defaults of 50 % each.
@@ -20,10 +14,11 @@ const COptions& soundOptions();
 
 // Loads the four effect files into the buffer manager; nothing without a sound engine.
 void loadEffects();
-// The sound id effect n was loaded under, 0 when it failed or is not loaded.
-std::int32_t effectSoundId(int n);
-// Plays effect n once at the effects volume, over itself when it is still playing.
-void playEffect(int n);
+// The sound id the effect was loaded under, 0 when it failed or is not loaded.
+std::int32_t effectSoundId(CSoundEffect effect);
+// Plays the effect once at the effects volume, over itself when it is still playing; nothing
+// for a number that names no effect.
+void playEffect(CSoundEffect effect);
 
 // Percent (0 to 100, clamped) to an attenuation in hundredths of a decibel (-10000 to 0).
 std::int32_t percentToAttenuation(int percent);

@@ -16,13 +16,13 @@
 
 class FakeShellHost : public CShellHost {
  public:
-  void showScreen(int index) override {
-    if (index == current) return;
+  void showScreen(CScreenId screen) override {
+    if (screen == current) return;
     previous = current;
-    current = index;
-    screens.push_back(index);
+    current = screen;
+    screens.push_back(screen);
   }
-  int previousScreen() const override { return previous; }
+  CScreenId previousScreen() const override { return previous; }
   CDialogBox* currentDialog() const override { return nullptr; }
   bool openUrl(const char* address) override {
     urls.emplace_back(address);
@@ -53,17 +53,19 @@ class FakeShellHost : public CShellHost {
   }
   COptions& options() override { return opts; }
   void applyMusicVolume(int percent) override { musicVolumes.push_back(percent); }
-  void playEffect(int effect) override { effects.push_back(effect); }
+  void playEffect(CSoundEffect effect) override { effects.push_back(effect); }
   void reportStored(const store::Outcome& outcome) override { reported.push_back(outcome); }
   store::CSettings& settings() override { return stored; }
 
-  int current = 0;
-  int previous = -1;
+  CScreenId current = CScreenId::MainMenu;
+  CScreenId previous = CScreenId::Play;
   bool inProgress = false;
   bool saved = false;
   int loads = 0, restarts = 0, flyOffs = 0, quitCalls = 0;
   COptions opts;
-  std::vector<int> screens, newGames, musicVolumes, effects;
+  std::vector<CScreenId> screens;
+  std::vector<int> newGames, musicVolumes;
+  std::vector<CSoundEffect> effects;
   std::vector<bool> fullScreenApplied;
   std::vector<std::string> urls;
   std::vector<store::Outcome> reported;

@@ -8,7 +8,10 @@
 
 namespace {
 
-constexpr int kPlay = -1, kMenu = 0, kOptions = 1, kHelp = 2, kName = 4, kRestart = 12;
+constexpr CScreenId kPlay = CScreenId::Play, kMenu = CScreenId::MainMenu,
+                    kOptions = CScreenId::Options, kHelp = CScreenId::Help,
+                    kName = CScreenId::NameEntry, kRestart = CScreenId::RestartConfirmation,
+                    kModeChoice = CScreenId::GameMode;
 
 // Presses "new game" on the menu as the player does: the menu's show comes first.
 void pressNewGame(FakeShellHost& host) {
@@ -34,15 +37,15 @@ TEST_F(DialogTest, FirstRunAsksNameThenHelpThenStartsModeTwo) {
   restartConfirmed(host);
   EXPECT_EQ(host.current, kPlay);
   EXPECT_EQ(host.newGames, (std::vector<int>{2, 2}));
-  EXPECT_EQ(host.screens, (std::vector<int>{kName, kHelp, kPlay, kMenu, kRestart, kPlay}));
+  EXPECT_EQ(host.screens, (std::vector<CScreenId>{kName, kHelp, kPlay, kMenu, kRestart, kPlay}));
 }
 
 struct SequenceCase {
   const char* name;
   bool storedName;
   bool savedGame;
-  int showHelpStored;                // -1 nothing stored
-  std::vector<int> expectedScreens;  // after pressing new game, confirming where asked
+  int showHelpStored;                      // -1 nothing stored
+  std::vector<CScreenId> expectedScreens;  // after pressing new game, confirming where asked
 };
 
 class NewGameSequence : public DialogTest, public ::testing::WithParamInterface<SequenceCase> {};
@@ -113,7 +116,7 @@ TEST_F(DialogTest, CancelledRestartFromMenuRestartsTheSequenceOnTheNextShow) {
 }
 
 TEST_F(DialogTest, APickedModeIsStoredAndNoToTheConfirmationGoesBackToTheMenu) {
-  constexpr int kModeChoice = 8, kTimed = 1, kCovered = 2;
+  constexpr int kTimed = 1, kCovered = 2;
   host.saved = true;
   for (int round = 0; round < 2; ++round) {
     mainMenuShown(host);
@@ -164,9 +167,21 @@ TEST_P(ContinueButton, LookFollowsTheGame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Menu, ContinueButton,
-    ::testing::Values(ContinueCase{"SavedGame", false, true, {49, 50, 51, true, false}},
-                      ContinueCase{"NothingToContinue", false, false, {49, 50, 51, false, false}},
-                      ContinueCase{"GamePaused", true, true, {9, 10, -1, true, true}}),
+    ::testing::Values(ContinueCase{"SavedGame",
+                                   false,
+                                   true,
+                                   {CPicture::Continue, CPicture::ContinueHover,
+                                    CPicture::ContinueOff, true, false}},
+                      ContinueCase{"NothingToContinue",
+                                   false,
+                                   false,
+                                   {CPicture::Continue, CPicture::ContinueHover,
+                                    CPicture::ContinueOff, false, false}},
+                      ContinueCase{"GamePaused",
+                                   true,
+                                   true,
+                                   {CPicture::ResumeGame, CPicture::ResumeGameHover, CPicture::None,
+                                    true, true}}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(DialogTest, ContinueLoadsOnlyASavedGame) {
@@ -214,7 +229,7 @@ TEST_F(DialogTest, RestartCancelledFromPlayKeepsTheGame) {
 
 TEST_F(DialogTest, GameOverDialogsReturnToPlayAndStartTheFlyOff) {
   host.current = kPlay;
-  host.showScreen(10);
+  host.showScreen(CScreenId::NoMoves);
   closeGameOverDialog(host);
   EXPECT_EQ(host.current, kPlay);
   EXPECT_EQ(host.flyOffs, 1);

@@ -42,7 +42,7 @@ TEST_F(DialogTest, MusicPreviewAppliesEveryChangeAndSoundPreviewPlaysTheAdjustin
 
   EXPECT_FALSE(previewSound(host, 100, range));  // 50 % already
   EXPECT_TRUE(previewSound(host, 180, range));
-  EXPECT_EQ(host.effects, std::vector<int>{0});
+  EXPECT_EQ(host.effects, std::vector<CSoundEffect>{CSoundEffect::VolumeAdjusted});
   EXPECT_EQ(host.opts.soundVolume, 90);
 }
 
@@ -58,14 +58,14 @@ TEST_F(DialogTest, CancelRestoresTheStoredOptionsButNotTheMusicVolume) {
   EXPECT_EQ(host.opts.musicVolume, 80);
   EXPECT_EQ(host.opts.fullScreen, 0);
   EXPECT_EQ(host.musicVolumes, std::vector<int>{10});
-  EXPECT_EQ(host.current, 0);
+  EXPECT_EQ(host.current, CScreenId::MainMenu);
   COptions after;
   ASSERT_TRUE(host.settings().readOptions(after).found());
   EXPECT_EQ(after.musicVolume, 80);
 }
 
 TEST_F(DialogTest, OkWritesAppliesTheModeReturnsToTheMenuThenSetsTheVolume) {
-  host.current = 1;
+  host.current = CScreenId::Options;
   COptionsView edits{150, 50, false, false};
   acceptOptions(host, edits, 200);
   COptions after;
@@ -75,7 +75,7 @@ TEST_F(DialogTest, OkWritesAppliesTheModeReturnsToTheMenuThenSetsTheVolume) {
   EXPECT_EQ(after.showHelp, 0);
   EXPECT_EQ(after.fullScreen, 0);
   EXPECT_EQ(host.fullScreenApplied, std::vector<bool>{false});
-  EXPECT_EQ(host.current, 0);
+  EXPECT_EQ(host.current, CScreenId::MainMenu);
   EXPECT_EQ(host.musicVolumes, std::vector<int>{75});
 }
 

@@ -75,7 +75,7 @@ TEST_F(ControlsTest, AButtonClickIsAPressAndAReleaseOverTheButton) {
   for (const Script& s : scripts) {
     SCOPED_TRACE(s.name);
     calls = 0;
-    CButton* button = dialog->addButton(20, 20, 20, 21, &count, 22);
+    CButton* button = dialog->addButton(20, 20, CPicture{20}, CPicture{21}, &count, CPicture{22});
     show();
     if (s.disabled) button->setEnabled(false);
     for (std::size_t i = 0; i + 1 < s.steps.size(); i += 2) {
@@ -98,8 +98,8 @@ TEST_F(ControlsTest, AButtonClickIsAPressAndAReleaseOverTheButton) {
 }
 
 TEST_F(ControlsTest, ADisabledButtonKeepsItsDisabledImageUntilEnabled) {
-  CButton* button = dialog->addButton(20, 20, 20, 21, &count, 22);
-  CButton* bare = dialog->addButton(100, 20, 23, 24, &count);
+  CButton* button = dialog->addButton(20, 20, CPicture{20}, CPicture{21}, &count, CPicture{22});
+  CButton* bare = dialog->addButton(100, 20, CPicture{23}, CPicture{24}, &count);
   show();
   button->setEnabled(false);
   bare->setEnabled(false);
@@ -130,10 +130,10 @@ TEST_F(ControlsTest, SetImagesReplacesTheLookAndMinusOneEnables) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CButton* button = dialog->addButton(20, 20, 20, 21, &count, 22);
+    CButton* button = dialog->addButton(20, 20, CPicture{20}, CPicture{21}, &count, CPicture{22});
     show();
     button->setEnabled(false);
-    button->setImages(23, 24, c.disabledId);
+    button->setImages(CPicture{23}, CPicture{24}, CPicture{c.disabledId});
     EXPECT_EQ(button->isEnabled(), c.enabledAfter);
     frame();
     EXPECT_EQ(at(20, 20), colourOf(c.image));
@@ -164,7 +164,8 @@ TEST_F(ControlsTest, ACheckBoxTogglesOnlyOnAReleaseOverItButAlwaysCallsBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CCheckBox* box = dialog->addCheckBox(20, 20, 26, 27, 28, 29, &count);
+    CCheckBox* box =
+        dialog->addCheckBox(20, 20, CPicture{26}, CPicture{27}, CPicture{28}, CPicture{29}, &count);
     show();
     box->setChecked(c.startChecked);
     calls = 0;
@@ -186,7 +187,8 @@ TEST_F(ControlsTest, ACheckBoxTogglesOnlyOnAReleaseOverItButAlwaysCallsBack) {
 
 TEST_F(ControlsTest, AnAdjustBarOf124WithA24KnobHoldsTheValues0To99) {
   // Knob 40 (24 x 20), its hover look 41, track 42 and fill 43 (124 x 20), at (20, 60).
-  CAdjustBar* bar = dialog->addAdjustBar(20, 60, 40, 41, 42, 43, false, &count, nullptr);
+  CAdjustBar* bar = dialog->addAdjustBar(20, 60, CPicture{40}, CPicture{41}, CPicture{42},
+                                         CPicture{43}, false, &count, nullptr);
   show();
   calls = 0;
   bar->setValue(100);
@@ -225,8 +227,8 @@ TEST_F(ControlsTest, AnAdjustBarOf124WithA24KnobHoldsTheValues0To99) {
 TEST_F(ControlsTest, AnAdjustBarsKnobLightsUpUnderThePointerAndReportsReleases) {
   static int releases = 0;
   releases = 0;
-  CAdjustBar* bar =
-      dialog->addAdjustBar(20, 60, 40, 41, 42, 43, false, nullptr, [] { ++releases; });
+  CAdjustBar* bar = dialog->addAdjustBar(20, 60, CPicture{40}, CPicture{41}, CPicture{42},
+                                         CPicture{43}, false, nullptr, [] { ++releases; });
   show();
   bar->setValue(50);
   moveTo(20 + 50 + 5, 65);
@@ -257,7 +259,8 @@ TEST_F(ControlsTest, EditBoxesLimitTheirTextByLengthOrByWidth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CEditBox* box = dialog->addEditBox(20, 120, 44, false, c.maxLength, &editPressed);
+    CEditBox* box =
+        dialog->addEditBox(20, 120, CPicture{44}, CFontRole::Text, c.maxLength, &editPressed);
     show();
     pressedBoxes.clear();
     moveTo(30, 130);
@@ -276,7 +279,7 @@ TEST_F(ControlsTest, EditBoxesLimitTheirTextByLengthOrByWidth) {
 }
 
 TEST_F(ControlsTest, EditBoxFocusTextAndBlink) {
-  CEditBox* box = dialog->addEditBox(20, 120, 44, true, -1, &editPressed);
+  CEditBox* box = dialog->addEditBox(20, 120, CPicture{44}, CFontRole::Field, -1, &editPressed);
   show();
   box->setFocused(true);
   EXPECT_TRUE(box->isFocused());

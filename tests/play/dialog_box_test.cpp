@@ -123,9 +123,11 @@ TEST_F(DialogBoxTest, TheFrameIsDrawnCornersUnderEdgesUnderTheFilling) {
 
 TEST_F(DialogBoxTest, ShowingTheDialogDropsTheHoverLookOfItsControls) {
   CDialogBox dialog(100, 100, 300, 260);
-  CButton* button = dialog.addButton(20, 20, 20, 21, nullptr);
-  CCheckBox* box = dialog.addCheckBox(20, 60, 26, 27, 28, 29, nullptr);
-  CAdjustBar* bar = dialog.addAdjustBar(20, 100, 40, 41, 42, 43, false, nullptr, nullptr);
+  CButton* button = dialog.addButton(20, 20, CPicture{20}, CPicture{21}, nullptr);
+  CCheckBox* box =
+      dialog.addCheckBox(20, 60, CPicture{26}, CPicture{27}, CPicture{28}, CPicture{29}, nullptr);
+  CAdjustBar* bar = dialog.addAdjustBar(20, 100, CPicture{40}, CPicture{41}, CPicture{42},
+                                        CPicture{43}, false, nullptr, nullptr);
   ASSERT_EQ(dialog.controls(), (std::vector<CControl*>{button, box, bar}));
   world.shell.dialogs[6] = &dialog;
   world.shell.showScreen(6);

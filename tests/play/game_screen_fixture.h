@@ -104,7 +104,8 @@ inline std::unique_ptr<VX_StaticImage> fontStrip(int image) {
 // The shell as the play screen sees it: the dialog shown, and what was asked of it.
 class FakeShell : public CShellLink {
  public:
-  void showScreen(int index) override {
+  void showScreen(CScreenId screen) override {
+    const int index = slotOf(screen);
     screens.push_back(index);
     previous = current;
     current = index;
@@ -114,9 +115,11 @@ class FakeShell : public CShellLink {
     if (application) application->setInputScreen(dialog ? dialog->screenBody() : nullptr);
     if (onShow) onShow(index);
   }
-  int previousScreen() const override { return previous; }
+  // The tests show slot numbers.
+  void showScreen(int index) { showScreen(static_cast<CScreenId>(index)); }
+  CScreenId previousScreen() const override { return static_cast<CScreenId>(previous); }
   CDialogBox* currentDialog() const override { return dialog; }
-  void playEffect(int effect) override { effects.push_back(effect); }
+  void playEffect(CSoundEffect effect) override { effects.push_back(static_cast<int>(effect)); }
   void reportStored(const store::Outcome& outcome) override { reported.push_back(outcome); }
 
   std::vector<store::Outcome> reported;

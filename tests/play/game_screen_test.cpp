@@ -30,7 +30,7 @@ void countDialogClick() { ++dialogClicks; }
 class TestDialog : public CDialogBox {
  public:
   TestDialog(int x, int y, int w, int h) : CDialogBox(x, y, w, h) {
-    button = addButton(20, 20, 20, 21, &countDialogClick);
+    button = addButton(20, 20, CPicture{20}, CPicture{21}, &countDialogClick);
   }
   void update(float elapsed) override { updates.push_back(elapsed); }
   void afterDraw(float elapsed) override { afterDraws.push_back(elapsed); }

@@ -46,11 +46,12 @@ class CommandLine : public ShellTest, public ::testing::WithParamInterface<Comma
   int runWith(const CRunChoices& choices, std::map<int, std::function<void()>> at) {
     const int last = at.empty() ? 1 : at.rbegin()->first;
     CRunHooks hooks;
+    watch(hooks);
     hooks.afterFrame = [&](int frame) {
       headless->advanceClock(16.0);
       if (auto it = at.find(frame); it != at.end()) it->second();
       if (frame == last) headless->pushClose();
-      if (frame > last + 1000) shellObjects()->application.quit();
+      if (frame > last + 1000) objects->application.quit();
     };
     return runGame(*headless, &hooks, choices);
   }
@@ -185,11 +186,13 @@ TEST_F(CommandLine, TheRunsModeStaysThroughTheOptionsUntilThePlayerChangesIt) {
   bool afterOk = true;
   CRunChoices windowed;
   windowed.fullScreen = false;
-  runWith(windowed, {
-                        {2, [&] { player.options(); }},
-                        {4, [&] { player.clickButton(1, 40, 340, 22); }},  // OK, nothing changed
-                        {6, [&] { afterOk = headless->windowFullScreen(); }},
-                    });
+  runWith(
+      windowed,
+      {
+          {2, [&] { player.options(); }},
+          {4, [&] { player.clickButton(CScreenId::Options, 40, 340, 22); }},  // OK, nothing changed
+          {6, [&] { afterOk = headless->windowFullScreen(); }},
+      });
   EXPECT_FALSE(afterOk);
   EXPECT_EQ(storedOptions().fullScreen, 1);
 }

@@ -29,7 +29,7 @@ std::vector<int> kindsOf(const CGameBoard& b) {
 
 std::pair<int, int> centre(int row, int col) { return {184 + 54 * col + 27, 7 + 54 * row + 27}; }
 
-CDialogBox& dialog(int index) { return *screenSwitch()->dialog(index)->dialogBox(); }
+CDialogBox& dialog(CScreenId slot) { return *screenSwitch()->dialog(slot)->dialogBox(); }
 
 class ControlsFlow : public ShellTest {
  protected:
@@ -75,7 +75,7 @@ TEST_F(ControlsFlow, TheModeDialogStartsEachModeAndBackStartsNothing) {
     SCOPED_TRACE(mode);
     int shown = -2, played = -1, barAtStart = 0, barLater = 0;
     play({
-        {2, [&] { player.clickButton(0, 75, 73, 11); }},
+        {2, [&] { player.clickButton(CScreenId::MainMenu, 75, 73, 11); }},
         {4,
          [&] {
            shown = currentScreen();
@@ -104,8 +104,8 @@ TEST_F(ControlsFlow, TheModeDialogStartsEachModeAndBackStartsNothing) {
   int afterBack = -2;
   bool started = true;
   play({
-      {2, [&] { player.clickButton(0, 75, 73, 11); }},
-      {4, [&] { player.clickButton(8, 110, 270, 161); }},
+      {2, [&] { player.clickButton(CScreenId::MainMenu, 75, 73, 11); }},
+      {4, [&] { player.clickButton(CScreenId::GameMode, 110, 270, 161); }},
       {6,
        [&] {
          afterBack = currentScreen();
@@ -122,10 +122,10 @@ TEST_F(ControlsFlow, TheLastModeChosenIsTheDefaultInTheNextRun) {
     int mode = -1;
     CButton* defaultButton = nullptr;
     play({
-        {2, [&] { player.clickButton(0, 75, 73, 11); }},
+        {2, [&] { player.clickButton(CScreenId::MainMenu, 75, 73, 11); }},
         {4,
          [&] {
-           defaultButton = dialog(8).defaultButton();
+           defaultButton = dialog(CScreenId::GameMode).defaultButton();
            key(kReturn);
          }},
         {6, [&] { mode = board().mode; }},
@@ -333,10 +333,12 @@ struct DialogKeyCase {
 
 TEST_F(ControlsFlow, ReturnAndEscapeInTheRestartConfirmationAndTheExitDialog) {
   const DialogKeyCase cases[] = {
-      {"restart, Escape keeps the game", [](Player& p) { p.clickButton(-1, 14, 362, 52); }, 12,
-       kEscape, -1, false, false},
-      {"restart, Return starts over", [](Player& p) { p.clickButton(-1, 14, 362, 52); }, 12,
-       kReturn, -1, true, false},
+      {"restart, Escape keeps the game",
+       [](Player& p) { p.clickButton(CScreenId::Play, 14, 362, 52); }, 12, kEscape, -1, false,
+       false},
+      {"restart, Return starts over",
+       [](Player& p) { p.clickButton(CScreenId::Play, 14, 362, 52); }, 12, kReturn, -1, true,
+       false},
       {"exit, Escape goes back",
        [](Player& p) {
          p.menu();
@@ -410,7 +412,8 @@ TEST_F(ControlsFlow, TabTheArrowsAndSpaceMoveTheFocusAndPressIt) {
         {4,
          [&] {
            after = currentScreen();
-           onNewGame = dialog(0).focusedButton() == dialog(0).controls()[1];
+           onNewGame = dialog(CScreenId::MainMenu).focusedButton() ==
+                       dialog(CScreenId::MainMenu).controls()[1];
          }},
     });
     EXPECT_EQ(after, c.after);
@@ -564,7 +567,7 @@ TEST_F(ControlsFlow, F11SwitchesFullScreenEverywhereAndStoresIt) {
       {12, [&] { key(kFullScreen); }},
       {14,
        [&] {
-         auto& options = static_cast<COptionsDialog&>(dialog(1));
+         auto& options = static_cast<COptionsDialog&>(dialog(CScreenId::Options));
          boxInOptions = options.fullScreenBox()->isChecked();
        }},
   });

@@ -27,7 +27,8 @@ class DialogFlow : public ShellTest {
     });
   }
   static CInputNameDialog& nameEntry() {
-    return *static_cast<CInputNameDialog*>(screenSwitch()->dialog(4)->dialogBox());
+    return *static_cast<CInputNameDialog*>(
+        screenSwitch()->dialog(CScreenId::NameEntry)->dialogBox());
   }
   static std::string fieldText() {
     char text[256] = {};
@@ -44,7 +45,7 @@ TEST_F(DialogFlow, NameEntryFromTheOptionsFollowsTheFieldAndReturnOnlyAcceptsANo
   int afterEmptyReturn = -2, afterReturn = -2;
   run({
       {2, [&] { player.options(); }},
-      {4, [&] { player.clickButton(1, 40, 185, 36); }},
+      {4, [&] { player.clickButton(CScreenId::Options, 40, 185, 36); }},
       {6,
        [&] {
          shown = fieldText();
@@ -111,21 +112,21 @@ TEST_F(DialogFlow, RestartFromPlayCancelKeepsTheGameConfirmStartsOverInTheSameMo
       {5,
        [&] {
          before = board().toSavedGame();
-         player.clickButton(-1, 14, 362, 52);  // restart
+         player.clickButton(CScreenId::Play, 14, 362, 52);  // restart
        }},
       {7,
        [&] {
          screens.push_back(currentScreen());
          underDialog = board().toSavedGame();
-         player.clickButton(12, 200, 130, 47);  // cancel
+         player.clickButton(CScreenId::RestartConfirmation, 200, 130, 47);  // cancel
        }},
       {9,
        [&] {
          screens.push_back(currentScreen());
          afterCancel = board().toSavedGame();
-         player.clickButton(-1, 14, 362, 52);
+         player.clickButton(CScreenId::Play, 14, 362, 52);
        }},
-      {11, [&] { player.clickButton(12, 60, 130, 45); }},  // confirm
+      {11, [&] { player.clickButton(CScreenId::RestartConfirmation, 60, 130, 45); }},  // confirm
       {12,
        [&] {
          screens.push_back(currentScreen());
@@ -155,7 +156,7 @@ TEST_F(DialogFlow, ExitDialogsSecondButtonGoesBackWhereItCameFrom) {
       {4,
        [&] {
          screens.push_back(currentScreen());
-         player.clickButton(6, 200, 100, 47);
+         player.clickButton(CScreenId::Exit, 200, 100, 47);
        }},
       {6, [&] { screens.push_back(currentScreen()); }},
   });
@@ -185,7 +186,7 @@ TEST_F(DialogFlow, HelpPageAnimatesItsTwoPicturesEvery120Ms) {
     script[f] = [&, f] {
       if (f == 6) from = headless->counter();
       if (headless->counter() - from > 880'000'000) return;
-      auto* help = static_cast<CHelpDialog*>(screenSwitch()->dialog(2)->dialogBox());
+      auto* help = static_cast<CHelpDialog*>(screenSwitch()->dialog(CScreenId::Help)->dialogBox());
       shownFrames.push_back(help->animation().frame);
       if (f == 14) later = region();
     };

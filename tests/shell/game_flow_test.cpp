@@ -50,13 +50,13 @@ TEST_F(GameFlow, FirstRunAsksTheNameThenShowsHelpThenPlaysModeTwo) {
       {6,
        [&] {
          shoot("name_entry");
-         player.clickButton(4, 70, 110, 30);
+         player.clickButton(CScreenId::NameEntry, 70, 110, 30);
        }},
       {8, [&] { screens.push_back(currentScreen()); }},
       {20,
        [&] {
          shoot("help");
-         player.clickButton(2, 184, 370, 30);
+         player.clickButton(CScreenId::Help, 184, 370, 30);
        }},
       {22,
        [&] {
@@ -73,7 +73,7 @@ TEST_F(GameFlow, FirstRunAsksTheNameThenShowsHelpThenPlaysModeTwo) {
       {26,
        [&] {
          screens.push_back(currentScreen());
-         player.clickButton(12, 60, 130, 45);
+         player.clickButton(CScreenId::RestartConfirmation, 60, 130, 45);
        }},
       {28, [&] { screens.push_back(currentScreen()); }},
   });
@@ -110,7 +110,7 @@ TEST_F(GameFlow, LeavingThroughTheExitDialogSavesAndTheNextRunContinues) {
       {7,
        [&] {
          ASSERT_EQ(currentScreen(), 6);
-         player.clickButton(6, 60, 100, 45);
+         player.clickButton(CScreenId::Exit, 60, 100, 45);
        }},
       {20, [] { ADD_FAILURE() << "the leave button did not end the program"; }},
   });
@@ -131,7 +131,8 @@ TEST_F(GameFlow, LeavingThroughTheExitDialogSavesAndTheNextRunContinues) {
       // The hook runs before its frame is presented: at frame 2 the last picture is this run's.
       {2,
        [&] {
-         auto* menu = static_cast<CMainMenuDialog*>(screenSwitch()->dialog(0)->dialogBox());
+         auto* menu = static_cast<CMainMenuDialog*>(
+             screenSwitch()->dialog(CScreenId::MainMenu)->dialogBox());
          enabled = menu->continueButton()->isEnabled();
          resumeLook = menu->gameInProgressLook();
          shoot("main_menu_continue");
@@ -201,14 +202,15 @@ TEST_P(GameOver, WritesTheRecordsAndAfterTheFlyOffShowsThemOrTheMenu) {
          dialog = currentScreen();
          shoot(c.mode == kTimed ? "time_over" : "no_moves");
          stored = storedValues::loadRecords();
-         player.clickButton(c.dialog, 74, 90, 30);
+         player.clickButton(static_cast<CScreenId>(c.dialog), 74, 90, 30);
        }},
       {400,
        [&] {
          after = currentScreen();
          if (after == 3) {
            shoot("records_highlight");
-           auto* records = static_cast<CRecordsDialog*>(screenSwitch()->dialog(3)->dialogBox());
+           auto* records = static_cast<CRecordsDialog*>(
+               screenSwitch()->dialog(CScreenId::Records)->dialogBox());
            rowSet = records->row(2).colourSet();
            rowName = records->row(2).name();
          }

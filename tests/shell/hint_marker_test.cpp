@@ -44,7 +44,7 @@ TEST_F(ShellTest, TheHintMarkerIsABrightPulsingOutlineOnItsCell) {
       {10,
        [&] {
          ASSERT_TRUE(board().isHintAvailable());
-         player.clickButton(-1, 36, 227, 58);
+         player.clickButton(CScreenId::Play, 36, 227, 58);
        }},
   };
   // The marker's frames swing every 100 ms: one sample per frame of the game (16 ms) for a

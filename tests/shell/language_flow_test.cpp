@@ -94,21 +94,21 @@ TEST_F(LanguageFlow, InGermanTheOverlaysPicturesAreDrawnFromTheMenuToTheHelpAndT
        [&] {
          shoot("de_main_menu");
          // Not hovered: the pointer has not moved yet.
-         const CDialogRect menu = dialogRect(0);
+         const CDialogRect menu = dialogRect(CScreenId::MainMenu);
          expectShown(readPicture(german, newGameButton), readPicture(english, newGameButton),
                      menu.x + 75, menu.y + 73, "the new game button");
          player.newGame();
        }},
       {4, [&] { player.type("Lena"); }},
-      {6, [&] { player.clickButton(4, 70, 110, 30); }},
+      {6, [&] { player.clickButton(CScreenId::NameEntry, 70, 110, 30); }},
       {20,
        [&] {
          screens.push_back(currentScreen());
          shoot("de_help");
-         const CDialogRect help = dialogRect(2);
+         const CDialogRect help = dialogRect(CScreenId::Help);
          expectShown(readPicture(german, helpPage), readPicture(english, helpPage), help.x + 28,
                      help.y + 28, "the help page");
-         player.clickButton(2, 184, 370, 30);
+         player.clickButton(CScreenId::Help, 184, 370, 30);
        }},
       {24,
        [&] {
@@ -142,7 +142,7 @@ TEST_F(LanguageFlow, WithoutAUsableOverlayTheGameIsInEnglishAndSaysSoOnce) {
     ::testing::internal::CaptureStderr();
     const int status =
         run({{2, [&] {
-                const CDialogRect menu = dialogRect(0);
+                const CDialogRect menu = dialogRect(CScreenId::MainMenu);
                 expectShown(readPicture(english, newGameButton), readPicture(german, newGameButton),
                             menu.x + 75, menu.y + 73, "the English new game button");
               }}});

@@ -20,6 +20,7 @@ class Timed : public CDialogBox {
 // CLoop with a script run after each frame.
 class ScriptedLoop : public CLoop {
  public:
+  using CLoop::CLoop;
   void execute(float elapsed, bool active) override {
     CLoop::execute(elapsed, active);
     ++frames;
@@ -30,10 +31,9 @@ class ScriptedLoop : public CLoop {
 };
 
 TEST(FrameLoops, WithoutAPlayScreenTheyDoNothing) {
-  ASSERT_EQ(gameScreen(), nullptr);
-  CLoop loop;
-  CPRLoop prLoop;
-  CCloseLoop close;
+  CLoop loop(nullptr);
+  CPRLoop prLoop(nullptr);
+  CCloseLoop close(nullptr);
   loop.execute(16, true);
   prLoop.execute(0, true);
   close.execute(0, true);
@@ -49,25 +49,28 @@ class FrameLoopsTest : public ::testing::Test {
     worldHolder = std::make_unique<playtest::PlayWorld>();
     screen = std::make_unique<CGameScreen>(*world().settings);
     world().window.setScreen(screen.get());
-    world().app.setLoopCallback(&loop);
-    world().app.setPRLoopCallback(&prLoop);
-    world().app.setCloseCallback(&close);
+    loop = std::make_unique<ScriptedLoop>(screen.get());
+    prLoop = std::make_unique<CPRLoop>(screen.get());
+    close = std::make_unique<CCloseLoop>(screen.get());
+    world().app.setLoopCallback(loop.get());
+    world().app.setPRLoopCallback(prLoop.get());
+    world().app.setCloseCallback(close.get());
   }
   playtest::PlayWorld& world() { return *worldHolder; }
 
   boardtest::ConfigFolder config;
   std::unique_ptr<playtest::PlayWorld> worldHolder;
   std::unique_ptr<CGameScreen> screen;
-  ScriptedLoop loop;
-  CPRLoop prLoop;
-  CCloseLoop close;
+  std::unique_ptr<ScriptedLoop> loop;
+  std::unique_ptr<CPRLoop> prLoop;
+  std::unique_ptr<CCloseLoop> close;
 };
 
 TEST_F(FrameLoopsTest, TheDialogRunsOnTheTimeOfTheFramesUpdate) {
   Timed dialog;
   world().shell.dialogs[6] = &dialog;
   world().shell.showScreen(6);
-  loop.then = [&](int frame) {
+  loop->then = [&](int frame) {
     world().headless->advanceClock(25);
     if (frame == 3) world().app.quit();
   };
@@ -95,8 +98,8 @@ TEST_F(FrameLoopsTest, ClosingTheWindowSavesOnlyAGameInProgress) {
     screen->clearSavedGame();
     screen->board().restoreGame(boardtest::savedFromRows(
         boardtest::overlay({{0, 0, 'd'}, {1, 2, 'd'}}), kClassic, 0, c.score));
-    loop.frames = 0;
-    loop.then = [&](int frame) {
+    loop->frames = 0;
+    loop->then = [&](int frame) {
       if (frame == 2) {
         screen->board().state = c.state;
         world().headless->pushClose();
@@ -105,7 +108,7 @@ TEST_F(FrameLoopsTest, ClosingTheWindowSavesOnlyAGameInProgress) {
     };
     world().app.run();
     EXPECT_EQ(screen->hasSavedGame(), c.saved);
-    EXPECT_LE(loop.frames, 3) << "the close ends the loop";
+    EXPECT_LE(loop->frames, 3) << "the close ends the loop";
   }
 }
 

@@ -44,7 +44,7 @@ class MusicFlow : public ShellTest {
   // Drags the knob of an options slider (its track at dialog-relative y, its value now
   // `value`) by dx pixels, as a player does.
   void dragKnob(int trackY, int value, int dx) {
-    const CDialogRect r = dialogRect(1);
+    const CDialogRect r = dialogRect(CScreenId::Options);
     int kw = 0, kh = 0;
     gameBitmapSize(69, kw, kh);
     const int x0 = r.x + 120 + value + kw / 2, y = r.y + trackY + kh / 2;
@@ -81,7 +81,8 @@ TEST_F(MusicFlow, TracksFollowTheScreensThroughAGameAndItsEnd) {
          counts.push_back(waitForThreads(3));  // back to the menu track over the paused game
          player.options();
        }},
-      {8, [&] { player.clickButton(1, 208, 340, 24); }},  // cancel: dialog to dialog
+      {8,
+       [&] { player.clickButton(CScreenId::Options, 208, 340, 24); }},  // cancel: dialog to dialog
       {10,
        [&] {
          EXPECT_EQ(currentScreen(), 0);
@@ -98,7 +99,7 @@ TEST_F(MusicFlow, TracksFollowTheScreensThroughAGameAndItsEnd) {
        [&] {
          EXPECT_EQ(currentScreen(), 10);
          counts.push_back(waitForThreads(5));  // game over: the menu track
-         player.clickButton(10, 74, 90, 30);
+         player.clickButton(CScreenId::NoMoves, 74, 90, 30);
        }},
       {400,
        [&] {
@@ -124,12 +125,13 @@ TEST_F(MusicFlow, TheMusicSliderIsHeardAtOnce) {
        }},
       {4,
        [&] {
-         auto& options = *static_cast<COptionsDialog*>(screenSwitch()->dialog(1)->dialogBox());
+         auto& options =
+             *static_cast<COptionsDialog*>(screenSwitch()->dialog(CScreenId::Options)->dialogBox());
          dragKnob(30, options.musicBar()->getValue(), -300);  // far past the left end
        }},
       {6,
        [&] {
-         EXPECT_EQ(shellObjects()->options.musicVolume, 0);
+         EXPECT_EQ(objects->options.musicVolume, 0);
          audible(40000);  // what was already mixed at the old volume plays out
          loudAfter = audible(8192);
        }},
@@ -156,12 +158,13 @@ TEST_F(MusicFlow, LettingGoOfTheSoundSliderPlaysTheAdjustingSoundAtTheNewVolume)
        }},
       {4,
        [&] {
-         auto& dialog = *static_cast<COptionsDialog*>(screenSwitch()->dialog(1)->dialogBox());
+         auto& dialog =
+             *static_cast<COptionsDialog*>(screenSwitch()->dialog(CScreenId::Options)->dialogBox());
          dragKnob(65, dialog.soundBar()->getValue(), 40);
        }},
       {6,
        [&] {
-         stored = shellObjects()->options.soundVolume;
+         stored = objects->options.soundVolume;
          loudAfter = audible(8192);
        }},
   });

@@ -42,7 +42,8 @@ class NamesFlow : public ShellTest {
     return bytes;
   }
   static CInputNameDialog& nameEntry() {
-    return *static_cast<CInputNameDialog*>(screenSwitch()->dialog(4)->dialogBox());
+    return *static_cast<CInputNameDialog*>(
+        screenSwitch()->dialog(CScreenId::NameEntry)->dialogBox());
   }
   static std::string fieldText() {
     char text[256] = {};
@@ -50,7 +51,9 @@ class NamesFlow : public ShellTest {
     return text;
   }
   static std::string firstRecordName() {
-    return static_cast<CRecordsDialog*>(screenSwitch()->dialog(3)->dialogBox())->row(0).name();
+    return static_cast<CRecordsDialog*>(screenSwitch()->dialog(CScreenId::Records)->dialogBox())
+        ->row(0)
+        .name();
   }
 };
 
@@ -67,7 +70,7 @@ std::vector<std::uint8_t> asStored(const std::string& name) {
 void expectGlyphs(const std::vector<std::uint32_t>& frame, int x, int y,
                   const std::vector<unsigned>& codes) {
   ASSERT_EQ(frame.size(), 640u * 480u);
-  VX_BitmapFont* font = gameResources().fonts[kFontOfImage113];
+  VX_BitmapFont* font = gameFont(CFontRole::Text);
   ASSERT_NE(font, nullptr);
   auto* strip = static_cast<VX_StaticBitmapI*>(gameBitmap(113)->bitmapBody());
   const std::uint32_t* colours = strip->paletteTable(0, 24);
@@ -120,7 +123,7 @@ TEST_P(TypedName, IsStoredAsUtf8ShownInTheRecordsAndReadInTheNextRun) {
          player.press(kReturn);
        }},
       {8, [&] { board().restoreGame(stuckGame(kClassic, 1250)); }},
-      {14, [&] { player.clickButton(10, 74, 90, 30); }},
+      {14, [&] { player.clickButton(CScreenId::NoMoves, 74, 90, 30); }},
       {400,
        [&] {
          ASSERT_EQ(currentScreen(), 3);
@@ -136,7 +139,7 @@ TEST_P(TypedName, IsStoredAsUtf8ShownInTheRecordsAndReadInTheNextRun) {
   std::string readBack;
   run({
       {2, [&] { player.options(); }},
-      {4, [&] { player.clickButton(1, 40, 185, 36); }},
+      {4, [&] { player.clickButton(CScreenId::Options, 40, 185, 36); }},
       {6, [&] { readBack = fieldText(); }},
   });
   EXPECT_EQ(readBack, c.utf8);
@@ -167,13 +170,13 @@ TEST_F(NamesFlow, ANameStoredBeforeReadsAsItDidInTheBoxAndTheRecords) {
   std::string shown, listed;
   run({
       {2, [&] { player.options(); }},
-      {4, [&] { player.clickButton(1, 40, 185, 36); }},
+      {4, [&] { player.clickButton(CScreenId::Options, 40, 185, 36); }},
       {6,
        [&] {
          shown = fieldText();
          player.press(kReturn);
        }},
-      {8, [&] { player.clickButton(1, 208, 340, 24); }},
+      {8, [&] { player.clickButton(CScreenId::Options, 208, 340, 24); }},
       {10, [&] { player.records(); }},
       {12,
        [&] {

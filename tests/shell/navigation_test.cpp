@@ -2,19 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "shell/sound/music_player.h"
+#include "tests/shell/shell_fixture.h"
+#include "toolkit/widgets/component.h"
+#include "toolkit/widgets/label.h"
+#include "toolkit/widgets/managers.h"
+#include "toolkit/widgets/scroll_handle.h"
+#include "ui/controls.h"
+#include "ui/dialog_box.h"
 
 namespace {
 
 using M = CMusicChange;
 
+using S = CScreenId;
+
 struct MusicCase {
   const char* name;
-  int index;
-  int previous;
+  CScreenId screen;
+  CScreenId previous;
   bool started;
   bool hasPlayer;
   bool inProgress;
@@ -25,23 +36,27 @@ class MusicTable : public ::testing::TestWithParam<MusicCase> {};
 
 TEST_P(MusicTable, ChoosesTheTrackForTheSwitch) {
   const MusicCase& c = GetParam();
-  EXPECT_EQ(musicChangeFor(c.index, c.previous, c.started, c.hasPlayer, c.inProgress), c.expected);
+  EXPECT_EQ(musicChangeFor(c.screen, c.previous, c.started, c.hasPlayer, c.inProgress), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ShowScreen, MusicTable,
-    ::testing::Values(MusicCase{"PlayFirstMusicOfRun", -1, 0, false, true, true, M::StartGameTrack},
-                      MusicCase{"PlayAfterMenu", -1, 0, true, true, true, M::SwitchGameTrack},
-                      MusicCase{"PlayAfterNoMoves", -1, 10, true, true, true, M::None},
-                      MusicCase{"PlayAfterTimeOver", -1, 11, true, true, true, M::None},
-                      MusicCase{"PlayWithoutPlayer", -1, 0, true, false, true, M::None},
-                      MusicCase{"MenuAtStartUp", 0, -1, false, true, false, M::StartMenuTrack},
-                      MusicCase{"MenuOverRunningGame", 0, -1, true, true, true, M::SwitchMenuTrack},
-                      MusicCase{"GameOverDialogWhileGameStillRuns", 10, -1, true, true, true,
-                                M::SwitchMenuTrack},
-                      MusicCase{"DialogOverEndedGame", 3, -1, true, true, false, M::None},
-                      MusicCase{"DialogToDialog", 1, 0, true, true, true, M::None},
-                      MusicCase{"DialogToDialogFirstMusic", 1, 0, false, true, false, M::None}),
+    ::testing::Values(
+        MusicCase{"PlayFirstMusicOfRun", S::Play, S::MainMenu, false, true, true,
+                  M::StartGameTrack},
+        MusicCase{"PlayAfterMenu", S::Play, S::MainMenu, true, true, true, M::SwitchGameTrack},
+        MusicCase{"PlayAfterNoMoves", S::Play, S::NoMoves, true, true, true, M::None},
+        MusicCase{"PlayAfterTimeOver", S::Play, S::TimeOver, true, true, true, M::None},
+        MusicCase{"PlayWithoutPlayer", S::Play, S::MainMenu, true, false, true, M::None},
+        MusicCase{"MenuAtStartUp", S::MainMenu, S::Play, false, true, false, M::StartMenuTrack},
+        MusicCase{"MenuOverRunningGame", S::MainMenu, S::Play, true, true, true,
+                  M::SwitchMenuTrack},
+        MusicCase{"GameOverDialogWhileGameStillRuns", S::NoMoves, S::Play, true, true, true,
+                  M::SwitchMenuTrack},
+        MusicCase{"DialogOverEndedGame", S::Records, S::Play, true, true, false, M::None},
+        MusicCase{"DialogToDialog", S::Options, S::MainMenu, true, true, true, M::None},
+        MusicCase{"DialogToDialogFirstMusic", S::Options, S::MainMenu, false, true, false,
+                  M::None}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 // Dialogs and music that record what the switch does with them.
@@ -51,7 +66,7 @@ bool started = false;
 
 class RecordingDialog : public CScreenDialog {
  public:
-  explicit RecordingDialog(int index) : index_(index) {}
+  explicit RecordingDialog(CScreenId screen) : index_(slotOf(screen)) {}
   void show(VX_LayerI* layer) override {
     events.push_back("show " + std::to_string(index_) + (layer ? " on layer" : " no layer"));
   }
@@ -91,8 +106,9 @@ class ScreenSwitchTest : public ::testing::Test {
       events.push_back("switch " + trackName(starter));
     };
     screens = std::make_unique<CScreenSwitch>(services);
-    for (int i : {0, 1, 2, 3, 4, 6, 7, 10, 11, 12})
-      screens->setDialog(i, std::make_unique<RecordingDialog>(i));
+    for (S id : {S::MainMenu, S::Options, S::Help, S::Records, S::NameEntry, S::Exit, S::Credits,
+                 S::NoMoves, S::TimeOver, S::RestartConfirmation})
+      screens->setDialog(id, std::make_unique<RecordingDialog>(id));
   }
 
   static inline bool inProgress = false;
@@ -100,66 +116,132 @@ class ScreenSwitchTest : public ::testing::Test {
 };
 
 TEST_F(ScreenSwitchTest, ARunFromStartUpThroughAGameAndItsEnd) {
-  screens->showScreen(0);
-  screens->showScreen(0);  // nothing at all the second time
-  screens->showScreen(1);
-  screens->showScreen(0);
+  screens->showScreen(S::MainMenu);
+  screens->showScreen(S::MainMenu);  // nothing at all the second time
+  screens->showScreen(S::Options);
+  screens->showScreen(S::MainMenu);
   randomValue = 37;  // odd: the first game track
-  screens->showScreen(-1);
+  screens->showScreen(S::Play);
   inProgress = true;
-  screens->showScreen(0);
+  screens->showScreen(S::MainMenu);
   randomValue = 42;  // even: the second
-  screens->showScreen(-1);
-  screens->showScreen(10);  // game over, the game still counts as running
+  screens->showScreen(S::Play);
+  screens->showScreen(S::NoMoves);  // game over, the game still counts as running
   inProgress = false;
-  screens->showScreen(-1);
-  screens->showScreen(3);
+  screens->showScreen(S::Play);
+  screens->showScreen(S::Records);
   EXPECT_EQ(events, (std::vector<std::string>{
                         "show 0 on layer", "input dialog",    "start menu",       "show 1 on layer",
                         "input dialog",    "show 0 on layer", "input dialog",     "input play",
                         "switch game1",    "show 0 on layer", "input dialog",     "switch menu",
                         "input play",      "switch game2",    "show 10 on layer", "input dialog",
                         "switch menu",     "input play",      "show 3 on layer",  "input dialog"}));
-  EXPECT_EQ(screens->currentScreen(), 3);
-  EXPECT_EQ(screens->previousScreen(), -1);
+  EXPECT_EQ(screens->currentScreen(), S::Records);
+  EXPECT_EQ(screens->previousScreen(), S::Play);
 }
 
 TEST_F(ScreenSwitchTest, PreviousScreenIsTheOneShownBeforeTheLastSwitch) {
-  screens->showScreen(0);
-  screens->showScreen(1);
-  screens->showScreen(4);
-  EXPECT_EQ(screens->previousScreen(), 1);
-  EXPECT_EQ(screens->currentDialog(), screens->dialog(4));
-  screens->showScreen(-1);
-  EXPECT_EQ(screens->previousScreen(), 4);
+  screens->showScreen(S::MainMenu);
+  screens->showScreen(S::Options);
+  screens->showScreen(S::NameEntry);
+  EXPECT_EQ(screens->previousScreen(), S::Options);
+  EXPECT_EQ(screens->currentDialog(), screens->dialog(S::NameEntry));
+  screens->showScreen(S::Play);
+  EXPECT_EQ(screens->previousScreen(), S::NameEntry);
   EXPECT_EQ(screens->currentDialog(), nullptr);
 }
 
 TEST_F(ScreenSwitchTest, IndicesOutsideTheTableAndEmptySlotsShowNothing) {
-  screens->showScreen(0);
+  screens->showScreen(S::MainMenu);
   events.clear();
-  screens->showScreen(15);
-  screens->showScreen(-2);
+  screens->showScreen(static_cast<S>(15));
+  screens->showScreen(static_cast<S>(-2));
   EXPECT_TRUE(events.empty());
-  EXPECT_EQ(screens->currentScreen(), 0);
-  screens->showScreen(5);  // empty slot: no dialog, input stays where it was
+  EXPECT_EQ(screens->currentScreen(), S::MainMenu);
+  screens->showScreen(static_cast<S>(5));  // empty slot: no dialog, input stays where it was
   EXPECT_EQ(screens->currentDialog(), nullptr);
   EXPECT_TRUE(events.empty());
 }
 
-TEST(DialogTable, RectanglesAreCentredAndEmptySlotsHaveNone) {
-  for (int i = 0; i < kDialogSlots; ++i) {
-    SCOPED_TRACE(i);
-    const CDialogRect r = dialogRect(i);
-    const bool empty = i == 5 || i == 9 || i == 13 || i == 14;
-    EXPECT_EQ(r.width == 0, empty);
-    if (!empty) {
-      EXPECT_EQ(2 * r.x + r.width, 640);
-      EXPECT_LE(r.y + r.height, 480);
-    }
+struct Extent {
+  int x, y, width, height;
+};
+
+Extent extentOf(const VX_Component* component) {
+  std::int32_t x = 0, y = 0, width = 0, height = 0;
+  component->getValue(VXR_REL_X, &x);
+  component->getValue(VXR_REL_Y, &y);
+  component->getValue(VXR_WIDTH, &width);
+  component->getValue(VXR_HEIGHT, &height);
+  return {x, y, width, height};
+}
+
+// What a control shows on its dialog.
+std::vector<const VX_Component*> partsOf(CControl* control) {
+  if (auto* button = dynamic_cast<CButton*>(control)) return {button->label()};
+  if (auto* box = dynamic_cast<CCheckBox*>(control)) return {box->label()};
+  if (auto* bar = dynamic_cast<CAdjustBar*>(control)) return {bar->handle(), bar->fillLabel()};
+  if (auto* edit = dynamic_cast<CEditBox*>(control)) return {edit->edit()};
+  return {};
+}
+
+// Every dialog of the table, opened through the switch, lies on the frame at its table
+// rectangle; its frame pieces fill that rectangle exactly, and its controls stay inside it.
+TEST_F(ShellTest, EveryDialogOpensAtItsRectangleWithItsFrameAndControlsInside) {
+  int checked = 0;
+  run({{1, [&] {
+          for (const CDialogEntry& entry : dialogTable()) {
+            SCOPED_TRACE(slotOf(entry.slot));
+            screenSwitch()->showScreen(entry.slot);
+            ASSERT_EQ(screenSwitch()->currentScreen(), entry.slot);
+            CDialogBox* dialog = screenSwitch()->currentDialog()->dialogBox();
+            ASSERT_NE(dialog, nullptr);
+            const CDialogRect r = dialog->rect();
+            EXPECT_EQ(
+                (std::array{r.x, r.y, r.width, r.height}),
+                (std::array{entry.rect.x, entry.rect.y, entry.rect.width, entry.rect.height}));
+            EXPECT_GE(r.x, 0);
+            EXPECT_GE(r.y, 0);
+            EXPECT_LE(r.x + r.width, 640);
+            EXPECT_LE(r.y + r.height, 480);
+            std::int32_t rootX = -1, rootY = -1;
+            dialog->root()->getValue(VXR_X, &rootX);
+            dialog->root()->getValue(VXR_Y, &rootY);
+            EXPECT_EQ(rootX, r.x);
+            EXPECT_EQ(rootY, r.y);
+            int left = r.width, top = r.height, right = 0, bottom = 0;
+            for (const VX_Component* piece : dialog->decorations()) {
+              const Extent e = extentOf(piece);
+              left = std::min(left, e.x);
+              top = std::min(top, e.y);
+              right = std::max(right, e.x + e.width);
+              bottom = std::max(bottom, e.y + e.height);
+            }
+            EXPECT_EQ((std::array{left, top, right, bottom}),
+                      (std::array{0, 0, r.width, r.height}));
+            for (CControl* control : dialog->controls()) {
+              for (const VX_Component* part : partsOf(control)) {
+                ASSERT_NE(part, nullptr);
+                const Extent e = extentOf(part);
+                EXPECT_GE(e.x, 0);
+                EXPECT_GE(e.y, 0);
+                EXPECT_LE(e.x + e.width, r.width);
+                EXPECT_LE(e.y + e.height, r.height);
+              }
+            }
+            ++checked;
+          }
+        }}});
+  EXPECT_EQ(checked, static_cast<int>(dialogTable().size()));
+}
+
+TEST(DialogTable, OnlyItsDialogsHaveARectangle) {
+  for (int slot = -1; slot < kDialogSlots; ++slot) {
+    SCOPED_TRACE(slot);
+    bool listed = false;
+    for (const CDialogEntry& entry : dialogTable()) listed = listed || slotOf(entry.slot) == slot;
+    EXPECT_EQ(dialogRect(static_cast<S>(slot)).width > 0, listed);
   }
-  EXPECT_EQ(dialogRect(3).height, 420);
-  EXPECT_EQ(dialogRect(-1).width, 0);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kOptions = 1;
+constexpr CScreenId kOptions = CScreenId::Options;
 
 class OptionsFlow : public ShellTest {
  protected:
@@ -62,14 +62,14 @@ TEST_F(OptionsFlow, SliderPreviewsAtOnceAndCancelRestoresTheStoredOptions) {
        }},
       {6,
        [&] {
-         previewed = shellObjects()->options.musicVolume;
+         previewed = objects->options.musicVolume;
          player.clickButton(kOptions, 40, 100, 65);  // full screen off, not kept
        }},
       {8, [&] { player.clickButton(kOptions, 208, 340, 24); }},
       {10,
        [&] {
          EXPECT_EQ(currentScreen(), 0);
-         afterCancel = shellObjects()->options.musicVolume;
+         afterCancel = objects->options.musicVolume;
          fullScreenAfterCancel = headless->windowFullScreen();
        }},
   });
@@ -130,24 +130,25 @@ TEST_F(OptionsFlow, ChangesSurviveAVisitToTheNameEntryAndTheCredits) {
       {6,
        [&] {
          EXPECT_EQ(currentScreen(), 4);
-         okEnabled = static_cast<CDialogBox*>(screenSwitch()->dialog(4)->dialogBox())
-                         ->controls()[0]
-                         ->isEnabled();
+         okEnabled =
+             static_cast<CDialogBox*>(screenSwitch()->dialog(CScreenId::NameEntry)->dialogBox())
+                 ->controls()[0]
+                 ->isEnabled();
          player.press(13);  // Return with the stored name: back to the options
        }},
       {8,
        [&] {
-         EXPECT_EQ(currentScreen(), kOptions);
+         EXPECT_EQ(currentScreen(), slotOf(kOptions));
          player.clickButton(kOptions, 208, 260, 43);  // credits
        }},
       {10,
        [&] {
          EXPECT_EQ(currentScreen(), 7);
-         player.clickButton(7, 94, 300, 30);
+         player.clickButton(CScreenId::Credits, 94, 300, 30);
        }},
       {12,
        [&] {
-         EXPECT_EQ(currentScreen(), kOptions);
+         EXPECT_EQ(currentScreen(), slotOf(kOptions));
          knobAfter = dialog().musicBar()->getValue();
        }},
   });
@@ -166,9 +167,9 @@ TEST_F(OptionsFlow, DontShowOnTheHelpPageUnticksShowHelpInTheOptions) {
       {4,
        [&] {
          EXPECT_EQ(currentScreen(), 2);
-         player.clickButton(2, 28, 320, 65);
+         player.clickButton(CScreenId::Help, 28, 320, 65);
        }},
-      {6, [&] { player.clickButton(2, 184, 370, 30); }},
+      {6, [&] { player.clickButton(CScreenId::Help, 184, 370, 30); }},
       {8,
        [&] {
          EXPECT_EQ(currentScreen(), -1);

@@ -44,6 +44,7 @@ TEST_F(Progress, ACompletedLevelIsSavedAsTheNextOneBegins) {
   std::optional<CSavedGame> atStart;
   int frame = 0;
   CRunHooks hooks;
+  watch(hooks);
   hooks.afterFrame = [&](int f) {
     headless->advanceClock(16.0);
     frame = f;
@@ -56,7 +57,7 @@ TEST_F(Progress, ACompletedLevelIsSavedAsTheNextOneBegins) {
       atStart = storedGame();  // read before anything else could save
       headless->pushClose();
     }
-    if (f > 3000) shellObjects()->application.quit();
+    if (f > 3000) objects->application.quit();
   };
   EXPECT_EQ(runGame(*headless, &hooks), 0);
   ASSERT_TRUE(atStart) << "no saved game when level 2 began (frame " << frame << ")";
@@ -81,6 +82,7 @@ TEST_F(Progress, TheBoardAtRestAfterAMoveIsSavedWhenTheLastSaveIsOlderThan30Seco
     std::optional<CSavedGame> afterMove;
     int scoreAfterMove = -1;
     CRunHooks hooks;
+    watch(hooks);
     hooks.afterFrame = [&](int f) {
       headless->advanceClock(16.0);
       if (f == 1) player.newGame();
@@ -95,7 +97,7 @@ TEST_F(Progress, TheBoardAtRestAfterAMoveIsSavedWhenTheLastSaveIsOlderThan30Seco
         afterMove = storedGame();
         headless->pushClose();
       }
-      if (f > 3000) shellObjects()->application.quit();
+      if (f > 3000) objects->application.quit();
     };
     EXPECT_EQ(runGame(*headless, &hooks), 0);
     ASSERT_GT(scoreAfterMove, 300) << "the move was not made";
@@ -137,6 +139,7 @@ TEST_P(EndingSignal, SavesTheGameAndEndsTheProgram) {
     platform::prepareProcess();
     Player player(*headless);
     CRunHooks hooks;
+    watch(hooks);
     hooks.afterFrame = [&](int f) {
       headless->advanceClock(16.0);
       if (f == 1) player.newGame();
@@ -177,6 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGHUP, SIGTER
 TEST_F(Progress, AnErrorThatWouldEscapeSavesTheGameAndEndsWithStatusOne) {
   Player player(*headless);
   CRunHooks hooks;
+  watch(hooks);
   hooks.afterFrame = [&](int f) {
     headless->advanceClock(16.0);
     if (f == 1) player.newGame();
@@ -188,7 +192,7 @@ TEST_F(Progress, AnErrorThatWouldEscapeSavesTheGameAndEndsWithStatusOne) {
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 1);
   EXPECT_NE(said.find("a fault deep in a frame"), std::string::npos) << said;
-  EXPECT_EQ(shellObjects(), nullptr) << "everything was shut down";
+  EXPECT_EQ(screenSwitch(), nullptr) << "everything was shut down";
   platform::setCurrent(headless.get());
   const std::optional<CSavedGame> saved = storedGame();
   platform::setCurrent(nullptr);

@@ -63,24 +63,26 @@ class SettingsValues : public ShellTest {
     bool started = false, stuck = false, ended = false;
     int closeAt = -1;
     CRunHooks hooks;
+    watch(hooks);
     hooks.afterFrame = [&](int frame) {
       headless->advanceClock(16.0);
       if (frame % 3) return;  // each step's input is taken in before the next is decided
       const int screen = currentScreen();
       if (closeAt < 0 && ended && (screen == 0 || screen == 3)) closeAt = frame + 3;
       if (frame == closeAt) headless->pushClose();
-      if (frame > 3000) shellObjects()->application.quit();
+      if (frame > 3000) objects->application.quit();
       if (closeAt >= 0) return;
       if (screen == 0 && !started) {
         started = true;
         player.newGame();
       } else if (screen == 12) {
-        player.clickButton(12, 60, 130, 45);  // a saved game is there: start over all the same
+        player.clickButton(CScreenId::RestartConfirmation, 60, 130,
+                           45);  // a saved game is there: start over all the same
       } else if (screen == 4 && started) {
         player.type("Eve");
-        player.clickButton(4, 70, 110, 30);
+        player.clickButton(CScreenId::NameEntry, 70, 110, 30);
       } else if (screen == 2 && started) {
-        player.clickButton(2, 184, 370, 30);
+        player.clickButton(CScreenId::Help, 184, 370, 30);
       } else if (screen == -1 && !stuck) {
         stuck = true;
         headless->pushFocus(false);
@@ -89,7 +91,7 @@ class SettingsValues : public ShellTest {
         board().restoreGame(stuckGame(kClassic, 1050));
       } else if (screen == 10) {
         ended = true;
-        player.clickButton(10, 74, 90, 30);
+        player.clickButton(CScreenId::NoMoves, 74, 90, 30);
       }
     };
     const int status = runGame(*headless, &hooks);
@@ -334,6 +336,7 @@ TEST_F(SettingsValues, ASecondCopyOnTheSameFolderSaysSoAndEnds) {
 
   bool ranFrames = false;
   CRunHooks hooks;
+  watch(hooks);
   hooks.afterFrame = [&](int) { ranFrames = true; };
   // Nothing failed, the first copy goes on: whoever started the second one sees success.
   EXPECT_EQ(runGame(*headless, &hooks), 0);

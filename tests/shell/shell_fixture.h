@@ -49,15 +49,22 @@ class ShellTest : public ::testing::Test {
   int run(std::map<int, std::function<void()>> at) {
     const int last = at.empty() ? 1 : at.rbegin()->first;
     CRunHooks hooks;
+    watch(hooks);
     hooks.afterFrame = [&](int frame) {
       headless->advanceClock(16.0);
       if (auto it = at.find(frame); it != at.end()) it->second();
       if (frame == last) headless->pushClose();
       // A program that does not end on its own is a failure, not a hang.
-      if (frame > last + 1000) shellObjects()->application.quit();
+      if (frame > last + 1000) objects->application.quit();
       frames = frame;
     };
     return runGame(*headless, &hooks);
+  }
+
+  // The program's objects are in `objects` while it runs, none before and after.
+  void watch(CRunHooks& hooks) {
+    objects = nullptr;
+    hooks.started = [this](CShellObjects& o) { objects = &o; };
   }
 
   std::string folder() const { return folder_; }
@@ -70,6 +77,7 @@ class ShellTest : public ::testing::Test {
   }
 
   std::unique_ptr<platform::HeadlessPlatform> headless;
+  CShellObjects* objects = nullptr;
   int frames = 0;
 
  private:
@@ -93,8 +101,8 @@ class Player {
     headless_.pushMouseButton(true, false, x, y);
   }
   // Clicks the middle of a button with this image whose corner is at (dialog + relative).
-  void clickButton(int dialog, int relX, int relY, int image) {
-    const CDialogRect r = dialog >= 0 ? dialogRect(dialog) : CDialogRect{0, 0, 0, 0};
+  void clickButton(CScreenId dialog, int relX, int relY, int image) {
+    const CDialogRect r = dialogRect(dialog);
     int w = 0, h = 0;
     gameBitmapSize(image, w, h);
     click(r.x + relX + w / 2, r.y + relY + h / 2);
@@ -109,22 +117,24 @@ class Player {
 
   // The main menu's buttons; new game goes on through the mode choice with the mode given.
   void newGame(int mode = kCovered) {
-    clickButton(0, 75, 73, 11);
+    clickButton(CScreenId::MainMenu, 75, 73, 11);
     chooseMode(mode);
   }
-  void chooseMode(int mode) { clickButton(8, 95, 60 + 68 * mode, 152 + 3 * mode); }
-  void continueGame() { clickButton(0, 75, 33, 49); }
-  void options() { clickButton(0, 75, 113, 13); }
-  void records() { clickButton(0, 75, 153, 15); }
-  void exitGame() { clickButton(0, 75, 193, 20); }
+  void chooseMode(int mode) {
+    clickButton(CScreenId::GameMode, 95, 60 + 68 * mode, 152 + 3 * mode);
+  }
+  void continueGame() { clickButton(CScreenId::MainMenu, 75, 33, 49); }
+  void options() { clickButton(CScreenId::MainMenu, 75, 113, 13); }
+  void records() { clickButton(CScreenId::MainMenu, 75, 153, 15); }
+  void exitGame() { clickButton(CScreenId::MainMenu, 75, 193, 20); }
   // The play screen's menu button.
-  void menu() { clickButton(-1, 14, 442, 54); }
+  void menu() { clickButton(CScreenId::Play, 14, 442, 54); }
 
  private:
   platform::HeadlessPlatform& headless_;
 };
 
-inline int currentScreen() { return screenSwitch() ? screenSwitch()->currentScreen() : -2; }
+inline int currentScreen() { return screenSwitch() ? slotOf(screenSwitch()->currentScreen()) : -2; }
 inline CGameBoard& board() { return gameScreen()->board(); }
 
 // The board with no move left (or with one), in the rows of kinds 119 and up.

@@ -18,9 +18,9 @@ TEST_F(ShellTest, StartsWithTheMenuShownAndEveryPictureLoaded) {
   int current = -2;
   bool fontsMade = false, mascotMade = false;
   const int status = run({{1, [&] {
-                             CShellObjects* o = shellObjects();
+                             CShellObjects* o = objects;
                              ASSERT_NE(o, nullptr);
-                             current = screenSwitch()->currentScreen();
+                             current = slotOf(screenSwitch()->currentScreen());
                              fontsMade = o->fonts[0] && o->fonts[1] && o->fonts[2];
                              mascotMade = o->mascotAnimation != nullptr;
                              if (mascotMade) {
@@ -37,7 +37,7 @@ TEST_F(ShellTest, StartsWithTheMenuShownAndEveryPictureLoaded) {
   EXPECT_EQ(headless->windowTitle(), "Mealgrid v1.03");
   EXPECT_TRUE(headless->messageBoxes().empty());
   EXPECT_GT(headless->presentCount(), 0);
-  EXPECT_EQ(shellObjects(), nullptr);
+  EXPECT_EQ(screenSwitch(), nullptr);
 }
 
 TEST_F(ShellTest, ClosingTheWindowEndsTheProgramWithStatusZero) {
@@ -78,10 +78,10 @@ TEST_F(ShellTest, ApplyFullScreenSwitchesTheWindowBothWays) {
   headless->setAudioAvailable(false);
   std::vector<bool> seen;
   run({{1, [&] {
-          applyFullScreen(false);
+          applyFullScreen(*objects, false);
           seen.push_back(headless->windowFullScreen());
-          EXPECT_EQ(shellObjects()->windowHandle, shellObjects()->window.getWindowHandle());
-          applyFullScreen(true);
+          EXPECT_EQ(objects->windowHandle, objects->window.getWindowHandle());
+          applyFullScreen(*objects, true);
           seen.push_back(headless->windowFullScreen());
         }}});
   EXPECT_EQ(seen, (std::vector<bool>{false, true}));
@@ -102,7 +102,7 @@ TEST_F(ShellTest, MissingArchiveIsNamedWithWhereItWasLookedForAndExitsNonZero) {
   const std::string& text = headless->messageBoxes()[0];
   EXPECT_NE(text.find("res/images.dat"), std::string::npos) << text;
   EXPECT_NE(text.find(empty), std::string::npos) << text;
-  EXPECT_EQ(shellObjects(), nullptr);
+  EXPECT_EQ(screenSwitch(), nullptr);
 }
 
 // An archive the game cannot use is said, with what is wrong, and the program ends with 1
@@ -156,7 +156,7 @@ TEST_F(ShellTest, AnUnusableArchiveIsSaidAndEndsTheProgram) {
     EXPECT_NE(text.find(c.said), std::string::npos) << text;
     EXPECT_NE(text.find(data + "/res/images.dat"), std::string::npos) << text;
     EXPECT_NE(said.find(text), std::string::npos) << "the same text on standard error";
-    EXPECT_EQ(shellObjects(), nullptr);
+    EXPECT_EQ(screenSwitch(), nullptr);
   }
 }
 
@@ -164,9 +164,9 @@ TEST_F(ShellTest, WithoutSoundTheGameRunsSilentAndStartsNoMusic) {
   headless->setAudioAvailable(false);
   bool player = true;
   run({{1, [&] {
-          player = shellObjects()->musicPlayer != nullptr;
-          showScreen(-1);
-          showScreen(0);
+          player = objects->musicPlayer != nullptr;
+          showScreen(CScreenId::Play);
+          showScreen(CScreenId::MainMenu);
         }}});
   EXPECT_FALSE(player);
   EXPECT_EQ(CMusicPlayer::instance(), nullptr);
@@ -195,7 +195,7 @@ TEST_F(ShellTest, WebPagesGoToTheDesktopAndAFailureGivesTheAddress) {
     run({
         {1, [&] { site = openWebSite(); }},
         {2, [&] { player.options(); }},
-        {4, [&] { player.clickButton(1, 40, 260, 61); }},  // Support
+        {4, [&] { player.clickButton(CScreenId::Options, 40, 260, 61); }},  // Support
         {5, [&] { boxesAfterClick = headless->messageBoxes().size(); }},
         {7, [] {}},
     });
@@ -263,7 +263,7 @@ TEST_F(ShellTest, WithoutADisplayTheSupportAddressIsShownAndTheProgramFails) {
             0u)
       << noDisplay.boxes[0];
   EXPECT_NE(noDisplay.boxes[0].find(supportEmailAddress()), std::string::npos);
-  EXPECT_EQ(shellObjects(), nullptr);
+  EXPECT_EQ(screenSwitch(), nullptr);
   EXPECT_EQ(CMusicPlayer::instance(), nullptr);
 }
 

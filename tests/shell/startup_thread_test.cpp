@@ -32,10 +32,10 @@ TEST_F(ShellTest, MenuMusicStartsAtStartUpAndDialogsDoNotSwitchIt) {
   run({{1, [&] {
           afterStart = CMusicPlayer::instance()->threadsStarted();
           heard = audible(listen(*headless, 44100));
-          showScreen(1);
-          showScreen(7);
-          showScreen(1);
-          showScreen(0);
+          showScreen(CScreenId::Options);
+          showScreen(CScreenId::Credits);
+          showScreen(CScreenId::Options);
+          showScreen(CScreenId::MainMenu);
           afterDialogs = CMusicPlayer::instance()->threadsStarted();
         }}});
   EXPECT_EQ(afterStart, 1);
@@ -46,7 +46,7 @@ TEST_F(ShellTest, MenuMusicStartsAtStartUpAndDialogsDoNotSwitchIt) {
 
 TEST_F(ShellTest, LeavingTheMenuForPlaySwitchesToAGameTrack) {
   int threads = 0;
-  run({{1, [&] { showScreen(-1); }},
+  run({{1, [&] { showScreen(CScreenId::Play); }},
        {2, [&] {
           // The switch ends the menu thread, which starts the game track's.
           for (int wait = 0; CMusicPlayer::instance()->threadsStarted() < 2 && wait < 2000;

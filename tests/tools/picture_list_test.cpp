@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "tools/assetbuild/config.h"
+#include "tools/assetbuild/picture_names.h"
 
 using namespace mealgrid::assets;
 
@@ -98,6 +99,58 @@ TEST(PictureList, GroupsBlockLinesAndReportsOpenBlocks) {
     EXPECT_NE(error.find(c.words), std::string::npos) << error;
   }
   EXPECT_FALSE(readStatements(path + ".missing", list, error));
+}
+
+TEST(PictureList, NamesBecomeTheHeaderOfPictureIdsAndBadNamesAreRefused) {
+  auto statements = [](const std::string& text) {
+    std::vector<Statement> out;
+    int line = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::size_t end = text.find('\n', at);
+      bool ok = true;
+      Statement s;
+      s.line = ++line;
+      s.words = splitWords(text.substr(at, end - at), ok);
+      if (!s.words.empty()) out.push_back(s);
+      at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return out;
+  };
+  std::vector<PictureName> names;
+  std::string error;
+  ASSERT_TRUE(readPictureNames(statements("name 49 Continue 50 ContinueHover\nbutton 9 10 -\n"
+                                          "name 0 FrameTopLeft\n"),
+                               "list", names, error))
+      << error;
+  EXPECT_EQ(names, (std::vector<PictureName>{
+                       {0, "FrameTopLeft"}, {49, "Continue"}, {50, "ContinueHover"}}));
+  const std::string header = pictureIdsHeader(names);
+  EXPECT_NE(header.find("enum class CPicture : int {\n  None = -1,\n  FrameTopLeft = 0,\n"),
+            std::string::npos)
+      << header;
+  EXPECT_NE(header.find("  ContinueHover = 50,\n};"), std::string::npos) << header;
+
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* words;
+  };
+  const Case broken[] = {
+      {"an id without a name", "name 49\n", "list:1: name needs ID NAME pairs"},
+      {"an id outside the archive", "name 172 Far\n", "no picture id 172"},
+      {"not a number", "name x1 Odd\n", "no picture id x1"},
+      {"a name in lower case", "name 3 corner\n", "\"corner\" is not a name"},
+      {"a name with a dash", "name 3 Top-Left\n", "is not a name"},
+      {"None is taken", "name 3 None\n", "None stands for no picture"},
+      {"an id named twice", "name 3 A\nname 3 B\n", "list:2: id 3 is named twice"},
+      {"a name given twice", "name 3 A 4 A\n", "the name A is given twice"},
+  };
+  for (const Case& c : broken) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(readPictureNames(statements(c.text), "list", names, error));
+    EXPECT_NE(error.find(c.words), std::string::npos) << error;
+  }
 }
 
 }  // namespace

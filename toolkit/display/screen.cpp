@@ -355,13 +355,13 @@ void VX_Screen::setComponentEventFunction(VX_ComponentEventFunction callback) {
   if (auto* b = screenBody()) b->setComponentCallback(std::move(callback));
 }
 void VX_Screen::setKeyUpCallback(VX_KeyCallback callback) {
-  if (auto* b = screenBody()) b->setKeyUpCallback(callback);
+  if (auto* b = screenBody()) b->setKeyUpCallback(std::move(callback));
 }
 void VX_Screen::setKeyDownCallback(VX_KeyCallback callback) {
-  if (auto* b = screenBody()) b->setKeyDownCallback(callback);
+  if (auto* b = screenBody()) b->setKeyDownCallback(std::move(callback));
 }
 void VX_Screen::setCharCallback(VX_KeyCallback callback) {
-  if (auto* b = screenBody()) b->setCharCallback(callback);
+  if (auto* b = screenBody()) b->setCharCallback(std::move(callback));
 }
 void VX_Screen::setEnterCallback(VX_ScreenCallback callback) {
   if (auto* b = screenBody()) b->setEnterCallback(callback);

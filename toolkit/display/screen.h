@@ -17,8 +17,9 @@ class VX_Window;
 
 // (component handle or none, event, a, b).
 using VX_ComponentEventFunction = std::function<void(VX_Object*, int, int, int)>;
-// (key code, key data): the platform's message parameters, unchanged.
-using VX_KeyCallback = void (*)(unsigned code, long data);
+// (key code, key data): the platform's message parameters, unchanged. A function with its
+// context, so that a screen's keys reach the object that handles them.
+using VX_KeyCallback = std::function<void(unsigned code, long data)>;
 using VX_ScreenCallback = void (*)(VX_ScreenI* screen);
 
 class VX_Screen : public VX_Object {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "toolkit/display/platform_bodies.h"
 #include "toolkit/display/screen.h"
@@ -94,9 +95,9 @@ class VX_ScreenI : public VX_Implementation {
   void setComponentCallback(VX_ComponentEventFunction callback) {
     componentCallback_ = std::move(callback);
   }
-  void setKeyUpCallback(VX_KeyCallback function) { keyUpCallback_ = function; }
-  void setKeyDownCallback(VX_KeyCallback function) { keyDownCallback_ = function; }
-  void setCharCallback(VX_KeyCallback function) { charCallback_ = function; }
+  void setKeyUpCallback(VX_KeyCallback function) { keyUpCallback_ = std::move(function); }
+  void setKeyDownCallback(VX_KeyCallback function) { keyDownCallback_ = std::move(function); }
+  void setCharCallback(VX_KeyCallback function) { charCallback_ = std::move(function); }
   void setEnterCallback(VX_ScreenCallback function) { enterCallback_ = function; }
   void setLeaveCallback(VX_ScreenCallback function) { leaveCallback_ = function; }
 
@@ -134,9 +135,9 @@ class VX_ScreenI : public VX_Implementation {
   VX_ScreenComponentI* moveCapture_ = nullptr;
   int mouseX_ = 0, mouseY_ = 0;
   VX_ComponentEventFunction componentCallback_;
-  VX_KeyCallback keyUpCallback_ = nullptr;
-  VX_KeyCallback keyDownCallback_ = nullptr;
-  VX_KeyCallback charCallback_ = nullptr;
+  VX_KeyCallback keyUpCallback_;
+  VX_KeyCallback keyDownCallback_;
+  VX_KeyCallback charCallback_;
   VX_ScreenCallback enterCallback_ = nullptr;
   VX_ScreenCallback leaveCallback_ = nullptr;
 };

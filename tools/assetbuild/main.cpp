@@ -4,9 +4,10 @@
 // draws the pictures that hold words again in that language into the overlay lang/CODE.dat,
 // with sheets of their own. The picture list's faces are found through fontconfig, or are the
 // files --font names.
-// `assetbuild icons ASSET-DIR ICON-DIR NAME SIZE...` draws the same icon into a hicolor icon
-// theme under ICON-DIR for the desktop, scalable and at each size. `assetbuild sound SCORE
-// OUTPUT` plays one score into a WAV effect or an Ogg Vorbis track, chosen by the output's
+// `assetbuild ids ASSET-DIR HEADER` writes the picture list's names as the game's header of
+// picture ids. `assetbuild icons ASSET-DIR ICON-DIR NAME SIZE...` draws the same icon into a
+// hicolor icon theme under ICON-DIR for the desktop, scalable and at each size. `assetbuild sound
+// SCORE OUTPUT` plays one score into a WAV effect or an Ogg Vorbis track, chosen by the output's
 // extension.
 
 #include <algorithm>
@@ -19,7 +20,9 @@
 
 #include "tools/archive/picture_io.h"
 #include "tools/assetbuild/catalogue.h"
+#include "tools/assetbuild/config.h"
 #include "tools/assetbuild/contact_sheets.h"
+#include "tools/assetbuild/picture_names.h"
 #include "tools/assetbuild/pictures.h"
 #include "tools/assetbuild/synth.h"
 
@@ -31,6 +34,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: assetbuild pictures [--font NAME=FILE]... ASSET-DIR RES-DIR [SHEET-DIR\n"
                "                          [CODE=CATALOGUE.mo...]]\n"
+               "       assetbuild ids ASSET-DIR HEADER\n"
                "       assetbuild icons ASSET-DIR ICON-DIR NAME SIZE...\n"
                "       assetbuild sound SCORE OUTPUT.wav|OUTPUT.ogg\n");
   return 2;
@@ -121,6 +125,24 @@ int buildPictureData(const std::string& assetDir, const std::string& resDir,
   for (const std::string& language : languages)
     if (const int status = buildOverlay(assetDir, resDir, sheetDir, set, language, faces))
       return status;
+  return 0;
+}
+
+int writePictureIds(const std::string& assetDir, const std::string& headerPath) {
+  const std::string listPath = assetDir + "/pictures.txt";
+  std::vector<Statement> statements;
+  std::vector<PictureName> names;
+  std::string error;
+  if (!readStatements(listPath, statements, error) ||
+      !readPictureNames(statements, listPath, names, error)) {
+    std::fprintf(stderr, "assetbuild: %s\n", error.c_str());
+    return 1;
+  }
+  std::ofstream out(headerPath, std::ios::binary);
+  if (!(out << pictureIdsHeader(names)).flush()) {
+    std::fprintf(stderr, "assetbuild: cannot write %s\n", headerPath.c_str());
+    return 1;
+  }
   return 0;
 }
 
@@ -215,5 +237,6 @@ int main(int argc, char** argv) {
     return buildThemeIcons(argv[2], argv[3], argv[4], sizes);
   }
   if (mode == "sound" && argc == 4) return buildSound(argv[2], argv[3]);
+  if (mode == "ids" && argc == 4) return writePictureIds(argv[2], argv[3]);
   return usage();
 }

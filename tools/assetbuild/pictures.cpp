@@ -223,7 +223,7 @@ bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& er
       if (!renderSvg(assetDir + "/pictures/" + s.words[2], c, 0, 0, 520, 170))
         return fail(s, "cannot render " + s.words[2]);
       out.pictures[id] = keyedPicture(c);
-    } else if (kind != "font" && kind != "style" && kind != "icon") {
+    } else if (kind != "font" && kind != "style" && kind != "icon" && kind != "name") {
       return fail(s, "unknown statement " + kind);
     }
     if (words)

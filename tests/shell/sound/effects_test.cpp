@@ -75,46 +75,46 @@ TEST_F(EffectsTest, EffectsPlayAtTheEffectsVolumeAndOverlapThemselves) {
   sound_test::HeadlessSound sound;
   ASSERT_NE(sound.engine(), nullptr);
   loadEffects();
-  ASSERT_NE(effectSoundId(0), 0);
-  ASSERT_NE(effectSoundId(2), 0);
-  EXPECT_EQ(effectSoundId(3), 0);  // its file is missing
+  ASSERT_NE(effectSoundId(CSoundEffect::VolumeAdjusted), 0);
+  ASSERT_NE(effectSoundId(CSoundEffect::LevelComplete), 0);
+  EXPECT_EQ(effectSoundId(CSoundEffect::LevelBegins), 0);  // its file is missing
 
   options_.soundVolume = 100;
-  playEffect(kEffectLevelComplete);
+  playEffect(CSoundEffect::LevelComplete);
   EXPECT_NEAR(sound.pull(100)[0], 3000 * std::pow(10.0, -14 / 2000.0), 1);
   // Still playing: a second copy starts over the first.
-  playEffect(kEffectLevelComplete);
+  playEffect(CSoundEffect::LevelComplete);
   EXPECT_NEAR(sound.pull(100)[0], 6000 * std::pow(10.0, -14 / 2000.0), 2);
 
   sound.pull(44100);
   options_.soundVolume = 50;
-  playEffect(kEffectItemsEaten);
+  playEffect(CSoundEffect::ItemsEaten);
   EXPECT_NEAR(sound.pull(100)[0], 2000 * std::pow(10.0, -531 / 2000.0), 1);
   sound.pull(44100);
 
   // At volume 0 the effect is silent but plays: the next acquire finds its buffer busy.
   options_.soundVolume = 0;
-  playEffect(kEffectVolumeAdjusted);
+  playEffect(CSoundEffect::VolumeAdjusted);
   EXPECT_EQ(sound.pull(100)[0], 0);
   VX_BufferManager manager;
   VX_SoundHandle handle;
-  manager.acquire(effectSoundId(0), handle);
+  manager.acquire(effectSoundId(CSoundEffect::VolumeAdjusted), handle);
   EXPECT_EQ(handle.index, 1);
   manager.release(handle);
 
   // Missing and unknown effects play nothing.
   options_.soundVolume = 100;
-  playEffect(kEffectLevelBegins);
-  playEffect(4);
-  playEffect(-1);
+  playEffect(CSoundEffect::LevelBegins);
+  playEffect(static_cast<CSoundEffect>(4));
+  playEffect(static_cast<CSoundEffect>(-1));
   sound.pull(44100);
   EXPECT_EQ(sound_test::peak(sound.pull(100), 0, 100), 0);
 }
 
 TEST_F(EffectsTest, WithoutASoundEngineNothingLoadsOrPlays) {
   loadEffects();
-  for (int n = 0; n < kEffectCount; ++n) EXPECT_EQ(effectSoundId(n), 0);
-  playEffect(kEffectItemsEaten);
+  for (int n = 0; n < kSoundEffects; ++n) EXPECT_EQ(effectSoundId(static_cast<CSoundEffect>(n)), 0);
+  playEffect(CSoundEffect::ItemsEaten);
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+// The screens the shell can put in front: the play screen alone, or one dialog of the dialog
+// table over it. Each dialog's number is its slot in the table; the board (game/, beneath this
+// layer) still asks for a screen by that number, so the numbers stay as they are.
+#pragma once
+
+enum class CScreenId : int {
+  Play = -1,
+  MainMenu = 0,
+  Options = 1,
+  Help = 2,
+  Records = 3,
+  NameEntry = 4,
+  Exit = 6,
+  Credits = 7,
+  GameMode = 8,
+  NoMoves = 10,
+  TimeOver = 11,
+  RestartConfirmation = 12,
+};
+
+// One more than the highest slot: the slots of the table are 0 to kDialogSlots - 1.
+inline constexpr int kDialogSlots = 13;
+
+// The slot of a dialog; -1 for the play screen.
+constexpr int slotOf(CScreenId screen) { return static_cast<int>(screen); }
