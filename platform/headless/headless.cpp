@@ -127,6 +127,12 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     messageBoxes_.push_back(text);
   }
+  bool askQuestion(const std::string& title, const std::string& text, const std::string&,
+                   const std::string&) override {
+    messageBox(title, text);
+    return questionAnswer_;
+  }
+  void setQuestionAnswer(bool first) override { questionAnswer_ = first; }
   bool openUrl(const std::string& url) override {
     urls_.push_back(url);
     if (!isOpenableUrl(url) || opener_ == Opener::CannotStart) return false;
@@ -393,6 +399,7 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
   long long pushedPixels_ = 0;
   std::vector<std::string> urls_;
   std::vector<std::string> messageBoxes_;
+  bool questionAnswer_ = false;
   Opener opener_ = Opener::Opens;
   std::deque<std::string> failedUrls_;
 };

@@ -508,6 +508,26 @@ class SdlPlatform : public Platform {
                              window_ ? window_->sdlWindow() : nullptr);
   }
 
+  bool askQuestion(const std::string& title, const std::string& text, const std::string& first,
+                   const std::string& second) override {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    if (endRequested()) return false;
+    // Return takes the first answer, Escape the second.
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, second.c_str()},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, first.c_str()},
+    };
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_WARNING;
+    box.window = window_ ? window_->sdlWindow() : nullptr;
+    box.title = title.c_str();
+    box.message = text.c_str();
+    box.numbuttons = 2;
+    box.buttons = buttons;
+    int chosen = 0;
+    return SDL_ShowMessageBox(&box, &chosen) == 0 && chosen == 1;
+  }
+
   bool openUrl(const std::string& url) override {
     if (!isOpenableUrl(url)) return false;
     // An argument vector, never a shell command line: the address cannot become a command.
