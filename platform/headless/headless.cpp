@@ -341,7 +341,9 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
     frameDirty_ = true;
     ++presents_;
 
-    const int w = std::max(windowWidth_, 1) * density_, h = std::max(windowHeight_, 1) * density_;
+    // The presentable part of the window: the rest of a larger one is not drawn.
+    const int w = presentableSide(static_cast<long long>(windowWidth_) * density_);
+    const int h = presentableSide(static_cast<long long>(windowHeight_) * density_);
     if (w != pictureWidth_ || static_cast<std::size_t>(w) * h != picture_.size()) {
       picture_.assign(static_cast<std::size_t>(w) * h, 0);
       pictureWidth_ = w;

@@ -121,9 +121,16 @@ class SdlWindow : public Window {
   }
 
  private:
+  // A window larger than the platform presents is being resized back: its surface is not made.
+  bool beyondPresentable() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w > kLargestWindowSide || h > kLargestWindowSide;
+  }
+
   void presentToSurface(const void* pixels, int pitch, const PixelFormat& format,
                         const FrameChanges* changes) {
-    SDL_Surface* surface = pixels ? SDL_GetWindowSurface(window_) : nullptr;
+    SDL_Surface* surface = pixels && !beyondPresentable() ? SDL_GetWindowSurface(window_) : nullptr;
     if (!surface) {
       pace();
       return;
@@ -180,7 +187,7 @@ class SdlWindow : public Window {
         renderAll_ = true;
       }
     }
-    if (!renderAll_) {
+    if (!renderAll_ || beyondPresentable()) {
       if (!vsyncWaits_) pace();
       return;
     }
@@ -434,6 +441,7 @@ class SdlPlatform : public Platform {
     }
     watchDisplayConnection(window);
     SDL_SetWindowMinimumSize(window, kFrameWidth / 2, kFrameHeight / 2);
+    SDL_SetWindowMaximumSize(window, kLargestWindowSide, kLargestWindowSide);
     // The window surface pushes only the changed rectangles (on X11 only those parts travel to
     // the server). SDL_RENDER_DRIVER chooses a renderer instead; a renderer is also the way
     // where the video driver has no window surface of its own.
@@ -582,6 +590,9 @@ class SdlPlatform : public Platform {
   void windowResized(SDL_Window* window) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
+    // Made larger than its maximum from outside (a window manager that ignores it, a tool): back.
+    if (w > kLargestWindowSide || h > kLargestWindowSide)
+      SDL_SetWindowSize(window, presentableSide(w), presentableSide(h));
     translator_.setWindowSize(w, h);
   }
   void windowGone(SdlWindow* window) {
