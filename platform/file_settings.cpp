@@ -70,19 +70,32 @@ bool syncFolder(const std::filesystem::path& folder) {
   return ok;
 }
 
-// Temporary files of writers that were killed stay behind; remove those of this value whose
-// process is gone. A live writer's file (this process or another) is left alone.
-void removeStaleTemps(const std::filesystem::path& folder, const std::string& prefix) {
+// The writer's process id in the name of a temporary value file
+// (".NAME.value.PID-SERIAL.tmp"); 0 when the name is not one of those.
+long temporaryWriter(const std::string& name) {
+  const std::string marker = std::string(kValueSuffix) + ".";
+  if (name.size() < 2 || name[0] != '.' || !name.ends_with(kTempSuffix)) return 0;
+  const std::size_t at = name.rfind(marker);
+  if (at == std::string::npos || at == 0) return 0;
+  char* end = nullptr;
+  const long pid = std::strtol(name.c_str() + at + marker.size(), &end, 10);
+  return end && *end == '-' && pid > 0 ? pid : 0;
+}
+
+// Temporary files of writers that were killed stay behind. Removes those whose names begin with
+// the prefix (every value's with an empty one) and whose process is gone, or, with
+// anyOtherProcess (the caller holds the folder's lock, so no other copy writes there), every
+// one but this process's own.
+void removeStaleTemps(const std::filesystem::path& folder, const std::string& prefix,
+                      bool anyOtherProcess) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
-    if (name.size() <= prefix.size() + std::strlen(kTempSuffix) || name.rfind(prefix, 0) != 0 ||
-        !name.ends_with(kTempSuffix))
-      continue;
-    const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+    if (name.rfind(prefix, 0) != 0) continue;
+    const long pid = temporaryWriter(name);
     if (pid <= 0 || pid == ::getpid()) continue;
-    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+    if (anyOtherProcess || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH))
       ::unlinkat(::dirfd(dir), name.c_str(), 0);
   }
   ::closedir(dir);
@@ -143,6 +156,22 @@ namespace {
 
 std::mutex theFaultMutex;
 std::function<int(const std::filesystem::path&)> theOpenFault;
+std::function<void(const std::filesystem::path&)> theWriteHook;
+std::function<int(LockStep)> theLockFault;
+
+void afterTemporaryWritten(const std::filesystem::path& temp) {
+  std::function<void(const std::filesystem::path&)> hook;
+  {
+    std::lock_guard lock(theFaultMutex);
+    hook = theWriteHook;
+  }
+  if (hook) hook(temp);
+}
+
+int lockFault(LockStep step) {
+  std::lock_guard lock(theFaultMutex);
+  return theLockFault ? theLockFault(step) : 0;
+}
 
 int openFault(const std::filesystem::path& file) {
   std::lock_guard lock(theFaultMutex);
@@ -171,6 +200,16 @@ std::string notRegularText(mode_t mode) {
 void setValueOpenFaultForTesting(std::function<int(const std::filesystem::path&)> fault) {
   std::lock_guard lock(theFaultMutex);
   theOpenFault = std::move(fault);
+}
+
+void setValueWriteHookForTesting(std::function<void(const std::filesystem::path&)> hook) {
+  std::lock_guard lock(theFaultMutex);
+  theWriteHook = std::move(hook);
+}
+
+void setLockFaultForTesting(std::function<int(LockStep)> fault) {
+  std::lock_guard lock(theFaultMutex);
+  theLockFault = std::move(fault);
 }
 
 ValueRead FileSettingsStore::loadValue(const std::vector<std::string>& key,
@@ -285,51 +324,124 @@ ValueWrite FileSettingsStore::storeValue(const std::vector<std::string>& key,
   const std::string prefix = "." + name + kValueSuffix + ".";
   const std::filesystem::path temp =
       folder / (prefix + std::to_string(::getpid()) + "-" + std::to_string(serial++) + kTempSuffix);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    out.reason = errorText(errno);
-    return out;
-  }
   const std::vector<std::uint8_t> content =
       encodeValueFile(kBinaryValue, bytes.data(), bytes.size());
   int error = 0;
-  if (!writeAll(fd, content.data(), content.size()) || ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && !error) error = errno;
-  if (!error && ::rename(temp.c_str(), file.c_str()) != 0) error = errno;
+  {
+    // From the temporary file to its rename: an end forced by a second stop signal waits.
+    const WriteUnderWay underWay;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      out.reason = errorText(errno);
+      return out;
+    }
+    if (!writeAll(fd, content.data(), content.size())) error = errno;
+    if (!error) afterTemporaryWritten(temp);
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error && ::rename(temp.c_str(), file.c_str()) != 0) error = errno;
+    if (error) ::unlink(temp.c_str());
+  }
   if (error) {
-    ::unlink(temp.c_str());
     out.reason = errorText(error);
     return out;
   }
   // The rename is only durable once the folder itself reached the disk.
   syncFolder(folder);
-  removeStaleTemps(folder, prefix);
+  removeStaleTemps(folder, prefix, false);
   out.outcome = ValueWrite::Outcome::Written;
   return out;
 }
+
+namespace {
+
+void sayLock(const std::filesystem::path& file, const std::string& what) {
+  std::fprintf(stderr, "mealgrid: the lock file %s %s\n", file.c_str(), what.c_str());
+}
+
+// Makes room for the lock file where something else lies that nothing of value can be lost
+// with: an empty folder, a named pipe, a symbolic link to nothing. False, said, when what lies
+// there is kept (a link to a file, a folder with files in it, a device, a socket).
+bool clearLockPath(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
+  if (S_ISDIR(st.st_mode)) {
+    if (::rmdir(file.c_str()) == 0) return true;
+    sayLock(file, "is a folder that cannot be removed (" + errorText(errno) + ")");
+    return false;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    struct stat target {};
+    if (::stat(file.c_str(), &target) != 0 && errno == ENOENT) {
+      if (::unlink(file.c_str()) == 0) return true;
+    }
+    sayLock(file, "is a symbolic link; it is left as it is and not followed");
+    return false;
+  }
+  if (S_ISFIFO(st.st_mode) && ::unlink(file.c_str()) == 0) return true;
+  sayLock(file, notRegularText(st.st_mode) + "; it is left as it is");
+  return false;
+}
+
+// The lock file opened without following a link; it need not be writable, as flock works on a
+// file open for reading. -1 with errno set when it cannot be opened.
+int openLockFile(const std::filesystem::path& file) {
+  const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fault = lockFault(LockStep::OpenForWriting);
+  int fd = fault ? -1 : ::open(file.c_str(), O_RDWR | O_CREAT | flags, 0600);
+  if (fd >= 0) return fd;
+  const int error = fault ? fault : errno;
+  if (error != EACCES && error != EPERM && error != EROFS) {
+    errno = error;
+    return -1;
+  }
+  fault = lockFault(LockStep::OpenForReading);
+  fd = fault ? -1 : ::open(file.c_str(), O_RDONLY | flags);
+  if (fault) errno = fault;
+  return fd;
+}
+
+}  // namespace
 
 KeyLock FileSettingsStore::lockKey(const std::vector<std::string>& key) {
   unlockKey();
   const std::filesystem::path folder = keyFolder(key);
   if (folder.empty() || !isFolder(folder)) return KeyLock::Unavailable;
   const std::filesystem::path file = folder / ".lock";
-  const int fd =
-      ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-  if (fd < 0) return KeyLock::Unavailable;
+  if (!clearLockPath(file)) return KeyLock::Uncertain;
+  const int fd = openLockFile(file);
+  if (fd < 0) {
+    // A link or something else put there since it was looked at.
+    if (errno == ELOOP) {
+      sayLock(file, "is a symbolic link; it is left as it is and not followed");
+      return KeyLock::Uncertain;
+    }
+    sayLock(file, "cannot be opened (" + errorText(errno) + ")");
+    return KeyLock::Unavailable;
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return KeyLock::Unavailable;
+    sayLock(file, "is not a regular file; it is left as it is");
+    return KeyLock::Uncertain;
   }
   // The lock belongs to the open file, so the kernel lets it go with the process.
   int result = 0;
-  while ((result = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
-  if (result != 0) {
-    const bool busy = errno == EWOULDBLOCK;
+  int error = lockFault(LockStep::Flock);
+  if (!error) {
+    while ((result = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
+    if (result != 0) error = errno;
+  }
+  if (error) {
     ::close(fd);
-    return busy ? KeyLock::HeldElsewhere : KeyLock::Unavailable;
+    if (error == EWOULDBLOCK) return KeyLock::HeldElsewhere;
+    sayLock(file, "cannot be locked (" + errorText(error) + ")");
+    return KeyLock::Unavailable;
   }
   lockFd_ = fd;
+  // No other copy writes here now: what temporary files lie about are of writers that were
+  // stopped, and would stay for good.
+  removeStaleTemps(folder, ".", true);
   return KeyLock::Taken;
 }
 

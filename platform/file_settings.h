@@ -36,7 +36,10 @@ class FileSettingsStore : public SettingsStore {
   // leaves a value it could not read as it is (Kept).
   ValueWrite storeValue(const std::vector<std::string>& key, const std::string& name,
                         const std::vector<std::uint8_t>& bytes) override;
-  // flock on ".lock" in the key's folder.
+  // flock on ".lock" in the key's folder, a regular file opened without following a link and
+  // for reading when it cannot be written. An empty folder, a named pipe or a link to nothing in
+  // its place is replaced; anything else there is left alone (Uncertain). Taking the lock
+  // removes the temporary files that stopped writers left in the folder.
   KeyLock lockKey(const std::vector<std::string>& key) override;
   void unlockKey() override;
 
@@ -59,5 +62,12 @@ class FileSettingsStore : public SettingsStore {
 // Tests run as root, whom permissions do not stop: a hook that makes opening a value file fail
 // with the errno it returns (0: open as usual). None by default.
 void setValueOpenFaultForTesting(std::function<int(const std::filesystem::path&)> fault);
+// Called with the temporary file of every value written, once its bytes are in it and before
+// it replaces the value (a slow disk, a write a signal comes in). None by default.
+void setValueWriteHookForTesting(std::function<void(const std::filesystem::path&)> hook);
+// The steps of taking a key's lock, and a hook that makes one of them fail with the errno it
+// returns (0: as usual). None by default.
+enum class LockStep { OpenForWriting, OpenForReading, Flock };
+void setLockFaultForTesting(std::function<int(LockStep)> fault);
 
 }  // namespace platform

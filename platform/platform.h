@@ -159,8 +159,10 @@ struct ValueWrite {
 };
 
 // An advisory lock on a key, held by one process at a time and let go by the kernel when the
-// holder dies.
-enum class KeyLock : std::uint8_t { Taken, HeldElsewhere, Unavailable };
+// holder dies. Uncertain: something that is not a lock file lies where the lock file belongs
+// and is left alone, so another copy may be running unnoticed. Unavailable: no lock can be
+// taken at all (the folder cannot hold the file, the file system has no locks).
+enum class KeyLock : std::uint8_t { Taken, HeldElsewhere, Uncertain, Unavailable };
 
 // Per-user settings: a registry-like tree of keys holding binary values. Keys are folders,
 // values are files replaced atomically, so a crash leaves the old or the new value.
@@ -213,6 +215,16 @@ class Platform {
 
   // Shows a blocking message box and writes the same text to standard error.
   virtual void messageBox(const std::string& title, const std::string& text) = 0;
+  // Asks a question with two answers in a blocking message box (the text also goes to standard
+  // error) and returns true for the first. The second is the safe one: it is the answer when
+  // no box can be shown or the program is asked to end.
+  virtual bool askQuestion(const std::string& title, const std::string& text,
+                           const std::string& first, const std::string& second) {
+    (void)first;
+    (void)second;
+    messageBox(title, text);
+    return false;
+  }
   // Opens a web address with the desktop's handler, never through a shell. Only http, https
   // and mailto addresses are handed on; false for any other and when the opener cannot start.
   virtual bool openUrl(const std::string& url) = 0;
@@ -232,15 +244,25 @@ enum class Backend { Sdl, Headless };
 std::unique_ptr<Platform> createPlatform(Backend backend);
 
 // The process's signal dispositions, set once at start: SIGHUP, SIGTERM and SIGINT ask the
-// program to end (it saves and closes as if the window were closed; a second one of them ends
-// it at once), and SIGXFSZ is ignored, so that a write over the file size limit fails with an
-// error instead of killing the program.
+// program to end (it saves and closes as if the window were closed). A second one of them gives
+// it a few seconds more to do so and then ends it, but never in the middle of a write marked
+// with WriteUnderWay unless that write, too, takes more than a few seconds. SIGALRM is taken
+// for that deadline, and SIGXFSZ is ignored, so that a write over the file size limit fails with
+// an error instead of killing the program.
 void prepareProcess();
 // Asks the program to end as a closed window does: from a signal handler (it only sets a flag)
 // or when the display connection is lost. The backends deliver it as a close request.
 void requestEnd(const char* why);
 // Why the end was asked for; null while it was not.
 const char* endRequested();
+// Marks a write that an end forced by a second stop signal waits for, while it lives.
+class WriteUnderWay {
+ public:
+  WriteUnderWay();
+  ~WriteUnderWay();
+  WriteUnderWay(const WriteUnderWay&) = delete;
+  WriteUnderWay& operator=(const WriteUnderWay&) = delete;
+};
 
 // Start-up diagnostics (how the frames reach the display, say) go to standard error only when
 // asked for: by setVerbose(true) (the program's --verbose) or MEALGRID_VERBOSE set to anything

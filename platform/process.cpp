@@ -10,8 +10,20 @@
 namespace platform {
 namespace {
 
+// How long a second stop signal leaves the program to finish its save and end by itself, and
+// how much longer a write still under way then gets.
+constexpr unsigned kForcedEndSeconds = 3;
+constexpr unsigned kWriteGraceSeconds = 3;
+
 std::atomic<const char*> theEndRequest{nullptr};
 static_assert(std::atomic<const char*>::is_always_lock_free, "set from a signal handler");
+// The stop signal that forces the end; 0 until a second one came.
+std::atomic<int> theForcingSignal{0};
+// Writes under way that a forced end waits for, and whether the forced end is waiting.
+std::atomic<int> theWritesUnderWay{0};
+std::atomic<bool> theEndWaits{false};
+std::atomic<bool> theGraceGiven{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 const char* signalReason(int signal) {
   switch (signal) {
@@ -21,14 +33,36 @@ const char* signalReason(int signal) {
   }
 }
 
+// Ends the process the way the signal does by default.
+void endBySignal(int signal) {
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
 // Only async-signal-safe work: the main loop sees the flag within a frame, saves and closes.
-// A second request finds the loop stuck (a message box, a slow disk) and ends the process the
-// way the signal would have.
+// A second request may come while that save runs (a session manager sends SIGHUP right after
+// SIGTERM) or find the loop stuck (a message box, a slow disk): it leaves the program a few
+// seconds to end by itself, then ends it the way the signal would have.
 void onEndSignal(int signal) {
   const char* expected = nullptr;
   if (theEndRequest.compare_exchange_strong(expected, signalReason(signal))) return;
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
+  int none = 0;
+  if (theForcingSignal.compare_exchange_strong(none, signal)) ::alarm(kForcedEndSeconds);
+}
+
+// The forced end: after the write under way, which gets a few seconds more to finish.
+void onDeadline(int signal) {
+  const int forcing = theForcingSignal.load();
+  if (forcing == 0) {
+    endBySignal(signal);  // an alarm of someone else's, with its usual effect
+    return;
+  }
+  if (theWritesUnderWay.load() > 0 && !theGraceGiven.exchange(true)) {
+    theEndWaits = true;
+    ::alarm(kWriteGraceSeconds);
+    return;
+  }
+  endBySignal(forcing);
 }
 
 }  // namespace
@@ -41,6 +75,8 @@ void prepareProcess() {
   // Restarted: a read or write that the signal interrupts carries on, the loop ends later.
   action.sa_flags = SA_RESTART;
   for (int signal : {SIGHUP, SIGTERM, SIGINT}) ::sigaction(signal, &action, nullptr);
+  action.sa_handler = &onDeadline;
+  ::sigaction(SIGALRM, &action, nullptr);
   ::signal(SIGXFSZ, SIG_IGN);
 }
 
@@ -50,5 +86,11 @@ void requestEnd(const char* why) {
 }
 
 const char* endRequested() { return theEndRequest.load(); }
+
+WriteUnderWay::WriteUnderWay() { ++theWritesUnderWay; }
+
+WriteUnderWay::~WriteUnderWay() {
+  if (--theWritesUnderWay == 0 && theEndWaits.load()) endBySignal(theForcingSignal.load());
+}
 
 }  // namespace platform

@@ -18,8 +18,9 @@ namespace platform {
 
 inline constexpr std::uint8_t kBinaryValue = 3;
 inline constexpr std::size_t kValueHeaderSize = 20;
-// Far above any value the program stores; a longer file is treated as damaged.
-inline constexpr std::size_t kMaxValueSize = 1u << 20;
+// Far above any value the program stores (the records table, 824 bytes, is the largest); a
+// longer file is treated as damaged without being read.
+inline constexpr std::size_t kMaxValueSize = 8u << 10;
 
 struct StoredValue {
   std::uint8_t type = kBinaryValue;

@@ -60,8 +60,12 @@ void upscaleRect(const std::uint32_t* frame, const PixelRect& rect, int factor, 
 
 }  // namespace
 
+int presentableSide(long long side) {
+  return static_cast<int>(std::clamp<long long>(side, 1, kLargestWindowSide));
+}
+
 PixelRect frameArea(int windowWidth, int windowHeight) {
-  const int w = std::max(windowWidth, 1), h = std::max(windowHeight, 1);
+  const int w = presentableSide(windowWidth), h = presentableSide(windowHeight);
   PixelRect r;
   // Compares w/640 with h/480 exactly, in integers.
   if (static_cast<long>(w) * kFrameHeight <= static_cast<long>(h) * kFrameWidth) {
@@ -71,8 +75,8 @@ PixelRect frameArea(int windowWidth, int windowHeight) {
     r.h = h;
     r.w = static_cast<int>(static_cast<long>(h) * kFrameWidth / kFrameHeight);
   }
-  r.x = (w - r.w) / 2;
-  r.y = (h - r.h) / 2;
+  r.x = (std::max(windowWidth, 1) - r.w) / 2;
+  r.y = (std::max(windowHeight, 1) - r.h) / 2;
   return r;
 }
 

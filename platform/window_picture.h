@@ -32,7 +32,17 @@ struct WindowPixels {
   }
 };
 
-// Where the frame lies in a window of this size: scaled by one factor both ways, centred.
+// The largest side of a window picture the platform presents, in pixels: an 8K display's long
+// side fits, and the picture stays within 256 MiB. A larger window is resized back to it, and
+// until then shows nothing beyond the picture of this size centred in it: a window picture is
+// never allocated larger.
+inline constexpr int kLargestWindowSide = 8192;
+// A window side (or a pixel count along it) as the picture presented for it has it: 1 to
+// kLargestWindowSide.
+int presentableSide(long long side);
+
+// Where the frame lies in a window of this size: scaled by one factor both ways, centred, within
+// the presentable part of the window.
 PixelRect frameArea(int windowWidth, int windowHeight);
 // The factor when the area is a whole multiple of the frame (shown by pixel repetition, sharp),
 // else 0 (shown smoothly).

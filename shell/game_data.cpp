@@ -16,6 +16,7 @@
 #include "toolkit/graphics/compression.h"
 #include "toolkit/graphics/image.h"
 #include "toolkit/graphics/image_dir.h"
+#include "toolkit/graphics/overlay_file.h"
 #include "toolkit/graphics/stream.h"
 
 namespace {
@@ -109,7 +110,9 @@ void layLanguageOver(VX_ImageTable& images) {
 
 COverlayResult applyOverlay(VX_ImageTable& table, const std::string& path) {
   std::vector<std::uint8_t> bytes;
-  if (!readWholeFile(path, bytes)) return COverlayResult::Missing;
+  const VX_OverlayRead read = VX_ReadOverlayFile(path, bytes);
+  if (read != VX_OverlayRead::Read)
+    return read == VX_OverlayRead::Missing ? COverlayResult::Missing : COverlayResult::Damaged;
   return applyOverlay(table, bytes);
 }
 
@@ -150,7 +153,7 @@ COverlayResult applyOverlay(VX_ImageTable& table, const std::vector<std::uint8_t
 bool loadPictures(CShellObjects& o, std::string* why) {
   const std::string path = platform::resolveDataPath("res/images.dat").string();
   std::string openError;
-  if (const int fd = VX_OpenRegularFile(path.c_str(), &openError); fd >= 0) {
+  if (const int fd = VX_OpenRegularFile(path.c_str(), &openError, VX_Bound::kArchive); fd >= 0) {
     ::close(fd);
   } else {
     say(why, "it cannot be opened (" + openError + ")");

@@ -246,10 +246,16 @@ int runGame(platform::Platform& system, const CRunHooks* hooks, const CRunChoice
     case platform::KeyLock::HeldElsewhere:
       system.messageBox("Mealgrid", gettext("Mealgrid is already running."));
       return finish(kAlreadyRunningStatus);
+    case platform::KeyLock::Uncertain:
+      if (!system.askQuestion("Mealgrid",
+                              "Another copy of Mealgrid may be running on the same settings.",
+                              "Continue", "Quit"))
+        return finish(kAlreadyRunningStatus);
+      break;
     case platform::KeyLock::Unavailable:
-      std::fprintf(stderr,
-                   "mealgrid: the settings folder cannot be locked; a second copy of the game "
-                   "would not be noticed\n");
+      system.messageBox("Mealgrid",
+                        "The settings folder cannot be locked; a second copy of the game "
+                        "would not be noticed.");
       break;
   }
   try {

@@ -10,8 +10,7 @@
 namespace {
 // An icon larger than this is not one of ours; refuse it rather than allocate for it.
 constexpr unsigned kLargestSide = 1024;
-// Even uncompressed such an icon is far smaller.
-constexpr std::size_t kLargestFile = std::size_t{8} << 20;
+constexpr std::size_t kLargestFile = VX_Bound::kIcon;
 }  // namespace
 
 CIconPixels loadIconPixels(const std::string& path) {

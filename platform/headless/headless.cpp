@@ -131,6 +131,12 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     messageBoxes_.push_back(text);
   }
+  bool askQuestion(const std::string& title, const std::string& text, const std::string&,
+                   const std::string&) override {
+    messageBox(title, text);
+    return questionAnswer_;
+  }
+  void setQuestionAnswer(bool first) override { questionAnswer_ = first; }
   bool openUrl(const std::string& url) override {
     urls_.push_back(url);
     if (!isOpenableUrl(url) || opener_ == Opener::CannotStart) return false;
@@ -341,7 +347,9 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
     frameDirty_ = true;
     ++presents_;
 
-    const int w = std::max(windowWidth_, 1) * density_, h = std::max(windowHeight_, 1) * density_;
+    // The presentable part of the window: the rest of a larger one is not drawn.
+    const int w = presentableSide(static_cast<long long>(windowWidth_) * density_);
+    const int h = presentableSide(static_cast<long long>(windowHeight_) * density_);
     if (w != pictureWidth_ || static_cast<std::size_t>(w) * h != picture_.size()) {
       picture_.assign(static_cast<std::size_t>(w) * h, 0);
       pictureWidth_ = w;
@@ -402,6 +410,7 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
   long long pushedPixels_ = 0;
   std::vector<std::string> urls_;
   std::vector<std::string> messageBoxes_;
+  bool questionAnswer_ = false;
   Opener opener_ = Opener::Opens;
   std::deque<std::string> failedUrls_;
 };

@@ -91,7 +91,9 @@ class HeadlessPlatform : public Platform {
   // default), it cannot be started, or it starts and then reports failure.
   enum class Opener { Opens, CannotStart, Fails };
   virtual void setOpener(Opener opener) = 0;
-  // Addresses passed to openUrl and texts of message boxes, in order.
+  // The answer askQuestion gives from now on: true for the first (default false, the second).
+  virtual void setQuestionAnswer(bool first) = 0;
+  // Addresses passed to openUrl and texts of message boxes and questions, in order.
   virtual const std::vector<std::string>& openedUrls() const = 0;
   virtual const std::vector<std::string>& messageBoxes() const = 0;
 };

@@ -144,9 +144,16 @@ class SdlWindow : public Window {
   }
 
  private:
+  // A window larger than the platform presents is being resized back: its surface is not made.
+  bool beyondPresentable() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w > kLargestWindowSide || h > kLargestWindowSide;
+  }
+
   void presentToSurface(const void* pixels, int pitch, const PixelFormat& format,
                         const FrameChanges* changes) {
-    SDL_Surface* surface = pixels ? SDL_GetWindowSurface(window_) : nullptr;
+    SDL_Surface* surface = pixels && !beyondPresentable() ? SDL_GetWindowSurface(window_) : nullptr;
     if (!surface) {
       pace();
       return;
@@ -203,7 +210,7 @@ class SdlWindow : public Window {
         renderAll_ = true;
       }
     }
-    if (!renderAll_) {
+    if (!renderAll_ || beyondPresentable()) {
       if (!vsyncWaits_) pace();
       return;
     }
@@ -474,6 +481,7 @@ class SdlPlatform : public Platform {
     }
     watchDisplayConnection(window);
     SDL_SetWindowMinimumSize(window, kFrameWidth / 2, kFrameHeight / 2);
+    SDL_SetWindowMaximumSize(window, kLargestWindowSide, kLargestWindowSide);
     // The window surface pushes only the changed rectangles (on X11 only those parts travel to
     // the server). SDL_RENDER_DRIVER chooses a renderer instead; a renderer is also the way
     // where the video driver has no window surface of its own.
@@ -549,6 +557,26 @@ class SdlPlatform : public Platform {
                              window_ ? window_->sdlWindow() : nullptr);
   }
 
+  bool askQuestion(const std::string& title, const std::string& text, const std::string& first,
+                   const std::string& second) override {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    if (endRequested()) return false;
+    // Return takes the first answer, Escape the second.
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, second.c_str()},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, first.c_str()},
+    };
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_WARNING;
+    box.window = window_ ? window_->sdlWindow() : nullptr;
+    box.title = title.c_str();
+    box.message = text.c_str();
+    box.numbuttons = 2;
+    box.buttons = buttons;
+    int chosen = 0;
+    return SDL_ShowMessageBox(&box, &chosen) == 0 && chosen == 1;
+  }
+
   bool openUrl(const std::string& url) override {
     if (!isOpenableUrl(url)) return false;
     // An argument vector, never a shell command line: the address cannot become a command.
@@ -603,6 +631,9 @@ class SdlPlatform : public Platform {
   void windowResized(SDL_Window* window) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
+    // Made larger than its maximum from outside (a window manager that ignores it, a tool): back.
+    if (w > kLargestWindowSide || h > kLargestWindowSide)
+      SDL_SetWindowSize(window, presentableSide(w), presentableSide(h));
     translator_.setWindowSize(w, h);
   }
   void windowGone(SdlWindow* window) {

@@ -93,7 +93,7 @@ bool CMusicPlayer::openFile(const char* path, TrackStarter next) {
   // A track that cannot be read is skipped: a pipe or a device in its place would stop the
   // music thread for ever.
   std::string why;
-  const int fd = VX_OpenRegularFile(path, &why);
+  const int fd = VX_OpenRegularFile(path, &why, VX_Bound::kMusic);
   std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "rb");
   if (!file) {
     if (fd >= 0) ::close(fd);

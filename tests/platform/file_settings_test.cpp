@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "platform/value_file.h"
@@ -194,6 +196,102 @@ TEST_F(FileSettingsTest, OneStoreAtATimeHoldsAKeysLock) {
   EXPECT_EQ(other.lockKey(kKey), platform::KeyLock::HeldElsewhere);
   store_.unlockKey();
   EXPECT_EQ(other.lockKey(kKey), platform::KeyLock::Taken);
+}
+
+}  // namespace
+
+namespace {
+
+// What lies where the lock file belongs: what may go is replaced by the lock file, what must stay
+// is left and said (another copy may be running unnoticed), and a lock that cannot be had at all
+// is told as such. A second store never takes a lock the first one holds.
+TEST_F(FileSettingsTest, EveryKindOfLockPathEitherHoldsOrIsTold) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& lock)> plant;
+    std::function<int(platform::LockStep)> fault;
+    platform::KeyLock outcome;
+  };
+  const fs::path outside = root_ / "elsewhere";
+  const std::vector<Case> cases = {
+      {"an empty folder", [](const fs::path& lock) { fs::create_directory(lock); }, nullptr,
+       platform::KeyLock::Taken},
+      {"a named pipe", [](const fs::path& lock) { ::mkfifo(lock.c_str(), 0600); }, nullptr,
+       platform::KeyLock::Taken},
+      {"a link to nothing", [&](const fs::path& lock) { fs::create_symlink(outside, lock); },
+       nullptr, platform::KeyLock::Taken},
+      {"a link to a file",
+       [&](const fs::path& lock) {
+         std::ofstream(outside) << "someone's";
+         fs::create_symlink(outside, lock);
+       },
+       nullptr, platform::KeyLock::Uncertain},
+      {"a folder with a file in it",
+       [](const fs::path& lock) {
+         fs::create_directory(lock);
+         std::ofstream(lock / "kept") << "kept";
+       },
+       nullptr, platform::KeyLock::Uncertain},
+      // Tests run as root, whom permissions do not stop: the hook plays the part.
+      {"a lock file that cannot be written",
+       [](const fs::path& lock) { std::ofstream(lock).put('\0'); },
+       [](platform::LockStep step) {
+         return step == platform::LockStep::OpenForWriting ? EACCES : 0;
+       },
+       platform::KeyLock::Taken},
+      {"a file system without locks", nullptr,
+       [](platform::LockStep step) { return step == platform::LockStep::Flock ? ENOLCK : 0; },
+       platform::KeyLock::Unavailable},
+      {"a folder that cannot hold the file", nullptr,
+       [](platform::LockStep step) { return step == platform::LockStep::Flock ? 0 : EACCES; },
+       platform::KeyLock::Unavailable},
+  };
+  ASSERT_TRUE(store_.openKey(kKey, true));
+  const fs::path lock = store_.keyFolder(kKey) / ".lock";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code error;
+    fs::remove_all(lock, error);
+    fs::remove(outside, error);
+    if (c.plant) c.plant(lock);
+    platform::setLockFaultForTesting(c.fault);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(store_.lockKey(kKey), c.outcome);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (c.outcome == platform::KeyLock::Taken) {
+      struct stat st {};
+      ASSERT_EQ(::lstat(lock.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode)) << "the lock is taken on a regular file";
+      platform::FileSettingsStore other;
+      EXPECT_EQ(other.lockKey(kKey), platform::KeyLock::HeldElsewhere);
+    } else {
+      EXPECT_NE(said.find(lock.string()), std::string::npos) << said;
+    }
+    if (c.outcome == platform::KeyLock::Uncertain) {
+      EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(lock))) << "what was there is kept";
+    }
+    EXPECT_TRUE(!fs::exists(outside) || fs::file_size(outside) != 0) << "the link was followed";
+    platform::setLockFaultForTesting(nullptr);
+    store_.unlockKey();
+  }
+}
+
+// Taking the lock at start-up clears what writers that were stopped left, whoever they were;
+// a write of this process under way keeps its file.
+TEST_F(FileSettingsTest, TakingTheLockRemovesStaleTemporaryFiles) {
+  ASSERT_TRUE(store_.openKey(kKey, true));
+  const fs::path folder = store_.keyFolder(kKey);
+  const std::string self = std::to_string(::getpid());
+  const std::vector<std::string> stale = {
+      ".Data.value.999999-0.tmp", ".Records Info.value.1-3.tmp",
+      ".Options.value." + std::to_string(::getppid()) + "-0.tmp"};
+  for (const std::string& name : stale) std::ofstream(folder / name) << "torn";
+  const std::vector<std::string> kept = {"Data.value", ".Data.value." + self + "-0.tmp",
+                                         "notes.tmp"};
+  for (const std::string& name : kept) std::ofstream(folder / name) << "kept";
+  ASSERT_EQ(store_.lockKey(kKey), platform::KeyLock::Taken);
+  for (const std::string& name : stale) EXPECT_FALSE(fs::exists(folder / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
 }
 
 }  // namespace

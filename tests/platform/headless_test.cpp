@@ -694,3 +694,48 @@ TEST_F(HeadlessTest, WindowStateIsVisible) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window made far larger than any display (by a tool, or a window manager that ignores the
+// maximum) gets a picture of the presentable size with the frame letterboxed in it, centred in
+// the window, and the pointer maps through the same letterbox.
+TEST(HugeWindow, ThePictureIsClampedAndTheFrameLetterboxedInIt) {
+  struct Case {
+    int width, height;
+  } cases[] = {{65535, 65535}, {65535, 480}, {640, 40000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    auto p = platform::createHeadlessPlatform();
+    auto window = p->createWindow("t", false);
+    p->setWindowSize(c.width, c.height);
+    const std::vector<std::uint32_t> frame(640 * 480, 0x00123456);
+    window->present(frame.data(), 640 * 4, {32, 0, 0, 0});
+    const int pictureWidth = p->windowPictureWidth();
+    const int pictureHeight = static_cast<int>(p->windowPicture().size() / pictureWidth);
+    EXPECT_EQ(pictureWidth, std::min(c.width, platform::kLargestWindowSide));
+    EXPECT_EQ(pictureHeight, std::min(c.height, platform::kLargestWindowSide));
+    const platform::PixelRect area = platform::frameArea(pictureWidth, pictureHeight);
+    EXPECT_LE(area.w, platform::kLargestWindowSide);
+    // The frame is in the picture's middle, the bars beside it black.
+    const auto at = [&](int x, int y) {
+      return p->windowPicture()[static_cast<std::size_t>(y) * pictureWidth + x] & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(area.x + area.w / 2, area.y + area.h / 2), 0x123456u);
+    if (area.x > 0) {
+      EXPECT_EQ(at(area.x - 1, area.y), 0u);
+    }
+    if (area.y > 0) {
+      EXPECT_EQ(at(area.x, area.y - 1), 0u);
+    }
+    drain(*p);
+    p->pushMouseMove(c.width / 2, c.height / 2);
+    const auto m = drain(*p);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(static_cast<std::int16_t>(m[0].lParam & 0xFFFF), 320);
+    EXPECT_EQ(static_cast<std::int16_t>((static_cast<std::uint32_t>(m[0].lParam) >> 16) & 0xFFFF),
+              240);
+  }
+}
+
+}  // namespace

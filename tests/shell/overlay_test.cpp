@@ -17,6 +17,7 @@
 #include "toolkit/graphics/image.h"
 #include "toolkit/graphics/image_bodies.h"
 #include "toolkit/graphics/image_dir.h"
+#include "toolkit/graphics/overlay_file.h"
 #include "toolkit/graphics/stream.h"
 
 namespace {
@@ -64,7 +65,8 @@ class Overlay : public ::testing::Test {
     table->loadAll();
     table->attachStream(nullptr);
   }
-  COverlayResult lay(const std::vector<std::uint8_t>& bytes) {
+  COverlayResult lay(const std::vector<std::uint8_t>& archive) {
+    const std::vector<std::uint8_t> bytes = VX_SealOverlay(archive);  // as the builder seals it
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return applyOverlay(*table, path);

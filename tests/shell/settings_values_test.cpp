@@ -354,4 +354,49 @@ TEST_F(SettingsValues, ASecondCopyOnTheSameFolderSaysSoAndEnds) {
   ::close(ready[1]);
 }
 
+// A lock file whose place holds what must be kept makes the game ask whether to go on; a folder
+// that cannot be locked at all is told in the window, once, and the game runs.
+TEST_F(SettingsValues, ALockThatCannotBeTrustedIsAskedAboutOrToldInTheWindow) {
+  const std::filesystem::path lock =
+      std::filesystem::path(folder()) / "Quillfox Studios" / "Mealgrid" / ".lock";
+  struct Case {
+    const char* name;
+    bool keptInItsPlace, flockFails, answer, runs;
+    const char* said;
+  } cases[] = {
+      {"left alone, quit", true, false, false, false,
+       "Another copy of Mealgrid may be running on the same settings."},
+      {"left alone, continue", true, false, true, true,
+       "Another copy of Mealgrid may be running on the same settings."},
+      {"no locks", false, true, false, true,
+       "The settings folder cannot be locked; a second copy of the game would not be noticed."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    headless = platform::createHeadlessPlatform();
+    headless->setAudioAvailable(false);
+    storeEverything();
+    std::filesystem::remove_all(lock);
+    if (c.keptInItsPlace) {
+      std::filesystem::create_directory(lock);
+      std::ofstream(lock / "kept") << "kept";
+    }
+    platform::setLockFaultForTesting([&](platform::LockStep step) {
+      return c.flockFails && step == platform::LockStep::Flock ? ENOLCK : 0;
+    });
+    headless->setQuestionAnswer(c.answer);
+    bool ranFrames = false;
+    CRunHooks hooks;
+    hooks.afterFrame = [&](int) {
+      ranFrames = true;
+      headless->pushClose();
+    };
+    EXPECT_EQ(runGame(*headless, &hooks), 0);
+    platform::setLockFaultForTesting(nullptr);
+    EXPECT_EQ(ranFrames, c.runs);
+    EXPECT_EQ(headless->messageBoxes(), std::vector<std::string>{c.said});
+  }
+  std::filesystem::remove_all(lock);
+}
+
 }  // namespace

@@ -32,7 +32,7 @@ const char* notRegular(mode_t mode) {
 
 }  // namespace
 
-int VX_OpenRegularFile(const char* path, std::string* why) {
+int VX_OpenRegularFile(const char* path, std::string* why, std::uint64_t maxBytes) {
   if (!path) {
     say(why, "no file name");
     return -1;
@@ -45,6 +45,10 @@ int VX_OpenRegularFile(const char* path, std::string* why) {
   }
   if (!S_ISREG(st.st_mode)) {
     say(why, notRegular(st.st_mode));
+    return -1;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    say(why, "the file is too large");
     return -1;
   }
   const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -62,6 +66,11 @@ int VX_OpenRegularFile(const char* path, std::string* why) {
     ::close(fd);
     return -1;
   }
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    say(why, "the file is too large");
+    ::close(fd);
+    return -1;
+  }
   // Plain blocking reads from here on, as a regular file has them anyway.
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -71,7 +80,7 @@ int VX_OpenRegularFile(const char* path, std::string* why) {
 bool VX_ReadRegularFile(const char* path, std::size_t maxBytes, std::vector<std::uint8_t>& out,
                         std::string* why) {
   out.clear();
-  const int fd = VX_OpenRegularFile(path, why);
+  const int fd = VX_OpenRegularFile(path, why, maxBytes);
   if (fd < 0) return false;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) > maxBytes) {

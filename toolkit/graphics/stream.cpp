@@ -33,7 +33,8 @@ bool VX_FileStream::open(const std::string& path, const char* mode) {
   if (!mode) return false;
   if (mode[0] == 'r') {
     // Read from a regular file only: a pipe or a device in its place would block or never end.
-    const int fd = VX_OpenRegularFile(path.c_str());
+    // Positions are 32-bit: a longer file cannot be read right.
+    const int fd = VX_OpenRegularFile(path.c_str(), nullptr, UINT32_MAX);
     if (fd < 0) return false;
     if (std::strchr(mode, '+')) {
       ::close(fd);
@@ -52,6 +53,22 @@ bool VX_FileStream::open(const std::string& path, const char* mode) {
     std::fseek(file_, 0, SEEK_SET);
   }
   return file_ != nullptr;
+}
+
+bool VX_FileStream::adopt(int fd) {
+  close();
+  if (fd < 0) return false;
+  file_ = ::fdopen(fd, "rb");
+  if (!file_) {
+    ::close(fd);
+    return false;
+  }
+  if (std::fseek(file_, 0, SEEK_END) == 0) {
+    const long end = std::ftell(file_);
+    size_ = end < 0 ? 0 : static_cast<std::uint32_t>(end);
+    std::fseek(file_, 0, SEEK_SET);
+  }
+  return true;
 }
 
 void VX_FileStream::close() {
@@ -123,10 +140,7 @@ bool VX_MemoryStream::seek(std::uint32_t position) {
   return true;
 }
 
-bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
-  VX_FileStream file(path, "rb");
-  if (!file.isOpen()) return false;
-  out.resize(file.size());
-  if (!out.empty()) file.read(out.data(), out.size());
-  return true;
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out,
+                   std::uint64_t maxBytes) {
+  return VX_ReadRegularFile(path.c_str(), static_cast<std::size_t>(maxBytes), out);
 }

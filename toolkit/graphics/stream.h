@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/core/regular_file.h"
+
 class VX_Stream {
  public:
   virtual ~VX_Stream() = default;
@@ -46,6 +48,8 @@ class VX_FileStream : public VX_Stream {
   ~VX_FileStream() override { close(); }
 
   bool open(const std::string& path, const char* mode);
+  // Reads from a descriptor open for reading, which the stream then owns (closed on failure).
+  bool adopt(int fd);
   void close();
   bool isOpen() const { return file_ != nullptr; }
 
@@ -86,5 +90,7 @@ class VX_MemoryStream : public VX_Stream {
   std::uint32_t position_ = 0;
 };
 
-// Reads a whole file; false when it cannot be opened.
-bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
+// Reads a whole regular file of at most maxBytes (a picture's bound by default); false when it
+// cannot be opened or read or is larger.
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out,
+                   std::uint64_t maxBytes = VX_Bound::kPicture);

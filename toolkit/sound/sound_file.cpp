@@ -14,8 +14,8 @@ namespace {
 
 std::atomic<std::int32_t> nextSoundId{1};
 
-// Far above any effect; the samples are held in memory whole.
-constexpr std::size_t kLargestWave = std::size_t{64} << 20;
+// The samples are held in memory whole.
+constexpr std::size_t kLargestWave = VX_Bound::kSound;
 
 std::uint16_t read16(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/graphics/overlay_file.h"
 #include "tools/archive/picture_io.h"
 #include "tools/assetbuild/catalogue.h"
 #include "tools/assetbuild/config.h"
@@ -72,7 +73,7 @@ int buildOverlay(const std::string& assetDir, const std::string& resDir,
     overlay[std::size_t(id)] = mine;
   }
   const std::string overlayPath = resDir + "/lang/" + code + ".dat";
-  if (!mealgrid::archive::writeArchive(overlay, overlayPath)) {
+  if (!mealgrid::archive::writeArchive(overlay, overlayPath) || !VX_SealOverlayFile(overlayPath)) {
     std::fprintf(stderr, "assetbuild: cannot write %s\n", overlayPath.c_str());
     return 1;
   }

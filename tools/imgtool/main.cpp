@@ -14,17 +14,23 @@
 
 #include <cairo.h>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "toolkit/core/regular_file.h"
 #include "tools/archive/picture_io.h"
 
 using mealgrid::archive::EntryInfo;
@@ -67,7 +73,13 @@ bool clearAt(const Picture& p, int x, int y) {
   return rgbAt(p, x, y, 0) == (p.colourKey & 0xFFFFFF);
 }
 
-bool writePng(const Picture& p, const std::string& path, int palette) {
+cairo_status_t toFile(void* closure, const unsigned char* data, unsigned int length) {
+  return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length
+             ? CAIRO_STATUS_SUCCESS
+             : CAIRO_STATUS_WRITE_ERROR;
+}
+
+bool writePng(const Picture& p, std::FILE* f, int palette) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);
   unsigned char* data = cairo_image_surface_get_data(s);
   const int stride = cairo_image_surface_get_stride(s);
@@ -76,7 +88,7 @@ bool writePng(const Picture& p, const std::string& path, int palette) {
       *reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride + std::size_t(x) * 4) =
           clearAt(p, x, y) ? 0u : 0xFF000000u | rgbAt(p, x, y, palette);
   cairo_surface_mark_dirty(s);
-  const bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  const bool ok = cairo_surface_write_to_png_stream(s, toFile, f) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(s);
   return ok;
 }
@@ -87,9 +99,7 @@ void put(std::FILE* f, std::uint32_t v, int bytes) {
 
 // A bottom-up Windows bitmap: 8-bit with the chosen palette, or 24-bit with the key colour in
 // the transparent pixels.
-bool writeBmp(const Picture& p, const std::string& path, int palette) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
+bool writeBmp(const Picture& p, std::FILE* f, int palette) {
   const int bits = p.bits == 8 ? 8 : 24;
   const int stride = ((p.width * bits / 8) + 3) & ~3;
   const std::uint32_t tableBytes = bits == 8 ? 1024 : 0;
@@ -122,21 +132,85 @@ bool writeBmp(const Picture& p, const std::string& path, int palette) {
       std::memcpy(row.data(), &p.pixels[std::size_t(y) * p.width * 3], std::size_t(p.width) * 3);
     std::fwrite(row.data(), 1, row.size(), f);
   }
-  const bool ok = std::ferror(f) == 0;
-  std::fclose(f);
+  return std::ferror(f) == 0;
+}
+
+// A file written only as a new file of the tool's own: the bytes go into a temporary file it
+// creates beside the target, which then replaces the target's name. Whatever lies at that name
+// is never written through; anything there but a regular file is refused, named in *why.
+// The writer gets the temporary file both open and by name.
+bool writeOwnFile(const std::string& path,
+                  const std::function<bool(std::FILE*, const std::string&)>& write,
+                  std::string* why) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    *why = S_ISLNK(st.st_mode) ? "it is a symbolic link, which is not followed"
+                               : "it is not a regular file";
+    return false;
+  }
+  const std::filesystem::path target(path);
+  std::string temp =
+      (target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path()) /
+      ("." + target.filename().string() + ".XXXXXX");
+  const int fd = ::mkstemp(temp.data());  // O_CREAT | O_EXCL: a new file of its own
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return false;
+  }
+  ::fchmod(fd, 0644);
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    *why = std::strerror(errno);
+    return false;
+  }
+  bool ok = write(f, temp);
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok) *why = "the picture could not be written";
+  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    *why = std::strerror(errno);
+    ok = false;
+  }
+  if (!ok) ::unlink(temp.c_str());
   return ok;
 }
 
 bool writePicture(const Picture& p, const std::string& path, int palette) {
-  if (endsWith(path, ".bmp")) return writeBmp(p, path, palette);
-  if (endsWith(path, ".png")) return writePng(p, path, palette);
-  std::fprintf(stderr, "mealgrid-images: %s: write .png or .bmp\n", path.c_str());
+  const bool bmp = endsWith(path, ".bmp");
+  if (!bmp && !endsWith(path, ".png")) {
+    std::fprintf(stderr, "mealgrid-images: %s: write .png or .bmp\n", path.c_str());
+    return false;
+  }
+  std::string why;
+  if (writeOwnFile(
+          path,
+          [&](std::FILE* f, const std::string&) {
+            return bmp ? writeBmp(p, f, palette) : writePng(p, f, palette);
+          },
+          &why))
+    return true;
+  std::fprintf(stderr, "mealgrid-images: cannot write %s: %s\n", path.c_str(), why.c_str());
   return false;
 }
 
+struct PngBytes {
+  const std::vector<std::uint8_t>* bytes;
+  std::size_t at = 0;
+};
+
+cairo_status_t fromBytes(void* closure, unsigned char* data, unsigned int length) {
+  auto* source = static_cast<PngBytes*>(closure);
+  if (source->bytes->size() - source->at < length) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(data, source->bytes->data() + source->at, length);
+  source->at += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
 // A PNG with any clear pixel becomes a colour-keyed picture (alpha cut at one half).
-bool readPng(const std::string& path, Picture& p) {
-  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+bool readPng(const std::vector<std::uint8_t>& bytes, Picture& p) {
+  PngBytes source{&bytes};
+  cairo_surface_t* s = cairo_image_surface_create_from_png_stream(fromBytes, &source);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
     return false;
@@ -229,10 +303,7 @@ int extract(const std::string& path, const std::string& idText, const std::strin
     std::fprintf(stderr, "mealgrid-images: no picture %s in %s\n", idText.c_str(), path.c_str());
     return 1;
   }
-  if (!writePicture(pictures[std::size_t(id)], out, palette)) {
-    std::fprintf(stderr, "mealgrid-images: cannot write %s\n", out.c_str());
-    return 1;
-  }
+  if (!writePicture(pictures[std::size_t(id)], out, palette)) return 1;
   return 0;
 }
 
@@ -245,10 +316,7 @@ int unpack(const std::string& path, const std::string& folder) {
     if (pictures[i].empty()) continue;
     const std::string out =
         folder + "/" + std::to_string(i) + (pictures[i].bits == 8 ? ".bmp" : ".png");
-    if (!writePicture(pictures[i], out, 0)) {
-      std::fprintf(stderr, "mealgrid-images: cannot write %s\n", out.c_str());
-      return 1;
-    }
+    if (!writePicture(pictures[i], out, 0)) return 1;
   }
   return 0;
 }
@@ -278,8 +346,15 @@ int pack(const std::string& folder, const std::string& out, const std::string& b
   }
   closedir(dir);
   for (const auto& [id, file] : files) {
+    // Only regular files: a named pipe would never end, a device could act on being read.
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!VX_ReadRegularFile(file.c_str(), VX_Bound::kPicture, bytes, &why)) {
+      std::fprintf(stderr, "mealgrid-images: cannot read %s: %s\n", file.c_str(), why.c_str());
+      return 1;
+    }
     Picture p;
-    const bool ok = endsWith(file, ".png") ? readPng(file, p) : readBmp(file, p);
+    const bool ok = endsWith(file, ".png") ? readPng(bytes, p) : readBmp(file, p);
     if (!ok || p.empty()) {
       std::fprintf(stderr, "mealgrid-images: cannot read %s\n", file.c_str());
       return 1;
@@ -297,8 +372,16 @@ int pack(const std::string& folder, const std::string& out, const std::string& b
     }
     pictures[std::size_t(id)] = std::move(p);
   }
-  if (!mealgrid::archive::writeArchive(pictures, out)) {
-    std::fprintf(stderr, "mealgrid-images: cannot write %s\n", out.c_str());
+  // Written into a temporary file of its own, which then takes the output's name.
+  std::string why;
+  const bool written = writeOwnFile(
+      out,
+      [&](std::FILE*, const std::string& temp) {
+        return mealgrid::archive::writeArchive(pictures, temp);
+      },
+      &why);
+  if (!written) {
+    std::fprintf(stderr, "mealgrid-images: cannot write %s: %s\n", out.c_str(), why.c_str());
     return 1;
   }
   return 0;
