@@ -247,15 +247,15 @@ int runGame(platform::Platform& system, const CRunHooks* hooks, const CRunChoice
       system.messageBox("Mealgrid", gettext("Mealgrid is already running."));
       return finish(kAlreadyRunningStatus);
     case platform::KeyLock::Uncertain:
-      if (!system.askQuestion("Mealgrid",
-                              "Another copy of Mealgrid may be running on the same settings.",
-                              "Continue", "Quit"))
+      // TRANSLATORS: the two buttons of the question follow: Continue and Quit.
+      if (!system.askQuestion(
+              "Mealgrid", gettext("Another copy of Mealgrid may be running on the same settings."),
+              gettext("Continue"), gettext("Quit")))
         return finish(kAlreadyRunningStatus);
       break;
     case platform::KeyLock::Unavailable:
-      system.messageBox("Mealgrid",
-                        "The settings folder cannot be locked; a second copy of the game "
-                        "would not be noticed.");
+      system.messageBox("Mealgrid", gettext("The settings folder cannot be locked; a second copy "
+                                            "of the game would not be noticed."));
       break;
   }
   try {
