@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -141,6 +142,36 @@ inline Rows rowsOf(const CGameBoard& board) {
   return rows;
 }
 
+// One line that tells a played game's end apart from any other: the items per cell (as rowsOf
+// writes them, one row after another), then score, level, state, bar, moves, flying items,
+// particles, and an FNV-1a hash of the saved game's bytes.
+inline std::string summaryOf(const CGameBoard& board) {
+  std::string out;
+  for (const std::string& row : rowsOf(board)) out += row;
+  const auto bytes = encodeSavedGame(board.toSavedGame());
+  std::uint64_t hash = 1469598103934665603ULL;
+  for (std::uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ULL;
+  char tail[160];
+  std::snprintf(tail, sizeof tail,
+                " score=%d level=%d state=%d bar=%d moves=%d flying=%zu "
+                "particles=%zu saved=%016llx",
+                static_cast<int>(board.score), static_cast<int>(board.level),
+                static_cast<int>(board.state), static_cast<int>(board.bar), board.moves.size(),
+                board.flying.size(), board.particles.particles.size(),
+                static_cast<unsigned long long>(hash));
+  return out + tail;
+}
+
+// The cells of the move set, in ascending order.
+inline std::vector<std::pair<int, int>> movesOf(const CGameBoard& board) {
+  std::vector<std::pair<int, int>> out;
+  board.moves.forEach([&](int r, int c) { out.push_back({r, c}); });
+  return out;
+}
+
+inline bool inPlay(const CGameBoard& board) { return board.state == kPlaying; }
+inline bool hasEnded(const CGameBoard& board) { return board.state == kEnded; }
+
 // Cells marked with `mark` in eight rows, as a set.
 inline CCellSet cellsMarked(const Rows& rows, char mark = 'x') {
   CCellSet set;
@@ -203,6 +234,18 @@ class BoardTest : public ::testing::Test {
   void click(int row, int col) {
     const auto [x, y] = centreOf(row, col);
     board.onClick(x, y);
+  }
+  // How often the board asked for each sound (items eaten, level complete, level begins) and
+  // ended a game for lack of moves and for lack of time, since the fixture was made.
+  std::string eventsSeen() const {
+    int sounds[4] = {}, overs[2] = {};
+    for (int effect : host.effects)
+      if (effect >= 1 && effect <= 3) ++sounds[effect];
+    for (int screen : host.screens)
+      if (screen == 10 || screen == 11) ++overs[screen - 10];
+    return "sounds=" + std::to_string(sounds[1]) + "/" + std::to_string(sounds[2]) + "/" +
+           std::to_string(sounds[3]) + " over=" + std::to_string(overs[0]) + "/" +
+           std::to_string(overs[1]);
   }
 
   ConfigFolder config;
