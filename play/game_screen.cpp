@@ -243,6 +243,10 @@ void CGameScreen::showMascotFrame(int frame) {
   if (VX_Animation* mascot = gameResources().mascot) mascot->setFrame(frame);
 }
 
+std::int64_t CGameScreen::timeSeconds() const {
+  return seedClock_ ? seedClock_() : CBoardHost::timeSeconds();
+}
+
 void CGameScreen::gameScreenCallback(VX_Component* component, int event, int a, int b) {
   CGameScreen* screen = theGameScreen;
   if (screen && screen->paused_ && (event == VX_EVENT_PRESS || event == VX_EVENT_RIGHT_PRESS)) {

@@ -3,7 +3,10 @@
 // dialog shown over the game. Clicks that no widget takes go to the board.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "game/board_host.h"
@@ -47,6 +50,9 @@ class CGameScreen : public VX_Screen, private CBoardHost {
   void pause();
   void resume() { paused_ = false; }
   bool isPaused() const { return paused_; }
+  // The clock in seconds that seeds the game's random generator (the time of day unless set).
+  void setSeedClock(std::function<std::int64_t()> clock) { seedClock_ = std::move(clock); }
+
   // A key pressed while the play screen takes the input: the board's keys, or resuming.
   void keyDown(unsigned code, bool repeat);
 
@@ -67,6 +73,7 @@ class CGameScreen : public VX_Screen, private CBoardHost {
   bool imageSize(int image, int& width, int& height) const override;
   void setLabelText(CBoardLabel label, const char* text) override;
   void showMascotFrame(int frame) override;
+  std::int64_t timeSeconds() const override;
 
   static void gameScreenCallback(VX_Component* component, int event, int a, int b);
   static void gameScreenKeyDown(unsigned code, long data);
@@ -93,6 +100,7 @@ class CGameScreen : public VX_Screen, private CBoardHost {
   bool savedAsFocusWent_ = false;  // the game in progress was saved as the focus went
   VX_LayerI* layer_ = nullptr;
   float lastElapsed_ = 0;
+  std::function<std::int64_t()> seedClock_;
 };
 
 // The one play screen, or none before it is made and after it is destroyed.
