@@ -4,14 +4,12 @@
 #include "shell/navigation.h"
 
 void CLoop::execute(float elapsedMilliseconds, bool active) {
-  if (CGameScreen* screen = gameScreen()) screen->update(elapsedMilliseconds, active);
+  screen_.update(elapsedMilliseconds, active);
   reportPagesNotOpened();
 }
 
 void CPRLoop::execute(float elapsedMilliseconds, bool active) {
-  if (CGameScreen* screen = gameScreen()) screen->drawDialog(elapsedMilliseconds, active);
+  screen_.drawDialog(elapsedMilliseconds, active);
 }
 
-void CCloseLoop::execute(float, bool) {
-  if (CGameScreen* screen = gameScreen()) screen->saveIfInProgress();
-}
+void CCloseLoop::execute(float, bool) { screen_.saveIfInProgress(); }

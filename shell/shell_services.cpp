@@ -7,7 +7,10 @@
 #include "shell/startup.h"
 
 namespace {
-CGameScreen* board() { return gameScreen(); }
+CGameScreen* board() {
+  CShellObjects* o = shellObjects();
+  return o ? o->gameScreen.get() : nullptr;
+}
 // Used only when no program runs, so that options() always has a record to give.
 COptions spareOptions;
 }  // namespace

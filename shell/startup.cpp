@@ -61,12 +61,14 @@ class CHookedLoop : public VX_Callback {
   int frame_ = 0;
 };
 
+CGameScreen* playScreen() { return theShellObjects ? theShellObjects->gameScreen.get() : nullptr; }
+
 VX_LayerI* playScreenTopLayer() {
-  CGameScreen* screen = gameScreen();
+  CGameScreen* screen = playScreen();
   return screen ? screen->getTopLayer() : nullptr;
 }
 
-bool boardGameInProgress() { return gameScreen() && gameScreen()->isGameInProgress(); }
+bool boardGameInProgress() { return playScreen() && playScreen()->isGameInProgress(); }
 
 // The dialogs of the table in index order.
 void makeDialogs(CScreenSwitch& screens) {
@@ -180,9 +182,9 @@ void makeScreens(CShellObjects& o) {
 
 // The three frame callbacks; a test's hook runs behind the dialog callback.
 std::unique_ptr<CHookedLoop> installFrameCallbacks(CShellObjects& o, const CRunHooks* hooks) {
-  o.loop = std::make_unique<CLoop>();
-  o.prLoop = std::make_unique<CPRLoop>();
-  o.closeLoop = std::make_unique<CCloseLoop>();
+  o.loop = std::make_unique<CLoop>(*o.gameScreen);
+  o.prLoop = std::make_unique<CPRLoop>(*o.gameScreen);
+  o.closeLoop = std::make_unique<CCloseLoop>(*o.gameScreen);
   std::unique_ptr<CHookedLoop> hooked;
   if (hooks) hooked = std::make_unique<CHookedLoop>(o.prLoop.get(), *hooks);
   o.application.setLoopCallback(o.loop.get());
@@ -207,13 +209,13 @@ void shutDown(CShellObjects& o) {
   o.application.setPRLoopCallback(nullptr);
   o.application.setCloseCallback(nullptr);
   o.window.setScreen(nullptr);
+  o.loop.reset();  // the callbacks before the play screen they act on
+  o.prLoop.reset();
+  o.closeLoop.reset();
   o.gameScreen.reset();
   setShellLink(nullptr);
   setGameResources(nullptr);
   o.resources.reset();
-  o.loop.reset();
-  o.prLoop.reset();
-  o.closeLoop.reset();
   for (auto& font : o.fonts) font.reset();
   o.mascotAnimation.reset();
   o.mascotBitmap.reset();
@@ -251,7 +253,7 @@ int runSteps(platform::Platform& system, CShellObjects& o, const CRunHooks* hook
 
 void keepGameInProgress() {
   try {
-    if (CGameScreen* screen = gameScreen()) screen->saveIfInProgress();
+    if (CGameScreen* screen = playScreen()) screen->saveIfInProgress();
   } catch (...) {
     std::fprintf(stderr, "mealgrid: the game in progress could not be saved\n");
   }

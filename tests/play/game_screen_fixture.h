@@ -15,6 +15,7 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "play/game_screen.h"
+#include "play/game_session.h"
 #include "toolkit/display/application.h"
 #include "toolkit/display/application_p.h"
 #include "toolkit/display/bitmap.h"
@@ -109,7 +110,7 @@ class FakeShell : public CShellLink {
     current = index;
     dialog = index >= 0 && index < static_cast<int>(dialogs.size()) ? dialogs[index] : nullptr;
     // As the real switch does: the dialog resets its controls and takes the input.
-    if (dialog && gameScreen()) dialog->show(gameScreen()->layer());
+    if (dialog) dialog->show(screen ? screen->layer() : nullptr);
     if (application) application->setInputScreen(dialog ? dialog->screenBody() : nullptr);
     if (onShow) onShow(index);
   }
@@ -124,6 +125,8 @@ class FakeShell : public CShellLink {
   int current = -1, previous = -1;
   std::function<void(int)> onShow;
   _VX_ApplicationI* application = nullptr;
+  // The play screen whose top layer a shown dialog draws on, when the test made one.
+  CGameScreen* screen = nullptr;
 };
 
 // The headless platform, the application with its 640 x 480 device and window, the picture

@@ -79,7 +79,9 @@ class ShellTest : public ::testing::Test {
 
 #include "game/game_board.h"
 #include "play/game_screen.h"
+#include "play/game_session.h"
 #include "shell/navigation.h"
+#include "tests/game/board_fixture.h"
 #include "ui/game_resources.h"
 
 // What a player does, in frame pixels (the headless window is 640 x 480).
@@ -125,15 +127,18 @@ class Player {
 };
 
 inline int currentScreen() { return screenSwitch() ? screenSwitch()->currentScreen() : -2; }
-inline CGameBoard& board() { return gameScreen()->board(); }
+inline CGameSession& session() { return shellObjects()->gameScreen->session(); }
+inline CGameBoard& board() { return session().board(); }
+// The board as it stands with something changed, put back at once.
+inline boardtest::BoardBuilder boardNow() { return boardtest::BoardBuilder(board()); }
 
-// The board with no move left (or with one), in the rows of kinds 119 and up.
+// The board with no move left (or with one).
 inline CSavedGame stuckGame(int mode, int score, bool oneMove = false) {
   const char* rows[8] = {"bdfbdfbd", "cegcegce", "dfbdfbdf", oneMove ? "aagagceg" : "egcegceg",
                          "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
   CSavedGame saved;
   for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c) saved.cells[r * 8 + c].kind = 119 + (rows[r][c] - 'a');
+    for (int c = 0; c < 8; ++c) saved.cells[r * 8 + c].kind = rows[r][c] - 'a';
   saved.mode = mode;
   saved.state = kPlaying;
   saved.score = score;

@@ -18,7 +18,7 @@ class VX_Window;
 // (component handle or none, event, a, b).
 using VX_ComponentEventFunction = std::function<void(VX_Object*, int, int, int)>;
 // (key code, key data): the platform's message parameters, unchanged.
-using VX_KeyCallback = void (*)(unsigned code, long data);
+using VX_KeyCallback = std::function<void(unsigned code, long data)>;
 using VX_ScreenCallback = void (*)(VX_ScreenI* screen);
 
 class VX_Screen : public VX_Object {
