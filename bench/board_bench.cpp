@@ -1,44 +1,31 @@
-// One frame of the board's update in the middle of a cascade (items eaten, columns falling,
-// sprites and particles in the air), against a copy of one 640 x 480 x 3 frame in the same run.
+// One frame of the board's step and its drawing in the middle of a cascade (items eaten,
+// columns falling, sprites and particles in the air), against a copy of one 640 x 480 x 3
+// frame in the same run.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
-#include "game/board_host.h"
 #include "game/game_board.h"
 #include "game/saved_game.h"
-#include "platform/file_settings.h"
-#include "store/settings.h"
+#include "play/board_painter.h"
+#include "play/board_pictures.h"
+#include "play/board_view.h"
 
 namespace {
 
-class BenchHost : public CBoardHost {
+class BenchHost : public CBoardEnvironment {
  public:
-  void playEffect(int) override {}
-  void showScreen(int) override {}
-  bool isDialogShown() const override { return false; }
-  void pointerPosition(int& x, int& y) const override {
-    x = 320;
-    y = 200;
-  }
-  bool imageSize(int image, int& width, int& height) const override {
-    width = image == 112 ? 432 : 54;
-    height = 54;
+  bool itemSize(int, int& width, int& height) const override {
+    width = height = 54;
     return true;
   }
-  void setLabelText(CBoardLabel, const char*) override {}
-  void showMascotFrame(int) override {}
+  bool bannerSize(CBannerKind, int& width, int& height) const override {
+    width = 200;
+    height = 60;
+    return true;
+  }
   std::int64_t timeSeconds() const override { return 1700000000; }
-  store::CSettings& settings() override { return stored; }
-  void reportStored(const store::Outcome&) override {}
-
-  // Under $XDG_CONFIG_HOME, looked up on every call.
-  platform::FileSettingsStore files;
-  store::CSettings stored{files};
 };
 
 // Draws nothing; it only keeps the calls from being optimised away.
@@ -48,6 +35,11 @@ class NullPainter : public CBoardPainter {
   void drawImagePart(int, int, int, int, int, int width, int) override { sum += width; }
   void blendSquare(int x, int, int, std::uint32_t, float) override { sum += x; }
   void drawLabelText(CBoardLabel, const char*) override {}
+  bool imageSize(int image, int& width, int& height) const override {
+    width = image == 112 ? 432 : 54;
+    height = 54;
+    return true;
+  }
   long sum = 0;
 };
 
@@ -57,7 +49,7 @@ CSavedGame cascadeBoard() {
                          "fbdfbhhh", "gcegcegc", "bdfbdfbd", "iiicegce"};
   CSavedGame game;
   for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c) game.cells[r * 8 + c].kind = 119 + rows[r][c] - 'a';
+    for (int c = 0; c < 8; ++c) game.cells[r * 8 + c].kind = rows[r][c] - 'a';
   game.level = 3;
   game.score = 100;
   return game;
@@ -66,19 +58,20 @@ CSavedGame cascadeBoard() {
 void BM_UpdateFrameDuringCascade(benchmark::State& state) {
   BenchHost host;
   NullPainter painter;
-  CGameBoard board(host, &painter);
-  const CSavedGame start = cascadeBoard();
+  CGameBoard board(host, kBoardPlacement);
+  CBoardView view(painter);
+  CBoardSetup start;
+  start.game = cascadeBoard();
   std::size_t particles = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    board.restoreGame(start);
-    board.flying.clear();
-    board.particles.clear();
+    board.setUp(start);
     for (int i = 0; i < 12; ++i) board.update(16);
-    particles = board.particles.particles.size();
+    particles = board.particles().particles.size();
     state.ResumeTiming();
-    board.update(16);
-    benchmark::DoNotOptimize(board.cells);
+    benchmark::DoNotOptimize(board.update(16));
+    view.draw(board);
+    benchmark::DoNotOptimize(board.cells());
   }
   benchmark::DoNotOptimize(painter.sum);
   state.counters["particles"] = static_cast<double>(particles);
@@ -100,14 +93,8 @@ BENCHMARK(BM_BaselineFrameCopy);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Game over may write the records table: keep it away from the real settings.
-  char folder[] = "/tmp/mealgrid-bench-XXXXXX";
-  const bool own = ::mkdtemp(folder) != nullptr;
-  if (own) ::setenv("XDG_CONFIG_HOME", folder, 1);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::error_code error;
-  if (own) std::filesystem::remove_all(folder, error);
   return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "game/game_board.h"
 #include "play/game_screen.h"
+#include "play/game_session.h"
 #include "tests/play/game_screen_fixture.h"
 #include "ui/dialog_box.h"
 
@@ -56,24 +57,14 @@ class OptionsLike : public CDialogBox {
 void heavyBoard(CGameBoard& board) {
   const char* rows[8] = {"ddfbdfbd", "cedcegce", "dfbdfbdf", "egcegceg",
                          "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
-  CSavedGame game;
+  CBoardSetup setup;
   for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c) game.cells[r * 8 + c].kind = 119 + rows[r][c] - 'a';
-  game.level = 3;
-  game.score = 12345;
-  game.bar = 4000;
-  board.restoreGame(game);
-  for (CBoardCell& cell : board.cells) {
-    cell.y = static_cast<float>(cell.targetY - 150);
-    cell.velocity = 120;
-    cell.acceleration = 500;
-  }
-  for (int slot = 0; slot < 2; ++slot) {
-    board.showBanner(slot == 0 ? 90 : 91, slot, 1e9f);
-    board.banners[slot].y = board.banners[slot].restY;
-    board.banners[slot].dropVelocity = 0;
-  }
-  board.particles.clear();
+    for (int c = 0; c < 8; ++c) setup.game.cells[r * 8 + c].kind = rows[r][c] - 'a';
+  setup.game.level = 3;
+  setup.game.score = 12345;
+  setup.game.bar = 4000;
+  // Every item in the air.
+  setup.lift.fill(150);
   for (int i = 0; i < 1500; ++i) {
     CParticle p;
     p.x = static_cast<float>(184 + (i * 37) % 430);
@@ -81,8 +72,11 @@ void heavyBoard(CGameBoard& board) {
     p.life = 0.3f + static_cast<float>(i % 7) * 0.1f;
     p.size = 2;
     p.colour = 0x32E2F5;
-    board.particles.particles.push_back(p);
+    setup.particles.push_back(p);
   }
+  board.setUp(setup);
+  board.showBanner(CBannerKind::LevelStart, 0, 1e9f);
+  board.showBanner(CBannerKind::LevelComplete, 1, 1e9f);
 }
 
 void BM_HeaviestFrame(benchmark::State& state) {
@@ -91,7 +85,7 @@ void BM_HeaviestFrame(benchmark::State& state) {
   world.window.setScreen(&screen);
   OptionsLike dialog;
   world.shell.dialogs[1] = &dialog;
-  heavyBoard(screen.board());
+  heavyBoard(screen.session().board());
   world.shell.showScreen(1);
   _VX_ApplicationI* app = world.appBody();
 
@@ -100,7 +94,7 @@ void BM_HeaviestFrame(benchmark::State& state) {
   for (auto _ : state) {
     // While the dialog is shown the board stands still, so every frame is as heavy as the first.
     screen.update(16, true);
-    screen.drawDialog(0, true);
+    screen.drawDialog(16, true);
     app->presentFrame();
     ++frames;
   }
@@ -108,7 +102,7 @@ void BM_HeaviestFrame(benchmark::State& state) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
       static_cast<double>(frames);
   state.counters["memcpy_frames"] = perFrame / memcpySeconds();
-  state.counters["particles"] = static_cast<double>(screen.board().particles.particles.size());
+  state.counters["particles"] = static_cast<double>(screen.board().particles().particles.size());
 }
 BENCHMARK(BM_HeaviestFrame)->Unit(benchmark::kMicrosecond);
 

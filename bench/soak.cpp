@@ -198,10 +198,11 @@ class Soak {
       return;
     }
     const int screen = currentScreen();
-    if (screen == -1 && gameScreen() && gameScreen()->board().mode == mode_) ++framesInMode_;
+    CGameScreen* playScreen = objects_ ? objects_->gameScreen.get() : nullptr;
+    if (screen == -1 && playScreen && playScreen->board().mode() == mode_) ++framesInMode_;
     // The random player reaches the menu and starts games of its own (the menu's are Covered);
     // a few seconds later this minute's mode takes the board again.
-    const bool otherMode = screen == -1 && gameScreen() && gameScreen()->board().mode != mode_;
+    const bool otherMode = screen == -1 && playScreen && playScreen->board().mode() != mode_;
     framesAway_ = screen == 0 || otherMode ? framesAway_ + 1 : 0;
     if (frame_ % kFramesPerMinute == 1 || framesAway_ > 180) {
       framesAway_ = 0;

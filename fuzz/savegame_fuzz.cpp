@@ -1,46 +1,30 @@
 // The saved game's bytes from the settings store are outside input: any value must either be
 // refused or continue as a game that plays on without fault.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
-#include "game/board_host.h"
 #include "game/game_board.h"
 #include "game/saved_game.h"
-#include "platform/file_settings.h"
-#include "store/settings.h"
+#include "play/board_painter.h"
+#include "play/board_pictures.h"
+#include "play/board_view.h"
 
 namespace {
 
-class QuietHost : public CBoardHost {
+class QuietHost : public CBoardEnvironment {
  public:
-  void playEffect(int) override {}
-  void showScreen(int) override {}
-  bool isDialogShown() const override { return false; }
-  void pointerPosition(int& x, int& y) const override {
-    x = 300;
-    y = 200;
-  }
-  bool imageSize(int image, int& width, int& height) const override {
-    if (image < 90 || image > 151) return false;
-    width = image == 112 ? 432 : 54;
-    height = 54;
+  bool itemSize(int, int& width, int& height) const override {
+    width = height = 54;
     return true;
   }
-  void setLabelText(CBoardLabel, const char*) override {}
-  void showMascotFrame(int) override {}
+  bool bannerSize(CBannerKind, int& width, int& height) const override {
+    width = 200;
+    height = 60;
+    return true;
+  }
   std::int64_t timeSeconds() const override { return 1700000000; }
-  store::CSettings& settings() override { return stored; }
-  void reportStored(const store::Outcome&) override {}
-
-  // Under $XDG_CONFIG_HOME, looked up on every call.
-  platform::FileSettingsStore files;
-  store::CSettings stored{files};
 };
 
 class CountingPainter : public CBoardPainter {
@@ -54,26 +38,15 @@ class CountingPainter : public CBoardPainter {
     if (x < 0 || y < 0 || x + side > 640 || y + side > 480) std::abort();
   }
   void drawLabelText(CBoardLabel, const char*) override {}
+  bool imageSize(int image, int& width, int& height) const override {
+    width = image == 112 ? 432 : 54;
+    height = 54;
+    return true;
+  }
   long calls = 0;
 };
 
-char g_folder[] = "/tmp/mealgrid-fuzz-XXXXXX";
-
-void removeFolder() {
-  std::error_code error;
-  std::filesystem::remove_all(g_folder, error);
-}
-
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Game over writes the records table: keep it away from the real settings.
-  if (::mkdtemp(g_folder)) {
-    ::setenv("XDG_CONFIG_HOME", g_folder, 1);
-    std::atexit(removeFolder);
-  }
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto game = decodeSavedGame(data, size);
@@ -88,13 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   QuietHost host;
   CountingPainter painter;
-  CGameBoard board(host, &painter);
+  CBoardView view(painter);
+  CGameBoard board(host, kBoardPlacement);
   board.restoreGame(*game);
   if (board.levelGoal() <= 0) std::abort();
-  for (int frame = 0; frame < 12 && board.state != kEnded; ++frame) {
+  for (int frame = 0; frame < 12 && board.state() != kEnded; ++frame) {
     board.onClick(184 + 54 * (frame % 8) + 27, 7 + 54 * ((frame * 3) % 8) + 27);
     board.update(static_cast<float>(1 + data[frame] % 50));
-    if (board.score < 0 || board.bar > board.levelGoal()) std::abort();
+    if (board.score() < 0 || board.bar() > board.levelGoal()) std::abort();
+    view.draw(board);
   }
   return 0;
 }

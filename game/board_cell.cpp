@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include "game/board_host.h"
-#include "game/numeric.h"
-
 namespace {
 
 // An overlay's frames from 0 to last and back again, one step each time more than period ms
@@ -23,17 +20,13 @@ void swing(float dt, float period, int last, float& timer, std::int32_t& frame,
 }  // namespace
 
 void CBoardCell::setPosition(int px, int py) {
-  if (static_cast<float>(px) != x || static_cast<float>(py) != y) {
-    x = static_cast<float>(px);
-    y = static_cast<float>(py);
-    dirty = 1;
-  }
+  x = static_cast<float>(px);
+  y = static_cast<float>(py);
 }
 
 void CBoardCell::setState(int s) {
   if (s != state) {
     state = s;
-    dirty = 1;
     hoverFrame = 0;
     hoverStep = 1;
     hoverTimer = 0;
@@ -55,7 +48,6 @@ void CBoardCell::integrate(float dt) {
   if (dt * 0.05 > std::fabs(previousY - y) && distanceToRest() < 1.5f) {
     y = previousY = static_cast<float>(targetY);
     velocity = 0;
-    dirty = 1;
     return;
   }
   velocity += static_cast<float>(dt * acceleration * 0.001);
@@ -63,28 +55,9 @@ void CBoardCell::integrate(float dt) {
   previousY = y;
   y += static_cast<float>(dt * velocity * 0.001);
   if (state == kCellHover) state = kCellIdle;
-  dirty = 1;
 }
 
-void CBoardCell::draw(float dt, bool dialogShown) {
-  if (dirty) {
-    if (layer) {
-      const int px = truncToInt(x) + dragX;
-      const int py = truncToInt(y) + dragY;
-      // A swapping cell draws nothing: the swap animation draws its item.
-      if (state != kCellSwapping && (revealed || state != kCellIdle)) {
-        layer->drawImage(kind, px, py);
-      } else if (!revealed && state == kCellIdle) {
-        layer->drawImage(kCoverImage, px, py);
-      }
-      if (!dialogShown) {
-        if (state == kCellHover) layer->drawImage(kHoverImage + hoverFrame, px, py);
-        if (state == kCellSelected) layer->drawImage(kSelectionImage, px, py);
-        if (hintOn) layer->drawImage(kHintImage + hintFrame, px, py);
-      }
-    }
-    dirty = 0;
-  }
+void CBoardCell::animate(float dt) {
   swing(dt, 120.0f, 2, hoverTimer, hoverFrame, hoverStep);
   if (hintOn) {
     swing(dt, 100.0f, 3, hintTimer, hintFrame, hintStep);

@@ -3,101 +3,100 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <set>
 
-#include "game/board_host.h"
 #include "game/game_board_p.h"
 #include "game/numeric.h"
-#include "store/settings.h"
 
 using namespace board_detail;
 
-CGameBoard::CGameBoard(CBoardHost& host, CBoardPainter* boardLayer)
-    : layer(boardLayer),
-      landingEmitter(landingPreset()),
-      eatingEmitter(eatingPreset()),
-      host_(host) {
-  for (CBoardCell& c : cells) c.setLayer(layer);
-  host_.setLabelText(CBoardLabel::Level, levelText);
-  host_.setLabelText(CBoardLabel::Moves, movesText);
+CGameBoard::CGameBoard(const CBoardEnvironment& environment, const CBoardGeometry& geometry)
+    : environment_(environment),
+      geometry_(geometry),
+      landingEmitter_(landingPreset()),
+      eatingEmitter_(eatingPreset()) {}
+
+bool CGameBoard::insideBoard(int x, int y) const {
+  return x > geometry_.left && x < geometry_.left + kCols * kCellPitch && y > geometry_.top &&
+         y < geometry_.top + kRows * kCellPitch;
+}
+
+int CGameBoard::centreX(int col) const { return geometry_.left + col * kCellPitch + kHalfPitch; }
+int CGameBoard::centreY(int row) const { return geometry_.top + row * kCellPitch + kHalfPitch; }
+
+CBoardEvents CGameBoard::takeEvents() {
+  CBoardEvents out;
+  out.swap(events_);
+  return out;
 }
 
 int CGameBoard::randomKind() {
   // A restored board may use fewer than seven kinds; only present kinds are drawn.
-  const int n = static_cast<int>(kinds.size());
-  return kinds[random.next() % n] + kFirstItemImage;
+  const int n = static_cast<int>(kinds_.size());
+  return kinds_[random_.next() % n];
 }
 
 int CGameBoard::placeCell(int row, int col, int kind, bool revealed) {
-  CBoardCell& c = cell(row, col);
+  CBoardCell& c = cellAt(row, col);
   c.setKind(kind);
-  c.setLayer(layer);
   c.velocity = 0;
   c.setHint(false);
   c.setState(kCellIdle);
   c.setRevealed(revealed);
-  // Item art is 54 x 54; a missing picture keeps the grid rather than piling every item
+  // Items are shown 54 x 54; one without a size keeps the grid rather than piling every item
   // onto the board's corner.
   int w = kCellPitch, h = kCellPitch;
-  if (!host_.imageSize(kind, w, h) || w <= 0 || h <= 0) w = h = kCellPitch;
-  c.setTarget(kBoardLeft + col * w, kBoardTop + row * h);
+  if (!environment_.itemSize(kind, w, h) || w <= 0 || h <= 0) w = h = kCellPitch;
+  c.setTarget(geometry_.left + col * w, geometry_.top + row * h);
   return h;
 }
 
-void CGameBoard::showLevelText() {
-  std::snprintf(levelText, sizeof levelText, "%lld", static_cast<long long>(level) + 1);
-  host_.setLabelText(CBoardLabel::Level, levelText);
-}
-
 void CGameBoard::setupLevel() {
-  random.seed(static_cast<std::uint32_t>(host_.timeSeconds()));
+  random_.seed(static_cast<std::uint32_t>(environment_.timeSeconds()));
 
   std::set<int> chosen;
-  while (chosen.size() < 7) chosen.insert(random.next() % 12);
-  kinds.assign(chosen.begin(), chosen.end());
+  while (chosen.size() < 7) chosen.insert(random_.next() % 12);
+  kinds_.assign(chosen.begin(), chosen.end());
 
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
-      const int kind = kinds[random.next() % 7] + kFirstItemImage;
+      const int kind = kinds_[random_.next() % 7];
       const int h = placeCell(row, col, kind, true);
-      CBoardCell& c = cell(row, col);
-      // Items start above the frame, lower rows lower, each with up to 54 px of random offset.
-      const int offset = random.next() % 5400;
+      CBoardCell& c = cellAt(row, col);
+      // Items start above the view, lower rows lower, each with up to 54 px of random offset.
+      const int offset = random_.next() % 5400;
       c.setPosition(c.targetX, truncToInt(2.2 * h * row - 0.01 * offset - 864));
     }
   }
 
-  if (mode == kCovered) {
-    const int draws = std::min(level / 2 + 1, 10);
+  if (mode_ == kCovered) {
+    const int draws = std::min(level_ / 2 + 1, 10);
     for (int i = 0; i < draws; ++i) {
-      const int row = random.next() % 8;
-      const int col = random.next() % 8;
-      cell(row, col).setRevealed(false);
+      const int row = random_.next() % 8;
+      const int col = random_.next() % 8;
+      cellAt(row, col).setRevealed(false);
     }
   }
 
-  showBanner(kLevelStartBanner, 0, kBannerTime);
-  bar = mode == kTimed ? levelGoal() / 2 : 0;
-  selection2.clear();
-  selection1.clear();
-  newRecord = 0;
-  swapPending = 0;
-  mascotTrigger = 0;
-  mascotFrame = 0;
-  host_.showMascotFrame(0);
-  mascotTimer = 0;
-  showLevelText();
+  showBanner(CBannerKind::LevelStart, 0, kBannerTime);
+  bar_ = mode_ == kTimed ? levelGoal() / 2 : 0;
+  selection2_.clear();
+  selection1_.clear();
+  swapPending_ = 0;
+  mascotTrigger_ = 0;
+  mascotFrame_ = 0;
+  mascotTimer_ = 0;
+  chain_ = 0;
 }
 
 void CGameBoard::trackHover(int x, int y) {
   auto dropStale = [this](int keepRow, int keepCol) {
     for (int row = 0; row < kRows; ++row) {
       for (int col = 0; col < kCols; ++col) {
-        CBoardCell& c = cell(row, col);
+        CBoardCell& c = cellAt(row, col);
         if (c.state == kCellHover && !(row == keepRow && col == keepCol)) c.setState(kCellIdle);
-        const bool selected = (row == selection1.row && col == selection1.col) ||
-                              (row == selection2.row && col == selection2.col);
+        const bool selected = (row == selection1_.row && col == selection1_.col) ||
+                              (row == selection2_.row && col == selection2_.col);
         if (c.state == kCellSwapping && !selected) c.setState(kCellIdle);
       }
     }
@@ -106,9 +105,9 @@ void CGameBoard::trackHover(int x, int y) {
     dropStale(-1, -1);
     return;
   }
-  const int row = (y - kBoardTop) / kCellPitch;
-  const int col = (x - kBoardLeft) / kCellPitch;
-  CBoardCell& under = cell(row, col);
+  const int row = (y - geometry_.top) / kCellPitch;
+  const int col = (x - geometry_.left) / kCellPitch;
+  CBoardCell& under = cellAt(row, col);
   if (under.distanceToRest() > kSettled) return;
   if (swapRunning()) return;
   dropStale(row, col);
@@ -117,73 +116,73 @@ void CGameBoard::trackHover(int x, int y) {
 
 void CGameBoard::onClick(int x, int y) {
   if (!insideBoard(x, y) || swapRunning()) return;
-  const int row = (y - kBoardTop) / kCellPitch;
-  const int col = (x - kBoardLeft) / kCellPitch;
+  const int row = (y - geometry_.top) / kCellPitch;
+  const int col = (x - geometry_.left) / kCellPitch;
   clearHints();
-  CBoardCell& clicked = cell(row, col);
+  CBoardCell& clicked = cellAt(row, col);
   if (clicked.distanceToRest() >= kSettled) return;
 
-  if (row == selection1.row && col == selection1.col) {
+  if (row == selection1_.row && col == selection1_.col) {
     clicked.setState(kCellHover);
-    selection1.clear();
+    selection1_.clear();
     return;
   }
 
-  if (selection1.holdsCell() &&
-      std::abs(selection1.row - row) + std::abs(selection1.col - col) == 1) {
-    CBoardCell& first = cell(selection1.row, selection1.col);
+  if (selection1_.holdsCell() &&
+      std::abs(selection1_.row - row) + std::abs(selection1_.col - col) == 1) {
+    CBoardCell& first = cellAt(selection1_.row, selection1_.col);
     clicked.setState(kCellSwapping);
     first.setState(kCellSwapping);
-    selection2.row = row;
-    selection2.col = col;
-    selection2.x = static_cast<float>(truncToInt(clicked.x));
-    selection2.y = static_cast<float>(truncToInt(clicked.y));
-    selection1.x = static_cast<float>(truncToInt(first.x));
-    selection1.y = static_cast<float>(truncToInt(first.y));
-    selection1.turned = selection2.turned = 0;
-    if (col < selection1.col) {
-      selection2.angle = 3.14f;
-      selection1.angle = 0;
-      swapDirection = -1;
-    } else if (col > selection1.col) {
-      selection2.angle = 0;
-      selection1.angle = 3.14f;
-      swapDirection = 1;
-    } else if (row < selection1.row) {
-      selection2.angle = 4.82f;
-      selection1.angle = 1.68f;
-      swapDirection = -1;
+    selection2_.row = row;
+    selection2_.col = col;
+    selection2_.x = static_cast<float>(truncToInt(clicked.x));
+    selection2_.y = static_cast<float>(truncToInt(clicked.y));
+    selection1_.x = static_cast<float>(truncToInt(first.x));
+    selection1_.y = static_cast<float>(truncToInt(first.y));
+    selection1_.turned = selection2_.turned = 0;
+    if (col < selection1_.col) {
+      selection2_.angle = 3.14f;
+      selection1_.angle = 0;
+      swapDirection_ = -1;
+    } else if (col > selection1_.col) {
+      selection2_.angle = 0;
+      selection1_.angle = 3.14f;
+      swapDirection_ = 1;
+    } else if (row < selection1_.row) {
+      selection2_.angle = 4.82f;
+      selection1_.angle = 1.68f;
+      swapDirection_ = -1;
     } else {
-      selection2.angle = 1.68f;
-      selection1.angle = 4.82f;
-      swapDirection = 1;
+      selection2_.angle = 1.68f;
+      selection1_.angle = 4.82f;
+      swapDirection_ = 1;
     }
-    swapPending = 1;
-    const float cx = (selection1.x - selection2.x) * 0.5f + selection2.x;
-    const float cy = (selection1.y - selection2.y) * 0.5f + selection2.y;
-    selection1.centreX = selection2.centreX = cx;
-    selection1.centreY = selection2.centreY = cy;
+    swapPending_ = 1;
+    const float cx = (selection1_.x - selection2_.x) * 0.5f + selection2_.x;
+    const float cy = (selection1_.y - selection2_.y) * 0.5f + selection2_.y;
+    selection1_.centreX = selection2_.centreX = cx;
+    selection1_.centreY = selection2_.centreY = cy;
     return;
   }
 
-  if (selection1.holdsCell()) cell(selection1.row, selection1.col).setState(kCellIdle);
+  if (selection1_.holdsCell()) cellAt(selection1_.row, selection1_.col).setState(kCellIdle);
   clicked.setState(kCellSelected);
-  selection1.row = row;
-  selection1.col = col;
+  selection1_.row = row;
+  selection1_.col = col;
 }
 
 void CGameBoard::stepSwap(float dt) {
-  const float step = static_cast<float>(dt * swapDirection * 0.01);
-  for (CSelection* s : {&selection1, &selection2}) {
+  const float step = static_cast<float>(dt * swapDirection_ * 0.01);
+  for (CSelection* s : {&selection1_, &selection2_}) {
     s->angle += step;
     s->x = static_cast<float>(s->centreX + kHalfPitch * std::cos(s->angle));
     s->y = static_cast<float>(s->centreY + kHalfPitch * std::sin(s->angle));
     s->turned += step;
   }
-  if (selection2.turned > -3.14f && selection2.turned < 3.14f) return;
+  if (selection2_.turned > -3.14f && selection2_.turned < 3.14f) return;
 
-  CBoardCell& a = cell(selection1.row, selection1.col);
-  CBoardCell& b = cell(selection2.row, selection2.col);
+  CBoardCell& a = cellAt(selection1_.row, selection1_.col);
+  CBoardCell& b = cellAt(selection2_.row, selection2_.col);
   auto exchange = [&a, &b] {
     const int kind = a.kind;
     a.setKind(b.kind);
@@ -192,43 +191,52 @@ void CGameBoard::stepSwap(float dt) {
   };
   a.setState(kCellIdle);
   b.setState(kCellIdle);
-  if (swapPending) {
+  if (swapPending_) {
     exchange();
     if (!resolveMatches(false)) {
       // Refused: the items go back, carried by a second half turn.
       exchange();
       a.setState(kCellSwapping);
       b.setState(kCellSwapping);
-      selection1.turned = selection2.turned = 0;
+      selection1_.turned = selection2_.turned = 0;
     } else {
-      selection1.clear();
-      selection2.clear();
-      unsavedMove = 1;
+      selection1_.clear();
+      selection2_.clear();
+      unsavedMove_ = 1;
+      chain_ = 0;
     }
-    swapPending = 0;
+    swapPending_ = 0;
     return;
   }
   // The return half turn of a refused swap has ended: the items are back where they started.
-  selection1.clear();
-  selection2.clear();
+  selection1_.clear();
+  selection2_.clear();
 }
 
 bool CGameBoard::resolveMatches(bool eat) {
   CCellSet found;
-  for (int k : kinds) findRuns(k + kFirstItemImage, found);
+  for (int k : kinds_) findRuns(k, found);
   if (eat) {
+    if (found.empty()) return false;
+    CItemsEaten eaten;
+    eaten.cells = found;
+    const std::int32_t before = score_;
     // Ascending order: eating a cell moves only the items above it, so the cells processed
     // later still hold their matched items.
-    found.forEach([this](int row, int col) { eatCell(row, col); });
-    if (!found.empty()) {
-      host_.playEffect(kEffectEaten);
-      score = saturatingAdd(
-          score, static_cast<std::int32_t>(std::min<std::int64_t>(5LL * level, INT32_MAX)));
-    }
-    return !found.empty();
+    found.forEach([this, &eaten](int row, int col) {
+      if (!cellAt(row, col).revealed) eaten.uncovered.insert(row, col);
+      eatCell(row, col);
+    });
+    report(CBoardSound::ItemsEaten);
+    score_ = saturatingAdd(
+        score_, static_cast<std::int32_t>(std::min<std::int64_t>(5LL * level_, INT32_MAX)));
+    eaten.points = score_ - before;
+    eaten.chain = ++chain_;
+    report(eaten);
+    return true;
   }
-  return (selection1.holdsCell() && found.contains(selection1.row, selection1.col)) ||
-         (selection2.holdsCell() && found.contains(selection2.row, selection2.col));
+  return (selection1_.holdsCell() && found.contains(selection1_.row, selection1_.col)) ||
+         (selection2_.holdsCell() && found.contains(selection2_.row, selection2_.col));
 }
 
 void CGameBoard::findRuns(int kind, CCellSet& found) const {
@@ -263,56 +271,57 @@ void CGameBoard::findRuns(int kind, CCellSet& found) const {
 }
 
 void CGameBoard::eatCell(int row, int col) {
-  emitAt(eatingEmitter, cell(row, col));
-  score = saturatingAdd(score, 5);
-  if (selection1.col == col && selection1.row < row) selection1.row += 1;
-  bar = saturatingAdd(bar, 1000);
-  if (bar > levelGoal()) bar = levelGoal();
+  emitAt(eatingEmitter_, cellAt(row, col));
+  score_ = saturatingAdd(score_, 5);
+  if (selection1_.col == col && selection1_.row < row) selection1_.row += 1;
+  bar_ = saturatingAdd(bar_, 1000);
+  if (bar_ > levelGoal()) bar_ = levelGoal();
   launchEatenItem(row, col);
 
-  const CBoardCell eaten = cell(row, col);
-  const CBoardCell top = cell(0, col);
+  const CBoardCell eaten = cellAt(row, col);
+  const CBoardCell top = cellAt(0, col);
   for (int r = row; r >= 1; --r) {
-    cell(r, col) = cell(r - 1, col);
-    cell(r, col).targetY += kCellPitch;
+    cellAt(r, col) = cellAt(r - 1, col);
+    cellAt(r, col).targetY += kCellPitch;
   }
-  CBoardCell& fresh = cell(0, col);
+  CBoardCell& fresh = cellAt(0, col);
   fresh = eaten;
   fresh.targetY = top.targetY;
   // The new item starts 135 px above the item that was on top, which may itself still be
-  // above the frame: several new items of one column stack up there.
-  fresh.y = static_cast<float>(top.y - 135 + 0.01 * ((54 * random.next()) % 100));
+  // above the view: several new items of one column stack up there.
+  fresh.y = static_cast<float>(top.y - 135 + 0.01 * ((54 * random_.next()) % 100));
   fresh.kind = randomKind();
   fresh.velocity = 0;
   fresh.previousY = -100000.0f;
   fresh.setState(kCellIdle);
   fresh.setHint(false);
-  fresh.revealed = (mode == kCovered && random.next() % 16 == 0) ? 0 : 1;
-  mascotTrigger = 1;
+  fresh.revealed = (mode_ == kCovered && random_.next() % 16 == 0) ? 0 : 1;
+  mascotTrigger_ = 1;
 }
 
 void CGameBoard::stepPhysics(float dt) {
   for (int row = kRows - 1; row >= 0; --row)
-    for (int col = 0; col < kCols; ++col) cell(row, col).integrate(dt);
-  for (int i = 0; i < 64; ++i) velocitySnapshot[i] = cells[i].velocity;
+    for (int col = 0; col < kCols; ++col) cellAt(row, col).integrate(dt);
+  for (int i = 0; i < 64; ++i) velocitySnapshot_[i] = cells_[i].velocity;
   for (int row = kRows - 1; row >= 0; --row)
     for (int col = 0; col < kCols; ++col) collideCell(row, col);
 }
 
 void CGameBoard::collideCell(int row, int col) {
-  CBoardCell& c = cell(row, col);
+  CBoardCell& c = cellAt(row, col);
   if (row == kRows - 1) {
-    if (truncToInt(c.y) > kBottomRowY && std::fabs(c.velocity) > 0.01f) {
+    const int bottomRowY = geometry_.top + (kRows - 1) * kCellPitch;
+    if (truncToInt(c.y) > bottomRowY && std::fabs(c.velocity) > 0.01f) {
       c.velocity = -0.5f * std::fabs(c.velocity);
-      c.y = kBottomRowY;
+      c.y = static_cast<float>(bottomRowY);
       emitLanding(c);
     }
   } else {
-    CBoardCell& below = cell(row + 1, col);
+    CBoardCell& below = cellAt(row + 1, col);
     if (truncToInt(below.y) - truncToInt(c.y) - kCellPitch < 0 && std::fabs(c.velocity) > 0.01f) {
       c.y = static_cast<float>(below.y - kCellPitch - 1.1);
-      const float e = static_cast<float>((std::fabs(velocitySnapshot[(row + 1) * kCols + col]) +
-                                          std::fabs(velocitySnapshot[row * kCols + col])) *
+      const float e = static_cast<float>((std::fabs(velocitySnapshot_[(row + 1) * kCols + col]) +
+                                          std::fabs(velocitySnapshot_[row * kCols + col])) *
                                          0.45);
       below.velocity = e;
       c.velocity = -0.6f * e;
@@ -323,11 +332,9 @@ void CGameBoard::collideCell(int row, int col) {
 }
 
 bool CGameBoard::recomputeMoves() {
-  moves.clear();
-  for (int k : kinds) addMovesForKind(k + kFirstItemImage);
-  std::snprintf(movesText, sizeof movesText, "%d", moves.size());
-  host_.setLabelText(CBoardLabel::Moves, movesText);
-  return !moves.empty();
+  moves_.clear();
+  for (int k : kinds_) addMovesForKind(k);
+  return !moves_.empty();
 }
 
 void CGameBoard::addMovesForKind(int kind) {
@@ -337,10 +344,10 @@ void CGameBoard::addMovesForKind(int kind) {
       const int present = holds(row, j) + holds(row, j + 1) + holds(row, j + 2);
       if (present != 2) continue;
       const int g = !holds(row, j) ? j : !holds(row, j + 1) ? j + 1 : j + 2;
-      if (row > 0 && holds(row - 1, g)) moves.insert(row - 1, g);
-      if (row < 7 && holds(row + 1, g)) moves.insert(row + 1, g);
-      if (g == j && j > 0 && holds(row, j - 1)) moves.insert(row, j - 1);
-      if (g == j + 2 && j < 5 && holds(row, j + 3)) moves.insert(row, j + 3);
+      if (row > 0 && holds(row - 1, g)) moves_.insert(row - 1, g);
+      if (row < 7 && holds(row + 1, g)) moves_.insert(row + 1, g);
+      if (g == j && j > 0 && holds(row, j - 1)) moves_.insert(row, j - 1);
+      if (g == j + 2 && j < 5 && holds(row, j + 3)) moves_.insert(row, j + 3);
     }
   }
   for (int col = 0; col < kCols; ++col) {
@@ -348,179 +355,164 @@ void CGameBoard::addMovesForKind(int kind) {
       const int present = holds(i, col) + holds(i + 1, col) + holds(i + 2, col);
       if (present != 2) continue;
       const int g = !holds(i, col) ? i : !holds(i + 1, col) ? i + 1 : i + 2;
-      if (col > 0 && holds(g, col - 1)) moves.insert(g, col - 1);
-      if (col < 7 && holds(g, col + 1)) moves.insert(g, col + 1);
-      if (g == i && i > 0 && holds(i - 1, col)) moves.insert(i - 1, col);
-      if (g == i + 2 && i < 5 && holds(i + 3, col)) moves.insert(i + 3, col);
+      if (col > 0 && holds(g, col - 1)) moves_.insert(g, col - 1);
+      if (col < 7 && holds(g, col + 1)) moves_.insert(g, col + 1);
+      if (g == i && i > 0 && holds(i - 1, col)) moves_.insert(i - 1, col);
+      if (g == i + 2 && i < 5 && holds(i + 3, col)) moves_.insert(i + 3, col);
     }
   }
 }
 
 void CGameBoard::showHint() {
-  if (!active || moves.empty()) return;
-  const int index = moves.nth(random.next() % moves.size());
-  cells[index].setHint(true);
-  score = std::max(score - 100, 0);
-  bar = std::max(saturatingAdd(bar, -5000), 0);
-  hintCoolDown = 10000;
+  if (!active_ || moves_.empty()) return;
+  const int index = moves_.nth(random_.next() % moves_.size());
+  cells_[index].setHint(true);
+  score_ = std::max(score_ - 100, 0);
+  bar_ = std::max(saturatingAdd(bar_, -5000), 0);
+  hintCoolDown_ = 10000;
 }
 
 bool CGameBoard::isHintAvailable() const {
-  return active && !moves.empty() && hintCoolDown <= 0 &&
-         (mode == kClassic || mode == kCovered || bar > 10000);
+  return active_ && !moves_.empty() && hintCoolDown_ <= 0 &&
+         (mode_ == kClassic || mode_ == kCovered || bar_ > 10000);
 }
 
 void CGameBoard::clearHints() {
-  for (CBoardCell& c : cells) c.setHint(false);
-  if (bar < 0) bar = 0;
-  hintCoolDown = 0;
+  for (CBoardCell& c : cells_) c.setHint(false);
+  if (bar_ < 0) bar_ = 0;
+  hintCoolDown_ = 0;
 }
 
-void CGameBoard::update(float dt) {
-  const bool dialogShown = host_.isDialogShown();
-  if (dialogShown) dt = 0;
+CBoardEvents CGameBoard::update(float dt, const CBoardInput& input) {
+  const bool covered = input.covered;
+  if (covered) dt = 0;
 
-  sinceSaveMs += dt;
-  if (state == kPlaying && !dialogShown) {
-    int px = -1, py = -1;
-    if (cursor.shown) {
-      // The keyboard's cursor is drawn with the hover ring, as if the pointer rested there.
-      px = kBoardLeft + cursor.col * kCellPitch + kHalfPitch;
-      py = kBoardTop + cursor.row * kCellPitch + kHalfPitch;
-    } else {
-      host_.pointerPosition(px, py);
+  if (state_ == kPlaying && !covered) {
+    int px = input.pointer.x, py = input.pointer.y;
+    if (cursor_.shown) {
+      // The keyboard's cursor shows as the hover ring, as if the pointer rested there.
+      px = centreX(cursor_.col);
+      py = centreY(cursor_.row);
     }
     trackHover(px, py);
-    if (hintCoolDown >= 0) hintCoolDown -= dt;
+    if (hintCoolDown_ >= 0) hintCoolDown_ -= dt;
   }
 
-  if (!swapRunning() && ready) {
-    active = 1;
-    if (state == kPlaying) {
+  if (!swapRunning() && ready_) {
+    active_ = 1;
+    if (state_ == kPlaying) {
       const bool eaten = resolveMatches(true);
       if (eaten) clearHints();
       recomputeMoves();
       // Completion is tested before game over: a full bar wins even with no move left.
-      if (!eaten && state == kPlaying && goalReached()) completeLevel();
-      if (!eaten && state == kPlaying && unsavedMove && boardAtRest()) {
-        unsavedMove = 0;
-        if (sinceSaveMs >= kProgressSaveMs) keepProgress();
+      if (!eaten && state_ == kPlaying && goalReached()) completeLevel();
+      if (!eaten && state_ == kPlaying && unsavedMove_ && boardAtRest()) {
+        unsavedMove_ = 0;
+        report(CMoveSettled{gameToKeep()});
       }
     }
-    if (flying.empty() && state == kPlaying) {
-      if (mode == kTimed && bar <= 0) {
-        endGame(kTimeOverDialog);
-      } else if (moves.empty()) {
-        endGame(kNoMovesDialog);
+    if (flying_.empty() && state_ == kPlaying) {
+      if (mode_ == kTimed && bar_ <= 0) {
+        endGame(CGameOverReason::TimeUp);
+      } else if (moves_.empty()) {
+        endGame(CGameOverReason::NoMoves);
       }
     }
-    if (state == kPlaying && mode == kTimed && flying.empty()) {
-      const float d = level <= 30 ? 0.06666667f * static_cast<float>(level) * dt : 2.0f * dt;
-      bar = truncToInt(static_cast<float>(bar) - (0.33333334f * dt + d));
+    if (state_ == kPlaying && mode_ == kTimed && flying_.empty()) {
+      const float d = level_ <= 30 ? 0.06666667f * static_cast<float>(level_) * dt : 2.0f * dt;
+      bar_ = truncToInt(static_cast<float>(bar_) - (0.33333334f * dt + d));
     }
   } else {
-    active = 0;
+    active_ = 0;
   }
 
-  drawBackground();
-
-  if (ready) {
-    if (state == kPlaying || state == kIntro) stepPhysics(dt);
+  showPanel();
+  scene_.cellsShown = ready_ != 0;
+  scene_.swapping = false;
+  scene_.dragged = -1;
+  if (ready_) {
+    if (state_ == kPlaying || state_ == kIntro) stepPhysics(dt);
     for (int slot = 0; slot < 2; ++slot) {
-      if (bannerTimer[slot] >= 0 && std::fabs(banners[slot].dropVelocity) < 0.01f)
-        bannerTimer[slot] -= dt;
+      if (bannerTimer_[slot] >= 0 && std::fabs(banners_[slot].dropVelocity) < 0.01f)
+        bannerTimer_[slot] -= dt;
     }
-    if (state == kPlaying || state == kIntro) {
-      // The dragged item last, so that it lies over the neighbour it moves toward.
-      CBoardCell* dragged = placeDraggedItem();
-      for (CBoardCell& c : cells)
-        if (&c != dragged) c.draw(dt, dialogShown);
-      if (dragged) dragged->draw(dt, dialogShown);
-    } else if (layer) {
-      for (const CBoardCell& c : cells)
-        layer->drawImage(c.revealed ? c.kind : kCoverImage, truncToInt(c.x), truncToInt(c.y));
+    if (state_ == kPlaying || state_ == kIntro) {
+      const CBoardCell* dragged = placeDraggedItem();
+      showCells(true, !covered, dragged);
+      for (CBoardCell& c : cells_) c.animate(dt);
+    } else {
+      showCells(false, !covered, nullptr);
     }
     if (swapRunning()) {
-      if (layer) {
-        for (const CSelection* s : {&selection1, &selection2})
-          layer->drawImage(cell(s->row, s->col).kind, truncToInt(s->x), truncToInt(s->y));
-      }
+      scene_.swapping = true;
+      int i = 0;
+      for (const CSelection* s : {&selection1_, &selection2_})
+        scene_.turning[i++] = {truncToInt(s->x), truncToInt(s->y), cell(s->row, s->col).kind};
       stepSwap(dt);
     }
   }
 
   stepMascot(dt);
   stepFlyingItems(dt);
-  if (state == kLevelComplete || state == kGameOverFlyOff) stepFlyOff(dt);
+  if (state_ == kLevelComplete || state_ == kGameOverFlyOff) stepFlyOff(dt);
   stepBanner(dt, 0);
   stepBanner(dt, 1);
-  particles.step(dt, random, layer);
+  particles_.step(dt, random_);
+  return takeEvents();
 }
 
-void CGameBoard::drawBackground() {
-  if (!layer) return;
-  layer->drawImage(kBoardBackgroundImage, 170, 0);
-  layer->drawImage(kPanelImage, 36, 290);
-  layer->drawLabelText(CBoardLabel::Level, levelText);
-  layer->drawLabelText(CBoardLabel::Moves, movesText);
-  int barWidth = 0, barHeight = 0;
-  const int goal = levelGoal();
-  if (goal > 0 && host_.imageSize(kBarImage, barWidth, barHeight)) {
-    // In 64 bits and clamped to the picture: the bar can never draw more than its image.
-    const std::int64_t w =
-        std::clamp<std::int64_t>(static_cast<std::int64_t>(barWidth) * bar / goal, 0, barWidth);
-    if (w > 0) layer->drawImagePart(kBarImage, 184, 447, 0, 0, static_cast<int>(w), barHeight);
-  }
+void CGameBoard::showPanel() {
+  scene_.bar = bar_;
+  scene_.goal = levelGoal();
+  scene_.level = saturatingAdd(level_, 1);
+  scene_.moves = moves_.size();
+}
+
+void CGameBoard::showCells(bool inPlay, bool overlays, const CBoardCell* dragged) {
+  scene_.inPlay = inPlay;
+  scene_.overlays = overlays;
+  scene_.cells = cells_;
+  scene_.dragged = dragged ? static_cast<int>(dragged - cells_.data()) : -1;
 }
 
 bool CGameBoard::boardAtRest() const {
-  for (const CBoardCell& c : cells)
+  for (const CBoardCell& c : cells_)
     if (c.distanceToRest() > kSettled) return false;
   return true;
 }
 
-void CGameBoard::keepProgress() {
-  (void)saveGame();  // saveGame reports a failure to the host
-}
-
-void CGameBoard::endGame(int dialog) {
-  store::CSettings& stored = host_.settings();
-  CRecordTable table;
-  host_.reportStored(stored.loadRecords(table));
-  CPlayerName name;
-  host_.reportStored(stored.readPlayerName(name));
-  newRecord = table.addRecord(score, name) ? 1 : 0;
-  host_.reportStored(stored.saveRecords(table));
-  host_.showScreen(dialog);
-  (void)clearSavedGame();  // clearSavedGame reports a failure to the host
-  state = kEnded;
+void CGameBoard::endGame(CGameOverReason reason) {
+  state_ = kEnded;
+  report(CGameOver{reason, score_});
 }
 
 void CGameBoard::startFirstLevel() {
   clearBanners();
-  state = kIntro;
-  hintCoolDown = 0;
-  score = 0;
-  level = 0;
+  state_ = kIntro;
+  hintCoolDown_ = 0;
+  score_ = 0;
+  level_ = 0;
   setupLevel();
 }
 
-void CGameBoard::newGame(int gameMode) {
-  mode = gameMode;
+CBoardEvents CGameBoard::newGame(int gameMode) {
+  mode_ = gameMode;
   startFirstLevel();
-  ready = 1;
-  keepProgress();
-  host_.playEffect(kEffectLevelBegins);
+  ready_ = 1;
+  report(CBoardSound::LevelBegins);
+  return takeEvents();
 }
 
-void CGameBoard::restartGame() {
+CBoardEvents CGameBoard::restartGame() {
   startFirstLevel();
-  host_.playEffect(kEffectLevelBegins);
+  report(CBoardSound::LevelBegins);
+  return takeEvents();
 }
 
 void CGameBoard::completeLevel() {
-  state = kLevelComplete;
-  showBanner(kLevelCompleteBanner, 1, kBannerTime);
+  state_ = kLevelComplete;
+  showBanner(CBannerKind::LevelComplete, 1, kBannerTime);
   throwAllItems(100, 200);
-  host_.playEffect(kEffectLevelComplete);
+  report(CBoardSound::LevelComplete);
+  report(CLevelComplete{});
 }

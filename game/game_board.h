@@ -1,21 +1,23 @@
-// The whole state of a game on the 8 x 8 board, and the rules that drive it frame by frame:
-// selecting and swapping, finding and eating runs, the falling items, the moves left, hints,
-// levels, the clock, game over with the records table, and the saved game.
-// The state is public so that the drawing code and the play screen can read it.
+// A game on the 8 x 8 board and the rules that drive it frame by frame: selecting and swapping,
+// finding and eating runs, the falling items, the moves left, hints, levels, the clock, game
+// over, and the record of a game to keep. Each step takes the elapsed time and returns what
+// happened as events; the state is read through accessors, and what a frame shows of it is
+// kept as a scene (see CBoardScene).
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "game/board_cell.h"
+#include "game/board_environment.h"
+#include "game/board_events.h"
+#include "game/cell_set.h"
 #include "game/game_random.h"
 #include "game/particles.h"
 #include "game/saved_game.h"
-
-class CBoardHost;
-class CBoardPainter;
 
 enum CBoardState : std::int32_t {
   kPlaying = 0,
@@ -27,49 +29,10 @@ enum CBoardState : std::int32_t {
 
 enum CGameMode : std::int32_t { kClassic = 0, kTimed = 1, kCovered = 2 };
 
-// Board geometry in frame pixels.
 inline constexpr int kRows = 8;
 inline constexpr int kCols = 8;
-inline constexpr int kBoardLeft = 184;
-inline constexpr int kBoardTop = 7;
+// The distance between two cells' places, in the board's coordinates.
 inline constexpr int kCellPitch = 54;
-inline constexpr int kBottomRowY = kBoardTop + 7 * kCellPitch;  // 385
-inline constexpr int kBoardBackgroundImage = 118;
-inline constexpr int kBarImage = 112;
-inline constexpr int kPanelImage = 150;
-inline constexpr int kLevelStartBanner = 90;
-inline constexpr int kLevelCompleteBanner = 91;
-
-// A set of board cells ordered by row x 8 + col, ascending; each cell at most once.
-class CCellSet {
- public:
-  void insert(int row, int col) { bits_ |= bit(row, col); }
-  bool contains(int row, int col) const { return (bits_ & bit(row, col)) != 0; }
-  bool empty() const { return bits_ == 0; }
-  int size() const { return std::popcount(bits_); }
-  void clear() { bits_ = 0; }
-  // The index (row x 8 + col) of the n-th cell in ascending order, n < size().
-  int nth(int n) const {
-    std::uint64_t rest = bits_;
-    for (int i = 0; i < n; ++i) rest &= rest - 1;
-    return std::countr_zero(rest);
-  }
-  std::uint64_t bits() const { return bits_; }
-  bool operator==(const CCellSet&) const = default;
-
-  // Visits the cells in ascending order as f(row, col).
-  template <class F>
-  void forEach(F&& f) const {
-    for (std::uint64_t rest = bits_; rest; rest &= rest - 1) {
-      const int index = std::countr_zero(rest);
-      f(index / 8, index % 8);
-    }
-  }
-
- private:
-  static std::uint64_t bit(int row, int col) { return std::uint64_t{1} << (row * 8 + col); }
-  std::uint64_t bits_ = 0;
-};
 
 // A selected cell and, while it swaps, the motion of its item about the pair's midpoint.
 struct CSelection {
@@ -109,10 +72,10 @@ struct CBanner {
   float dropVelocity = 0;
   float drift = 0;
   float previousY = 0;
-  std::int32_t image = -1;
+  CBannerKind kind = CBannerKind::None;
 };
 
-// An eaten item that jumps off the board and falls off the screen.
+// An eaten item that jumps off the board and falls out of the view.
 struct CFlyingItem {
   float x = 0, y = 0;
   float acceleration = 0;
@@ -121,17 +84,75 @@ struct CFlyingItem {
   std::int32_t kind = 0;
 };
 
+// A point in the board's coordinates; (-1, -1) is none.
+struct CBoardPoint {
+  int x = -1, y = -1;
+};
+
+// What a step is told besides the time.
+struct CBoardInput {
+  // A dialog lies over the board: its clock and every motion stand still, nothing is hovered,
+  // and the scene shows no overlay.
+  bool covered = false;
+  // Where the pointer is.
+  CBoardPoint pointer;
+};
+
+// What a frame shows of the board. A step moves some things after the moment they are shown
+// (the hover and hint animations, the swap, the items flying away, the banners), so each part
+// is taken at its own moment of the step; what the step leaves (flying items, particles, the
+// mascot) is read from the board itself.
+struct CBoardScene {
+  // The panel: the bar toward the goal, and the level and moves numbers (level as shown, from 1).
+  std::int32_t bar = 0, goal = 0, level = 1, moves = 0;
+  // A game has begun: the cells are shown.
+  bool cellsShown = false;
+  // The cells show their covers, hover, selection and hint, the dragged item last; otherwise
+  // they show only their items (or covers), as they fly away.
+  bool inPlay = false;
+  bool overlays = false;  // no dialog over the board
+  std::array<CBoardCell, 64> cells{};
+  int dragged = -1;  // the index of the dragged cell, or -1
+  // The two items of a swap as they turn.
+  struct Turning {
+    std::int32_t x = 0, y = 0, kind = 0;
+  };
+  bool swapping = false;
+  std::array<Turning, 2> turning{};
+  struct ShownBanner {
+    bool shown = false;
+    CBannerKind kind = CBannerKind::None;
+    std::int32_t x = 0, y = 0;
+  };
+  std::array<ShownBanner, 2> banners{};
+};
+
+// A position to put a board in at once, beyond what a saved game holds; for tests and
+// benchmarks, which build positions with it instead of reaching into the board.
+struct CBoardSetup {
+  CSavedGame game;
+  // The state to stand in once the game is restored (a saved game in another state than
+  // playing would start its level afresh).
+  std::optional<int> state;
+  // How far above its resting place each item is (positive: higher), row-major.
+  std::array<float, 64> lift{};
+  std::vector<CFlyingItem> flying;
+  std::vector<CParticle> particles;
+  // The mascot starts chewing at the next step.
+  bool mascotChews = false;
+};
+
 class CGameBoard {
  public:
-  // layer: where the board draws; may be none, then nothing is drawn.
-  CGameBoard(CBoardHost& host, CBoardPainter* layer);
+  // The environment must outlive the board.
+  CGameBoard(const CBoardEnvironment& environment, const CBoardGeometry& geometry);
   CGameBoard(const CGameBoard&) = delete;
   CGameBoard& operator=(const CGameBoard&) = delete;
 
-  // One frame of dt milliseconds.
-  void update(float dt);
+  // One frame of dt milliseconds; what happened, in order.
+  CBoardEvents update(float dt, const CBoardInput& input = {});
 
-  // Pointer and clicks.
+  // Pointer and clicks, in the board's coordinates.
   void trackHover(int x, int y);
   void onClick(int x, int y);
 
@@ -147,11 +168,12 @@ class CGameBoard {
 
   // The keyboard cursor. A first key shows it (under the pointer, on the selection, or where
   // it was) without acting; later keys move it or click the cell under it.
-  void moveCursor(int dRow, int dCol);
-  void cursorClick();
-  void hideCursor() { cursor.shown = false; }
+  void moveCursor(int dRow, int dCol, CBoardPoint pointer = {});
+  void cursorClick(CBoardPoint pointer = {});
+  void hideCursor() { cursor_.shown = false; }
 
-  // Moves and matches.
+  // Moves and matches. Operations that report something keep it for the next update (or
+  // takeEvents).
   void stepSwap(float dt);
   bool resolveMatches(bool eat);
   void findRuns(int kind, CCellSet& found) const;
@@ -164,104 +186,128 @@ class CGameBoard {
   bool isHintAvailable() const;
   void clearHints();
 
-  // Levels and games.
+  // Levels and games; each returns what it reported.
   void setupLevel();
-  void newGame(int gameMode);
-  void restartGame();
+  CBoardEvents newGame(int gameMode);
+  CBoardEvents restartGame();
   void completeLevel();
   bool beginGameOverFlyOff();
   void stepFlyOff(float dt);
-  bool isGameInProgress() const { return ready && state != kEnded; }
-  std::int32_t getScore() const { return score; }
-  std::int32_t levelGoal() const { return levelGoalFor(level); }
-  bool goalReached() const { return bar >= levelGoal() && flying.empty(); }
+  bool isGameInProgress() const { return ready_ && state_ != kEnded; }
+  std::int32_t getScore() const { return score_; }
+  std::int32_t levelGoal() const { return levelGoalFor(level_); }
+  bool goalReached() const { return bar_ >= levelGoal() && flying_.empty(); }
+  // What was reported since the last update or takeEvents.
+  CBoardEvents takeEvents();
 
-  // The saved game. Writing returns false when the value could not be written (nothing to
-  // save counts as done); the caller says so.
-  [[nodiscard]] bool saveGame() const;
-  // Progress is also kept as it is made: when the next level begins, and when the board comes
-  // to rest after a move while the last save is older than this.
-  static constexpr float kProgressSaveMs = 30000;
-  // Milliseconds of play since the game was last written (any save resets it).
-  mutable float sinceSaveMs = 0;
-  // A move was made that no save has seen yet; the board saves once it comes to rest.
-  std::uint8_t unsavedMove = 0;
-  void loadGame();
-  bool hasSavedGame() const;
-  [[nodiscard]] bool clearSavedGame() const;
+  // The game as a record to keep: none when nothing is worth keeping (no game begun, a game
+  // over, no points yet).
+  std::optional<CSavedGame> gameToKeep() const;
   CSavedGame toSavedGame() const;
-  // Continues a decoded saved game (what loadGame does once the value has been read).
-  void restoreGame(const CSavedGame& saved);
+  // Continues a saved game.
+  CBoardEvents restoreGame(const CSavedGame& saved);
+  // Puts the board in the setup's position at once (see CBoardSetup); nothing is reported.
+  void setUp(const CBoardSetup& setup);
 
   // Effects.
-  void showBanner(int image, int slot, float milliseconds);
+  void showBanner(CBannerKind kind, int slot, float milliseconds);
   void stepBanner(float dt, int slot);
   void launchEatenItem(int row, int col);
   void stepMascot(float dt);
   void stepFlyingItems(float dt);
 
-  // The background, the level and moves numbers and the bar, without the items: what update
-  // draws first, and all a paused board shows.
-  void drawBackground();
-
-  bool swapRunning() const { return selection2.holdsCell(); }
-  CBoardCell& cell(int row, int col) { return cells[row * kCols + col]; }
-  const CBoardCell& cell(int row, int col) const { return cells[row * kCols + col]; }
-
-  CBoardPainter* layer;  // not owned
-  std::array<CBoardCell, 64> cells{};
-  std::array<float, 64> velocitySnapshot{};
-  CSelection selection1;
-  CSelection selection2;
-  float swapDirection = 0;
-  std::int32_t score = 0;
-  std::uint8_t swapPending = 0;
-  CCellSet moves;
-  std::vector<CFlyingItem> flying;
-  std::int32_t bar = 0;
-  std::array<CBanner, 2> banners{};
-  std::int32_t state = kIntro;
-  std::array<float, 2> bannerTimer{};
-  float hintCoolDown = 0;
-  std::int32_t mode = kClassic;
-  std::int32_t level = 0;
-  std::uint8_t active = 0;
-  std::uint8_t ready = 0;
-  std::uint8_t newRecord = 0;
-  std::uint8_t mascotTrigger = 0;
-  float mascotTimer = 0;
-  std::int32_t mascotFrame = 0;
-  std::vector<std::int32_t> kinds = std::vector<std::int32_t>(7, 0);
-  CParticleSystem particles;
-  CEmitter landingEmitter;
-  CEmitter eatingEmitter;
-  CBoardCursor cursor;
-  CBoardDrag drag;
-  char levelText[128] = "1";
-  char movesText[128] = "0";
-  CGameRandom random;
+  // State.
+  bool swapRunning() const { return selection2_.holdsCell(); }
+  const CBoardCell& cell(int row, int col) const { return cells_[row * kCols + col]; }
+  const std::array<CBoardCell, 64>& cells() const { return cells_; }
+  const CBoardGeometry& geometry() const { return geometry_; }
+  int state() const { return state_; }
+  int mode() const { return mode_; }
+  std::int32_t level() const { return level_; }
+  std::int32_t score() const { return score_; }
+  std::int32_t bar() const { return bar_; }
+  float hintCoolDown() const { return hintCoolDown_; }
+  // The frame's rules ran on a settled board (no swap): hints and moves count.
+  bool active() const { return active_ != 0; }
+  // A game has begun.
+  bool ready() const { return ready_ != 0; }
+  const CCellSet& moves() const { return moves_; }
+  const std::vector<std::int32_t>& kinds() const { return kinds_; }
+  const CSelection& selection1() const { return selection1_; }
+  const CSelection& selection2() const { return selection2_; }
+  float swapDirection() const { return swapDirection_; }
+  const std::vector<CFlyingItem>& flying() const { return flying_; }
+  const CBanner& banner(int slot) const { return banners_[slot]; }
+  float bannerTimer(int slot) const { return bannerTimer_[slot]; }
+  const CParticleSystem& particles() const { return particles_; }
+  const CBoardCursor& cursor() const { return cursor_; }
+  // A move was made that the board has not yet come to rest after.
+  bool moveUnsettled() const { return unsavedMove_ != 0; }
+  bool mascotChewing() const { return mascotTrigger_ != 0; }
+  // The mascot's frame, 0 to 3.
+  int mascotFrame() const { return mascotFrame_; }
+  const CBoardScene& scene() const { return scene_; }
 
  private:
-  // Puts a still, idle item without hint in the cell, resting where the item's picture puts it;
-  // returns the picture's height.
+  CBoardCell& cellAt(int row, int col) { return cells_[row * kCols + col]; }
+  // Strictly inside the 8 x 8 cells: clicks on the outer edge lines miss.
+  bool insideBoard(int x, int y) const;
+  int centreX(int col) const;
+  int centreY(int row) const;
+  // Puts a still, idle item without hint in the cell, resting where the item's size puts it;
+  // returns its height.
   int placeCell(int row, int col, int kind, bool revealed);
-  void showLevelText();
   void clearBanners();
   // A new game's first level in the current mode, score and level back to nothing.
   void startFirstLevel();
-  void endGame(int dialog);
+  void endGame(CGameOverReason reason);
   void emitAt(CEmitter emitter, const CBoardCell& at);
   void emitLanding(const CBoardCell& at);
-  // Every item jumps up at slowest to slowest + spread - 1 px/s and falls off the screen.
+  // Every item jumps up at slowest to slowest + spread - 1 px/s and falls out of the view.
   void throwAllItems(int slowest, int spread);
   int randomKind();
-  void showCursor();
-  // The item being dragged is drawn moved toward the pointer, at most half a cell.
+  void showCursor(CBoardPoint pointer);
+  // The item being dragged is shown moved toward the pointer, at most half a cell.
   CBoardCell* placeDraggedItem();
   // Every item rests where it belongs: nothing falls or bounces.
   bool boardAtRest() const;
-  // saveGame, a failure said to the player.
-  void keepProgress();
+  void report(CBoardEvent event) { events_.push_back(std::move(event)); }
+  // The scene's panel and cells as they stand now.
+  void showPanel();
+  void showCells(bool inPlay, bool overlays, const CBoardCell* dragged);
 
-  CBoardHost& host_;
+  const CBoardEnvironment& environment_;
+  CBoardGeometry geometry_;
+  std::array<CBoardCell, 64> cells_{};
+  std::array<float, 64> velocitySnapshot_{};
+  CSelection selection1_;
+  CSelection selection2_;
+  float swapDirection_ = 0;
+  std::int32_t score_ = 0;
+  std::uint8_t swapPending_ = 0;
+  CCellSet moves_;
+  std::vector<CFlyingItem> flying_;
+  std::int32_t bar_ = 0;
+  std::array<CBanner, 2> banners_{};
+  std::int32_t state_ = kIntro;
+  std::array<float, 2> bannerTimer_{};
+  float hintCoolDown_ = 0;
+  std::int32_t mode_ = kClassic;
+  std::int32_t level_ = 0;
+  std::uint8_t active_ = 0;
+  std::uint8_t ready_ = 0;
+  std::uint8_t mascotTrigger_ = 0;
+  float mascotTimer_ = 0;
+  std::int32_t mascotFrame_ = 0;
+  std::vector<std::int32_t> kinds_ = std::vector<std::int32_t>(7, 0);
+  CParticleSystem particles_;
+  CEmitter landingEmitter_;
+  CEmitter eatingEmitter_;
+  CBoardCursor cursor_;
+  CBoardDrag drag_;
+  CGameRandom random_;
+  std::uint8_t unsavedMove_ = 0;
+  int chain_ = 0;
+  CBoardEvents events_;
+  CBoardScene scene_;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/board_host.h"
 #include "game/game_board.h"
 #include "game/game_board_p.h"
 
@@ -11,8 +10,6 @@ using namespace board_detail;
 
 namespace {
 
-int centreX(int col) { return kBoardLeft + col * kCellPitch + kHalfPitch; }
-int centreY(int row) { return kBoardTop + row * kCellPitch + kHalfPitch; }
 bool onBoard(int row, int col) { return row >= 0 && row < kRows && col >= 0 && col < kCols; }
 
 }  // namespace
@@ -23,39 +20,39 @@ void CGameBoard::onPress(int x, int y) {
     onClick(x, y);
     return;
   }
-  const int row = (y - kBoardTop) / kCellPitch;
-  const int col = (x - kBoardLeft) / kCellPitch;
-  const bool wasSelected = row == selection1.row && col == selection1.col;
+  const int row = (y - geometry_.top) / kCellPitch;
+  const int col = (x - geometry_.left) / kCellPitch;
+  const bool wasSelected = row == selection1_.row && col == selection1_.col;
   if (wasSelected) {
     // The click's deselection waits for the release: a drag from here swaps instead.
     clearHints();
     if (cell(row, col).distanceToRest() >= kSettled) return;
   } else {
     onClick(x, y);
-    if (row != selection1.row || col != selection1.col) return;
+    if (row != selection1_.row || col != selection1_.col) return;
   }
-  drag = CBoardDrag{true, wasSelected, row, col, x, y, x, y};
+  drag_ = CBoardDrag{true, wasSelected, row, col, x, y, x, y};
 }
 
 void CGameBoard::onPointerMove(int x, int y) {
-  if (!drag.active) return;
-  drag.x = x;
-  drag.y = y;
+  if (!drag_.active) return;
+  drag_.x = x;
+  drag_.y = y;
 }
 
 void CGameBoard::cancelDrag() {
-  drag.active = false;
-  for (CBoardCell& c : cells) c.dragX = c.dragY = 0;
+  drag_.active = false;
+  for (CBoardCell& c : cells_) c.dragX = c.dragY = 0;
 }
 
 void CGameBoard::onRelease(int x, int y) {
-  if (!drag.active) return;
+  if (!drag_.active) return;
   int row = -1, col = -1;
   const bool ends = dragTarget(x, y, row, col);
-  const CBoardDrag ended = drag;
+  const CBoardDrag ended = drag_;
   cancelDrag();
   // The item went away under the pointer (eaten, a new level): nothing is left to drag.
-  if (!ends || ended.row != selection1.row || ended.col != selection1.col) return;
+  if (!ends || ended.row != selection1_.row || ended.col != selection1_.col) return;
   const bool itself = row == ended.row && col == ended.col;
   if (itself && !ended.wasSelected) return;  // the press already selected it
   onClick(centreX(col), centreY(row));
@@ -63,29 +60,29 @@ void CGameBoard::onRelease(int x, int y) {
 
 bool CGameBoard::dragTarget(int x, int y, int& row, int& col) const {
   if (!insideBoard(x, y)) return false;
-  const int r = (y - kBoardTop) / kCellPitch;
-  const int c = (x - kBoardLeft) / kCellPitch;
-  if (std::abs(r - drag.row) + std::abs(c - drag.col) == 1) {
+  const int r = (y - geometry_.top) / kCellPitch;
+  const int c = (x - geometry_.left) / kCellPitch;
+  if (std::abs(r - drag_.row) + std::abs(c - drag_.col) == 1) {
     row = r;
     col = c;
     return true;
   }
   // Far enough along one axis counts as the neighbour that way, wherever the pointer ends.
-  const int dx = x - drag.pressX, dy = y - drag.pressY;
+  const int dx = x - drag_.pressX, dy = y - drag_.pressY;
   const int ax = std::abs(dx), ay = std::abs(dy);
-  int nr = drag.row, nc = drag.col;
+  int nr = drag_.row, nc = drag_.col;
   if (ax > kHalfPitch && ax >= 2 * ay) {
     nc += dx > 0 ? 1 : -1;
   } else if (ay > kHalfPitch && ay >= 2 * ax) {
     nr += dy > 0 ? 1 : -1;
   }
-  const bool moved = nr != drag.row || nc != drag.col;
+  const bool moved = nr != drag_.row || nc != drag_.col;
   if (moved && onBoard(nr, nc)) {
     row = nr;
     col = nc;
     return true;
   }
-  if (r == drag.row && c == drag.col && !moved) {
+  if (r == drag_.row && c == drag_.col && !moved) {
     row = r;
     col = c;
     return true;
@@ -94,17 +91,18 @@ bool CGameBoard::dragTarget(int x, int y, int& row, int& col) const {
 }
 
 CBoardCell* CGameBoard::placeDraggedItem() {
-  for (CBoardCell& c : cells) c.dragX = c.dragY = 0;
-  if (!drag.active || drag.row != selection1.row || drag.col != selection1.col || swapRunning())
+  for (CBoardCell& c : cells_) c.dragX = c.dragY = 0;
+  if (!drag_.active || drag_.row != selection1_.row || drag_.col != selection1_.col ||
+      swapRunning())
     return nullptr;
   int row = -1, col = -1;
-  if (!dragTarget(drag.x, drag.y, row, col)) return nullptr;
-  CBoardCell& dragged = cell(drag.row, drag.col);
-  const int dx = drag.x - drag.pressX, dy = drag.y - drag.pressY;
+  if (!dragTarget(drag_.x, drag_.y, row, col)) return nullptr;
+  CBoardCell& dragged = cellAt(drag_.row, drag_.col);
+  const int dx = drag_.x - drag_.pressX, dy = drag_.y - drag_.pressY;
   int ax = 0, ay = 0;
-  if (row != drag.row || col != drag.col) {
-    ax = col - drag.col;
-    ay = row - drag.row;
+  if (row != drag_.row || col != drag_.col) {
+    ax = col - drag_.col;
+    ay = row - drag_.row;
   } else if (std::abs(dx) >= std::abs(dy)) {
     ax = dx > 0 ? 1 : -1;
   } else {
@@ -116,33 +114,32 @@ CBoardCell* CGameBoard::placeDraggedItem() {
   return &dragged;
 }
 
-void CGameBoard::showCursor() {
-  cursor.shown = true;
-  int x = -1, y = -1;
-  host_.pointerPosition(x, y);
+void CGameBoard::showCursor(CBoardPoint pointer) {
+  cursor_.shown = true;
+  const int x = pointer.x, y = pointer.y;
   if (insideBoard(x, y)) {
-    cursor.row = (y - kBoardTop) / kCellPitch;
-    cursor.col = (x - kBoardLeft) / kCellPitch;
-  } else if (selection1.holdsCell()) {
-    cursor.row = selection1.row;
-    cursor.col = selection1.col;
+    cursor_.row = (y - geometry_.top) / kCellPitch;
+    cursor_.col = (x - geometry_.left) / kCellPitch;
+  } else if (selection1_.holdsCell()) {
+    cursor_.row = selection1_.row;
+    cursor_.col = selection1_.col;
   }
 }
 
-void CGameBoard::moveCursor(int dRow, int dCol) {
-  if (!cursor.shown) {
-    showCursor();
+void CGameBoard::moveCursor(int dRow, int dCol, CBoardPoint pointer) {
+  if (!cursor_.shown) {
+    showCursor(pointer);
     return;
   }
-  cursor.row = std::clamp(cursor.row + dRow, 0, kRows - 1);
-  cursor.col = std::clamp(cursor.col + dCol, 0, kCols - 1);
+  cursor_.row = std::clamp(cursor_.row + dRow, 0, kRows - 1);
+  cursor_.col = std::clamp(cursor_.col + dCol, 0, kCols - 1);
 }
 
-void CGameBoard::cursorClick() {
-  if (!cursor.shown) {
-    showCursor();
+void CGameBoard::cursorClick(CBoardPoint pointer) {
+  if (!cursor_.shown) {
+    showCursor(pointer);
     return;
   }
   cancelDrag();
-  onClick(centreX(cursor.col), centreY(cursor.row));
+  onClick(centreX(cursor_.col), centreY(cursor_.row));
 }

@@ -1,102 +1,80 @@
-// The board and its saved game: taking a game in progress into a record and back, and keeping
-// that record as the stored "Data" value.
+// The board and the record of a game: taking a game in progress into a record and back, and
+// putting a board into a position at once.
 #include <cstdint>
 #include <set>
-#include <vector>
 
-#include "game/board_host.h"
 #include "game/game_board.h"
 #include "game/game_board_p.h"
-#include "store/settings.h"
 
 using namespace board_detail;
 
 CSavedGame CGameBoard::toSavedGame() const {
   CSavedGame saved;
   for (int i = 0; i < 64; ++i) {
-    saved.cells[i].kind = cells[i].kind;
-    saved.cells[i].revealed = cells[i].revealed ? 1 : 0;
+    saved.cells[i].kind = cells_[i].kind;
+    saved.cells[i].revealed = cells_[i].revealed ? 1 : 0;
   }
-  saved.mode = mode;
-  saved.state = state;
-  saved.score = score;
-  saved.bar = bar;
-  saved.hintCoolDown = hintCoolDown;
-  saved.level = level;
+  saved.mode = mode_;
+  saved.state = state_;
+  saved.score = score_;
+  saved.bar = bar_;
+  saved.hintCoolDown = hintCoolDown_;
+  saved.level = level_;
   return saved;
 }
 
-bool CGameBoard::saveGame() const {
-  if (!ready || state == kGameOverFlyOff || state == kEnded || score == 0) return true;
-  const auto bytes = encodeSavedGame(toSavedGame());
-  const store::Outcome written = host_.settings().writeBytes(store::Value::SavedGame, bytes);
-  host_.reportStored(written);
-  if (!written.written()) return false;
-  sinceSaveMs = 0;
-  return true;
+std::optional<CSavedGame> CGameBoard::gameToKeep() const {
+  if (!ready_ || state_ == kGameOverFlyOff || state_ == kEnded || score_ == 0) return std::nullopt;
+  return toSavedGame();
 }
 
-void CGameBoard::loadGame() {
-  std::vector<std::uint8_t> bytes;
-  const store::Outcome read = host_.settings().readBytes(store::Value::SavedGame, bytes);
-  host_.reportStored(read);
-  std::optional<CSavedGame> saved;
-  if (read.found()) saved = decodeSavedGame(bytes.data(), bytes.size());
-  if (!saved) {
-    newGame(kClassic);
-    return;
-  }
-  restoreGame(*saved);
-}
-
-void CGameBoard::restoreGame(const CSavedGame& saved) {
-  mode = saved.mode;
-  state = saved.state;
-  hintCoolDown = saved.hintCoolDown;
-  bar = saved.bar;
-  level = saved.level;
-  random.seed(static_cast<std::uint32_t>(host_.timeSeconds()));
+CBoardEvents CGameBoard::restoreGame(const CSavedGame& saved) {
+  mode_ = saved.mode;
+  state_ = saved.state;
+  hintCoolDown_ = saved.hintCoolDown;
+  bar_ = saved.bar;
+  level_ = saved.level;
+  random_.seed(static_cast<std::uint32_t>(environment_.timeSeconds()));
   clearBanners();
-  if (state != kPlaying) {
+  if (state_ != kPlaying) {
     // Saved while a level started or ended: a fresh board for the same level.
-    state = kIntro;
-    hintCoolDown = 0;
+    state_ = kIntro;
+    hintCoolDown_ = 0;
     setupLevel();
-    host_.playEffect(kEffectLevelBegins);
-    ready = 1;
+    report(CBoardSound::LevelBegins);
+    ready_ = 1;
   } else {
     // The continued game starts with nothing selected, as a fresh level does.
-    selection2.clear();
-    selection1.clear();
-    swapPending = 0;
+    selection2_.clear();
+    selection1_.clear();
+    swapPending_ = 0;
+    chain_ = 0;
     std::set<int> present;
     for (int row = 0; row < kRows; ++row) {
       for (int col = 0; col < kCols; ++col) {
         const CSavedGame::Cell& from = saved.cells[row * kCols + col];
         placeCell(row, col, from.kind, from.revealed != 0);
-        CBoardCell& c = cell(row, col);
+        CBoardCell& c = cellAt(row, col);
         c.setPosition(c.targetX, c.targetY);
-        present.insert(from.kind - kFirstItemImage);
+        present.insert(from.kind);
       }
     }
-    kinds.assign(present.begin(), present.end());
-    ready = 1;
-    showLevelText();
+    kinds_.assign(present.begin(), present.end());
+    ready_ = 1;
   }
   recomputeMoves();
-  score = saved.score;
+  score_ = saved.score;
+  return takeEvents();
 }
 
-bool CGameBoard::hasSavedGame() const {
-  std::vector<std::uint8_t> bytes;
-  const store::Outcome read = host_.settings().readBytes(store::Value::SavedGame, bytes, true);
-  host_.reportStored(read);
-  return read.found() && decodeSavedGame(bytes.data(), bytes.size()).has_value();
-}
-
-bool CGameBoard::clearSavedGame() const {
-  const std::uint8_t cleared[kClearedSavedGameSize] = {};
-  const store::Outcome written = host_.settings().writeBytes(store::Value::SavedGame, cleared);
-  host_.reportStored(written);
-  return written.written();
+void CGameBoard::setUp(const CBoardSetup& setup) {
+  restoreGame(setup.game);
+  events_.clear();
+  if (setup.state) state_ = *setup.state;
+  for (int i = 0; i < 64; ++i) cells_[i].y -= setup.lift[i];
+  flying_ = setup.flying;
+  particles_.clear();
+  particles_.particles = setup.particles;
+  mascotTrigger_ = setup.mascotChews ? 1 : 0;
+  if (setup.mascotChews) mascotTimer_ = -1;
 }

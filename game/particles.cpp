@@ -2,9 +2,7 @@
 
 #include <cstddef>
 
-#include "game/board_host.h"
 #include "game/game_random.h"
-#include "game/numeric.h"
 
 CEmitter landingPreset() {
   CEmitter e;
@@ -92,7 +90,7 @@ CParticle CParticleSystem::spawn(const CEmitter& e, CGameRandom& random) {
   return p;
 }
 
-void CParticleSystem::step(float dt, CGameRandom& random, CBoardPainter* painter) {
+void CParticleSystem::step(float dt, CGameRandom& random) {
   // Both lists are compacted in place while they are walked, keeping their order.
   std::size_t kept = 0;
   for (std::size_t i = 0; i < particles.size(); ++i) {
@@ -126,14 +124,4 @@ void CParticleSystem::step(float dt, CGameRandom& random, CBoardPainter* painter
   emitters.resize(kept);
 
   for (CParticle& p : particles) p.velocityY += static_cast<float>(dt * p.gravity * 0.001);
-
-  if (!painter) return;
-  for (const CParticle& p : particles) {
-    const int px = truncToInt(p.x);
-    const int py = truncToInt(p.y);
-    const int side = truncToInt(p.size);
-    // Only squares wholly inside the frame are drawn.
-    if (px < 0 || py < 0 || side <= 0 || px > 640 - side || py > 480 - side) continue;
-    painter->blendSquare(px, py, side, p.colour, p.life);
-  }
 }

@@ -1,11 +1,10 @@
-// Bursts of small blended squares: an emitter spreads its particles evenly over its lifetime,
-// each particle moves, fades and is drawn until its life runs out.
+// Bursts of small squares: an emitter spreads its particles evenly over its lifetime, each
+// particle moves and fades until its life runs out.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-class CBoardPainter;
 class CGameRandom;
 
 struct CEmitter {
@@ -38,8 +37,8 @@ class CParticleSystem {
  public:
   // Appends a copy of the emitter, its elapsed time reset.
   void emit(const CEmitter& emitter);
-  // Moves, spawns and draws (painter may be none: nothing is drawn).
-  void step(float dt, CGameRandom& random, CBoardPainter* painter);
+  // Moves and spawns; new particles draw from the generator.
+  void step(float dt, CGameRandom& random);
   void clear();
 
   std::vector<CEmitter> emitters;

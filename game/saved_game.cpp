@@ -29,7 +29,7 @@ std::int32_t levelGoalFor(std::int32_t level) { return level < 30 ? 50000 + 5000
 std::array<std::uint8_t, kSavedGameSize> encodeSavedGame(const CSavedGame& game) {
   std::array<std::uint8_t, kSavedGameSize> out{};
   for (std::size_t i = 0; i < game.cells.size(); ++i) {
-    put32(&out[i * 8], static_cast<std::uint32_t>(game.cells[i].kind));
+    put32(&out[i * 8], static_cast<std::uint32_t>(game.cells[i].kind + kStoredKindBase));
     out[i * 8 + 4] = game.cells[i].revealed;
   }
   put32(&out[512], static_cast<std::uint32_t>(game.mode));
@@ -46,9 +46,10 @@ std::optional<CSavedGame> decodeSavedGame(const std::uint8_t* data, std::size_t 
   CSavedGame game;
   for (std::size_t i = 0; i < game.cells.size(); ++i) {
     CSavedGame::Cell& cell = game.cells[i];
-    cell.kind = getInt(&data[i * 8]);
+    const std::int32_t code = getInt(&data[i * 8]);
     cell.revealed = data[i * 8 + 4];
-    if (cell.kind < kFirstItemImage || cell.kind > kLastItemImage) return std::nullopt;
+    if (code < kStoredKindBase || code >= kStoredKindBase + kItemKinds) return std::nullopt;
+    cell.kind = code - kStoredKindBase;
     if (cell.revealed > 1) return std::nullopt;
   }
   game.mode = getInt(&data[512]);

@@ -19,19 +19,14 @@ constexpr int kLabelY[2] = {290, 318};  // level, moves
 CLayerPainter::CLayerPainter(VX_LayerI* layer) : layer_(layer) {
   // Without a parent: the board draws them itself, after the panel picture under them.
   for (int i = 0; i < 2; ++i) {
-    labels_[i] =
-        VX_Create<VX_Label>(VX_TYPE_LABEL, nullptr, VXR_X, kLabelX, VXR_Y, kLabelY[i], VXR_WIDTH,
-                            100, VXR_HEIGHT, 28, VXR_TEXT, i == 0 ? "1" : "0", VXR_FONT,
-                            gameFont(CFontRole::Text), VXR_H_ALIGN, VX_ALIGN_RIGHT);
+    labels_[i].reset(VX_Create<VX_Label>(VX_TYPE_LABEL, nullptr, VXR_X, kLabelX, VXR_Y, kLabelY[i],
+                                         VXR_WIDTH, 100, VXR_HEIGHT, 28, VXR_TEXT,
+                                         i == 0 ? "1" : "0", VXR_FONT, gameFont(CFontRole::Text),
+                                         VXR_H_ALIGN, VX_ALIGN_RIGHT));
   }
 }
 
-CLayerPainter::~CLayerPainter() {
-  for (VX_Label*& label : labels_) {
-    delete label;
-    label = nullptr;
-  }
-}
+CLayerPainter::~CLayerPainter() = default;
 
 VX_ddSurface* CLayerPainter::surface() const { return VX_GetLayerSurface(layer_); }
 
@@ -56,17 +51,25 @@ void CLayerPainter::blendSquare(int x, int y, int side, std::uint32_t colour, fl
 }
 
 void CLayerPainter::drawLabelText(CBoardLabel which, const char* text) {
-  VX_Label* label = labels_[static_cast<int>(which)];
+  VX_Label* label = labels_[static_cast<int>(which)].get();
   if (!label || !layer_) return;
   setLabelText(which, text);
   label->drawInto(layer_);
 }
 
 void CLayerPainter::setLabelText(CBoardLabel which, const char* text) {
-  VX_Label* label = labels_[static_cast<int>(which)];
+  VX_Label* label = labels_[static_cast<int>(which)].get();
   if (!label || !text) return;
   const char* shown = nullptr;
   label->getString(VXR_TEXT, &shown);
   if (shown && std::string_view(shown) == text) return;
   label->setString(VXR_TEXT, text);
+}
+
+bool CLayerPainter::imageSize(int image, int& width, int& height) const {
+  int w = 0, h = 0;
+  if (!gameBitmapSize(image, w, h)) return false;
+  width = w;
+  height = h;
+  return true;
 }

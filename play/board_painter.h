@@ -1,15 +1,36 @@
-// The board's drawing onto a layer of a toolkit screen: pictures of the game's bitmap table,
-// blended particle squares, and the level and moves labels of the left panel, which this
-// painter makes and owns.
+// Drawing the board onto the play screen's top layer: the interface the board's view draws
+// through, and its implementation over a layer of a toolkit screen (pictures of the game's
+// bitmap table, blended particle squares, and the level and moves labels of the left panel,
+// which the painter makes and owns).
 #pragma once
 
 #include <cstdint>
-
-#include "game/board_host.h"
+#include <memory>
 
 class VX_Label;
 class VX_LayerI;
 class VX_ddSurface;
+
+// The two labels of the left panel that belong to the board.
+enum class CBoardLabel : int { Level = 0, Moves = 1 };
+
+// Images are bitmap-table indices; an index without an image draws nothing.
+class CBoardPainter {
+ public:
+  virtual ~CBoardPainter() = default;
+
+  // The whole image with its top-left corner at (x, y).
+  virtual void drawImage(int image, int x, int y) = 0;
+  // The part (srcX, srcY, width, height) of the image, its top-left corner at (x, y).
+  virtual void drawImagePart(int image, int x, int y, int srcX, int srcY, int width,
+                             int height) = 0;
+  // A square of side `side` blended with colour 0x00BBGGRR at intensity 0 (nothing) to 1 (full).
+  virtual void blendSquare(int x, int y, int side, std::uint32_t colour, float intensity) = 0;
+  // A panel label draws itself with the text.
+  virtual void drawLabelText(CBoardLabel label, const char* text) = 0;
+  // The size of a bitmap-table entry; false (and nothing written) when it holds no image.
+  virtual bool imageSize(int image, int& width, int& height) const = 0;
+};
 
 class CLayerPainter : public CBoardPainter {
  public:
@@ -23,13 +44,14 @@ class CLayerPainter : public CBoardPainter {
   void drawImagePart(int image, int x, int y, int srcX, int srcY, int width, int height) override;
   void blendSquare(int x, int y, int side, std::uint32_t colour, float intensity) override;
   void drawLabelText(CBoardLabel label, const char* text) override;
+  bool imageSize(int image, int& width, int& height) const override;
 
   // The label shows the text from now on.
   void setLabelText(CBoardLabel label, const char* text);
-  VX_Label* label(CBoardLabel which) const { return labels_[static_cast<int>(which)]; }
+  VX_Label* label(CBoardLabel which) const { return labels_[static_cast<int>(which)].get(); }
   VX_ddSurface* surface() const;
 
  private:
   VX_LayerI* layer_;
-  VX_Label* labels_[2] = {};
+  std::unique_ptr<VX_Label> labels_[2];
 };

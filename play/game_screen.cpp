@@ -1,9 +1,14 @@
 #include "play/game_screen.h"
 
 #include <cstdio>
+#include <ctime>
+#include <functional>
 
 #include "game/game_board.h"
 #include "play/board_painter.h"
+#include "play/board_pictures.h"
+#include "play/board_view.h"
+#include "play/game_session.h"
 #include "store/settings.h"
 #include "toolkit/display/application.h"
 #include "toolkit/display/bitmap.h"
@@ -18,8 +23,6 @@
 #include "ui/shell_link.h"
 
 namespace {
-
-CGameScreen* theGameScreen = nullptr;
 
 constexpr int kPanelTile = 8;
 constexpr int kScoreBox = 111;
@@ -41,29 +44,29 @@ constexpr long kRepeatBit = 1L << 30;
 
 }  // namespace
 
-CGameScreen* gameScreen() { return theGameScreen; }
-
-CGameScreen::CGameScreen(store::CSettings& settings)
-    : VX_Screen(gameWindow()), settings_(settings) {
+CGameScreen::CGameScreen(store::CSettings& settings) : VX_Screen(gameWindow()) {
   panel_.reset(VX_Create<VX_BBoard>(VX_TYPE_BBOARD, nullptr, VXR_X, 0, VXR_Y, 0, VXR_WIDTH, 170,
                                     VXR_HEIGHT, 480, VXR_TILED, 1, VXR_BITMAP,
                                     gameBitmap(kPanelTile)));
-  lastElapsed_ = 0;
-  theGameScreen = this;
   addLayer(1);
   VX_BBoard* panel = panel_.get();
   setLayerComponent(panel, 0);
-  setComponentCallback(&gameScreenCallback);
+  setComponentEventFunction([this](VX_Object* handle, int event, int a, int b) {
+    onComponentEvent(static_cast<VX_Component*>(handle), event, a, b);
+  });
 
-  controls_.push_back(std::make_unique<CButton>(14, 362, CPicture{52}, CPicture{53}, panel, this,
-                                                &onRestart, CPicture{-1}));
-  controls_.push_back(std::make_unique<CButton>(14, 402, CPicture{56}, CPicture{57}, panel, this,
-                                                &onHelp, CPicture{-1}));
-  controls_.push_back(std::make_unique<CButton>(14, 442, CPicture{54}, CPicture{55}, panel, this,
-                                                &onMenu, CPicture{-1}));
-  controls_.push_back(std::make_unique<CButton>(36, 227, CPicture{58}, CPicture{59}, panel, this,
-                                                &onHint, CPicture{60}));
-  hintButton_ = static_cast<CButton*>(controls_.back().get());
+  auto button = [&](int x, int y, CPicture normal, CPicture hover, void (CGameScreen::*act)(),
+                    CPicture off) {
+    controls_.push_back(
+        std::make_unique<CButton>(x, y, normal, hover, panel, this, std::bind(act, this), off));
+    return static_cast<CButton*>(controls_.back().get());
+  };
+  button(14, 362, CPicture::Restart, CPicture::RestartHover, &CGameScreen::onRestart,
+         CPicture::None);
+  button(14, 402, CPicture::Help, CPicture::HelpHover, &CGameScreen::onHelp, CPicture::None);
+  button(14, 442, CPicture::Menu, CPicture::MenuHover, &CGameScreen::onMenu, CPicture::None);
+  hintButton_ =
+      button(36, 227, CPicture::Hint, CPicture::HintHover, &CGameScreen::onHint, CPicture::HintOff);
 
   int boxWidth = 0, boxHeight = 0;
   gameBitmapSize(kScoreBox, boxWidth, boxHeight);
@@ -78,17 +81,18 @@ CGameScreen::CGameScreen(store::CSettings& settings)
   // After the mascot, so that the mode's name lies over the chef's apron.
   modeTag_ = VX_Create<VX_Label>(VX_TYPE_LABEL, panel, VXR_REL_X, kModeTagX, VXR_REL_Y, kModeTagY);
   extraWidgets_.emplace_back(modeTag_);
-  setKeyDownCallback(&gameScreenKeyDown);
+  setKeyDownCallback([this](unsigned code, long data) { keyDown(code, (data & kRepeatBit) != 0); });
 
   layer_ = getTopLayer();
   painter_ = std::make_unique<CLayerPainter>(layer_);
-  board_ = std::make_unique<CGameBoard>(static_cast<CBoardHost&>(*this),
-                                        layer_ ? painter_.get() : nullptr);
+  view_ = std::make_unique<CBoardView>(*painter_);
+  session_ = std::make_unique<CGameSession>(settings, static_cast<const CBoardEnvironment&>(*this),
+                                            kBoardPlacement);
 }
 
-CGameScreen::~CGameScreen() {
-  if (theGameScreen == this) theGameScreen = nullptr;
-}
+CGameScreen::~CGameScreen() = default;
+
+const CGameBoard& CGameScreen::board() const { return session_->board(); }
 
 std::vector<CControl*> CGameScreen::controls() const {
   std::vector<CControl*> out;
@@ -97,13 +101,13 @@ std::vector<CControl*> CGameScreen::controls() const {
 }
 
 void CGameScreen::update(float elapsed, bool active) {
-  std::snprintf(scoreText_, sizeof scoreText_, "%d", static_cast<int>(board_->getScore()));
+  const CGameBoard& board = session_->board();
+  std::snprintf(scoreText_, sizeof scoreText_, "%d", static_cast<int>(board.getScore()));
   if (scoreLabel_) scoreLabel_->setString(VXR_TEXT, scoreText_);
   // Only in play: while a level ends or begins the board may still hold the last moves, and a
   // hint paid for then would mark an item that is flying away.
-  if (hintButton_) hintButton_->setEnabled(board_->state == kPlaying && board_->isHintAvailable());
+  if (hintButton_) hintButton_->setEnabled(board.state() == kPlaying && board.isHintAvailable());
   showModeTag();
-  lastElapsed_ = elapsed;
   if (!active) {
     // The window lost the focus: the player may not come back (a logout, a power cut). Saved
     // once as the focus goes, not on every frame the loop still draws without it.
@@ -114,12 +118,18 @@ void CGameScreen::update(float elapsed, bool active) {
     savedAsFocusWent_ = false;
   }
   if (paused_ && isDialogShown()) paused_ = false;
+  showMascotFrame();
   if (paused_) {
     drawPaused();
     return;
   }
   if (panel_ && layer_) panel_->drawInto(layer_);
-  board_->update(elapsed);
+  CBoardInput input;
+  input.covered = isDialogShown();
+  if (!input.covered) pointerPosition(input.pointer.x, input.pointer.y);
+  session_->update(elapsed, input);
+  if (layer_) view_->draw(board);
+  showMascotFrame();
   if (!active) {
     drawDialog(elapsed, false);
     if (VX_ddSurface* surface = VX_GetLayerSurface(layer_))
@@ -127,44 +137,51 @@ void CGameScreen::update(float elapsed, bool active) {
   }
 }
 
-void CGameScreen::drawDialog(float, bool active) {
+void CGameScreen::drawDialog(float elapsed, bool active) {
   CDialogBox* dialog = shellLink().currentDialog();
   if (!dialog) return;
   if (active) {
     if (VX_ddSurface* surface = VX_GetLayerSurface(layer_))
       surface->shadeRect(0, 0, 640, 480, kDialogShade, kDarken);
   }
-  dialog->update(lastElapsed_);
+  dialog->update(elapsed);
   dialog->drawInto(layer_);
-  dialog->afterDraw(lastElapsed_);
+  dialog->afterDraw(elapsed);
 }
 
 void CGameScreen::pause() {
-  if (!board_->isGameInProgress() || isDialogShown()) return;
+  if (!session_->isGameInProgress() || isDialogShown()) return;
   paused_ = true;
-  board_->cancelDrag();
+  session_->board().cancelDrag();
 }
 
 void CGameScreen::drawPaused() {
   if (panel_ && layer_) panel_->drawInto(layer_);
   // The empty board only: a paused game must not let the items be studied.
-  board_->drawBackground();
+  if (layer_) view_->drawBackground(session_->board());
   VX_ddSurface* surface = VX_GetLayerSurface(layer_);
   if (!surface || !painter_) return;
   surface->shadeRect(0, 0, 640, 480, kPausedShade, kDarken);
   int w = 0, h = 0, lineW = 0, lineH = 0;
   gameBitmapSize(kPausedBanner, w, h);
   gameBitmapSize(kPausedLine, lineW, lineH);
-  const int top = kBoardTop + (kRows * kCellPitch - h - lineH) / 2;
-  painter_->drawImage(kPausedBanner, kBoardLeft + (kCols * kCellPitch - w) / 2, top);
-  painter_->drawImage(kPausedLine, kBoardLeft + (kCols * kCellPitch - lineW) / 2, top + h);
+  const int left = kBoardPlacement.left, span = kCols * kCellPitch;
+  const int top = kBoardPlacement.top + (kRows * kCellPitch - h - lineH) / 2;
+  painter_->drawImage(kPausedBanner, left + (span - w) / 2, top);
+  painter_->drawImage(kPausedLine, left + (span - lineW) / 2, top + h);
 }
 
 void CGameScreen::showModeTag() {
-  const int mode = board_->ready ? board_->mode : -1;
+  const CGameBoard& board = session_->board();
+  const int mode = board.ready() ? board.mode() : -1;
   if (!modeTag_ || mode == shownModeTag_) return;
   shownModeTag_ = mode;
   modeTag_->setObject(VXR_BITMAP, mode >= 0 ? gameBitmap(kFirstModeTag + mode) : nullptr);
+}
+
+void CGameScreen::showMascotFrame() {
+  if (VX_Animation* mascot = gameResources().mascot)
+    mascot->setFrame(session_->board().mascotFrame());
 }
 
 void CGameScreen::keyDown(unsigned code, bool repeat) {
@@ -175,14 +192,17 @@ void CGameScreen::keyDown(unsigned code, bool repeat) {
     if (resumes && !repeat) resume();
     return;
   }
+  CGameBoard& board = session_->board();
+  CBoardPoint pointer;
+  pointerPosition(pointer.x, pointer.y);
   switch (code) {
-    case kLeftKey: board_->moveCursor(0, -1); break;
-    case kRightKey: board_->moveCursor(0, 1); break;
-    case kUpKey: board_->moveCursor(-1, 0); break;
-    case kDownKey: board_->moveCursor(1, 0); break;
+    case kLeftKey: board.moveCursor(0, -1, pointer); break;
+    case kRightKey: board.moveCursor(0, 1, pointer); break;
+    case kUpKey: board.moveCursor(-1, 0, pointer); break;
+    case kDownKey: board.moveCursor(1, 0, pointer); break;
     case kSpaceKey:
     case kReturnKey:
-      if (!repeat) board_->cursorClick();
+      if (!repeat) board.cursorClick(pointer);
       break;
     case kHintKey:
       if (!repeat && hintButton_ && hintButton_->isEnabled()) onHint();
@@ -197,31 +217,16 @@ void CGameScreen::keyDown(unsigned code, bool repeat) {
   }
 }
 
-void CGameScreen::gameScreenKeyDown(unsigned code, long data) {
-  if (theGameScreen) theGameScreen->keyDown(code, (data & kRepeatBit) != 0);
-}
-
-void CGameScreen::newGame(int mode) { board_->newGame(mode); }
-void CGameScreen::restartGame() { board_->restartGame(); }
-void CGameScreen::loadGame() { board_->loadGame(); }
-bool CGameScreen::hasSavedGame() const { return board_->hasSavedGame(); }
+void CGameScreen::newGame(int mode) { session_->newGame(mode); }
+void CGameScreen::restartGame() { session_->restartGame(); }
+void CGameScreen::loadGame() { session_->loadGame(); }
+bool CGameScreen::hasSavedGame() const { return session_->hasSavedGame(); }
 void CGameScreen::clearSavedGame() const {
-  (void)board_->clearSavedGame();  // the board reports a failure
+  static_cast<void>(session_->clearSavedGame());  // the session reports a failure
 }
-bool CGameScreen::isGameInProgress() const { return board_->isGameInProgress(); }
-bool CGameScreen::beginGameOverFlyOff() { return board_->beginGameOverFlyOff(); }
-
-void CGameScreen::saveIfInProgress() {
-  if (board_->isGameInProgress()) (void)board_->saveGame();  // the board reports a failure
-}
-
-void CGameScreen::playEffect(int effect) {
-  shellLink().playEffect(static_cast<CSoundEffect>(effect));
-}
-
-void CGameScreen::showScreen(int index) { shellLink().showScreen(static_cast<CScreenId>(index)); }
-
-void CGameScreen::reportStored(const store::Outcome& outcome) { shellLink().reportStored(outcome); }
+bool CGameScreen::isGameInProgress() const { return session_->isGameInProgress(); }
+bool CGameScreen::beginGameOverFlyOff() { return session_->beginGameOverFlyOff(); }
+void CGameScreen::saveIfInProgress() { session_->saveIfInProgress(); }
 
 bool CGameScreen::isDialogShown() const { return shellLink().currentDialog() != nullptr; }
 
@@ -232,62 +237,54 @@ void CGameScreen::pointerPosition(int& x, int& y) const {
   VX_GetScreenMousePosition(screenBody(), x, y);
 }
 
-bool CGameScreen::imageSize(int image, int& width, int& height) const {
-  int w = 0, h = 0;
-  if (!gameBitmapSize(image, w, h)) return false;
-  width = w;
-  height = h;
-  return true;
+bool CGameScreen::itemSize(int kind, int& width, int& height) const {
+  return gameBitmapSize(itemPicture(kind), width, height);
 }
 
-void CGameScreen::setLabelText(CBoardLabel label, const char* text) {
-  if (painter_) painter_->setLabelText(label, text);
+bool CGameScreen::bannerSize(CBannerKind banner, int& width, int& height) const {
+  const int picture = bannerPicture(banner);
+  return picture >= 0 && gameBitmapSize(picture, width, height);
 }
 
-void CGameScreen::showMascotFrame(int frame) {
-  if (VX_Animation* mascot = gameResources().mascot) mascot->setFrame(frame);
+std::int64_t CGameScreen::timeSeconds() const {
+  return seedClock_ ? seedClock_() : static_cast<std::int64_t>(std::time(nullptr));
 }
 
-void CGameScreen::gameScreenCallback(VX_Component* component, int event, int a, int b) {
-  CGameScreen* screen = theGameScreen;
-  if (screen && screen->paused_ && (event == VX_EVENT_PRESS || event == VX_EVENT_RIGHT_PRESS)) {
+void CGameScreen::onComponentEvent(VX_Component* component, int event, int a, int b) {
+  if (paused_ && (event == VX_EVENT_PRESS || event == VX_EVENT_RIGHT_PRESS)) {
     // The click that resumes does nothing else, on the board or on a button.
-    screen->resume();
+    resume();
     return;
   }
-  if (screen && !component && event == VX_EVENT_MOVE) {
-    screen->board_->hideCursor();
-    screen->board_->onPointerMove(a, b);
+  CGameBoard& board = session_->board();
+  if (!component && event == VX_EVENT_MOVE) {
+    board.hideCursor();
+    board.onPointerMove(a, b);
   }
-  if (screen && event == VX_EVENT_RELEASE) {
+  if (event == VX_EVENT_RELEASE) {
     // Wherever the button comes up, over a widget too, a drag from the board ends there.
     int x = a, y = b;
-    if (component) screen->pointerPosition(x, y);
-    screen->board_->onRelease(x, y);
+    if (component) pointerPosition(x, y);
+    board.onRelease(x, y);
   }
   if (component) return controlDispatch(component, event, a, b);
   // A left press that hit no widget lies on the board's side of the frame.
-  if (event == VX_EVENT_PRESS && screen) screen->board_->onPress(a, b);
+  if (event == VX_EVENT_PRESS) board.onPress(a, b);
 }
 
 void CGameScreen::onRestart() {
-  if (!theGameScreen) return;
-  theGameScreen->controls_[kRestartButton]->onLeave();
+  controls_[kRestartButton]->onLeave();
   shellLink().showScreen(CScreenId::RestartConfirmation);
 }
 
 void CGameScreen::onHelp() {
-  if (!theGameScreen) return;
-  theGameScreen->controls_[kHelpButton]->onLeave();
+  controls_[kHelpButton]->onLeave();
   shellLink().showScreen(CScreenId::Help);
 }
 
 void CGameScreen::onMenu() {
-  if (!theGameScreen) return;
-  theGameScreen->controls_[kMenuButton]->onLeave();
+  controls_[kMenuButton]->onLeave();
   shellLink().showScreen(CScreenId::MainMenu);
 }
 
-void CGameScreen::onHint() {
-  if (theGameScreen) theGameScreen->board_->showHint();
-}
+void CGameScreen::onHint() { session_->board().showHint(); }

@@ -1,24 +1,32 @@
 // The play screen: the one screen the game window shows for the whole run. Layer 0 holds the
-// left panel (score, mascot, four buttons); the board draws into the top layer, and so does the
-// dialog shown over the game. Clicks that no widget takes go to the board.
+// left panel (score, mascot, four buttons); the board's view draws into the top layer, and so
+// does the dialog shown over the game. Clicks that no widget takes go to the board.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
-#include "game/board_host.h"
+#include "game/board_environment.h"
 #include "toolkit/display/screen.h"
 
 class CButton;
 class CControl;
+class CBoardView;
 class CGameBoard;
+class CGameSession;
 class CLayerPainter;
 class VX_BBoard;
 class VX_Component;
 class VX_Label;
 class VX_LayerI;
+namespace store {
+class CSettings;
+}  // namespace store
 
-class CGameScreen : public VX_Screen, private CBoardHost {
+class CGameScreen : public VX_Screen, private CBoardEnvironment {
  public:
   // Made once the game resources are in place; the screen belongs to their window. The board's
   // game is kept in settings, which must outlive the screen.
@@ -28,11 +36,11 @@ class CGameScreen : public VX_Screen, private CBoardHost {
   // The frame step: the panel, then the board with the frame's time. Inactive (the window
   // lost the focus) it draws the paused look: the dialog, if any, and the whole frame darkened.
   virtual void update(float elapsedMilliseconds, bool active);
-  // The shown dialog, if any, over a darkened frame (darkened only while active). Dialogs run
-  // on the time of the last update; the argument is not used.
+  // The shown dialog, if any, stepped by the frame's time over a darkened frame (darkened only
+  // while active).
   virtual void drawDialog(float elapsedMilliseconds, bool active);
 
-  // Game operations, forwarded to the board.
+  // Game operations, forwarded to the session.
   void newGame(int mode);
   void restartGame();
   void loadGame();
@@ -48,44 +56,46 @@ class CGameScreen : public VX_Screen, private CBoardHost {
   void pause();
   void resume() { paused_ = false; }
   bool isPaused() const { return paused_; }
+  // The clock in seconds that seeds the game's random generator (the time of day unless set).
+  void setSeedClock(std::function<std::int64_t()> clock) { seedClock_ = std::move(clock); }
+
   // A key pressed while the play screen takes the input: the board's keys, or resuming.
   void keyDown(unsigned code, bool repeat);
 
-  CGameBoard& board() { return *board_; }
+  CGameSession& session() { return *session_; }
+  const CGameBoard& board() const;
   VX_LayerI* layer() const { return layer_; }
   // The restart, help, menu and hint buttons, in this order.
   std::vector<CControl*> controls() const;
   CButton* hintButton() const { return hintButton_; }
   VX_Label* scoreLabel() const { return scoreLabel_.get(); }
-  float lastElapsed() const { return lastElapsed_; }
 
  private:
-  // CBoardHost.
-  void playEffect(int effect) override;
-  void showScreen(int index) override;
-  bool isDialogShown() const override;
-  void pointerPosition(int& x, int& y) const override;
-  bool imageSize(int image, int& width, int& height) const override;
-  void setLabelText(CBoardLabel label, const char* text) override;
-  void showMascotFrame(int frame) override;
-  store::CSettings& settings() override { return settings_; }
-  void reportStored(const store::Outcome& outcome) override;
+  // CBoardEnvironment.
+  bool itemSize(int kind, int& width, int& height) const override;
+  bool bannerSize(CBannerKind banner, int& width, int& height) const override;
+  std::int64_t timeSeconds() const override;
 
-  static void gameScreenCallback(VX_Component* component, int event, int a, int b);
-  static void gameScreenKeyDown(unsigned code, long data);
+  bool isDialogShown() const;
+  // The current pointer position in client pixels of the 640 x 480 frame.
+  void pointerPosition(int& x, int& y) const;
+  void onComponentEvent(VX_Component* component, int event, int a, int b);
   void drawPaused();
   void showModeTag();
-  static void onRestart();
-  static void onHelp();
-  static void onMenu();
-  static void onHint();
+  // The mascot of the left panel shows the board's frame.
+  void showMascotFrame();
+  void onRestart();
+  void onHelp();
+  void onMenu();
+  void onHint();
 
   // Destroyed in the reverse order: the controls, the panel's other widgets and the panel, the
-  // board, then the score label and the painter the board drew through.
-  store::CSettings& settings_;
+  // session with the board, the view, then the score label and the painter the view drew
+  // through.
   std::unique_ptr<CLayerPainter> painter_;
   std::unique_ptr<VX_Label> scoreLabel_;
-  std::unique_ptr<CGameBoard> board_;
+  std::unique_ptr<CBoardView> view_;
+  std::unique_ptr<CGameSession> session_;
   std::unique_ptr<VX_BBoard> panel_;
   std::vector<std::unique_ptr<VX_Component>> extraWidgets_;
   std::vector<std::unique_ptr<CControl>> controls_;
@@ -96,8 +106,5 @@ class CGameScreen : public VX_Screen, private CBoardHost {
   bool paused_ = false;
   bool savedAsFocusWent_ = false;  // the game in progress was saved as the focus went
   VX_LayerI* layer_ = nullptr;
-  float lastElapsed_ = 0;
+  std::function<std::int64_t()> seedClock_;
 };
-
-// The one play screen, or none before it is made and after it is destroyed.
-CGameScreen* gameScreen();

@@ -4,14 +4,12 @@
 #include "shell/navigation.h"
 
 void CLoop::execute(float elapsedMilliseconds, bool active) {
-  if (screen_) screen_->update(elapsedMilliseconds, active);
+  screen_.update(elapsedMilliseconds, active);
   reportPagesNotOpened();
 }
 
 void CPRLoop::execute(float elapsedMilliseconds, bool active) {
-  if (screen_) screen_->drawDialog(elapsedMilliseconds, active);
+  screen_.drawDialog(elapsedMilliseconds, active);
 }
 
-void CCloseLoop::execute(float, bool) {
-  if (screen_) screen_->saveIfInProgress();
-}
+void CCloseLoop::execute(float, bool) { screen_.saveIfInProgress(); }

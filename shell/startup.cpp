@@ -139,9 +139,9 @@ void makeScreens(CShellObjects& o, CShellHost& host) {
 
 // The three frame callbacks; a test's hook runs behind the dialog callback.
 std::unique_ptr<CHookedLoop> installFrameCallbacks(CShellObjects& o, const CRunHooks* hooks) {
-  o.loop = std::make_unique<CLoop>(o.gameScreen.get());
-  o.prLoop = std::make_unique<CPRLoop>(o.gameScreen.get());
-  o.closeLoop = std::make_unique<CCloseLoop>(o.gameScreen.get());
+  o.loop = std::make_unique<CLoop>(*o.gameScreen);
+  o.prLoop = std::make_unique<CPRLoop>(*o.gameScreen);
+  o.closeLoop = std::make_unique<CCloseLoop>(*o.gameScreen);
   std::unique_ptr<CHookedLoop> hooked;
   if (hooks) hooked = std::make_unique<CHookedLoop>(o.prLoop.get(), *hooks);
   o.application.setLoopCallback(o.loop.get());
@@ -166,13 +166,13 @@ void shutDown(CShellObjects& o) {
   o.application.setPRLoopCallback(nullptr);
   o.application.setCloseCallback(nullptr);
   o.window.setScreen(nullptr);
+  o.loop.reset();  // the callbacks before the play screen they act on
+  o.prLoop.reset();
+  o.closeLoop.reset();
   o.gameScreen.reset();
   setShellLink(nullptr);
   setGameResources(nullptr);
   o.resources.reset();
-  o.loop.reset();
-  o.prLoop.reset();
-  o.closeLoop.reset();
   for (auto& font : o.fonts) font.reset();
   o.mascotAnimation.reset();
   o.mascotBitmap.reset();

@@ -29,7 +29,7 @@ bool inRun(const std::array<int, 64>& kinds, int row, int col) {
 // found by trying every swap.
 CCellSet movableByBruteForce(const CGameBoard& b) {
   std::array<int, 64> kinds{};
-  for (int i = 0; i < 64; ++i) kinds[i] = b.cells[i].kind;
+  for (int i = 0; i < 64; ++i) kinds[i] = b.cells()[i].kind;
   CCellSet movable;
   const int steps[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
   for (int r = 0; r < 8; ++r)
@@ -56,7 +56,7 @@ struct Figures {
 
 class Bot {
  public:
-  Bot(CGameBoard& board, FakeHost& host, unsigned seed) : board_(board), host_(host), rng_(seed) {}
+  Bot(TestBoard& board, FakeHost& host, unsigned seed) : board_(board), host_(host), rng_(seed) {}
 
   int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
@@ -72,7 +72,7 @@ class Bot {
   void act() {
     if (board_.swapRunning()) return;
     int r = pick(8), c = pick(8), nr = r, nc = c;
-    const CCellSet movable = board_.moves;
+    const CCellSet movable = board_.moves();
     if (pick(2) == 0 && !movable.empty()) {
       const int index = movable.nth(pick(movable.size()));
       r = index / 8;
@@ -84,12 +84,12 @@ class Bot {
     nc = c + s[1];
     if (nr < 0 || nr > 7 || nc < 0 || nc > 7) return;
     if (!settled(r, c) || !settled(nr, nc)) return;
-    if (board_.selection1.holdsCell()) click(board_.selection1.row, board_.selection1.col);
+    if (board_.selection1().holdsCell()) click(board_.selection1().row, board_.selection1().col);
     click(r, c);
     click(nr, nc);
   }
 
-  CGameBoard& board_;
+  TestBoard& board_;
   FakeHost& host_;
   std::mt19937 rng_;
 };
@@ -97,23 +97,24 @@ class Bot {
 // The first broken invariant, or an empty text. Plain checks: this runs after every frame.
 std::string brokenInvariant(const CGameBoard& board, bool movesCurrent) {
   for (int i = 0; i < 64; ++i) {
-    const CBoardCell& cell = board.cells[i];
-    if (std::find(board.kinds.begin(), board.kinds.end(), cell.kind - 119) == board.kinds.end())
+    const CBoardCell& cell = board.cells()[i];
+    if (std::find(board.kinds().begin(), board.kinds().end(), cell.kind) == board.kinds().end())
       return "cell " + std::to_string(i) + " holds kind " + std::to_string(cell.kind) +
              " outside the kinds list";
-    if (board.state == kPlaying || board.state == kIntro) {
+    if (board.state() == kPlaying || board.state() == kIntro) {
       if (cell.targetX != 184 + 54 * (i % 8) || cell.targetY != 7 + 54 * (i / 8))
         return "cell " + std::to_string(i) + " rests off its grid place";
       if (cell.distanceToRest() <= 1.1f && cell.x != cell.targetX)
         return "settled cell " + std::to_string(i) + " is drawn beside its place";
     }
   }
-  if (board.score < 0) return "negative score " + std::to_string(board.score);
-  if (board.bar > board.levelGoal()) return "bar " + std::to_string(board.bar) + " above the goal";
+  if (board.score() < 0) return "negative score " + std::to_string(board.score());
+  if (board.bar() > board.levelGoal())
+    return "bar " + std::to_string(board.bar()) + " above the goal";
   if (movesCurrent) {
     const CCellSet expected = movableByBruteForce(board);
-    if (board.moves != expected)
-      return "moves " + describe(board.moves) + " but " + describe(expected);
+    if (board.moves() != expected)
+      return "moves " + describe(board.moves()) + " but " + describe(expected);
   }
   return {};
 }
@@ -123,7 +124,7 @@ Figures play(int mode, int swapTarget, unsigned seed) {
   FakeHost host;
   host.dialogOnShow = true;
   host.time = seed;
-  CGameBoard board(host, nullptr);
+  TestBoard board(host);
   Bot bot(board, host, seed);
   Figures f;
   board.newGame(mode);
@@ -152,13 +153,13 @@ Figures play(int mode, int swapTarget, unsigned seed) {
     if (board.swapRunning() && !swapping) {
       swapping = true;
       ++f.swaps;
-      startKinds[0] = board.cell(board.selection1.row, board.selection1.col).kind;
-      startKinds[1] = board.cell(board.selection2.row, board.selection2.col).kind;
+      startKinds[0] = board.cell(board.selection1().row, board.selection1().col).kind;
+      startKinds[1] = board.cell(board.selection2().row, board.selection2().col).kind;
       bot.click(0, 0);  // ignored while the swap runs
     }
-    const int row1 = board.selection1.row, col1 = board.selection1.col;
-    const int row2 = board.selection2.row, col2 = board.selection2.col;
-    const bool before = board.state == kPlaying && !board.swapRunning();
+    const int row1 = board.selection1().row, col1 = board.selection1().col;
+    const int row2 = board.selection2().row, col2 = board.selection2().col;
+    const bool before = board.state() == kPlaying && !board.swapRunning();
     board.update(static_cast<float>(1 + bot.pick(50)));
     ++f.frames;
     if (swapping && !board.swapRunning()) {
@@ -168,8 +169,8 @@ Figures play(int mode, int swapTarget, unsigned seed) {
                              startKinds[0] != startKinds[1];
       exchanged ? ++f.accepted : ++f.refused;
     }
-    f.highestLevel = std::max(f.highestLevel, board.level + 1);
-    const bool after = board.state == kPlaying && !board.swapRunning();
+    f.highestLevel = std::max(f.highestLevel, board.level() + 1);
+    const bool after = board.state() == kPlaying && !board.swapRunning();
     const std::string broken = brokenInvariant(board, before && after);
     if (!broken.empty()) {
       ADD_FAILURE() << "frame " << f.frames << ": " << broken << "\n"
@@ -216,7 +217,7 @@ Snapshot playScript(std::int64_t time, unsigned scriptSeed, int mode) {
   ConfigFolder config;
   FakeHost host;
   host.time = time;
-  CGameBoard board(host, nullptr);
+  TestBoard board(host);
   board.newGame(mode);
   std::mt19937 script(scriptSeed);
   for (int frame = 0; frame < 6000; ++frame) {
@@ -226,11 +227,13 @@ Snapshot playScript(std::int64_t time, unsigned scriptSeed, int mode) {
     }
     host.pointer = centreOf(script() % 8, script() % 8);
     board.update(static_cast<float>(1 + script() % 50));
-    if (board.state == kEnded) board.newGame(mode);
+    if (board.state() == kEnded) board.newGame(mode);
   }
-  Snapshot s{rowsOf(board), {},          board.score,        board.level,
-             board.bar,     board.state, board.moves.bits(), board.particles.particles.size()};
-  for (const CBoardCell& c : board.cells) s.ys.push_back(c.y);
+  Snapshot s{rowsOf(board),        {},
+             board.score(),        board.level(),
+             board.bar(),          board.state(),
+             board.moves().bits(), board.particles().particles.size()};
+  for (const CBoardCell& c : board.cells()) s.ys.push_back(c.y);
   return s;
 }
 

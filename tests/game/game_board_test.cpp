@@ -22,14 +22,14 @@ TEST_F(BoardRules, SetupLevelFillsTheGridAboveTheFrame) {
     host.time = seed;
     board.newGame(kClassic);
     SCOPED_TRACE(seed);
-    ASSERT_EQ(board.kinds.size(), 7u);
-    EXPECT_TRUE(std::is_sorted(board.kinds.begin(), board.kinds.end()));
-    EXPECT_EQ(std::set<int>(board.kinds.begin(), board.kinds.end()).size(), 7u);
+    ASSERT_EQ(board.kinds().size(), 7u);
+    EXPECT_TRUE(std::is_sorted(board.kinds().begin(), board.kinds().end()));
+    EXPECT_EQ(std::set<int>(board.kinds().begin(), board.kinds().end()).size(), 7u);
     for (int r = 0; r < 8; ++r) {
       for (int c = 0; c < 8; ++c) {
         const CBoardCell& cell = board.cell(r, c);
-        EXPECT_NE(std::find(board.kinds.begin(), board.kinds.end(), cell.kind - 119),
-                  board.kinds.end());
+        EXPECT_NE(std::find(board.kinds().begin(), board.kinds().end(), cell.kind),
+                  board.kinds().end());
         EXPECT_EQ(cell.targetX, 184 + 54 * c);
         EXPECT_EQ(cell.targetY, 7 + 54 * r);
         EXPECT_EQ(cell.x, cell.targetX);
@@ -64,11 +64,10 @@ TEST_F(BoardRules, CoveredLevelsHideUpToTheirNumberOfDraws) {
     int most = 0;
     for (int seed = 0; seed < 60; ++seed) {
       host.time = seed;
-      board.mode = kCovered;
-      board.level = c.level;
+      start(BoardBuilder(baseRows()).mode(kCovered).level(c.level));
       board.setupLevel();
       int hidden = 0;
-      for (const CBoardCell& cell : board.cells) hidden += !cell.revealed;
+      for (const CBoardCell& cell : board.cells()) hidden += !cell.revealed;
       EXPECT_GE(hidden, 1);
       EXPECT_LE(hidden, c.draws);
       most = std::max(most, hidden);
@@ -78,13 +77,14 @@ TEST_F(BoardRules, CoveredLevelsHideUpToTheirNumberOfDraws) {
 }
 
 TEST_F(BoardRules, MissingItemPicturesKeepTheGrid) {
-  for (int image = 119; image <= 130; ++image) host.sizes.erase(image);
+  for (int picture = 119; picture <= 130; ++picture) host.sizes.erase(picture);
   board.newGame(kClassic);
   EXPECT_EQ(board.cell(7, 7).targetX, 184 + 7 * 54);
   EXPECT_EQ(board.cell(7, 7).targetY, 385);
 }
 
-// marks: 'm' the item is still moving (5 px above its place), 's' the cell is swapping.
+// marks: 'm' the item is still moving (5 px above its place), 's' the cell is swapping (with
+// the one above it).
 struct RunCase {
   const char* name;
   Rows board;
@@ -168,35 +168,42 @@ TEST_F(BoardRules, RunsFoundAndEaten) {
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.name);
     for (const bool eat : {false, true}) {
-      start(c.board, kClassic, 2, 100, 0);
+      BoardBuilder built(c.board);
+      built.level(2).score(100);
       for (int r = 0; r < 8; ++r)
-        for (int col = 0; col < 8; ++col) {
-          if (c.marks[r][col] == 'm') board.cell(r, col).y -= 5;
-          if (c.marks[r][col] == 's') board.cell(r, col).setState(kCellSwapping);
-        }
+        for (int col = 0; col < 8; ++col)
+          if (c.marks[r][col] == 'm') built.lift(r, col, 5);
+      start(built);
+      for (int r = 0; r < 8; ++r)
+        for (int col = 0; col < 8; ++col)
+          if (c.marks[r][col] == 's') {
+            click(r, col);
+            click(r - 1, col);
+          }
       const CCellSet expected = cellsMarked(c.eaten);
       if (!eat) {
         CCellSet found;
-        for (int k : board.kinds) board.findRuns(k + 119, found);
+        for (int k : board.kinds()) board.findRuns(k, found);
         EXPECT_EQ(found, expected) << describe(found) << " instead of " << describe(expected);
         continue;
       }
       const Rows before = rowsOf(board);
       const bool ate = board.resolveMatches(true);
+      board.flush();
       const int n = expected.size();
       EXPECT_EQ(ate, n > 0);
-      EXPECT_EQ(board.score, 100 + (n > 0 ? 5 * n + 5 * 2 : 0));
-      EXPECT_EQ(board.bar, 1000 * n);
-      ASSERT_EQ(board.flying.size(), static_cast<std::size_t>(n));
-      EXPECT_EQ(board.particles.emitters.size(), static_cast<std::size_t>(n));
+      EXPECT_EQ(board.score(), 100 + (n > 0 ? 5 * n + 5 * 2 : 0));
+      EXPECT_EQ(board.bar(), 1000 * n);
+      ASSERT_EQ(board.flying().size(), static_cast<std::size_t>(n));
+      EXPECT_EQ(board.particles().emitters.size(), static_cast<std::size_t>(n));
       EXPECT_EQ(std::count(host.effects.begin(), host.effects.end(), 1), n > 0 ? 1 : 0);
       std::size_t i = 0;
       expected.forEach([&](int r, int col) {
         // The sprite shows the true kind, hidden or not.
         const char ch = before[r][col];
-        EXPECT_EQ(board.flying[i++].kind, 119 + (ch >= 'a' ? ch - 'a' : ch - 'A'));
+        EXPECT_EQ(board.flying()[i++].kind, ch >= 'a' ? ch - 'a' : ch - 'A');
       });
-      EXPECT_EQ(board.mascotTrigger, n > 0 ? 1 : 0);
+      EXPECT_EQ(board.mascotChewing(), n > 0);
     }
   }
 }
@@ -209,7 +216,7 @@ TEST_F(BoardRules, EatingThreeOfAColumnClosesItAndStacksNewItemsAbove) {
   const char old[] = {'f', 'g', 'b'};
   for (int r = 3; r <= 5; ++r) {
     const CBoardCell& cell = board.cell(r, 2);
-    EXPECT_EQ(cell.kind, 119 + old[r - 3] - 'a') << r;
+    EXPECT_EQ(cell.kind, old[r - 3] - 'a') << r;
     EXPECT_EQ(cell.targetY, 7 + 54 * r);
     EXPECT_EQ(cell.y, 7 + 54 * (r - 3));
   }
@@ -223,13 +230,13 @@ TEST_F(BoardRules, EatingThreeOfAColumnClosesItAndStacksNewItemsAbove) {
     EXPECT_LT(cell.y, below - 134) << r;
     EXPECT_EQ(cell.previousY, -100000.0f);
     EXPECT_EQ(cell.velocity, 0);
-    EXPECT_NE(std::find(board.kinds.begin(), board.kinds.end(), cell.kind - 119),
-              board.kinds.end());
+    EXPECT_NE(std::find(board.kinds().begin(), board.kinds().end(), cell.kind),
+              board.kinds().end());
     below = cell.y;
   }
   EXPECT_LT(board.cell(2, 2).y, board.cell(3, 2).y - 134);
   // The columns beside are untouched.
-  EXPECT_EQ(board.cell(3, 1).kind, 119 + 'g' - 'a');
+  EXPECT_EQ(board.cell(3, 1).kind, 'g' - 'a');
   EXPECT_EQ(board.cell(3, 1).y, 7 + 54 * 3);
 }
 
@@ -237,21 +244,21 @@ TEST_F(BoardRules, ASelectionAboveAnEatenItemFollowsItsItemDown) {
   start({"bdfbdfbd", "cegcegce", "dfbdfbdf", "egaegceg", "fbafbdfb", "gcagcegc", "bdfbdfbd",
          "cegcegce"});
   click(1, 2);
-  ASSERT_EQ(board.selection1.row, 1);
+  ASSERT_EQ(board.selection1().row, 1);
   board.resolveMatches(true);
-  EXPECT_EQ(board.selection1.row, 4);
-  EXPECT_EQ(board.selection1.col, 2);
+  EXPECT_EQ(board.selection1().row, 4);
+  EXPECT_EQ(board.selection1().col, 2);
   EXPECT_EQ(board.cell(4, 2).state, kCellSelected);
-  EXPECT_EQ(board.cell(4, 2).kind, 119 + 'g' - 'a');
+  EXPECT_EQ(board.cell(4, 2).kind, 'g' - 'a');
 }
 
 TEST_F(BoardRules, RefilledItemsInCoveredModeAreSometimesHidden) {
   int hidden = 0, refills = 0;
   for (int round = 0; round < 200; ++round) {
+    host.time = round;  // the generator is seeded as the game is restored
     start({"bdfbdfbd", "cegcegce", "dfbdfbdf", "aaaegceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd",
            "cegcegce"},
           kCovered);
-    board.random.seed(round);
     board.resolveMatches(true);
     for (int c = 0; c < 3; ++c) hidden += !board.cell(0, c).revealed;
     refills += 3;
@@ -263,34 +270,37 @@ TEST_F(BoardRules, RefilledItemsInCoveredModeAreSometimesHidden) {
 }
 
 TEST_F(BoardRules, FallingItemsBounceAndComeToRest) {
-  start(kOneMove);
-  board.update(16);  // first step: accelerations are set
-  CBoardCell& floor = board.cell(7, 3);
-  floor.y = 384.9f;
-  floor.previousY = 380;
-  floor.velocity = 400;
-  floor.acceleration = 500;
-  board.stepPhysics(10);
-  EXPECT_FLOAT_EQ(floor.velocity, -200);
-  EXPECT_FLOAT_EQ(floor.y, 385);
+  // An item dropped onto the floor bounces back at half the speed it reached in that step.
+  start(BoardBuilder(kOneMove).lift(7, 3, 100));
+  float before = 0;
+  runUntil(
+      [&] {
+        if (board.cell(7, 3).velocity < 0) return true;
+        before = board.cell(7, 3).velocity;
+        return false;
+      },
+      10, 200);
+  EXPECT_FLOAT_EQ(board.cell(7, 3).velocity, -0.5f * std::min(before + 5, 400.0f));
+  EXPECT_FLOAT_EQ(board.cell(7, 3).y, 385);
 
-  // An item falling onto the one below shares their speeds.
-  CBoardCell& upper = board.cell(2, 5);
-  CBoardCell& lower = board.cell(3, 5);
-  lower.velocity = 0;
-  lower.previousY = lower.y;
-  upper.y = lower.y - 56;
-  upper.previousY = upper.y - 10;
-  upper.velocity = 300;
-  board.stepPhysics(10);
-  // upper moved 3.05 px: it now overlaps; e = (0 + 305) * 0.45
-  EXPECT_FLOAT_EQ(lower.velocity, 305 * 0.45f);
-  EXPECT_FLOAT_EQ(upper.velocity, -0.6f * 305 * 0.45f);
-  EXPECT_FLOAT_EQ(upper.y, lower.y - 54 - 1.1f);
+  // An item falling onto the one below at rest shares their speeds.
+  start(BoardBuilder(kOneMove).lift(2, 5, 60));
+  before = 0;
+  runUntil(
+      [&] {
+        if (board.cell(2, 5).velocity < 0) return true;
+        before = board.cell(2, 5).velocity;
+        return false;
+      },
+      10, 200);
+  const float e = std::min(before + 5, 400.0f) * 0.45f;
+  EXPECT_FLOAT_EQ(board.cell(3, 5).velocity, e);
+  EXPECT_FLOAT_EQ(board.cell(2, 5).velocity, -0.6f * e);
+  EXPECT_FLOAT_EQ(board.cell(2, 5).y, board.cell(3, 5).y - 54 - 1.1f);
 
   // Left alone, everything settles onto the grid.
   runUntil([&] { return false; }, 16, 400);
-  ASSERT_EQ(board.state, kPlaying);
+  ASSERT_EQ(board.state(), kPlaying);
   for (int r = 0; r < 8; ++r)
     for (int c = 0; c < 8; ++c) {
       EXPECT_EQ(board.cell(r, c).y, 7 + 54 * r);
@@ -301,14 +311,14 @@ TEST_F(BoardRules, FallingItemsBounceAndComeToRest) {
 TEST_F(BoardRules, AFreshBoardStartsFallingInItsSecondFrame) {
   board.newGame(kClassic);
   std::array<float, 64> start{};
-  for (int i = 0; i < 64; ++i) start[i] = board.cells[i].y;
+  for (int i = 0; i < 64; ++i) start[i] = board.cells()[i].y;
   board.update(20);
   for (int i = 0; i < 64; ++i) {
-    EXPECT_EQ(board.cells[i].y, start[i]);
-    EXPECT_EQ(board.cells[i].acceleration, 500);
+    EXPECT_EQ(board.cells()[i].y, start[i]);
+    EXPECT_EQ(board.cells()[i].acceleration, 500);
   }
   board.update(20);
-  for (int i = 0; i < 64; ++i) EXPECT_GT(board.cells[i].y, start[i]);
+  for (int i = 0; i < 64; ++i) EXPECT_GT(board.cells()[i].y, start[i]);
 }
 
 struct ClickCase {
@@ -357,25 +367,24 @@ TEST_F(BoardRules, ClicksSelectDeselectAndStartSwaps) {
     SCOPED_TRACE(c.name);
     start(baseRows());
     for (auto [r, col] : c.clicks) click(r, col);
-    EXPECT_EQ(board.selection1.row, c.selRow);
-    EXPECT_EQ(board.selection1.col, c.selCol);
+    EXPECT_EQ(board.selection1().row, c.selRow);
+    EXPECT_EQ(board.selection1().col, c.selCol);
     for (auto [r, col, s] : c.states) EXPECT_EQ(board.cell(r, col).state, s) << r << "," << col;
     EXPECT_EQ(board.swapRunning(), c.swap);
   }
 }
 
 TEST_F(BoardRules, ClicksOutsideTheBoardOrOnMovingItemsAreIgnored) {
-  start(baseRows());
-  board.cell(4, 4).y -= 1.2f;
+  start(BoardBuilder(baseRows()).lift(4, 4, 1.2f));
   const std::pair<int, int> ignored[] = {
       {184, 100}, {616, 100}, {300, 7}, {300, 439}, centreOf(4, 4)};
   for (auto [x, y] : ignored) {
     board.onClick(x, y);
-    EXPECT_FALSE(board.selection1.holdsCell()) << x << "," << y;
+    EXPECT_FALSE(board.selection1().holdsCell()) << x << "," << y;
   }
   board.onClick(185, 8);
-  EXPECT_EQ(board.selection1.row, 0);
-  EXPECT_EQ(board.selection1.col, 0);
+  EXPECT_EQ(board.selection1().row, 0);
+  EXPECT_EQ(board.selection1().col, 0);
 }
 
 TEST_F(BoardRules, SwapAnglesFollowTheNeighboursPlace) {
@@ -395,18 +404,18 @@ TEST_F(BoardRules, SwapAnglesFollowTheNeighboursPlace) {
     click(3, 3);
     click(c.row, c.col);
     ASSERT_TRUE(board.swapRunning());
-    EXPECT_FLOAT_EQ(board.selection2.angle, c.angle2);
-    EXPECT_FLOAT_EQ(board.selection1.angle, c.angle1);
-    EXPECT_EQ(board.swapDirection, c.direction);
+    EXPECT_FLOAT_EQ(board.selection2().angle, c.angle2);
+    EXPECT_FLOAT_EQ(board.selection1().angle, c.angle1);
+    EXPECT_EQ(board.swapDirection(), c.direction);
     const float cx = (184 + 54 * 3 + 184 + 54 * c.col) * 0.5f;
     const float cy = (7 + 54 * 3 + 7 + 54 * c.row) * 0.5f;
-    EXPECT_FLOAT_EQ(board.selection1.centreX, cx);
-    EXPECT_FLOAT_EQ(board.selection2.centreY, cy);
+    EXPECT_FLOAT_EQ(board.selection1().centreX, cx);
+    EXPECT_FLOAT_EQ(board.selection2().centreY, cy);
     // Horizontal neighbours revolve from exactly left and right of the midpoint.
     board.stepSwap(0);
     if (c.row == 3) {
-      EXPECT_NEAR(board.selection1.x, 184 + 54 * 3, 0.05);
-      EXPECT_NEAR(board.selection2.x, 184 + 54 * c.col, 0.05);
+      EXPECT_NEAR(board.selection1().x, 184 + 54 * 3, 0.05);
+      EXPECT_NEAR(board.selection2().x, 184 + 54 * c.col, 0.05);
     }
   }
 }
@@ -421,18 +430,18 @@ TEST_F(BoardRules, ARefusedSwapTurnsBackAndLeavesTheBoard) {
   while (board.swapRunning() && frames < 200) {
     board.update(10);
     ++frames;
-    EXPECT_FALSE(board.active);
+    EXPECT_FALSE(board.active());
     EXPECT_FALSE(board.isHintAvailable());
     EXPECT_EQ(rowsOf(board), before);
   }
   // Two half turns of 314 ms.
   EXPECT_EQ(frames, 64);
-  EXPECT_EQ(board.score, 40);
+  EXPECT_EQ(board.score(), 40);
   EXPECT_EQ(board.cell(3, 3).state, kCellIdle);
   EXPECT_EQ(board.cell(3, 4).state, kCellIdle);
-  EXPECT_FALSE(board.selection1.holdsCell());
+  EXPECT_FALSE(board.selection1().holdsCell());
   board.update(10);
-  EXPECT_TRUE(board.active);
+  EXPECT_TRUE(board.active());
 }
 
 TEST_F(BoardRules, AnAcceptedSwapEatsTheRunsThroughBothCellsInOneResolution) {
@@ -448,24 +457,25 @@ TEST_F(BoardRules, AnAcceptedSwapEatsTheRunsThroughBothCellsInOneResolution) {
     ++frames;
   }
   EXPECT_EQ(frames, 32);
-  EXPECT_EQ(board.cell(3, 3).kind, 119);  // 'a' moved in
-  EXPECT_EQ(board.score, 0);
+  EXPECT_EQ(board.cell(3, 3).kind, 0);  // 'a' moved in
+  EXPECT_EQ(board.score(), 0);
   board.update(10);
-  EXPECT_EQ(board.score, 6 * 5 + 5 * 3);
-  EXPECT_EQ(board.flying.size(), 6u);
+  EXPECT_EQ(board.score(), 6 * 5 + 5 * 3);
+  EXPECT_EQ(board.flying().size(), 6u);
   EXPECT_EQ(std::count(host.effects.begin(), host.effects.end(), 1), 1);
 }
 
 TEST_F(BoardRules, ARunElsewhereDoesNotValidateASwap) {
-  start({"aaabdfbd", "cegcegce", "dfbdfbdf", "egcegceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd",
-         "cegcegce"});
-  board.state = kIntro;  // nothing is eaten while a level starts
+  // Nothing is eaten while a level starts.
+  start(BoardBuilder({"aaabdfbd", "cegcegce", "dfbdfbdf", "egcegceg", "fbdfbdfb", "gcegcegc",
+                      "bdfbdfbd", "cegcegce"})
+            .state(kIntro));
   const Rows before = rowsOf(board);
   click(5, 2);
   click(5, 3);
   runUntil([&] { return !board.swapRunning(); }, 10);
   EXPECT_EQ(rowsOf(board), before);
-  EXPECT_EQ(board.state, kIntro);
+  EXPECT_EQ(board.state(), kIntro);
 }
 
 TEST_F(BoardRules, MovesCountTheCellsThatCanCompleteARun) {
@@ -504,8 +514,7 @@ TEST_F(BoardRules, MovesCountTheCellsThatCanCompleteARun) {
     start(c.board);
     const CCellSet expected = cellsMarked(c.movable);
     EXPECT_EQ(board.recomputeMoves(), !expected.empty());
-    EXPECT_EQ(board.moves, expected) << describe(board.moves);
-    EXPECT_EQ(host.labels[CBoardLabel::Moves], std::to_string(expected.size()));
+    EXPECT_EQ(board.moves(), expected) << describe(board.moves());
   }
 }
 
@@ -526,9 +535,9 @@ TEST_F(BoardRules, AHintCostsProgressAndPointsButNeverBelowZero) {
     host.dialogShown = false;
     ASSERT_TRUE(board.isHintAvailable());
     board.showHint();
-    EXPECT_EQ(board.score, c.wantScore);
-    EXPECT_EQ(board.bar, c.wantBar);
-    EXPECT_EQ(board.hintCoolDown, 10000);
+    EXPECT_EQ(board.score(), c.wantScore);
+    EXPECT_EQ(board.bar(), c.wantBar);
+    EXPECT_EQ(board.hintCoolDown(), 10000);
     EXPECT_TRUE(board.cell(3, 3).hintOn);
     EXPECT_FALSE(board.isHintAvailable());
   }
@@ -549,10 +558,9 @@ TEST_F(BoardRules, HintAvailability) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    start(kOneMove, c.mode, 0, 0, c.bar);
-    host.dialogShown = true;
+    start(BoardBuilder(kOneMove).mode(c.mode).bar(c.bar).hintCoolDown(c.coolDown));
+    host.dialogShown = true;  // the cool-down stands still
     board.update(10);
-    board.hintCoolDown = c.coolDown;
     EXPECT_EQ(board.isHintAvailable(), c.available);
   }
   start(baseRows());
@@ -567,7 +575,7 @@ TEST_F(BoardRules, AClickOnTheBoardEndsTheHint) {
   ASSERT_TRUE(board.cell(3, 3).hintOn);
   click(6, 6);
   EXPECT_FALSE(board.cell(3, 3).hintOn);
-  EXPECT_EQ(board.hintCoolDown, 0);
+  EXPECT_EQ(board.hintCoolDown(), 0);
   EXPECT_TRUE(board.isHintAvailable());
 }
 
@@ -575,7 +583,7 @@ TEST_F(BoardRules, NoHintWhileTheBoardIsNotActive) {
   start(kOneMove, kClassic, 0, 500, 20000);
   board.recomputeMoves();
   board.showHint();  // active is set only by a frame
-  EXPECT_EQ(board.score, 500);
+  EXPECT_EQ(board.score(), 500);
   EXPECT_FALSE(board.cell(3, 3).hintOn);
 }
 
@@ -593,7 +601,7 @@ TEST_F(BoardRules, ThePointerHighlightsOnlySettledItems) {
   board.update(10);
   EXPECT_EQ(board.cell(2, 3).state, kCellIdle);
   // A falling item is not highlighted.
-  board.cell(5, 5).y -= 20;
+  start(BoardBuilder(board).lift(5, 5, 20));
   host.pointer = centreOf(5, 5);
   board.update(10);
   EXPECT_EQ(board.cell(5, 5).state, kCellIdle);

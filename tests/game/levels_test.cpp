@@ -1,11 +1,10 @@
-// Levels, the bar and the clock, completion, game over with the records table, the fly-away.
+// Levels, the bar and the clock, completion, game over, the fly-away.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "game/game_board.h"
-#include "store/settings.h"
 #include "tests/game/board_fixture.h"
 
 namespace boardtest {
@@ -18,10 +17,6 @@ const Rows kOneMove = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aagagceg",
 const Rows kRowOfThree = {"bdfbdfbd", "cegcegce", "dfbdfbdf", "aaaegceg",
                           "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
 
-std::vector<std::uint8_t> storedData() {
-  return storedGame().value_or(std::vector<std::uint8_t>{});
-}
-
 TEST(LevelGoal, GrowsBy5000ToLevel30ThenStays) {
   struct Case {
     int level, goal;
@@ -32,21 +27,21 @@ TEST(LevelGoal, GrowsBy5000ToLevel30ThenStays) {
 TEST_F(Levels, TheBarFillsToTheGoalAndTheLevelCompletesOnceTheSpritesAreGone) {
   start(kRowOfThree, kClassic, 0, 0, 48000);
   board.update(16);
-  EXPECT_EQ(board.bar, 50000) << "capped at the goal";
-  EXPECT_EQ(board.state, kPlaying) << "nothing completes in the frame that ate";
+  EXPECT_EQ(board.bar(), 50000) << "capped at the goal";
+  EXPECT_EQ(board.state(), kPlaying) << "nothing completes in the frame that ate";
   int frames = 0;
-  while (board.state == kPlaying && frames < 2000) {
-    const bool flying = !board.flying.empty();
+  while (board.state() == kPlaying && frames < 2000) {
+    const bool flying = !board.flying().empty();
     board.update(16);
     ++frames;
-    EXPECT_LE(board.bar, board.levelGoal());
-    if (board.state == kLevelComplete) {
+    EXPECT_LE(board.bar(), board.levelGoal());
+    if (board.state() == kLevelComplete) {
       EXPECT_FALSE(flying) << "completed with sprites in the air";
     }
   }
-  EXPECT_EQ(board.state, kLevelComplete);
-  EXPECT_EQ(board.banners[1].image, 91);
-  EXPECT_EQ(board.bannerTimer[1], 800);
+  EXPECT_EQ(board.state(), kLevelComplete);
+  EXPECT_EQ(board.banner(1).kind, CBannerKind::LevelComplete);
+  EXPECT_EQ(board.bannerTimer(1), 800);
   EXPECT_NE(std::find(host.effects.begin(), host.effects.end(), 2), host.effects.end());
   EXPECT_TRUE(host.screens.empty());
 }
@@ -54,7 +49,7 @@ TEST_F(Levels, TheBarFillsToTheGoalAndTheLevelCompletesOnceTheSpritesAreGone) {
 TEST_F(Levels, CompletionIsTestedBeforeGameOver) {
   start(baseRows(), kClassic, 0, 300, 50000);  // a full bar and no move left
   board.update(16);
-  EXPECT_EQ(board.state, kLevelComplete);
+  EXPECT_EQ(board.state(), kLevelComplete);
   EXPECT_TRUE(host.screens.empty());
 }
 
@@ -62,12 +57,11 @@ TEST_F(Levels, GameOverForLackOfMovesWaitsForTheSprites) {
   start(baseRows(), kClassic, 0, 300, 0);
   board.launchEatenItem(0, 0);
   board.update(16);
-  EXPECT_EQ(board.state, kPlaying);
-  int frames = runUntil([&] { return board.state != kPlaying; });
+  EXPECT_EQ(board.state(), kPlaying);
+  int frames = runUntil([&] { return board.state() != kPlaying; });
   EXPECT_GT(frames, 10);
-  EXPECT_EQ(board.state, kEnded);
+  EXPECT_EQ(board.state(), kEnded);
   EXPECT_EQ(host.screens, std::vector<int>{10});
-  EXPECT_EQ(storedData(), std::vector<std::uint8_t>(4, 0)) << "the saved game is cleared";
 }
 
 TEST_F(Levels, TimedClockDrainsByLevel) {
@@ -86,9 +80,9 @@ TEST_F(Levels, TimedClockDrainsByLevel) {
     SCOPED_TRACE(c.name);
     start(kOneMove, kTimed, c.level, 0, levelGoalFor(c.level) / 2);
     host.screens.clear();
-    const int startBar = board.bar;
-    const int frames = runUntil([&] { return board.state != kPlaying; }, c.dt, 20000);
-    EXPECT_EQ(board.state, kEnded);
+    const int startBar = board.bar();
+    const int frames = runUntil([&] { return board.state() != kPlaying; }, c.dt, 20000);
+    EXPECT_EQ(board.state(), kEnded);
     EXPECT_EQ(host.screens, std::vector<int>{11});
     const double expectedMs = startBar / c.perMs;
     EXPECT_NEAR(frames * c.dt, expectedMs, expectedMs * 0.03 + 2 * c.dt);
@@ -97,7 +91,7 @@ TEST_F(Levels, TimedClockDrainsByLevel) {
 
 TEST_F(Levels, LevelOneOfTimedLastsAboutSeventyFiveSeconds) {
   start(kOneMove, kTimed, 0, 0, 25000);
-  const int frames = runUntil([&] { return board.state != kPlaying; }, 30, 10000);
+  const int frames = runUntil([&] { return board.state() != kPlaying; }, 30, 10000);
   EXPECT_NEAR(frames * 30.0, 75000, 100);
 }
 
@@ -105,158 +99,79 @@ TEST_F(Levels, TheClockStopsBehindDialogsSpritesAndSwaps) {
   start(kOneMove, kTimed, 0, 0, 25000);
   host.dialogShown = true;
   runUntil([] { return false; }, 30, 100);
-  EXPECT_EQ(board.bar, 25000) << "dialog";
+  EXPECT_EQ(board.bar(), 25000) << "dialog";
   host.dialogShown = false;
 
   board.launchEatenItem(0, 0);
   board.update(30);
-  EXPECT_EQ(board.bar, 25000) << "sprite";
-  runUntil([&] { return board.flying.empty(); }, 30);
+  EXPECT_EQ(board.bar(), 25000) << "sprite";
+  runUntil([&] { return board.flying().empty(); }, 30);
 
-  const int before = board.bar;
+  const int before = board.bar();
   click(0, 0);
   click(0, 1);
   ASSERT_TRUE(board.swapRunning());
   board.update(30);
-  EXPECT_EQ(board.bar, before) << "swap";
-}
-
-TEST_F(Levels, TheBarShowsTheShareOfTheGoal) {
-  struct Case {
-    const char* name;
-    int mode, bar, width;  // 0: nothing drawn
-  } cases[] = {
-      {"empty", kClassic, 0, 0},
-      {"half", kClassic, 25000, 216},
-      {"full", kClassic, 50000, 432},
-      {"a step below one column", kClassic, 115, 0},
-      {"timed, just run out", kTimed, -3, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    start(kOneMove, c.mode, 0, 0, c.bar);
-    host.dialogShown = true;
-    painter.calls.clear();
-    board.update(0);
-    const auto part = std::find_if(painter.calls.begin(), painter.calls.end(),
-                                   [](const DrawCall& d) { return d.kind == DrawCall::Part; });
-    if (c.width == 0) {
-      EXPECT_EQ(part, painter.calls.end());
-      continue;
-    }
-    ASSERT_NE(part, painter.calls.end());
-    EXPECT_EQ(part->image, 112);
-    EXPECT_EQ(part->x, 184);
-    EXPECT_EQ(part->y, 447);
-    EXPECT_EQ(part->width, c.width);
-    EXPECT_EQ(part->height, 16);
-  }
+  EXPECT_EQ(board.bar(), before) << "swap";
 }
 
 TEST_F(Levels, AFinishedLevelFliesAwayAndTheNextOneFallsIn) {
   start(baseRows(), kClassic, 4, 777, levelGoalFor(4));
   click(5, 5);
   board.update(16);
-  ASSERT_EQ(board.state, kLevelComplete);
+  ASSERT_EQ(board.state(), kLevelComplete);
   std::array<float, 64> ys{};
-  for (int i = 0; i < 64; ++i) ys[i] = board.cells[i].y;
+  for (int i = 0; i < 64; ++i) ys[i] = board.cells()[i].y;
   // The items wait while the completion banner drops in.
   int waited = 0;
-  while (board.bannerTimer[1] >= 799 && waited < 1000) {
-    for (int i = 0; i < 64; ++i) ASSERT_EQ(board.cells[i].y, ys[i]);
+  while (board.bannerTimer(1) >= 799 && waited < 1000) {
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(board.cells()[i].y, ys[i]);
     board.update(16);
     ++waited;
   }
   EXPECT_GT(waited, 20);
   host.effects.clear();
-  runUntil([&] { return board.state != kLevelComplete; });
-  EXPECT_EQ(board.state, kIntro);
-  EXPECT_EQ(board.level, 5);
-  EXPECT_EQ(board.score, 777);
-  EXPECT_EQ(board.bar, 0);
-  EXPECT_EQ(host.labels[CBoardLabel::Level], "6");
+  runUntil([&] { return board.state() != kLevelComplete; });
+  EXPECT_EQ(board.state(), kIntro);
+  EXPECT_EQ(board.level(), 5);
+  EXPECT_EQ(board.score(), 777);
+  EXPECT_EQ(board.bar(), 0);
   EXPECT_EQ(host.effects, std::vector<int>{3});
-  EXPECT_EQ(board.banners[0].image, 90);
-  EXPECT_FALSE(board.selection1.holdsCell());
-  for (int i = 0; i < 64; ++i) EXPECT_LT(board.cells[i].y, 0);
+  EXPECT_EQ(board.banner(0).kind, CBannerKind::LevelStart);
+  EXPECT_FALSE(board.selection1().holdsCell());
+  for (int i = 0; i < 64; ++i) EXPECT_LT(board.cells()[i].y, 0);
   // The level starts when the banner comes to rest.
-  runUntil([&] { return board.state != kIntro; });
-  EXPECT_EQ(board.state, kPlaying);
-  EXPECT_LT(std::abs(board.banners[0].dropVelocity), 0.01f);
-}
-
-TEST_F(Levels, TheGameOverFlyAwayShowsTheRecordsOrTheMenu) {
-  struct Case {
-    const char* name;
-    int score;
-    int screenAfter;
-    bool entered;
-  } cases[] = {
-      {"not beating the twelfth entry", 100, 0, false},
-      {"beating it", 150, 3, true},
-  };
-  EXPECT_TRUE(host.settings().writePlayerName(CPlayerName("Ann")).written());
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    host.screens.clear();
-    start(baseRows(), kClassic, 0, c.score, 0);
-    EXPECT_FALSE(board.beginGameOverFlyOff()) << "only after game over";
-    board.update(16);
-    ASSERT_EQ(board.state, kEnded);
-    EXPECT_EQ(board.newRecord, c.entered);
-    EXPECT_FALSE(board.isGameInProgress());
-    CRecordTable table;
-    (void)host.settings().loadRecords(table);
-    const bool found = std::any_of(
-        std::begin(table.entries), std::end(table.entries),
-        [&](const CRecordEntry& e) { return e.score == c.score && e.name().text() == "Ann"; });
-    EXPECT_EQ(found, c.entered);
-    ASSERT_TRUE(board.beginGameOverFlyOff());
-    EXPECT_EQ(board.state, kGameOverFlyOff);
-    for (const CBoardCell& cell : board.cells) {
-      EXPECT_LE(cell.velocity, -220);
-      EXPECT_GT(cell.velocity, -300);
-    }
-    runUntil([&] { return board.state != kGameOverFlyOff; });
-    EXPECT_EQ(board.state, kEnded);
-    EXPECT_EQ(host.screens, (std::vector<int>{10, c.screenAfter}));
-    EXPECT_EQ(board.newRecord, 0);
-  }
+  runUntil([&] { return board.state() != kIntro; });
+  EXPECT_EQ(board.state(), kPlaying);
+  EXPECT_LT(std::abs(board.banner(0).dropVelocity), 0.01f);
 }
 
 TEST_F(Levels, NewGameAndRestart) {
-  const std::uint8_t previous[kSavedGameSize] = {1, 2, 3};
-  storeGame(previous, sizeof previous);
   board.newGame(kTimed);
-  EXPECT_EQ(board.state, kIntro);
-  EXPECT_EQ(board.mode, kTimed);
-  EXPECT_EQ(board.level, 0);
-  EXPECT_EQ(board.bar, 25000);
-  EXPECT_TRUE(board.ready);
+  EXPECT_EQ(board.state(), kIntro);
+  EXPECT_EQ(board.mode(), kTimed);
+  EXPECT_EQ(board.level(), 0);
+  EXPECT_EQ(board.bar(), 25000);
+  EXPECT_TRUE(board.ready());
   EXPECT_TRUE(board.isGameInProgress());
   EXPECT_EQ(host.effects, std::vector<int>{3});
-  EXPECT_EQ(board.banners[0].image, 90);
-  EXPECT_EQ(board.banners[1].image, -1);
-  EXPECT_EQ(host.labels[CBoardLabel::Level], "1");
-  EXPECT_EQ(storedData(), std::vector<std::uint8_t>(previous, previous + kSavedGameSize))
-      << "a score of 0 is not saved";
+  EXPECT_EQ(board.banner(0).kind, CBannerKind::LevelStart);
+  EXPECT_EQ(board.banner(1).kind, CBannerKind::None);
+  EXPECT_FALSE(board.gameToKeep()) << "a score of 0 is not worth keeping";
 
-  board.score = 500;
-  board.level = 3;
+  start(BoardBuilder(baseRows()).mode(kTimed).score(500).level(3));
   board.restartGame();
-  EXPECT_EQ(board.mode, kTimed);
-  EXPECT_EQ(board.score, 0);
-  EXPECT_EQ(board.level, 0);
-  EXPECT_EQ(board.state, kIntro);
+  EXPECT_EQ(board.mode(), kTimed);
+  EXPECT_EQ(board.score(), 0);
+  EXPECT_EQ(board.level(), 0);
+  EXPECT_EQ(board.state(), kIntro);
 }
 
 TEST_F(Levels, NothingMovesBeforeTheFirstGame) {
   board.update(16);
-  EXPECT_FALSE(board.active);
+  EXPECT_FALSE(board.active());
   EXPECT_FALSE(board.isGameInProgress());
-  EXPECT_EQ(painter.count(DrawCall::Image, 118), 1);
-  EXPECT_EQ(painter.count(DrawCall::Label), 2);
-  for (int image = 119; image <= 139; ++image) EXPECT_EQ(painter.count(DrawCall::Image, image), 0);
+  EXPECT_FALSE(board.scene().cellsShown);
 }
 
 }  // namespace

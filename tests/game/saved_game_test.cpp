@@ -1,4 +1,4 @@
-// The saved game: its bytes, the round trip through the settings store, and damaged values.
+// The saved game: its bytes, damaged values, and a board taken into a record and back.
 #include "game/saved_game.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <limits>
 
 #include "game/game_board.h"
-#include "store/settings.h"
 #include "tests/game/board_fixture.h"
 
 namespace boardtest {
@@ -59,9 +58,9 @@ TEST(SavedGameBytes, DamagedValuesAreNoSavedGame) {
     const char* name;
     void (*spoil)(CSavedGame&);
   } cases[] = {
-      {"kind below the items", [](CSavedGame& g) { g.cells[10].kind = 118; }},
-      {"kind above the items", [](CSavedGame& g) { g.cells[63].kind = 131; }},
-      {"negative kind", [](CSavedGame& g) { g.cells[0].kind = -1; }},
+      {"kind code below the items", [](CSavedGame& g) { g.cells[10].kind = -1; }},
+      {"kind code above the items", [](CSavedGame& g) { g.cells[63].kind = 12; }},
+      {"negative kind code", [](CSavedGame& g) { g.cells[0].kind = -120; }},
       {"revealed flag 2", [](CSavedGame& g) { g.cells[5].revealed = 2; }},
       {"mode 3", [](CSavedGame& g) { g.mode = 3; }},
       {"mode -1", [](CSavedGame& g) { g.mode = -1; }},
@@ -95,26 +94,27 @@ TEST(SavedGameBytes, DamagedValuesAreNoSavedGame) {
 class SavedGame : public BoardTest {};
 
 TEST_F(SavedGame, ARoundTripRestoresTheBoardAndTheGame) {
-  start(kCoveredBoard, kCovered, 4, 1234, 20000);
-  board.hintCoolDown = 2500;
-  EXPECT_TRUE(board.saveGame());
-  ASSERT_TRUE(board.hasSavedGame());
-
+  start(BoardBuilder(kCoveredBoard)
+            .mode(kCovered)
+            .level(4)
+            .score(1234)
+            .bar(20000)
+            .hintCoolDown(2500));
   FakeHost otherHost;
-  CGameBoard other(otherHost, nullptr);
-  other.loadGame();
+  TestBoard other(otherHost);
+  other.restoreGame(board.toSavedGame());
   EXPECT_EQ(rowsOf(other), kCoveredBoard);
-  EXPECT_EQ(other.mode, kCovered);
-  EXPECT_EQ(other.level, 4);
-  EXPECT_EQ(other.score, 1234);
-  EXPECT_EQ(other.bar, 20000);
-  EXPECT_EQ(other.hintCoolDown, 2500);
-  EXPECT_EQ(other.state, kPlaying);
-  EXPECT_TRUE(other.ready);
-  EXPECT_EQ(other.kinds, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(otherHost.labels[CBoardLabel::Level], "5");
-  EXPECT_EQ(otherHost.labels[CBoardLabel::Moves], "1");
-  EXPECT_EQ(other.banners[0].image, -1);
+  EXPECT_EQ(other.mode(), kCovered);
+  EXPECT_EQ(other.level(), 4);
+  EXPECT_EQ(other.score(), 1234);
+  EXPECT_EQ(other.bar(), 20000);
+  EXPECT_EQ(other.hintCoolDown(), 2500);
+  EXPECT_EQ(other.state(), kPlaying);
+  EXPECT_TRUE(other.ready());
+  EXPECT_EQ(other.kinds(), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(other.moves().size(), 1);
+  EXPECT_EQ(other.banner(0).kind, CBannerKind::None);
+  EXPECT_TRUE(otherHost.effects.empty()) << "a game in play continues without the level's sound";
   for (int r = 0; r < 8; ++r)
     for (int c = 0; c < 8; ++c) {
       EXPECT_EQ(other.cell(r, c).x, 184 + 54 * c);
@@ -126,20 +126,20 @@ TEST_F(SavedGame, ARestoredBoardWithFewerKindsRefillsOnlyWithThem) {
   const Rows fourKinds = {"abcdabcd", "cdabcdab", "abcdabcd", "cdabcdab",
                           "bbbdabcd", "cdabcdab", "abcdabcd", "cdabcdab"};
   start(fourKinds);
-  EXPECT_EQ(board.kinds, (std::vector<std::int32_t>{0, 1, 2, 3}));
+  EXPECT_EQ(board.kinds(), (std::vector<std::int32_t>{0, 1, 2, 3}));
   for (int round = 0; round < 50; ++round) {
+    host.time = round;  // the generator is seeded as the game is restored
     start(fourKinds);
-    board.random.seed(round);
     board.resolveMatches(true);
-    for (int c = 0; c < 3; ++c) EXPECT_LE(board.cell(0, c).kind, 119 + 3);
+    for (int c = 0; c < 3; ++c) EXPECT_LE(board.cell(0, c).kind, 3);
   }
 }
 
-TEST_F(SavedGame, OnlyAGameWithPointsIsSaved) {
+TEST_F(SavedGame, OnlyAGameInPlayWithPointsIsWorthKeeping) {
   struct Case {
     const char* name;
     int state, score;
-    bool saved;
+    bool kept;
   } cases[] = {
       {"playing with points", kPlaying, 10, true},
       {"level starting", kIntro, 10, true},
@@ -150,60 +150,36 @@ TEST_F(SavedGame, OnlyAGameWithPointsIsSaved) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::uint8_t marker[4] = {9, 9, 9, 9};
-    storeGame(marker, sizeof marker);
-    start(kOneMove, kClassic, 0, c.score, 0);
-    board.state = c.state;
-    EXPECT_TRUE(board.saveGame());
-    const auto stored = storedGame();
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->size(), c.saved ? kSavedGameSize : 4u);
+    start(BoardBuilder(kOneMove).score(c.score).state(c.state));
+    const auto kept = board.gameToKeep();
+    ASSERT_EQ(kept.has_value(), c.kept);
+    if (kept) {
+      EXPECT_EQ(encodeSavedGame(*kept), encodeSavedGame(board.toSavedGame()));
+    }
   }
   FakeHost freshHost;
-  CGameBoard fresh(freshHost, nullptr);
-  fresh.score = 50;
-  EXPECT_TRUE(fresh.saveGame());
-  EXPECT_EQ(storedGame()->size(), 4u) << "no game was ever started";
+  TestBoard fresh(freshHost);
+  EXPECT_FALSE(fresh.gameToKeep()) << "no game was ever started";
 }
 
-TEST_F(SavedGame, ContinuingWithoutAValidSaveStartsClassic) {
-  struct Case {
-    const char* name;
-    std::vector<std::uint8_t> value;  // empty: no value at all
-  } cases[] = {
-      {"no value", {}},
-      {"cleared", std::vector<std::uint8_t>(4, 0)},
-      {"one byte short", std::vector<std::uint8_t>(535, 0)},
-      {"one byte long", std::vector<std::uint8_t>(537, 0)},
-      {"right size, all zeros", std::vector<std::uint8_t>(536, 0)},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ConfigFolder folder;
-    if (!c.value.empty()) storeGame(c.value.data(), c.value.size());
-    FakeHost h;
-    CGameBoard b(h, nullptr);
-    EXPECT_FALSE(b.hasSavedGame());
-    b.mode = kTimed;
-    b.loadGame();
-    EXPECT_EQ(b.mode, kClassic);
-    EXPECT_EQ(b.level, 0);
-    EXPECT_EQ(b.score, 0);
-    EXPECT_EQ(b.state, kIntro);
-    EXPECT_EQ(h.labels[CBoardLabel::Level], "1");
+TEST_F(SavedGame, AGameSavedWhileALevelChangedContinuesAtTheStartOfThatLevel) {
+  for (int savedState : {kLevelComplete, kIntro}) {
+    SCOPED_TRACE(savedState);
+    CSavedGame game = savedFromRows(kOneMove, kTimed, 6, 4321, 1000);
+    game.state = savedState;
+    game.hintCoolDown = 5000;
+    host.effects.clear();
+    board.restoreGame(game);
+    EXPECT_EQ(board.state(), kIntro);
+    EXPECT_EQ(board.level(), 6);
+    EXPECT_EQ(board.score(), 4321);
+    EXPECT_EQ(board.mode(), kTimed);
+    EXPECT_EQ(board.bar(), levelGoalFor(6) / 2) << "the level's own starting bar";
+    EXPECT_EQ(board.hintCoolDown(), 0);
+    EXPECT_EQ(board.banner(0).kind, CBannerKind::LevelStart);
+    EXPECT_EQ(host.effects, std::vector<int>{3});
+    EXPECT_LT(board.cell(7, 7).y, 0) << "a fresh board falls in";
   }
-}
-
-TEST_F(SavedGame, ANegativeLevelIsRefusedRatherThanDividingByZero) {
-  CSavedGame game = savedFromRows(kOneMove, kClassic, 0, 100, -10);
-  game.level = -10;  // its goal would be 0
-  const auto bytes = encodeSavedGame(game);
-  storeGame(bytes.data(), bytes.size());
-  EXPECT_FALSE(board.hasSavedGame());
-  board.loadGame();
-  EXPECT_EQ(board.level, 0);
-  EXPECT_GT(board.levelGoal(), 0);
-  board.update(16);
 }
 
 TEST_F(SavedGame, ExtremeButValidValuesPlayOn) {
@@ -221,50 +197,13 @@ TEST_F(SavedGame, ExtremeButValidValuesPlayOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto bytes = encodeSavedGame(savedFromRows(rowOfThree, c.mode, c.level, c.score, c.bar));
-    storeGame(bytes.data(), bytes.size());
-    ASSERT_TRUE(board.hasSavedGame());
-    board.loadGame();
-    runUntil([&] { return board.state != kPlaying; }, 16, 3000);
-    EXPECT_GE(board.score, c.score);
-    EXPECT_LE(board.bar, board.levelGoal());
+    const auto decoded = decodeSavedGame(bytes.data(), bytes.size());
+    ASSERT_TRUE(decoded);
+    board.restoreGame(*decoded);
+    runUntil([&] { return board.state() != kPlaying; }, 16, 3000);
+    EXPECT_GE(board.score(), c.score);
+    EXPECT_LE(board.bar(), board.levelGoal());
   }
-}
-
-TEST_F(SavedGame, ClearingWritesFourZeroBytes) {
-  start(kOneMove, kClassic, 0, 100, 0);
-  EXPECT_TRUE(board.saveGame());
-  ASSERT_TRUE(board.hasSavedGame());
-  EXPECT_TRUE(board.clearSavedGame());
-  EXPECT_EQ(*storedGame(), std::vector<std::uint8_t>(4, 0));
-  EXPECT_FALSE(board.hasSavedGame());
-}
-
-TEST_F(SavedGame, AGameSavedWhileALevelChangedContinuesAtTheStartOfThatLevel) {
-  for (int savedState : {kLevelComplete, kIntro}) {
-    SCOPED_TRACE(savedState);
-    CSavedGame game = savedFromRows(kOneMove, kTimed, 6, 4321, 1000);
-    game.state = savedState;
-    game.hintCoolDown = 5000;
-    const auto bytes = encodeSavedGame(game);
-    storeGame(bytes.data(), bytes.size());
-    host.effects.clear();
-    board.loadGame();
-    EXPECT_EQ(board.state, kIntro);
-    EXPECT_EQ(board.level, 6);
-    EXPECT_EQ(board.score, 4321);
-    EXPECT_EQ(board.mode, kTimed);
-    EXPECT_EQ(board.bar, levelGoalFor(6) / 2) << "the level's own starting bar";
-    EXPECT_EQ(board.hintCoolDown, 0);
-    EXPECT_EQ(board.banners[0].image, 90);
-    EXPECT_EQ(host.effects, std::vector<int>{3});
-    EXPECT_EQ(host.labels[CBoardLabel::Level], "7");
-    EXPECT_LT(board.cell(7, 7).y, 0) << "a fresh board falls in";
-  }
-}
-
-TEST_F(SavedGame, NoSettingsAtAllMeansNoSavedGame) {
-  EXPECT_FALSE(board.hasSavedGame());
-  EXPECT_FALSE(storedGame()) << "asking creates nothing";
 }
 
 }  // namespace

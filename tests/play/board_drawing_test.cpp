@@ -12,9 +12,9 @@
 
 namespace {
 
+using boardtest::BoardBuilder;
 using boardtest::overlay;
 using boardtest::Rows;
-using boardtest::savedFromRows;
 using playtest::colourOf;
 
 // The base rows with one possible move (swap (1,2) up), so the game never ends by itself.
@@ -31,16 +31,18 @@ class BoardDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
     screen = std::make_unique<CGameScreen>(*world.settings);
+    world.shell.screen = screen.get();
     world.window.setScreen(screen.get());
     ASSERT_NE(world.surface(), nullptr);
   }
   void start(const Rows& rows, int mode = kClassic, int bar = 0) {
-    board().restoreGame(savedFromRows(rows, mode, 0, 0, bar));
-    board().flying.clear();
-    board().particles.clear();
-    ASSERT_FALSE(board().moves.empty());
+    start(BoardBuilder(rows).mode(mode).bar(bar));
   }
-  CGameBoard& board() { return screen->board(); }
+  void start(const BoardBuilder& built) {
+    built.putOn(board());
+    ASSERT_FALSE(board().moves().empty());
+  }
+  CGameBoard& board() { return screen->session().board(); }
   void frame(float dt = 16) {
     world.clearFrame();
     screen->update(dt, true);
@@ -84,8 +86,9 @@ TEST_F(BoardDrawing, AHiddenIdleItemShowsTheCoverUntilHoveredOrSelected) {
 
 TEST_F(BoardDrawing, AShownDialogHidesTheOverlaysButNotTheItemsAndCovers) {
   start(playable({{4, 4, 'B'}}));
+  frame();                                     // the board becomes active: a hint may be taken
   world.click(cellX(2) + 27, cellY(5) + 27);   // selects (5, 2), 'e'
-  board().cell(6, 6).setHint(true);            // 'b'
+  board().showHint();                          // marks the only move, (1, 2), 'd'
   world.moveTo(cellX(1) + 27, cellY(3) + 27);  // hovers (3, 1), 'g'
   frame();
   CDialogBox dialog(400, 300, 100, 100);
@@ -96,14 +99,14 @@ TEST_F(BoardDrawing, AShownDialogHidesTheOverlaysButNotTheItemsAndCovers) {
   };
   const Case cases[] = {
       {"NoDialog", nullptr, colourOf(135), colourOf(136), colourOf(132)},
-      {"DialogShown", &dialog, colourOf(123), colourOf(120), colourOf(125)},
+      {"DialogShown", &dialog, colourOf(123), colourOf(122), colourOf(125)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     world.shell.dialog = c.shown;
     frame();
     EXPECT_EQ(rim(5, 2), c.selected);
-    EXPECT_EQ(rim(6, 6), c.hinted);
+    EXPECT_EQ(rim(1, 2), c.hinted);
     EXPECT_EQ(rim(3, 1), c.hovered);
     EXPECT_EQ(inside(5, 2), colourOf(123));
     EXPECT_EQ(inside(4, 4), colourOf(131)) << "the cover stays";
@@ -141,22 +144,27 @@ TEST_F(BoardDrawing, TheHoverOverlayPingPongsEvery120Milliseconds) {
 
 TEST_F(BoardDrawing, TheHintOverlayPingPongsAndEndsAfterTenSeconds) {
   start(playable());
-  board().cell(2, 6).setHint(true);  // 'd'
   world.moveTo(630, 470);
+  frame();                                   // the board becomes active: a hint may be taken
+  const int index = board().moves().nth(0);  // the only move, which the hint marks
+  const int row = index / 8, col = index % 8;
+  const std::uint32_t item = colourOf(119 + board().cell(row, col).kind);
+  board().showHint();
   std::vector<std::uint32_t> rims;
   for (int i = 0; i < 520; ++i) {
     frame(20);
-    rims.push_back(rim(2, 6));
+    rims.push_back(rim(row, col));
   }
   const auto runs = overlayRuns(rims);
   const int expected[] = {136, 137, 138, 139, 138, 137, 136, 137};
   ASSERT_GE(runs.size(), 8u);
   for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(runs[i].first, expected[i]) << i;
   EXPECT_EQ(runs[1].second, 6) << "20 ms frames: turns on the frame after 120 ms";
-  EXPECT_EQ(runs.back().first, 122) << "the item alone once the hint is over";
+  EXPECT_EQ(runs.back().first, static_cast<int>(item >> 16))
+      << "the item alone once the hint is over";
   int hintFrames = 0;
   for (const auto& run : runs)
-    if (run.first != 122) hintFrames += run.second;
+    if (run.first != static_cast<int>(item >> 16)) hintFrames += run.second;
   EXPECT_GE(hintFrames, 499);
   EXPECT_LE(hintFrames, 502);
 }
@@ -170,10 +178,9 @@ TEST_F(BoardDrawing, TheProgressBarShowsItsShareOfTheGoal) {
   const Case cases[] = {{"Empty", 0, 0}, {"Half", 2, 216}, {"Full", 4, 432}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    start(playable(), kClassic);
-    board().bar = board().levelGoal() * c.share / 4;
     // An item still falling off the screen keeps the full bar from ending the level.
-    board().flying.push_back({200, 600, 0, 0, 0, 119});
+    start(
+        BoardBuilder(playable()).bar(levelGoalFor(0) * c.share / 4).flying({200, 600, 0, 0, 0, 0}));
     frame(0);
     int drawn = 0;
     for (int x = 170; x < 640; ++x) {
@@ -193,19 +200,20 @@ TEST_F(BoardDrawing, TheProgressBarShowsItsShareOfTheGoal) {
 TEST_F(BoardDrawing, BannersAreCentredOverTheBoardAndLandAtTheirRestingPlace) {
   struct Case {
     const char* name;
+    CBannerKind kind;
     int image, slot;
     int left, width, restTop;
   };
   const Case cases[] = {
-      {"LevelStart200x60", 90, 0, 300, 200, 103},
-      {"LevelComplete240x80", 91, 1, 280, 240, 63},
+      {"LevelStart200x60", CBannerKind::LevelStart, 90, 0, 300, 200, 103},
+      {"LevelComplete240x80", CBannerKind::LevelComplete, 91, 1, 280, 240, 63},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     start(playable());
-    board().showBanner(c.image, c.slot, 800);
+    board().showBanner(c.kind, c.slot, 800);
     int lowestTop = -1000, frames = 0;
-    while (std::fabs(board().banners[c.slot].dropVelocity) > 0.01f && frames++ < 1000) {
+    while (std::fabs(board().banner(c.slot).dropVelocity) > 0.01f && frames++ < 1000) {
       frame(16);
       int top = -1;
       for (int y = 0; y < 480 && top < 0; ++y)
@@ -238,7 +246,6 @@ TEST_F(BoardDrawing, ParticlesTouchingTheFrameEdgeAreNotDrawnButStillMove) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    start(playable());
     CParticle p;
     p.x = c.x;
     p.y = c.y;
@@ -246,12 +253,12 @@ TEST_F(BoardDrawing, ParticlesTouchingTheFrameEdgeAreNotDrawnButStillMove) {
     p.life = 1.0f;
     p.size = 2;
     p.colour = 0xFFFFFF;
-    board().particles.particles.push_back(p);
+    start(BoardBuilder(playable()).particle(p));
     frame(16);
     const int px = static_cast<int>(c.x), py = static_cast<int>(c.y);
     EXPECT_EQ(world.pixel(px, py) == 0xFFFFFF, c.drawn);
-    ASSERT_EQ(board().particles.particles.size(), 1u);
-    EXPECT_GT(board().particles.particles[0].x, c.x) << "it moved";
+    ASSERT_EQ(board().particles().particles.size(), 1u);
+    EXPECT_GT(board().particles().particles[0].x, c.x) << "it moved";
   }
 }
 
@@ -260,17 +267,13 @@ TEST_F(BoardDrawing, AnEatenHiddenItemFliesOffShowingItsItem) {
   frame();
   ASSERT_EQ(inside(4, 4), colourOf(131));
   board().launchEatenItem(4, 4);
-  board().flying.back().velocity = 0;  // hangs where it was launched for the frame
-  board().flying.back().acceleration = 0;
-  frame(0);
+  frame(0);  // no time passes: the sprite is where it was launched
   EXPECT_EQ(inside(4, 4), colourOf(120)) << "the sprite over the cell shows the true kind";
 }
 
 TEST_F(BoardDrawing, TheFrameIsDrawnBottomToTop) {
-  start(playable());
-  board().level = 4;
-  board().restoreGame(savedFromRows(playable(), kClassic, 4, 1234, 0));
-  board().flying.push_back({400, 200, 0, 0, 0, 125});  // over cell (3, 4)
+  // A flying item over cell (3, 4).
+  start(BoardBuilder(playable()).level(4).score(1234).flying({400, 200, 0, 0, 0, 6}));
   frame(0);
   EXPECT_EQ(world.pixel(5, 470), colourOf(8)) << "the panel's tiles";
   EXPECT_EQ(world.pixel(36, 343), colourOf(150)) << "the level and moves panel";

@@ -32,6 +32,7 @@ class ControlsTest : public ::testing::Test {
     calls = 0;
     pressedBoxes.clear();
     screen = std::make_unique<CGameScreen>(*world.settings);
+    world.shell.screen = screen.get();
     world.window.setScreen(screen.get());
     dialog = std::make_unique<CDialogBox>(kLeft, kTop, 400, 300);
     world.shell.dialogs[6] = dialog.get();
@@ -40,7 +41,7 @@ class ControlsTest : public ::testing::Test {
   void frame() {
     world.clearFrame();
     screen->update(16, true);
-    screen->drawDialog(0, true);
+    screen->drawDialog(16, true);
   }
   // Moves, presses and releases at frame positions, given relative to the dialog.
   void moveTo(int x, int y) { world.moveTo(kLeft + x, kTop + y); }

@@ -84,14 +84,15 @@ class DialogBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
     screen = std::make_unique<CGameScreen>(*world.settings);
+    world.shell.screen = screen.get();
     world.window.setScreen(screen.get());
-    board().restoreGame(boardtest::savedFromRows(boardtest::overlay({{0, 0, 'd'}, {1, 2, 'd'}})));
+    boardtest::BoardBuilder(boardtest::overlay({{0, 0, 'd'}, {1, 2, 'd'}})).putOn(board());
   }
-  CGameBoard& board() { return screen->board(); }
+  CGameBoard& board() { return screen->session().board(); }
   void frame() {
     world.clearFrame();
     screen->update(16, true);
-    screen->drawDialog(0, true);
+    screen->drawDialog(16, true);
   }
 
   boardtest::ConfigFolder config;
@@ -154,7 +155,7 @@ TEST_F(DialogBoxTest, WhileShownNothingOfTheGameCanBeClicked) {
   world.click(14 + 5, 362 + 5);   // the restart button of the panel
   world.click(184 + 27, 7 + 27);  // a board cell
   EXPECT_TRUE(world.shell.screens.empty());
-  EXPECT_FALSE(board().selection1.holdsCell());
+  EXPECT_FALSE(board().selection1().holdsCell());
 }
 
 TEST_F(DialogBoxTest, DerivedDialogsRunBeforeAndAfterTheirDrawing) {

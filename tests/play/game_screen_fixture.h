@@ -15,6 +15,7 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "play/game_screen.h"
+#include "play/game_session.h"
 #include "store/settings.h"
 #include "toolkit/display/application.h"
 #include "toolkit/display/application_p.h"
@@ -104,14 +105,14 @@ inline std::unique_ptr<VX_StaticImage> fontStrip(int image) {
 // The shell as the play screen sees it: the dialog shown, and what was asked of it.
 class FakeShell : public CShellLink {
  public:
-  void showScreen(CScreenId screen) override {
-    const int index = slotOf(screen);
+  void showScreen(CScreenId id) override {
+    const int index = slotOf(id);
     screens.push_back(index);
     previous = current;
     current = index;
     dialog = index >= 0 && index < static_cast<int>(dialogs.size()) ? dialogs[index] : nullptr;
     // As the real switch does: the dialog resets its controls and takes the input.
-    if (dialog && gameScreen()) dialog->show(gameScreen()->layer());
+    if (dialog) dialog->show(screen ? screen->layer() : nullptr);
     if (application) application->setInputScreen(dialog ? dialog->screenBody() : nullptr);
     if (onShow) onShow(index);
   }
@@ -130,6 +131,8 @@ class FakeShell : public CShellLink {
   int current = -1, previous = -1;
   std::function<void(int)> onShow;
   _VX_ApplicationI* application = nullptr;
+  // The play screen whose top layer a shown dialog draws on, when the test made one.
+  CGameScreen* screen = nullptr;
 };
 
 // The headless platform, the application with its 640 x 480 device and window, the picture

@@ -13,9 +13,9 @@
 
 namespace {
 
+using boardtest::BoardBuilder;
 using boardtest::overlay;
 using boardtest::Rows;
-using boardtest::savedFromRows;
 using playtest::colourOf;
 
 Rows playable() { return overlay({{0, 0, 'd'}, {1, 2, 'd'}}); }
@@ -43,16 +43,17 @@ class GameScreenTest : public ::testing::Test {
   void SetUp() override {
     dialogClicks = 0;
     screen = std::make_unique<CGameScreen>(*world.settings);
+    world.shell.screen = screen.get();
     world.window.setScreen(screen.get());
     ASSERT_NE(world.surface(), nullptr);
-    board().restoreGame(savedFromRows(playable()));
-    board().flying.clear();
+    start();
   }
-  CGameBoard& board() { return screen->board(); }
+  void start(const BoardBuilder& built = BoardBuilder(playable())) { built.putOn(board()); }
+  CGameBoard& board() { return screen->session().board(); }
   void frame(float dt = 16) {
     world.clearFrame();
     screen->update(dt, true);
-    screen->drawDialog(0, true);
+    screen->drawDialog(dt, true);
   }
 
   boardtest::ConfigFolder config;
@@ -75,14 +76,14 @@ TEST_F(GameScreenTest, ButtonClicksNeverReachTheBoardAndBoardClicksNeverReachABu
       {"BoardCell", cellX(0), cellY(7), {}, true},
       {"BoardCellBesideThePanel", 185, cellY(3), {}, true},
   };
-  frame();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    start();  // nothing selected
+    frame();
     world.shell.screens.clear();
-    board().selection1.clear();
     world.click(c.x, c.y);
     EXPECT_EQ(world.shell.screens, c.screens);
-    EXPECT_EQ(board().selection1.holdsCell(), c.boardSelects);
+    EXPECT_EQ(board().selection1().holdsCell(), c.boardSelects);
   }
 }
 
@@ -91,9 +92,9 @@ TEST_F(GameScreenTest, TheHintButtonSendsItsClickToTheBoard) {
   frame();
   ASSERT_TRUE(board().isHintAvailable());
   world.click(36 + 20, 227 + 15);
-  EXPECT_FALSE(board().selection1.holdsCell());
+  EXPECT_FALSE(board().selection1().holdsCell());
   int hinted = 0;
-  for (const CBoardCell& cell : board().cells) hinted += cell.hintOn;
+  for (const CBoardCell& cell : board().cells()) hinted += cell.hintOn;
   EXPECT_EQ(hinted, 1);
 }
 
@@ -139,20 +140,20 @@ TEST_F(GameScreenTest, TheHintButtonShowsItsDisabledImageWheneverNoHintIsAvailab
        60},
       {"LevelComplete",
        [](GameScreenTest& t) {
-         t.board().bar = t.board().levelGoal();
+         t.start(BoardBuilder(t.board()).bar(levelGoalFor(0)));
          t.frame();
        },
        60},
       {"TimedWithTooLittleTime",
        [](GameScreenTest& t) {
-         t.board().restoreGame(savedFromRows(playable(), kTimed, 0, 0, 9000));
+         t.start(BoardBuilder(playable()).mode(kTimed).bar(9000));
          t.frame();
        },
        60},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    board().restoreGame(savedFromRows(playable()));
+    start();
     frame();
     frame();
     c.arrange(*this);
@@ -168,16 +169,16 @@ TEST_F(GameScreenTest, WithADialogShownClicksGoToTheDialogAndTheBoardStandsStill
   frame();
   const std::uint32_t item = world.pixel(cellX(0), cellY(7));  // outside the dialog
   // An item in the air: it would fall if the board ran.
-  board().cell(7, 0).y -= 100;
+  start(BoardBuilder(playable()).lift(7, 0, 100));
   world.shell.showScreen(6);
   for (int i = 0; i < 5; ++i) frame(16);
   EXPECT_FLOAT_EQ(board().cell(7, 0).y, 7 + 54 * 7 - 100);
 
   world.click(cellX(0), cellY(6));  // a board cell beside the dialog
-  EXPECT_FALSE(board().selection1.holdsCell());
+  EXPECT_FALSE(board().selection1().holdsCell());
   world.click(320 + 5, 170 + 5);  // the dialog's button, over the board
   EXPECT_EQ(dialogClicks, 1);
-  EXPECT_FALSE(board().selection1.holdsCell());
+  EXPECT_FALSE(board().selection1().holdsCell());
 
   // The board is drawn under the darkening, the dialog over it undimmed.
   frame(16);
@@ -194,22 +195,28 @@ TEST_F(GameScreenTest, WithADialogShownClicksGoToTheDialogAndTheBoardStandsStill
 // shell's frame callbacks do.
 class Frames : public VX_Callback {
  public:
+  explicit Frames(CGameScreen& screen) : screen_(screen) {}
   void execute(float elapsed, bool active) override {
-    if (CGameScreen* screen = gameScreen()) screen->update(elapsed, active);
+    screen_.update(elapsed, active);
     ++count;
     if (then) then(count, active);
   }
   void execute2(int) override {}
   int count = 0;
   std::function<void(int, bool)> then;
+
+ private:
+  CGameScreen& screen_;
 };
 
 class DialogFrames : public VX_Callback {
  public:
-  void execute(float elapsed, bool active) override {
-    if (CGameScreen* screen = gameScreen()) screen->drawDialog(elapsed, active);
-  }
+  explicit DialogFrames(CGameScreen& screen) : screen_(screen) {}
+  void execute(float elapsed, bool active) override { screen_.drawDialog(elapsed, active); }
   void execute2(int) override {}
+
+ private:
+  CGameScreen& screen_;
 };
 
 TEST_F(GameScreenTest, FocusLossDrawsOneDarkenedFrameWithTheDialogOrThePausedBoard) {
@@ -223,8 +230,8 @@ TEST_F(GameScreenTest, FocusLossDrawsOneDarkenedFrameWithTheDialogOrThePausedBoa
     SCOPED_TRACE(c.name);
     world.shell.showScreen(c.dialogShown ? 6 : -1);
     world.headless->pushFocus(true);  // the case before left the window without the focus
-    Frames frames;
-    DialogFrames prLoop;
+    Frames frames(*screen);
+    DialogFrames prLoop(*screen);
     world.app.setLoopCallback(&frames);
     world.app.setPRLoopCallback(&prLoop);
     int presentsBeforePause = -1;
@@ -253,28 +260,26 @@ TEST_F(GameScreenTest, FocusLossDrawsOneDarkenedFrameWithTheDialogOrThePausedBoa
         << "the dialog is drawn into the darkened frame";
     EXPECT_EQ(world.presented(400, 213) == colourOf(167), !c.dialogShown)
         << "the caption over the board";
-    EXPECT_EQ(gameScreen()->isPaused(), !c.dialogShown);
-    gameScreen()->resume();
+    EXPECT_EQ(screen->isPaused(), !c.dialogShown);
+    screen->resume();
   }
   world.app.setLoopCallback(nullptr);
   world.app.setPRLoopCallback(nullptr);
 }
 
 TEST_F(GameScreenTest, SaveIfInProgressWritesOnlyAGameInProgress) {
-  board().score = 500;
   screen->clearSavedGame();
   ASSERT_FALSE(screen->hasSavedGame());
-  board().state = kEnded;
+  start(BoardBuilder(playable()).score(500).state(kEnded));
   screen->saveIfInProgress();
   EXPECT_FALSE(screen->hasSavedGame());
-  board().state = kPlaying;
+  start(BoardBuilder(playable()).score(500));
   screen->saveIfInProgress();
   EXPECT_TRUE(screen->hasSavedGame());
 }
 
 TEST_F(GameScreenTest, TheMascotShowsTheFrameTheBoardChose) {
-  board().mascotTrigger = 1;
-  board().mascotTimer = -1;
+  start(BoardBuilder(playable()).mascotChews());
   std::vector<std::uint32_t> shown;
   for (int i = 0; i < 30; ++i) {
     frame(20);

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "play/board_view.h"
 #include "tests/game/board_fixture.h"
+#include "tests/play/recording_painter.h"
 #include "toolkit/display/application.h"
 #include "toolkit/display/application_p.h"
 #include "toolkit/display/display_device.h"
@@ -16,6 +18,9 @@
 
 namespace boardtest {
 namespace {
+
+using playtest::DrawCall;
+using playtest::RecordingPainter;
 
 // Row 7 gets "a a a" when (6, 2) and (7, 2) trade places; the three eaten, columns 0 to 2 fall
 // one row and bring "h h" down beside the "h" of column 3: a second run, eaten in turn.
@@ -30,11 +35,11 @@ struct Outcome {
   double gameTime = 0;  // the sum of the steps the board was given
 };
 
-// A loop callback that steps the board, and marks the frame whenever the board drew
-// something else than before, so the window sees exactly the board's motion.
+// A loop callback that steps the board and draws it, and marks the frame whenever the board's
+// view drew something else than before, so the window sees exactly the board's motion.
 class BoardLoop : public VX_Callback {
  public:
-  BoardLoop(CGameBoard& board, RecordingPainter& painter, platform::HeadlessPlatform& headless,
+  BoardLoop(TestBoard& board, RecordingPainter& painter, platform::HeadlessPlatform& headless,
             VX_Window& window, VX_Application& app, Outcome& out)
       : board_(board),
         painter_(painter),
@@ -48,6 +53,7 @@ class BoardLoop : public VX_Callback {
     if (elapsed > 20.0f) ++out_.slowFrames;
     painter_.calls.clear();
     board_.update(elapsed);
+    view_.draw(board_);
     std::vector<int> drawn;
     for (const DrawCall& c : painter_.calls)
       drawn.insert(drawn.end(), {c.kind, c.image, c.x, c.y, c.width});
@@ -56,8 +62,8 @@ class BoardLoop : public VX_Callback {
       window_.getMixingSurface()->fillRect(&r, ++marks_);
       lastDrawn_ = drawn;
     }
-    if (board_.score != lastScore_) ++out_.scoreSteps;
-    lastScore_ = board_.score;
+    if (board_.score() != lastScore_) ++out_.scoreSteps;
+    lastScore_ = board_.score();
     // Two moves, a second apart from the quiet before them, each one tick after a slow frame.
     if (!swapped_ && out_.gameTime >= 1000) {
       const auto [x1, y1] = centreOf(6, 2);
@@ -73,8 +79,9 @@ class BoardLoop : public VX_Callback {
   void execute2(int) override {}
 
  private:
-  CGameBoard& board_;
+  TestBoard& board_;
   RecordingPainter& painter_;
+  CBoardView view_{painter_};
   platform::HeadlessPlatform& headless_;
   VX_Window& window_;
   VX_Application& app_;
@@ -94,11 +101,8 @@ class IdleRate : public BoardTest {
     {
       FakeHost boardHost;
       RecordingPainter boardPainter;
-      CGameBoard cascadeBoard{boardHost, &boardPainter};
-      cascadeBoard.restoreGame(savedFromRows(kCascade));
-      cascadeBoard.flying.clear();
-      cascadeBoard.particles.clear();
-      cascadeBoard.mascotTrigger = 0;
+      TestBoard cascadeBoard{boardHost};
+      BoardBuilder(kCascade).putOn(cascadeBoard);
 
       VX_Application app = createApplication();
       VX_Window window;
@@ -114,7 +118,7 @@ class IdleRate : public BoardTest {
       app.run();
       app.setLoopCallback(nullptr);
       out.rows = rowsOf(cascadeBoard);
-      out.score = cascadeBoard.score;
+      out.score = cascadeBoard.score();
       screen.reset();
     }
     platform::setCurrent(nullptr);

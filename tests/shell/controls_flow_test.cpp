@@ -23,7 +23,7 @@ CSavedGame oneMoveGame(int mode, int bar = 0) {
 
 std::vector<int> kindsOf(const CGameBoard& b) {
   std::vector<int> kinds;
-  for (const CBoardCell& c : b.cells) kinds.push_back(c.kind);
+  for (const CBoardCell& c : b.cells()) kinds.push_back(c.kind);
   return kinds;
 }
 
@@ -84,12 +84,12 @@ TEST_F(ControlsFlow, TheModeDialogStartsEachModeAndBackStartsNothing) {
          }},
         {6,
          [&] {
-           played = board().mode;
+           played = board().mode();
            // A board in that mode that eats nothing by itself: the bar moves only with the clock.
-           board().restoreGame(oneMoveGame(played, 30000));
-           barAtStart = board().bar;
+           session().restoreGame(oneMoveGame(played, 30000));
+           barAtStart = board().bar();
          }},
-        {40, [&] { barLater = board().bar; }},
+        {40, [&] { barLater = board().bar(); }},
     });
     EXPECT_EQ(shown, 8);
     EXPECT_EQ(played, mode);
@@ -128,7 +128,7 @@ TEST_F(ControlsFlow, TheLastModeChosenIsTheDefaultInTheNextRun) {
            defaultButton = dialog(CScreenId::GameMode).defaultButton();
            key(kReturn);
          }},
-        {6, [&] { mode = board().mode; }},
+        {6, [&] { mode = board().mode(); }},
     });
     return std::pair{mode, defaultButton};
   };
@@ -184,17 +184,17 @@ TEST_F(ControlsFlow, ADragSwapsWithTheNeighbourItEndsOnOrPointsTo) {
         {1, [&] { player.newGame(kClassic); }},
         {3,
          [&] {
-           board().restoreGame(oneMoveGame(kClassic));
+           session().restoreGame(oneMoveGame(kClassic));
            before = kindsOf(board());
            drag(c.from, c.to);
          }},
         {4,
          [&] {
            swapped = board().swapRunning();
-           row2 = board().selection2.row;
-           col2 = board().selection2.col;
-           selRow = board().selection1.row;
-           selCol = board().selection1.col;
+           row2 = board().selection2().row;
+           col2 = board().selection2().col;
+           selRow = board().selection1().row;
+           selCol = board().selection1().col;
          }},
         // Two half turns of 314 ms: a refused swap has carried the items back.
         {50, [&] { after = kindsOf(board()); }},
@@ -216,7 +216,7 @@ TEST_F(ControlsFlow, AnAcceptedDragEatsAndTheDraggedItemFollowsAtMostHalfACell) 
       {1, [&] { player.newGame(kClassic); }},
       {3,
        [&] {
-         board().restoreGame(oneMoveGame(kClassic));
+         session().restoreGame(oneMoveGame(kClassic));
          const auto [x, y] = centre(3, 3);
          headless->pushMouseButton(true, true, x, y);
          headless->pushMouseMove(x - 12, y + 3);
@@ -239,7 +239,7 @@ TEST_F(ControlsFlow, AnAcceptedDragEatsAndTheDraggedItemFollowsAtMostHalfACell) 
          const auto [x, y] = centre(3, 2);
          headless->pushMouseButton(true, false, x, y);
        }},
-      {60, [&] { score = board().score; }},
+      {60, [&] { score = board().score(); }},
   });
   EXPECT_EQ(followX, -12);
   EXPECT_EQ(followFar, -27);
@@ -256,7 +256,7 @@ TEST_F(ControlsFlow, TheArrowKeysAndSpaceMakeASwapAndAControllerDoesTheSame) {
     int cursorCol = -1;
     play({
         {1, [&] { player.newGame(kClassic); }},
-        {3, [&] { board().restoreGame(oneMoveGame(kClassic)); }},
+        {3, [&] { session().restoreGame(oneMoveGame(kClassic)); }},
         {5,
          [&] {
            pointerAway();
@@ -268,8 +268,8 @@ TEST_F(ControlsFlow, TheArrowKeysAndSpaceMakeASwapAndAControllerDoesTheSame) {
          }},
         {8,
          [&] {
-           cursorShownAfterFirstKey = board().cursor.shown;
-           cursorCol = board().cursor.col;
+           cursorShownAfterFirstKey = board().cursor().shown;
+           cursorCol = board().cursor().col;
            hoverOnCursor = board().cell(3, 3).state == kCellHover;
            if (!controller) shoot("keyboard_cursor");
            if (controller)
@@ -291,7 +291,7 @@ TEST_F(ControlsFlow, TheArrowKeysAndSpaceMakeASwapAndAControllerDoesTheSame) {
            else
              key(kSpace, ' ');
          }},
-        {62, [&] { score = board().score; }},
+        {62, [&] { score = board().score(); }},
     });
     EXPECT_TRUE(cursorShownAfterFirstKey);
     EXPECT_EQ(cursorCol, 3);
@@ -307,15 +307,15 @@ TEST_F(ControlsFlow, MovingTheMouseHidesTheKeyboardCursor) {
       {1, [&] { player.newGame(kClassic); }},
       {3,
        [&] {
-         board().restoreGame(oneMoveGame(kClassic));
+         session().restoreGame(oneMoveGame(kClassic));
          key(kDown);
        }},
       {5,
        [&] {
-         shown = board().cursor.shown;
+         shown = board().cursor().shown;
          headless->pushMouseMove(300, 300);
        }},
-      {7, [&] { hidden = !board().cursor.shown; }},
+      {7, [&] { hidden = !board().cursor().shown; }},
   });
   EXPECT_TRUE(shown);
   EXPECT_TRUE(hidden);
@@ -362,7 +362,7 @@ TEST_F(ControlsFlow, ReturnAndEscapeInTheRestartConfirmationAndTheExitDialog) {
         {1, [&] { player.newGame(kClassic); }},
         {3,
          [&] {
-           board().restoreGame(oneMoveGame(kClassic));
+           session().restoreGame(oneMoveGame(kClassic));
            c.open(player);
          }},
         {5,
@@ -373,7 +373,7 @@ TEST_F(ControlsFlow, ReturnAndEscapeInTheRestartConfirmationAndTheExitDialog) {
         {7,
          [&] {
            after = currentScreen();
-           score = board().score;
+           score = board().score();
          }},
         {9, [&] { reachedEnd = true; }},
     });
@@ -452,10 +452,10 @@ TEST_F(ControlsFlow, HSpendsAHintOnlyWhileTheHintButtonIsEnabled) {
     int afterFirst = -1, afterSecond = -1, hints = 0;
     play({
         {1, [&] { player.newGame(c.mode); }},
-        {3, [&] { board().restoreGame(oneMoveGame(c.mode, c.bar)); }},
+        {3, [&] { session().restoreGame(oneMoveGame(c.mode, c.bar)); }},
         {5,
          [&] {
-           enabledBefore = gameScreen()->hintButton()->isEnabled();
+           enabledBefore = runningObjects()->gameScreen->hintButton()->isEnabled();
            if (c.controller)
              pad(platform::PadButton::Y);
            else
@@ -463,12 +463,12 @@ TEST_F(ControlsFlow, HSpendsAHintOnlyWhileTheHintButtonIsEnabled) {
          }},
         {7,
          [&] {
-           afterFirst = board().score;
-           for (const CBoardCell& cell : board().cells) hints += cell.hintOn;
+           afterFirst = board().score();
+           for (const CBoardCell& cell : board().cells()) hints += cell.hintOn;
            // The hint's cool-down has disabled the button: a second H spends nothing.
            key('H', 'h');
          }},
-        {9, [&] { afterSecond = board().score; }},
+        {9, [&] { afterSecond = board().score(); }},
     });
     EXPECT_EQ(enabledBefore, c.hinted);
     EXPECT_EQ(afterFirst, c.hinted ? 400 : 500);
@@ -508,28 +508,28 @@ TEST_F(ControlsFlow, PauseAndFocusLossStopTheClockUntilAKeyOrClick) {
         {1, [&] { player.newGame(kTimed); }},
         {3,
          [&] {
-           board().restoreGame(oneMoveGame(kTimed, 40000));
+           session().restoreGame(oneMoveGame(kTimed, 40000));
            pointerAway();
          }},
         {5, [&] { c.pause(); }},
         {7,
          [&] {
-           paused = gameScreen()->isPaused();
-           atPause = board().bar;
+           paused = runningObjects()->gameScreen->isPaused();
+           atPause = board().bar();
          }},
         {60,
          [&] {
-           whilePaused = board().bar;
-           stillPaused = gameScreen()->isPaused();
+           whilePaused = board().bar();
+           stillPaused = runningObjects()->gameScreen->isPaused();
            if (c.shot) shoot(c.shot);
            c.resume();
          }},
         {62,
          [&] {
-           selected = board().selection1.holdsCell();
+           selected = board().selection1().holdsCell();
            screen = currentScreen();
          }},
-        {90, [&] { afterResume = board().bar; }},
+        {90, [&] { afterResume = board().bar(); }},
     });
     EXPECT_TRUE(paused);
     EXPECT_TRUE(stillPaused);

@@ -104,10 +104,11 @@ TEST_F(DialogFlow, RestartFromPlayCancelKeepsTheGameConfirmStartsOverInTheSameMo
       {2, [&] { player.newGame(); }},
       {4,
        [&] {
-         board().restoreGame(stuckGame(kTimed, 900, true));
-         board().bar = 20000;
-         board().level = 3;
-         EXPECT_TRUE(board().saveGame());
+         CSavedGame game = stuckGame(kTimed, 900, true);
+         game.bar = 20000;
+         game.level = 3;
+         session().restoreGame(game);
+         EXPECT_TRUE(session().saveGame());
        }},
       {5,
        [&] {
@@ -130,9 +131,9 @@ TEST_F(DialogFlow, RestartFromPlayCancelKeepsTheGameConfirmStartsOverInTheSameMo
       {12,
        [&] {
          screens.push_back(currentScreen());
-         modeAfter = board().mode;
-         levelAfter = board().level;
-         scoreAfter = board().score;
+         modeAfter = board().mode();
+         levelAfter = board().level();
+         scoreAfter = board().score();
          const auto stored = storedValues::peek(store::Value::SavedGame);
          savedCleared = !stored || !decodeSavedGame(stored->data(), stored->size());
        }},

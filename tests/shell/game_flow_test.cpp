@@ -61,7 +61,7 @@ TEST_F(GameFlow, FirstRunAsksTheNameThenShowsHelpThenPlaysModeTwo) {
       {22,
        [&] {
          screens.push_back(currentScreen());
-         mode = board().mode;
+         mode = board().mode();
          inProgress = board().isGameInProgress();
          player.menu();
        }},
@@ -103,7 +103,7 @@ TEST_F(GameFlow, LeavingThroughTheExitDialogSavesAndTheNextRunContinues) {
          ASSERT_EQ(currentScreen(), -1);
          // A settled board with one move and no run, so nothing is eaten on either side of
          // the save whatever board the clock's seed dealt.
-         board().restoreGame(stuckGame(kCovered, 4321, true));
+         session().restoreGame(stuckGame(kCovered, 4321, true));
          player.menu();
        }},
       {5, [&] { player.exitGame(); }},
@@ -161,14 +161,14 @@ TEST_F(GameFlow, ClosingTheWindowMidGameSavesButAScoreOfZeroKeepsTheOldGame) {
   });
   Player player(*headless);
   run({{1, [&] { player.newGame(); }},
-       {3, [&] { board().restoreGame(stuckGame(kCovered, 77, true)); }}});
+       {3, [&] { session().restoreGame(stuckGame(kCovered, 77, true)); }}});
   std::vector<std::uint8_t> first;
   beforeRun([&] { first = storedGame(); });
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(decodeSavedGame(first.data(), first.size())->score, 77);
 
   // Continue, then lose the score before closing: nothing new is written.
-  run({{1, [&] { player.continueGame(); }}, {3, [&] { board().score = 0; }}});
+  run({{1, [&] { player.continueGame(); }}, {3, [&] { boardNow().score(0).putOn(board()); }}});
   beforeRun([&] { EXPECT_EQ(storedGame(), first); });
 }
 
@@ -196,7 +196,7 @@ TEST_P(GameOver, WritesTheRecordsAndAfterTheFlyOffShowsThemOrTheMenu) {
   CRecordTable stored;
   run({
       {1, [&] { player.newGame(); }},
-      {3, [&] { board().restoreGame(stuckGame(c.mode, c.score)); }},
+      {3, [&] { session().restoreGame(stuckGame(c.mode, c.score)); }},
       {6,
        [&] {
          dialog = currentScreen();
@@ -267,7 +267,7 @@ TEST_F(GameFlow, TheMenusFirstButtonShowsEachOfItsThreeLooks) {
        }},
       {5,
        [&] {
-         board().score = 10;
+         boardNow().score(10).putOn(board());
          player.menu();
        }},
       {8, [&] { paused = button(); }},

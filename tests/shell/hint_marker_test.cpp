@@ -40,7 +40,7 @@ TEST_F(ShellTest, TheHintMarkerIsABrightPulsingOutlineOnItsCell) {
   std::map<int, std::function<void()>> script = {
       {2, [&] { player.newGame(); }},
       // A settled board with one move and no line, the same whatever the clock's seed.
-      {4, [&] { board().restoreGame(stuckGame(kClassic, 500, true)); }},
+      {4, [&] { session().restoreGame(stuckGame(kClassic, 500, true)); }},
       {10,
        [&] {
          ASSERT_TRUE(board().isHintAvailable());
@@ -51,7 +51,7 @@ TEST_F(ShellTest, TheHintMarkerIsABrightPulsingOutlineOnItsCell) {
   // whole swing.
   for (int frame = 13; frame < 13 + 40; ++frame) {
     script[frame] = [&, frame] {
-      const auto& cells = board().cells;
+      const auto& cells = board().cells();
       const auto it = std::find_if(std::begin(cells), std::end(cells),
                                    [](const CBoardCell& c) { return c.hintOn; });
       ASSERT_NE(it, std::end(cells));

@@ -20,7 +20,7 @@ class Timed : public CDialogBox {
 // CLoop with a script run after each frame.
 class ScriptedLoop : public CLoop {
  public:
-  using CLoop::CLoop;
+  explicit ScriptedLoop(CGameScreen& screen) : CLoop(screen) {}
   void execute(float elapsed, bool active) override {
     CLoop::execute(elapsed, active);
     ++frames;
@@ -30,52 +30,49 @@ class ScriptedLoop : public CLoop {
   std::function<void(int)> then;
 };
 
-TEST(FrameLoops, WithoutAPlayScreenTheyDoNothing) {
-  CLoop loop(nullptr);
-  CPRLoop prLoop(nullptr);
-  CCloseLoop close(nullptr);
-  loop.execute(16, true);
-  prLoop.execute(0, true);
-  close.execute(0, true);
-}
-
 class FrameLoopsTest : public ::testing::Test {
  protected:
   void SetUp() override { start(); }
   // A program of its own: a close destroys the window.
   void start() {
+    closeHolder.reset();
+    prLoopHolder.reset();
+    loopHolder.reset();
     screen.reset();
     worldHolder.reset();
     worldHolder = std::make_unique<playtest::PlayWorld>();
     screen = std::make_unique<CGameScreen>(*world().settings);
+    world().shell.screen = screen.get();
     world().window.setScreen(screen.get());
-    loop = std::make_unique<ScriptedLoop>(screen.get());
-    prLoop = std::make_unique<CPRLoop>(screen.get());
-    close = std::make_unique<CCloseLoop>(screen.get());
-    world().app.setLoopCallback(loop.get());
-    world().app.setPRLoopCallback(prLoop.get());
-    world().app.setCloseCallback(close.get());
+    loopHolder = std::make_unique<ScriptedLoop>(*screen);
+    prLoopHolder = std::make_unique<CPRLoop>(*screen);
+    closeHolder = std::make_unique<CCloseLoop>(*screen);
+    world().app.setLoopCallback(loopHolder.get());
+    world().app.setPRLoopCallback(prLoopHolder.get());
+    world().app.setCloseCallback(closeHolder.get());
   }
   playtest::PlayWorld& world() { return *worldHolder; }
+  ScriptedLoop& loop() { return *loopHolder; }
 
   boardtest::ConfigFolder config;
   std::unique_ptr<playtest::PlayWorld> worldHolder;
   std::unique_ptr<CGameScreen> screen;
-  std::unique_ptr<ScriptedLoop> loop;
-  std::unique_ptr<CPRLoop> prLoop;
-  std::unique_ptr<CCloseLoop> close;
+  std::unique_ptr<ScriptedLoop> loopHolder;
+  std::unique_ptr<CPRLoop> prLoopHolder;
+  std::unique_ptr<CCloseLoop> closeHolder;
 };
 
 TEST_F(FrameLoopsTest, TheDialogRunsOnTheTimeOfTheFramesUpdate) {
   Timed dialog;
   world().shell.dialogs[6] = &dialog;
   world().shell.showScreen(6);
-  loop->then = [&](int frame) {
+  loop().then = [&](int frame) {
     world().headless->advanceClock(25);
     if (frame == 3) world().app.quit();
   };
   world().app.run();
-  // The first frame measures from the start of the loop; CPRLoop passes 0, which is not used.
+  // The first frame measures from the start of the loop; the pre-present callback, which draws
+  // the dialog, is given the same time as the frame's update.
   EXPECT_EQ(dialog.updates, (std::vector<float>{0, 25, 25}));
   EXPECT_EQ(world().headless->presentCount(), 3);
 }
@@ -96,19 +93,19 @@ TEST_F(FrameLoopsTest, ClosingTheWindowSavesOnlyAGameInProgress) {
     SCOPED_TRACE(c.name);
     if (&c != &cases[0]) start();
     screen->clearSavedGame();
-    screen->board().restoreGame(boardtest::savedFromRows(
+    screen->session().restoreGame(boardtest::savedFromRows(
         boardtest::overlay({{0, 0, 'd'}, {1, 2, 'd'}}), kClassic, 0, c.score));
-    loop->frames = 0;
-    loop->then = [&](int frame) {
+    loop().frames = 0;
+    loop().then = [&](int frame) {
       if (frame == 2) {
-        screen->board().state = c.state;
+        boardtest::BoardBuilder(screen->board()).state(c.state).putOn(screen->session().board());
         world().headless->pushClose();
       }
       if (frame > 10) world().app.quit();
     };
     world().app.run();
     EXPECT_EQ(screen->hasSavedGame(), c.saved);
-    EXPECT_LE(loop->frames, 3) << "the close ends the loop";
+    EXPECT_LE(loop().frames, 3) << "the close ends the loop";
   }
 }
 

@@ -93,7 +93,7 @@ TEST_F(MusicFlow, TracksFollowTheScreensThroughAGameAndItsEnd) {
       {12,
        [&] {
          counts.push_back(waitForThreads(4));
-         board().restoreGame(stuckGame(kClassic, 30));
+         session().restoreGame(stuckGame(kClassic, 30));
        }},
       {15,
        [&] {

@@ -122,7 +122,7 @@ TEST_P(TypedName, IsStoredAsUtf8ShownInTheRecordsAndReadInTheNextRun) {
          shoot(std::string("name_box_") + c.name);
          player.press(kReturn);
        }},
-      {8, [&] { board().restoreGame(stuckGame(kClassic, 1250)); }},
+      {8, [&] { session().restoreGame(stuckGame(kClassic, 1250)); }},
       {14, [&] { player.clickButton(CScreenId::NoMoves, 74, 90, 30); }},
       {400,
        [&] {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/platform.h"
+#include "play/board_pictures.h"
 #include "store/settings.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/shell/stored_values.h"
@@ -35,8 +36,8 @@ class Progress : public ShellTest {
     platform::setCurrent(nullptr);
   }
   // The middle of a board cell in frame pixels.
-  static int cellX(int col) { return kBoardLeft + col * kCellPitch + kCellPitch / 2; }
-  static int cellY(int row) { return kBoardTop + row * kCellPitch + kCellPitch / 2; }
+  static int cellX(int col) { return kBoardPlacement.left + col * kCellPitch + kCellPitch / 2; }
+  static int cellY(int row) { return kBoardPlacement.top + row * kCellPitch + kCellPitch / 2; }
 };
 
 TEST_F(Progress, ACompletedLevelIsSavedAsTheNextOneBegins) {
@@ -50,10 +51,11 @@ TEST_F(Progress, ACompletedLevelIsSavedAsTheNextOneBegins) {
     frame = f;
     if (f == 1) player.newGame();
     if (f == 3) {
-      board().restoreGame(stuckGame(kClassic, 2500, true));
-      board().bar = board().levelGoal();
+      CSavedGame game = stuckGame(kClassic, 2500, true);
+      game.bar = levelGoalFor(0);
+      session().restoreGame(game);
     }
-    if (f > 3 && !atStart && board().level == 1) {
+    if (f > 3 && !atStart && board().level() == 1) {
       atStart = storedGame();  // read before anything else could save
       headless->pushClose();
     }
@@ -86,18 +88,19 @@ TEST_F(Progress, TheBoardAtRestAfterAMoveIsSavedWhenTheLastSaveIsOlderThan30Seco
     hooks.afterFrame = [&](int f) {
       headless->advanceClock(16.0);
       if (f == 1) player.newGame();
-      if (f == 3) {
-        board().restoreGame(stuckGame(kClassic, 300, true));
-        board().sinceSaveMs = c.sinceSave;
-        player.click(cellX(2), cellY(3));
-      }
-      if (f == 5) player.click(cellX(3), cellY(3));
-      if (f > 5 && scoreAfterMove < 0 && board().score > 300 && board().unsavedMove == 0) {
-        scoreAfterMove = board().score;
+      // Nothing has been saved since the game began (it had no points): the move comes once
+      // the case's time has passed in frames of 16 ms.
+      const int moveAt = 3 + static_cast<int>(c.sinceSave / 16);
+      if (f == 3) session().restoreGame(stuckGame(kClassic, 300, true));
+      if (f == moveAt) player.click(cellX(2), cellY(3));
+      if (f == moveAt + 2) player.click(cellX(3), cellY(3));
+      if (f > moveAt + 2 && scoreAfterMove < 0 && board().score() > 300 &&
+          !board().moveUnsettled()) {
+        scoreAfterMove = board().score();
         afterMove = storedGame();
         headless->pushClose();
       }
-      if (f > 3000) objects->application.quit();
+      if (f > moveAt + 3000) objects->application.quit();
     };
     EXPECT_EQ(runGame(*headless, &hooks), 0);
     ASSERT_GT(scoreAfterMove, 300) << "the move was not made";
@@ -114,7 +117,7 @@ TEST_F(Progress, LosingTheFocusSavesTheGame) {
   run({{1, [&] { player.newGame(); }},
        {3,
         [&] {
-          board().restoreGame(stuckGame(kCovered, 1234, true));
+          session().restoreGame(stuckGame(kCovered, 1234, true));
           before = storedGame();
           // Frames stop while the window is inactive: it comes back before the next one.
           headless->pushFocus(false);
@@ -144,7 +147,7 @@ TEST_P(EndingSignal, SavesTheGameAndEndsTheProgram) {
       headless->advanceClock(16.0);
       if (f == 1) player.newGame();
       if (f == 3) {
-        board().restoreGame(stuckGame(kCovered, 4242, true));
+        session().restoreGame(stuckGame(kCovered, 4242, true));
         const char byte = 'r';
         if (::write(ready[1], &byte, 1) != 1) _exit(3);
       }
@@ -184,7 +187,7 @@ TEST_F(Progress, AnErrorThatWouldEscapeSavesTheGameAndEndsWithStatusOne) {
   hooks.afterFrame = [&](int f) {
     headless->advanceClock(16.0);
     if (f == 1) player.newGame();
-    if (f == 3) board().restoreGame(stuckGame(kClassic, 808, true));
+    if (f == 3) session().restoreGame(stuckGame(kClassic, 808, true));
     if (f == 5) throw std::runtime_error("a fault deep in a frame");
   };
   ::testing::internal::CaptureStderr();

@@ -88,7 +88,7 @@ class SettingsValues : public ShellTest {
         headless->pushFocus(false);
         headless->pushFocus(true);
         player.click(600, 470);  // the game stays paused until the player goes on
-        board().restoreGame(stuckGame(kClassic, 1050));
+        session().restoreGame(stuckGame(kClassic, 1050));
       } else if (screen == 10) {
         ended = true;
         player.clickButton(CScreenId::NoMoves, 74, 90, 30);
@@ -202,13 +202,13 @@ TEST_F(SettingsValues, ASaveThatFailsIsToldOnceAndTheGameGoesOn) {
       {4,
        [&] {
          ASSERT_EQ(currentScreen(), -1);
-         board().restoreGame(stuckGame(kClassic, 900, true));
+         session().restoreGame(stuckGame(kClassic, 900, true));
          for (int i = 0; i < 3; ++i) {
            headless->pushFocus(false);
            headless->pushFocus(true);
          }
        }},
-      {10, [&] { board().score = 950; }},
+      {10, [&] { boardNow().score(950).putOn(board()); }},
   });
   EXPECT_EQ(status, 0);
   const std::vector<std::string>& boxes = headless->messageBoxes();

@@ -12,6 +12,13 @@
 #include "platform/headless/headless.h"
 #include "shell/startup.h"
 
+// The objects of the program the fixture runs, for the helpers below that reach the board; set
+// when the program has made them and left pointing at them until the next run.
+inline CShellObjects*& runningObjects() {
+  static CShellObjects* objects = nullptr;
+  return objects;
+}
+
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -64,7 +71,7 @@ class ShellTest : public ::testing::Test {
   // The program's objects are in `objects` while it runs, none before and after.
   void watch(CRunHooks& hooks) {
     objects = nullptr;
-    hooks.started = [this](CShellObjects& o) { objects = &o; };
+    hooks.started = [this](CShellObjects& o) { objects = runningObjects() = &o; };
   }
 
   std::string folder() const { return folder_; }
@@ -87,7 +94,9 @@ class ShellTest : public ::testing::Test {
 
 #include "game/game_board.h"
 #include "play/game_screen.h"
+#include "play/game_session.h"
 #include "shell/navigation.h"
+#include "tests/game/board_fixture.h"
 #include "ui/game_resources.h"
 
 // What a player does, in frame pixels (the headless window is 640 x 480).
@@ -135,15 +144,18 @@ class Player {
 };
 
 inline int currentScreen() { return screenSwitch() ? slotOf(screenSwitch()->currentScreen()) : -2; }
-inline CGameBoard& board() { return gameScreen()->board(); }
+inline CGameSession& session() { return runningObjects()->gameScreen->session(); }
+inline CGameBoard& board() { return session().board(); }
+// The board as it stands with something changed, put back at once.
+inline boardtest::BoardBuilder boardNow() { return boardtest::BoardBuilder(board()); }
 
-// The board with no move left (or with one), in the rows of kinds 119 and up.
+// The board with no move left (or with one).
 inline CSavedGame stuckGame(int mode, int score, bool oneMove = false) {
   const char* rows[8] = {"bdfbdfbd", "cegcegce", "dfbdfbdf", oneMove ? "aagagceg" : "egcegceg",
                          "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"};
   CSavedGame saved;
   for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c) saved.cells[r * 8 + c].kind = 119 + (rows[r][c] - 'a');
+    for (int c = 0; c < 8; ++c) saved.cells[r * 8 + c].kind = rows[r][c] - 'a';
   saved.mode = mode;
   saved.state = kPlaying;
   saved.score = score;

@@ -89,8 +89,9 @@ void _VX_ApplicationI::run() {
     platform::Window* window = osWindow();
     const std::uint64_t changesBefore = window ? window->changedPresents() : 0;
     const std::int64_t frameStart = platform->counter();
-    loopStep();
-    prLoopStep();
+    // The frame's elapsed time reaches both callbacks of the frame.
+    const float elapsed = loopStep();
+    prLoopStep(elapsed);
     presentFrame();
     noteFrame(frameStart,
               window && window == osWindow() && window->changedPresents() != changesBefore);
@@ -171,8 +172,8 @@ bool _VX_ApplicationI::pump(int waitMs) {
   }
 }
 
-void _VX_ApplicationI::loopStep() {
-  if (!loopCallback_) return;
+float _VX_ApplicationI::loopStep() {
+  if (!loopCallback_) return 0.0f;
   platform::Platform* platform = platform::current();
   const std::int64_t previous = lastCounter_;
   lastCounter_ = platform ? platform->counter() : lastCounter_;
@@ -184,10 +185,11 @@ void _VX_ApplicationI::loopStep() {
   }
   if (!active_) elapsed = 0.0f;
   loopCallback_->execute(elapsed, active_ != 0);
+  return elapsed;
 }
 
-void _VX_ApplicationI::prLoopStep() {
-  if (prLoopCallback_) prLoopCallback_->execute(0.0f, active_ != 0);
+void _VX_ApplicationI::prLoopStep(float elapsed) {
+  if (prLoopCallback_) prLoopCallback_->execute(elapsed, active_ != 0);
 }
 
 void _VX_ApplicationI::presentFrame() {

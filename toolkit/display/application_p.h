@@ -43,8 +43,10 @@ class _VX_ApplicationI : public VX_Implementation {
                           std::uint32_t wParam, std::int32_t lParam);
 
   // One frame's work, as run does it while active.
-  void loopStep();
-  void prLoopStep();
+  // The frame callback with the time since the last frame; returns that time.
+  float loopStep();
+  // The pre-present callback with the frame's time.
+  void prLoopStep(float elapsed);
   void presentFrame();
 
   // Composing at the idle rate while nothing moves; on by default.

@@ -133,7 +133,7 @@ TEST_F(ApplicationTest, ElapsedTimeIsTheCounterDifferenceUnclamped) {
   EXPECT_FLOAT_EQ(loop.calls[3].elapsed, 250.0f);
   for (const Call& c : loop.calls) EXPECT_TRUE(c.active);
   ASSERT_EQ(prLoop.calls.size(), 4u);
-  for (const Call& c : prLoop.calls) EXPECT_EQ(c.elapsed, 0.0f);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(prLoop.calls[i].elapsed, loop.calls[i].elapsed);
   EXPECT_EQ(headless->presentCount(), 4);
   EXPECT_EQ(scripted->waits, 0);  // an active loop never waits
 }

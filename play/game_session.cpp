@@ -1,0 +1,130 @@
+#include "play/game_session.h"
+
+#include <cstdint>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "ui/shell_link.h"
+
+namespace {
+
+CSoundEffect effectOf(CBoardSound sound) {
+  switch (sound) {
+    case CBoardSound::ItemsEaten: return CSoundEffect::ItemsEaten;
+    case CBoardSound::LevelComplete: return CSoundEffect::LevelComplete;
+    case CBoardSound::LevelBegins: return CSoundEffect::LevelBegins;
+  }
+  return CSoundEffect::ItemsEaten;
+}
+
+}  // namespace
+
+CGameSession::CGameSession(store::CSettings& settings, const CBoardEnvironment& environment,
+                           const CBoardGeometry& geometry)
+    : settings_(settings), board_(environment, geometry) {}
+
+bool CGameSession::stored(const store::Outcome& outcome) const {
+  shellLink().reportStored(outcome);
+  return outcome.written() || outcome.found();
+}
+
+void CGameSession::update(float dt, const CBoardInput& input) {
+  if (!input.covered) sinceSaveMs_ += dt;
+  react(board_.update(dt, input));
+}
+
+void CGameSession::react(const CBoardEvents& events) {
+  for (const CBoardEvent& event : events) {
+    std::visit(
+        [this](const auto& e) {
+          using T = std::decay_t<decltype(e)>;
+          if constexpr (std::is_same_v<T, CBoardSound>) {
+            shellLink().playEffect(effectOf(e));
+          } else if constexpr (std::is_same_v<T, CMoveSettled>) {
+            if (sinceSaveMs_ >= kProgressSaveMs) keepProgress(e.game);
+          } else if constexpr (std::is_same_v<T, CNextLevelBegins>) {
+            newRecord_ = false;
+            keepProgress(e.game);
+          } else if constexpr (std::is_same_v<T, CGameOver>) {
+            endGame(e.reason, e.score);
+          } else if constexpr (std::is_same_v<T, CFlyOffEnded>) {
+            shellLink().showScreen(newRecord_ ? CScreenId::Records : CScreenId::MainMenu);
+            newRecord_ = false;
+          }
+        },
+        event);
+  }
+}
+
+void CGameSession::endGame(CGameOverReason reason, int score) {
+  endingGame_ = true;
+  CRecordTable table;
+  stored(settings_.loadRecords(table));
+  CPlayerName name;
+  stored(settings_.readPlayerName(name));
+  newRecord_ = table.addRecord(score, name);
+  stored(settings_.saveRecords(table));
+  shellLink().showScreen(reason == CGameOverReason::TimeUp ? CScreenId::TimeOver
+                                                           : CScreenId::NoMoves);
+  static_cast<void>(clearSavedGame());
+  endingGame_ = false;
+}
+
+bool CGameSession::keep(const std::optional<CSavedGame>& game) {
+  if (!game) return true;
+  const auto bytes = encodeSavedGame(*game);
+  if (!stored(settings_.writeBytes(store::Value::SavedGame, bytes))) return false;
+  sinceSaveMs_ = 0;
+  return true;
+}
+
+void CGameSession::keepProgress(const std::optional<CSavedGame>& game) {
+  static_cast<void>(keep(game));
+}
+
+bool CGameSession::saveGame() { return keep(board_.gameToKeep()); }
+
+void CGameSession::saveIfInProgress() {
+  if (board_.isGameInProgress()) static_cast<void>(saveGame());
+}
+
+void CGameSession::newGame(int mode) {
+  newRecord_ = false;
+  const CBoardEvents events = board_.newGame(mode);
+  keepProgress(board_.gameToKeep());
+  react(events);
+}
+
+void CGameSession::restartGame() {
+  newRecord_ = false;
+  react(board_.restartGame());
+}
+
+void CGameSession::loadGame() {
+  std::vector<std::uint8_t> bytes;
+  std::optional<CSavedGame> saved;
+  if (stored(settings_.readBytes(store::Value::SavedGame, bytes)))
+    saved = decodeSavedGame(bytes.data(), bytes.size());
+  if (!saved) {
+    newGame(kClassic);
+    return;
+  }
+  restoreGame(*saved);
+}
+
+void CGameSession::restoreGame(const CSavedGame& saved) {
+  newRecord_ = false;
+  react(board_.restoreGame(saved));
+}
+
+bool CGameSession::hasSavedGame() const {
+  std::vector<std::uint8_t> bytes;
+  return stored(settings_.readBytes(store::Value::SavedGame, bytes, true)) &&
+         decodeSavedGame(bytes.data(), bytes.size()).has_value();
+}
+
+bool CGameSession::clearSavedGame() const {
+  const std::uint8_t cleared[kClearedSavedGameSize] = {};
+  return stored(settings_.writeBytes(store::Value::SavedGame, cleared));
+}
