@@ -31,12 +31,12 @@ class BenchHost : public CBoardEnvironment {
 // Draws nothing; it only keeps the calls from being optimised away.
 class NullPainter : public CBoardPainter {
  public:
-  void drawImage(int image, int, int) override { sum += image; }
-  void drawImagePart(int, int, int, int, int, int width, int) override { sum += width; }
+  void drawImage(CPicture image, int, int) override { sum += static_cast<int>(image); }
+  void drawImagePart(CPicture, int, int, int, int, int width, int) override { sum += width; }
   void blendSquare(int x, int, int, std::uint32_t, float) override { sum += x; }
   void drawLabelText(CBoardLabel, const char*) override {}
-  bool imageSize(int image, int& width, int& height) const override {
-    width = image == 112 ? 432 : 54;
+  bool imageSize(CPicture image, int& width, int& height) const override {
+    width = image == kBarPicture ? 432 : 54;
     height = 54;
     return true;
   }

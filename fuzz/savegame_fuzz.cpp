@@ -29,8 +29,8 @@ class QuietHost : public CBoardEnvironment {
 
 class CountingPainter : public CBoardPainter {
  public:
-  void drawImage(int, int, int) override { ++calls; }
-  void drawImagePart(int, int, int, int, int, int width, int) override {
+  void drawImage(CPicture, int, int) override { ++calls; }
+  void drawImagePart(CPicture, int, int, int, int, int width, int) override {
     if (width < 0 || width > 432) std::abort();
     ++calls;
   }
@@ -38,8 +38,8 @@ class CountingPainter : public CBoardPainter {
     if (x < 0 || y < 0 || x + side > 640 || y + side > 480) std::abort();
   }
   void drawLabelText(CBoardLabel, const char*) override {}
-  bool imageSize(int image, int& width, int& height) const override {
-    width = image == 112 ? 432 : 54;
+  bool imageSize(CPicture image, int& width, int& height) const override {
+    width = image == kBarPicture ? 432 : 54;
     height = 54;
     return true;
   }

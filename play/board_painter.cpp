@@ -30,13 +30,13 @@ CLayerPainter::~CLayerPainter() = default;
 
 VX_ddSurface* CLayerPainter::surface() const { return VX_GetLayerSurface(layer_); }
 
-void CLayerPainter::drawImage(int image, int x, int y) {
+void CLayerPainter::drawImage(CPicture image, int x, int y) {
   VX_StaticBitmap* bitmap = gameBitmap(image);
   VX_ddSurface* target = surface();
   if (bitmap && target) bitmap->draw(target, x, y);
 }
 
-void CLayerPainter::drawImagePart(int image, int x, int y, int srcX, int srcY, int width,
+void CLayerPainter::drawImagePart(CPicture image, int x, int y, int srcX, int srcY, int width,
                                   int height) {
   VX_StaticBitmap* bitmap = gameBitmap(image);
   VX_ddSurface* target = surface();
@@ -66,7 +66,7 @@ void CLayerPainter::setLabelText(CBoardLabel which, const char* text) {
   label->setString(VXR_TEXT, text);
 }
 
-bool CLayerPainter::imageSize(int image, int& width, int& height) const {
+bool CLayerPainter::imageSize(CPicture image, int& width, int& height) const {
   int w = 0, h = 0;
   if (!gameBitmapSize(image, w, h)) return false;
   width = w;

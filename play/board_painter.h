@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "ui/picture_ids.h"
+
 class VX_Label;
 class VX_LayerI;
 class VX_ddSurface;
@@ -14,22 +16,22 @@ class VX_ddSurface;
 // The two labels of the left panel that belong to the board.
 enum class CBoardLabel : int { Level = 0, Moves = 1 };
 
-// Images are bitmap-table indices; an index without an image draws nothing.
+// A picture the game's bitmap table does not hold draws nothing.
 class CBoardPainter {
  public:
   virtual ~CBoardPainter() = default;
 
   // The whole image with its top-left corner at (x, y).
-  virtual void drawImage(int image, int x, int y) = 0;
+  virtual void drawImage(CPicture image, int x, int y) = 0;
   // The part (srcX, srcY, width, height) of the image, its top-left corner at (x, y).
-  virtual void drawImagePart(int image, int x, int y, int srcX, int srcY, int width,
+  virtual void drawImagePart(CPicture image, int x, int y, int srcX, int srcY, int width,
                              int height) = 0;
   // A square of side `side` blended with colour 0x00BBGGRR at intensity 0 (nothing) to 1 (full).
   virtual void blendSquare(int x, int y, int side, std::uint32_t colour, float intensity) = 0;
   // A panel label draws itself with the text.
   virtual void drawLabelText(CBoardLabel label, const char* text) = 0;
-  // The size of a bitmap-table entry; false (and nothing written) when it holds no image.
-  virtual bool imageSize(int image, int& width, int& height) const = 0;
+  // The size of a picture; false (and nothing written) when the table does not hold it.
+  virtual bool imageSize(CPicture image, int& width, int& height) const = 0;
 };
 
 class CLayerPainter : public CBoardPainter {
@@ -40,11 +42,12 @@ class CLayerPainter : public CBoardPainter {
   CLayerPainter(const CLayerPainter&) = delete;
   CLayerPainter& operator=(const CLayerPainter&) = delete;
 
-  void drawImage(int image, int x, int y) override;
-  void drawImagePart(int image, int x, int y, int srcX, int srcY, int width, int height) override;
+  void drawImage(CPicture image, int x, int y) override;
+  void drawImagePart(CPicture image, int x, int y, int srcX, int srcY, int width,
+                     int height) override;
   void blendSquare(int x, int y, int side, std::uint32_t colour, float intensity) override;
   void drawLabelText(CBoardLabel label, const char* text) override;
-  bool imageSize(int image, int& width, int& height) const override;
+  bool imageSize(CPicture image, int& width, int& height) const override;
 
   // The label shows the text from now on.
   void setLabelText(CBoardLabel label, const char* text);

@@ -1,26 +1,33 @@
-// Where the board lies on the play screen and the pictures that show it: the numbers of the
-// game's bitmap table the board's view draws with, and the screen's own places for them.
+// Where the board lies on the play screen and the pictures that show it: the pictures the
+// board's view draws with, and the screen's own places for them.
 #pragma once
 
 #include "game/board_environment.h"
+#include "ui/picture_ids.h"
 
 // The board's place in the 640 x 480 frame; what falls below 640 has left the view.
 inline constexpr CBoardGeometry kBoardPlacement{184, 7, 640.0f};
 
-inline constexpr int kBoardBackgroundPicture = 118;  // drawn at (170, 0)
-inline constexpr int kBoardPanelPicture = 150;       // under the level and moves numbers
-inline constexpr int kBarPicture = 112;              // the progress bar under the board
-inline constexpr int kFirstItemPicture = 119;        // item kind k (0 to 11) is 119 + k
-inline constexpr int kCoverPicture = 131;
-inline constexpr int kHoverPicture = 132;  // three frames
-inline constexpr int kSelectionPicture = 135;
-inline constexpr int kHintPicture = 136;  // four frames
-inline constexpr int kLevelStartBannerPicture = 90;
-inline constexpr int kLevelCompleteBannerPicture = 91;
+inline constexpr CPicture kBoardBackgroundPicture = CPicture::Board;     // drawn at (170, 0)
+inline constexpr CPicture kBoardPanelPicture = CPicture::LevelCounters;  // under the numbers
+inline constexpr CPicture kBarPicture = CPicture::ProgressBar;           // under the board
+// Item kind k (0 to 11) is the k-th picture from the first item on.
+inline constexpr CPicture kFirstItemPicture = CPicture::Apple;
+inline constexpr CPicture kCoverPicture = CPicture::Cover;
+inline constexpr CPicture kHoverPicture = CPicture::CellHover0;  // three frames
+inline constexpr CPicture kSelectionPicture = CPicture::Selection;
+inline constexpr CPicture kHintPicture = CPicture::HintMark0;  // four frames
+inline constexpr CPicture kLevelStartBannerPicture = CPicture::LetsEatBanner;
+inline constexpr CPicture kLevelCompleteBannerPicture = CPicture::LevelCompleteBanner;
 
-inline constexpr int itemPicture(int kind) { return kFirstItemPicture + kind; }
-inline constexpr int bannerPicture(CBannerKind banner) {
+// The n-th picture of a run that starts at first (the frames of an animation, the items).
+inline constexpr CPicture pictureAfter(CPicture first, int n) {
+  return static_cast<CPicture>(static_cast<int>(first) + n);
+}
+
+inline constexpr CPicture itemPicture(int kind) { return pictureAfter(kFirstItemPicture, kind); }
+inline constexpr CPicture bannerPicture(CBannerKind banner) {
   return banner == CBannerKind::LevelStart      ? kLevelStartBannerPicture
          : banner == CBannerKind::LevelComplete ? kLevelCompleteBannerPicture
-                                                : -1;
+                                                : CPicture::None;
 }

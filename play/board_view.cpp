@@ -50,9 +50,9 @@ void CBoardView::drawCell(const CBoardCell& c, bool overlays) {
     painter_.drawImage(kCoverPicture, px, py);
   }
   if (!overlays) return;
-  if (c.state == kCellHover) painter_.drawImage(kHoverPicture + c.hoverFrame, px, py);
+  if (c.state == kCellHover) painter_.drawImage(pictureAfter(kHoverPicture, c.hoverFrame), px, py);
   if (c.state == kCellSelected) painter_.drawImage(kSelectionPicture, px, py);
-  if (c.hintOn) painter_.drawImage(kHintPicture + c.hintFrame, px, py);
+  if (c.hintOn) painter_.drawImage(pictureAfter(kHintPicture, c.hintFrame), px, py);
 }
 
 void CBoardView::draw(const CGameBoard& board) {

@@ -24,17 +24,13 @@
 
 namespace {
 
-constexpr int kPanelTile = 8;
-constexpr int kScoreBox = 111;
 enum ButtonIndex { kRestartButton = 0, kHelpButton = 1, kMenuButton = 2 };
 // Darkening behind a shown dialog, and of the whole paused frame.
 constexpr int kDialogShade = 80;
 constexpr int kPausedShade = 120;
 constexpr int kDarken = 2;
-// The paused board's caption and the line under it, and the mode's name under the mascot.
-constexpr int kPausedBanner = 167;
-constexpr int kPausedLine = 168;
-constexpr int kFirstModeTag = 169;  // Classic, Timed, Covered
+// The mode's name under the mascot, in the modes' order: Classic, Timed, Covered.
+constexpr CPicture kFirstModeTag = CPicture::ClassicTag;
 constexpr int kModeTagX = 35, kModeTagY = 194;
 // Windows virtual key codes.
 constexpr unsigned kReturnKey = 13, kShiftKey = 16, kControlKey = 17, kAltKey = 18, kEscapeKey = 27,
@@ -47,7 +43,7 @@ constexpr long kRepeatBit = 1L << 30;
 CGameScreen::CGameScreen(store::CSettings& settings) : VX_Screen(gameWindow()) {
   panel_.reset(VX_Create<VX_BBoard>(VX_TYPE_BBOARD, nullptr, VXR_X, 0, VXR_Y, 0, VXR_WIDTH, 170,
                                     VXR_HEIGHT, 480, VXR_TILED, 1, VXR_BITMAP,
-                                    gameBitmap(kPanelTile)));
+                                    gameBitmap(CPicture::FrameFill)));
   addLayer(1);
   VX_BBoard* panel = panel_.get();
   setLayerComponent(panel, 0);
@@ -69,9 +65,9 @@ CGameScreen::CGameScreen(store::CSettings& settings) : VX_Screen(gameWindow()) {
       button(36, 227, CPicture::Hint, CPicture::HintHover, &CGameScreen::onHint, CPicture::HintOff);
 
   int boxWidth = 0, boxHeight = 0;
-  gameBitmapSize(kScoreBox, boxWidth, boxHeight);
+  gameBitmapSize(CPicture::ScoreBox, boxWidth, boxHeight);
   extraWidgets_.emplace_back(VX_CreateComponent(VX_TYPE_LABEL, panel, VXR_REL_X, 12, VXR_REL_Y, 6,
-                                                VXR_BITMAP, gameBitmap(kScoreBox)));
+                                                VXR_BITMAP, gameBitmap(CPicture::ScoreBox)));
   std::snprintf(scoreText_, sizeof scoreText_, "0");
   scoreLabel_.reset(VX_Create<VX_Label>(VX_TYPE_LABEL, panel, VXR_REL_X, 12, VXR_REL_Y, 6,
                                         VXR_WIDTH, boxWidth, VXR_HEIGHT, boxHeight, VXR_TEXT,
@@ -163,12 +159,12 @@ void CGameScreen::drawPaused() {
   if (!surface || !painter_) return;
   surface->shadeRect(0, 0, 640, 480, kPausedShade, kDarken);
   int w = 0, h = 0, lineW = 0, lineH = 0;
-  gameBitmapSize(kPausedBanner, w, h);
-  gameBitmapSize(kPausedLine, lineW, lineH);
+  gameBitmapSize(CPicture::PausedBanner, w, h);
+  gameBitmapSize(CPicture::PausedLine, lineW, lineH);
   const int left = kBoardPlacement.left, span = kCols * kCellPitch;
   const int top = kBoardPlacement.top + (kRows * kCellPitch - h - lineH) / 2;
-  painter_->drawImage(kPausedBanner, left + (span - w) / 2, top);
-  painter_->drawImage(kPausedLine, left + (span - lineW) / 2, top + h);
+  painter_->drawImage(CPicture::PausedBanner, left + (span - w) / 2, top);
+  painter_->drawImage(CPicture::PausedLine, left + (span - lineW) / 2, top + h);
 }
 
 void CGameScreen::showModeTag() {
@@ -176,7 +172,8 @@ void CGameScreen::showModeTag() {
   const int mode = board.ready() ? board.mode() : -1;
   if (!modeTag_ || mode == shownModeTag_) return;
   shownModeTag_ = mode;
-  modeTag_->setObject(VXR_BITMAP, mode >= 0 ? gameBitmap(kFirstModeTag + mode) : nullptr);
+  modeTag_->setObject(VXR_BITMAP,
+                      mode >= 0 ? gameBitmap(pictureAfter(kFirstModeTag, mode)) : nullptr);
 }
 
 void CGameScreen::showMascotFrame() {
@@ -242,8 +239,8 @@ bool CGameScreen::itemSize(int kind, int& width, int& height) const {
 }
 
 bool CGameScreen::bannerSize(CBannerKind banner, int& width, int& height) const {
-  const int picture = bannerPicture(banner);
-  return picture >= 0 && gameBitmapSize(picture, width, height);
+  const CPicture picture = bannerPicture(banner);
+  return picture != CPicture::None && gameBitmapSize(picture, width, height);
 }
 
 std::int64_t CGameScreen::timeSeconds() const {

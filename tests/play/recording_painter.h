@@ -33,13 +33,15 @@ class RecordingPainter : public CBoardPainter {
     sizes[118] = {470, 480};
     sizes[150] = {100, 56};
   }
-  void drawImage(int image, int x, int y) override {
-    calls.push_back({DrawCall::Image, image, x, y, 0, 0, 0, 0, {}});
+  // The calls keep the pictures' numbers, as the tests' tables name them.
+  void drawImage(CPicture image, int x, int y) override {
+    calls.push_back({DrawCall::Image, static_cast<int>(image), x, y, 0, 0, 0, 0, {}});
   }
-  void drawImagePart(int image, int x, int y, int srcX, int srcY, int width, int height) override {
+  void drawImagePart(CPicture image, int x, int y, int srcX, int srcY, int width,
+                     int height) override {
     EXPECT_EQ(srcX, 0);
     EXPECT_EQ(srcY, 0);
-    calls.push_back({DrawCall::Part, image, x, y, width, height, 0, 0, {}});
+    calls.push_back({DrawCall::Part, static_cast<int>(image), x, y, width, height, 0, 0, {}});
   }
   void blendSquare(int x, int y, int side, std::uint32_t colour, float intensity) override {
     calls.push_back({DrawCall::Square, -1, x, y, side, side, colour, intensity, {}});
@@ -47,8 +49,8 @@ class RecordingPainter : public CBoardPainter {
   void drawLabelText(CBoardLabel label, const char* text) override {
     calls.push_back({DrawCall::Label, static_cast<int>(label), 0, 0, 0, 0, 0, 0, text});
   }
-  bool imageSize(int image, int& width, int& height) const override {
-    auto it = sizes.find(image);
+  bool imageSize(CPicture image, int& width, int& height) const override {
+    auto it = sizes.find(static_cast<int>(image));
     if (it == sizes.end()) return false;
     width = it->second.first;
     height = it->second.second;
