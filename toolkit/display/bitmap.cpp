@@ -97,6 +97,7 @@ void VX_StaticBitmapI::build(const char* name) {
     }
     width_ = paletteBitmap_->width();
     height_ = paletteBitmap_->height();
+    dib->releaseExpandedPixels();  // the bitmap holds its own copy
     return;
   }
   VX_SurfaceDescription description;
@@ -117,6 +118,8 @@ void VX_StaticBitmapI::build(const char* name) {
   if (surface_) dib->drawToSurface(surface_->pixelView(), 0, 0);
   width_ = dib->getWidth();
   height_ = dib->getHeight();
+  // Drawn into the surface: the picture goes back to its packed bytes until it is needed again.
+  dib->releaseExpandedPixels();
 }
 
 VX_StaticBitmapI::~VX_StaticBitmapI() {

@@ -38,6 +38,16 @@ std::uint32_t channel(std::uint32_t pixel, std::uint32_t mask) {
   return (v * 255 + max / 2) / max;
 }
 
+// Byte k of a plane to out[k x planes], for n bytes.
+void interleavePlane(const std::uint8_t* in, std::uint64_t n, std::uint32_t planes,
+                     std::uint8_t* out) {
+  if (planes == 3) {
+    for (std::uint64_t k = 0; k < n; ++k) out[3 * k] = in[k];
+    return;
+  }
+  for (std::uint64_t k = 0, at = 0; k < n; ++k, at += planes) out[at] = in[k];
+}
+
 }  // namespace
 
 void VX_DibHeader::read(VX_Stream& stream) {
@@ -76,11 +86,13 @@ void VX_DibHeader::write(VX_Stream& stream) const {
   stream.writeU32(clrImportant);
 }
 
-bool DIB_Section::create(const VX_DibHeader& header) {
+bool DIB_Section::create(const VX_DibHeader& header, bool allocate) {
   header_ = header;
   hasBitmap_ = false;
   stride_ = 0;
   pixels_.clear();
+  pixelBytes_ = 0;
+  packed_.reset();
   const std::int64_t h =
       header.height < 0 ? -static_cast<std::int64_t>(header.height) : header.height;
   if (header.width <= 0 || header.width > kMaxSide || h == 0 || h > kMaxSide) return false;
@@ -88,7 +100,8 @@ bool DIB_Section::create(const VX_DibHeader& header) {
   const std::int64_t stride = strideFor(header.width, header.bitCount);
   if (stride * h > kMaxPixelBytes) return false;
   stride_ = static_cast<int>(stride);
-  pixels_.assign(static_cast<std::size_t>(stride * h), 0);
+  pixelBytes_ = static_cast<std::size_t>(stride * h);
+  if (allocate) pixels_.assign(pixelBytes_, 0);
   hasBitmap_ = true;
   if (header.bitCount == 16)
     setMasks(0x7C00, 0x03E0, 0x001F);
@@ -102,7 +115,7 @@ DIB_Section::DIB_Section(int width, int height, int bitCount) {
   h.width = width;
   h.height = height;
   h.bitCount = static_cast<std::uint16_t>(bitCount);
-  if (create(h)) header_.sizeImage = static_cast<std::uint32_t>(pixels_.size());
+  if (create(h)) header_.sizeImage = static_cast<std::uint32_t>(pixelBytes_);
 }
 
 int DIB_Section::getHeight() const {
@@ -114,10 +127,33 @@ std::uint8_t* DIB_Section::row(int y) {
   const int h = getHeight();
   if (y < 0 || y >= h) return nullptr;
   const int stored = header_.height < 0 ? y : h - 1 - y;
-  return pixels_.data() + static_cast<std::size_t>(stored) * static_cast<std::size_t>(stride_);
+  return writablePixels() + static_cast<std::size_t>(stored) * static_cast<std::size_t>(stride_);
 }
 
-const std::uint8_t* DIB_Section::row(int y) const { return const_cast<DIB_Section*>(this)->row(y); }
+const std::uint8_t* DIB_Section::row(int y) const {
+  const int h = getHeight();
+  if (y < 0 || y >= h) return nullptr;
+  const int stored = header_.height < 0 ? y : h - 1 - y;
+  return pixels() + static_cast<std::size_t>(stored) * static_cast<std::size_t>(stride_);
+}
+
+const std::uint8_t* DIB_Section::pixels() const {
+  if (pixels_.empty() && pixelBytes_ != 0) expand();
+  return pixels_.data();
+}
+
+std::uint8_t* DIB_Section::writablePixels() {
+  pixels();
+  // Written pixels may differ from the packed ones, which can no longer stand for them.
+  packed_.reset();
+  return pixels_.data();
+}
+
+void DIB_Section::releaseExpandedPixels() const {
+  if (!packed_ || pixels_.empty()) return;
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+}
 
 void DIB_Section::setColourTable(const std::uint32_t* table, int count) {
   std::memset(colours_, 0, sizeof colours_);
@@ -179,7 +215,8 @@ DIB_Section::DIB_Section(VX_Stream& stream, VX_Compression* compression) {
   }
   const std::int32_t rows = stream.readI32();
   const std::int32_t stride = stream.readI32();
-  if (create(header)) {
+  // Packed pixels are expanded when first used.
+  if (create(header, compression == nullptr)) {
     if (header.bitCount > 8)
       setMasks(masks[0], masks[1], masks[2]);
     else
@@ -188,6 +225,16 @@ DIB_Section::DIB_Section(VX_Stream& stream, VX_Compression* compression) {
   // The pixels are read even without a bitmap, so the enclosing record goes on in step.
   readPixels(stream, compression, rows, stride);
 }
+
+// The pixel section of a packed record as read: the sizes it claims and each piece's packed
+// bytes (none for a piece the record marks empty), cut to what the stream held.
+struct DIB_Section::Packed {
+  VX_Compression* method = nullptr;
+  std::uint32_t raw = 0;                          // up to 8 bits: the expanded size
+  std::uint32_t planes = 0, planeLength = 0;      // more: the byte planes
+  std::vector<std::vector<std::uint8_t>> pieces;  // in record order
+  std::vector<bool> empty;                        // the record's size was 0 or less
+};
 
 void DIB_Section::readPixels(VX_Stream& stream, VX_Compression* compression, std::int32_t rows,
                              std::int32_t stride) {
@@ -200,48 +247,69 @@ void DIB_Section::readPixels(VX_Stream& stream, VX_Compression* compression, std
     stream.skip(static_cast<std::uint64_t>(n) - inMemory);
     return;
   }
-  auto readPacked = [&stream](std::int32_t packedSize) {
+  auto packed = std::make_shared<Packed>();
+  packed->method = compression;
+  auto readPiece = [&stream, &packed] {
+    const std::int32_t packedSize = stream.readI32();
+    packed->empty.push_back(packedSize <= 0);
+    packed->pieces.emplace_back();
+    if (packedSize <= 0) return;
     // Never more than the stream still holds, whatever the size claims.
     const std::uint32_t n =
         std::min<std::uint32_t>(static_cast<std::uint32_t>(packedSize), stream.remaining());
-    std::vector<std::uint8_t> packed(n);
-    if (n) stream.read(packed.data(), n);
+    std::vector<std::uint8_t>& piece = packed->pieces.back();
+    piece.resize(n);
+    if (n) stream.read(piece.data(), n);
     stream.skip(static_cast<std::uint32_t>(packedSize) - n);
-    return packed;
   };
   if (header_.bitCount <= 8) {
-    const std::uint32_t raw = stream.readU32();
-    const std::int32_t packedSize = stream.readI32();
-    if (packedSize <= 0) return;
-    const std::vector<std::uint8_t> packed = readPacked(packedSize);
-    std::int32_t count = static_cast<std::int32_t>(std::min<std::uint64_t>(raw, memory));
+    packed->raw = stream.readU32();
+    readPiece();
+  } else {
+    packed->planes = stream.readU32();
+    packed->planeLength = stream.readU32();
+    for (std::uint32_t p = 0; p < packed->planes && !stream.atEnd(); ++p) readPiece();
+  }
+  // Expanded when first drawn; a record without a bitmap keeps nothing.
+  if (!hasBitmap_) return;
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+  packed_ = std::move(packed);
+}
+
+void DIB_Section::expand() const {
+  pixels_.assign(pixelBytes_, 0);
+  if (!packed_) return;
+  const Packed& packed = *packed_;
+  const std::size_t memory = pixels_.size();
+  VX_Compression* compression = packed.method;
+  if (header_.bitCount <= 8) {
+    if (packed.pieces.empty() || packed.empty[0]) return;
+    const std::vector<std::uint8_t>& piece = packed.pieces[0];
+    std::int32_t count = static_cast<std::int32_t>(std::min<std::uint64_t>(packed.raw, memory));
     if (count > 0)
-      compression->decompress(packed.data(), static_cast<std::int32_t>(packed.size()),
-                              pixels_.data(), &count);
+      compression->decompress(piece.data(), static_cast<std::int32_t>(piece.size()), pixels_.data(),
+                              &count);
     return;
   }
-  const std::uint32_t planes = stream.readU32();
-  const std::uint32_t planeLength = stream.readU32();
+  const std::uint32_t planes = packed.planes;
   std::vector<std::uint8_t> plane(
-      static_cast<std::size_t>(std::min<std::uint64_t>(planeLength, memory)));
+      static_cast<std::size_t>(std::min<std::uint64_t>(packed.planeLength, memory)));
   // Shared between the planes: a plane that expands to fewer bytes lowers it for the rest.
   std::int32_t count = static_cast<std::int32_t>(plane.size());
-  for (std::uint32_t p = 0; p < planes && !stream.atEnd(); ++p) {
-    const std::int32_t packedSize = stream.readI32();
-    if (packedSize <= 0) continue;
-    const std::vector<std::uint8_t> packed = readPacked(packedSize);
+  for (std::size_t p = 0; p < packed.pieces.size(); ++p) {
+    if (packed.empty[p]) continue;
+    const std::vector<std::uint8_t>& piece = packed.pieces[p];
     std::fill(plane.begin(), plane.end(), 0);
     if (count > 0 && !plane.empty())
-      compression->decompress(packed.data(), static_cast<std::int32_t>(packed.size()), plane.data(),
+      compression->decompress(piece.data(), static_cast<std::int32_t>(piece.size()), plane.data(),
                               &count);
     // Byte k goes to p + k x planes, for as many k as both the plane and the memory hold.
     std::uint64_t n = static_cast<std::uint64_t>(std::max<std::int32_t>(
         0, std::min<std::int32_t>(count, static_cast<std::int32_t>(plane.size()))));
     n = std::min<std::uint64_t>(n, p < memory ? (memory - p - 1) / planes + 1 : 0);
     if (n == 0) continue;
-    std::uint8_t* out = pixels_.data();
-    const std::uint8_t* in = plane.data();
-    for (std::size_t k = 0, at = p; k < n; ++k, at += planes) out[at] = in[k];
+    interleavePlane(plane.data(), n, planes, pixels_.data() + p);
   }
 }
 
@@ -261,13 +329,14 @@ void DIB_Section::write(VX_Stream& stream, VX_Compression* compression) const {
   stream.writeI32(rows);
   stream.writeI32(stride_);
   // Rows are gathered with their padding zeroed, whatever the memory holds there.
-  const std::size_t raw = pixels_.size();
+  const std::size_t raw = pixelBytes_;
+  const std::uint8_t* pixels = this->pixels();
   std::vector<std::uint8_t> buffer(raw, 0);
   const std::size_t rowBytes = static_cast<std::size_t>(
       (static_cast<std::int64_t>(header_.width) * header_.bitCount + 7) / 8);
   for (int r = 0; r < rows; ++r) {
     const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(stride_);
-    std::memcpy(buffer.data() + at, pixels_.data() + at, rowBytes);
+    std::memcpy(buffer.data() + at, pixels + at, rowBytes);
   }
   if (!compression) {
     stream.write(buffer.data(), raw);
@@ -305,7 +374,7 @@ PaletteBitmap* DIB_Section::makePaletteBitmap() const {
   if (!hasBitmap_) return nullptr;
   // The palette bitmap stores its rows bottom row first; a top-down picture is turned over.
   const int h = getHeight();
-  std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[pixels_.size()]);
+  std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[pixelBytes_]);
   for (int y = 0; y < h; ++y)
     std::memcpy(
         copy.get() + static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(stride_),
@@ -393,7 +462,7 @@ std::unique_ptr<DIB_Section> DIB_Section::fromBmpBytes(const std::uint8_t* data,
   VX_DibHeader stored = header;
   stored.size = 40;
   if (!dib->create(stored)) return nullptr;
-  dib->header_.sizeImage = static_cast<std::uint32_t>(dib->pixels_.size());
+  dib->header_.sizeImage = static_cast<std::uint32_t>(dib->pixelBytes_);
   if (header.compression == 3) dib->setMasks(masks[0], masks[1], masks[2]);
 
   if (header.bitCount <= 8) {

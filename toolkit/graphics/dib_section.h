@@ -61,11 +61,18 @@ class DIB_Section {
   int getBitsPerPixel() const { return hasBitmap_ ? header_.bitCount : 0; }
   const VX_DibHeader& header() const { return header_; }
 
-  // Bytes per stored row and the pixel memory (|height| x stride bytes).
+  // Bytes per stored row and the pixel memory (|height| x stride bytes). A picture read with a
+  // compression method keeps its packed bytes and expands them on the first access of its
+  // pixels; writing access makes the expanded pixels the only copy.
   int stride() const { return stride_; }
-  std::uint8_t* bits() { return pixels_.data(); }
-  const std::uint8_t* bits() const { return pixels_.data(); }
-  std::size_t imageBytes() const { return pixels_.size(); }
+  std::uint8_t* bits() { return writablePixels(); }
+  const std::uint8_t* bits() const { return pixels(); }
+  std::size_t imageBytes() const { return pixelBytes_; }
+  // Whether the pixels are expanded in memory now.
+  bool pixelsExpanded() const { return !pixels_.empty() || pixelBytes_ == 0; }
+  // Frees the expanded pixels of a picture that still has its packed bytes and was not written
+  // since; the next access expands them again. For pictures already copied where they are drawn.
+  void releaseExpandedPixels() const;
   // Row y counted from the top of the picture, whatever the storage order.
   std::uint8_t* row(int y);
   const std::uint8_t* row(int y) const;
@@ -89,14 +96,23 @@ class DIB_Section {
   std::uint32_t colourAt(int x, int y) const;
 
  private:
-  bool create(const VX_DibHeader& header);
+  bool create(const VX_DibHeader& header, bool allocate = true);
   void readPixels(VX_Stream& stream, VX_Compression* compression, std::int32_t rows,
                   std::int32_t stride);
+  // Expands the packed bytes into the pixel memory.
+  void expand() const;
+  const std::uint8_t* pixels() const;
+  std::uint8_t* writablePixels();
 
   VX_DibHeader header_;
   bool hasBitmap_ = false;
   int stride_ = 0;
-  std::vector<std::uint8_t> pixels_;
+  std::size_t pixelBytes_ = 0;
+  // Expanded on demand from packed_ (the pixel section of the record as read), zero-filled when
+  // there is nothing packed. A copy of the picture shares the packed bytes, which never change.
+  mutable std::vector<std::uint8_t> pixels_;
+  struct Packed;
+  std::shared_ptr<const Packed> packed_;
   std::uint32_t colours_[256] = {};
   std::uint32_t masks_[3] = {};
 };

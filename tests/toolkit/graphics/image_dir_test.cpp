@@ -292,6 +292,37 @@ TEST(ImageArchive, PlanePaddingReadsBackAsZero) {
   EXPECT_EQ(got[7], 0);
 }
 
+// Packed pictures stay packed until their pixels are used, expand to the same bytes as often as
+// they are released and used again, and a written picture keeps what was written.
+TEST(ImageArchive, PackedPixelsExpandWhenUsedAndAgainAfterRelease) {
+  for (int bits : {8, 24, 32}) {
+    SCOPED_TRACE(bits);
+    VX_ImageDir dir(1);
+    auto* image = staticImage(36, 11, bits, 3, findCompression(1));  // rows without padding
+    dir.setImageAt(0, image);
+    const Bytes b = writeDir(dir);
+    const std::size_t n = image->dib()->imageBytes();
+    const Bytes want(image->dib()->bits(), image->dib()->bits() + n);
+    VX_MemoryStream in(b);
+    VX_ImageDir back(in);
+    auto* read = static_cast<VX_StaticImageI*>(back.imageAt(0));
+    ASSERT_TRUE(read && read->dib());
+    const DIB_Section& dib = *read->dib();
+    EXPECT_FALSE(dib.pixelsExpanded());
+    EXPECT_EQ(dib.imageBytes(), n);
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_EQ(Bytes(dib.bits(), dib.bits() + n), want) << "round " << round;
+      EXPECT_TRUE(dib.pixelsExpanded());
+      dib.releaseExpandedPixels();
+      EXPECT_FALSE(dib.pixelsExpanded());
+    }
+    read->dib()->row(0)[0] ^= 0xFF;
+    dib.releaseExpandedPixels();
+    EXPECT_TRUE(dib.pixelsExpanded());
+    EXPECT_EQ(dib.row(0)[0], static_cast<std::uint8_t>(image->dib()->row(0)[0] ^ 0xFF));
+  }
+}
+
 struct Damage {
   const char* name;
   std::size_t at;  // byte to overwrite, from the start of the file
