@@ -22,7 +22,7 @@ using S = CScreenId;
 constexpr CDialogEntry kDialogs[] = {
     {S::MainMenu, {170, 110, 300, 260}, &make<CMainMenuDialog>},
     {S::Options, {120, 45, 400, 390}, &make<COptionsDialog>},
-    {S::Help, {60, 30, 520, 420}, &make<CHelpDialog>},
+    {S::Help, {20, 20, 600, 440}, &make<CHelpDialog>},
     {S::Records, {80, 30, 480, 420}, &make<CRecordsDialog>},
     {S::NameEntry, {173, 160, 294, 160}, &make<CInputNameDialog>},
     {S::Exit, {130, 165, 380, 150}, &make<CExitDialog>},

@@ -56,7 +56,7 @@ TEST_F(GameFlow, FirstRunAsksTheNameThenShowsHelpThenPlaysModeTwo) {
       {20,
        [&] {
          shoot("help");
-         player.clickButton(CScreenId::Help, 184, 370, 30);
+         player.clickButton(CScreenId::Help, kHelpOkX, kHelpOkY, 30);
        }},
       {22,
        [&] {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "dialogs/help_dialog.h"
 #include "shell/language.h"
 #include "tests/shell/shell_fixture.h"
 #include "toolkit/graphics/dib_section.h"
@@ -106,9 +107,9 @@ TEST_F(LanguageFlow, InGermanTheOverlaysPicturesAreDrawnFromTheMenuToTheHelpAndT
          screens.push_back(currentScreen());
          shoot("de_help");
          const CDialogRect help = dialogRect(CScreenId::Help);
-         expectShown(readPicture(german, helpPage), readPicture(english, helpPage), help.x + 28,
-                     help.y + 28, "the help page");
-         player.clickButton(CScreenId::Help, 184, 370, 30);
+         expectShown(readPicture(german, helpPage), readPicture(english, helpPage), help.x + 26,
+                     help.y + 24, "the help page");
+         player.clickButton(CScreenId::Help, kHelpOkX, kHelpOkY, 30);
        }},
       {24,
        [&] {

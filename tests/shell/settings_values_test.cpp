@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "dialogs/help_dialog.h"
 #include "platform/file_settings.h"
 #include "platform/platform.h"
 #include "store/settings.h"
@@ -82,7 +83,7 @@ class SettingsValues : public ShellTest {
         player.type("Eve");
         player.clickButton(CScreenId::NameEntry, 70, 110, 30);
       } else if (screen == 2 && started) {
-        player.clickButton(CScreenId::Help, 184, 370, 30);
+        player.clickButton(CScreenId::Help, kHelpOkX, kHelpOkY, 30);
       } else if (screen == -1 && !stuck) {
         stuck = true;
         headless->pushFocus(false);

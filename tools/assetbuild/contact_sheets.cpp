@@ -202,15 +202,16 @@ bool writeMockScreens(const std::vector<Picture>& p, const std::string& pngPath)
     blitPicture(s, p[24], ox + 208, oy + 340);
   });
   scene(3, [&](Canvas& s) {
-    drawDialog(s, p, 60, 30, 520, 420);
-    blitPicture(s, p[109], 60 + 28, 30 + 28);
-    blitPicture(s, p[110], 60 + 274, 30 + 28);
-    blitPicture(s, p[80], 60 + 60, 30 + 267);
-    blitPicture(s, p[67], 60 + 28, 30 + 320);
-    blitPicture(s, p[79], 60 + 64, 30 + 325);
-    blitPicture(s, p[30], 60 + 184, 30 + 370);
-    blitPicture(s, p[141], 185, 165);
-    blitPicture(s, p[145], 441, 120);
+    const int ox = 20, oy = 20;
+    drawDialog(s, p, ox, oy, 600, 440);
+    blitPicture(s, p[109], ox + 26, oy + 24);
+    blitPicture(s, p[110], ox + 308, oy + 24);
+    blitPicture(s, p[80], ox + 26, oy + 330);
+    blitPicture(s, p[67], ox + 26, oy + 386);
+    blitPicture(s, p[79], ox + 62, oy + 388);
+    blitPicture(s, p[30], ox + 424, oy + 382);
+    blitPicture(s, p[141], ox + 176, oy + 152);
+    blitPicture(s, p[145], ox + 458, oy + 78);
   });
   scene(4, [&](Canvas& s) {
     // the records: rows of place, name and score on the row colours the dialog uses
