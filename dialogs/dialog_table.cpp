@@ -20,7 +20,7 @@ std::unique_ptr<CDialogBox> make(const CDialogRect& rect, CShellHost& host) {
 using S = CScreenId;
 // Each centred across the frame.
 constexpr CDialogEntry kDialogs[] = {
-    {S::MainMenu, {170, 110, 300, 260}, &make<CMainMenuDialog>},
+    {S::MainMenu, {170, 70, 300, 340}, &make<CMainMenuDialog>},
     {S::Options, {120, 45, 400, 390}, &make<COptionsDialog>},
     {S::Help, {20, 20, 600, 440}, &make<CHelpDialog>},
     {S::Records, {80, 30, 480, 420}, &make<CRecordsDialog>},

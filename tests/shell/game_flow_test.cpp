@@ -254,8 +254,10 @@ TEST_F(GameFlow, TheMenusFirstButtonShowsEachOfItsThreeLooks) {
     gameBitmapSize(49, w, h);
     std::vector<std::uint32_t> pixels;
     const auto& frame = headless->lastFrame();
-    for (int y = 143; y < 143 + h; ++y)
-      for (int x = 245 + 4; x < 245 + w - 4; ++x) pixels.push_back(frame[y * 640 + x]);
+    const CDialogRect menu = dialogRect(CScreenId::MainMenu);
+    const int left = menu.x + kMenuButtonX, top = menu.y + menuButtonY(0);
+    for (int y = top; y < top + h; ++y)
+      for (int x = left + 4; x < left + w - 4; ++x) pixels.push_back(frame[y * 640 + x]);
     return pixels;
   };
   std::vector<std::uint32_t> nothing, paused, saved;

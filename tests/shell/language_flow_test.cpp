@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "dialogs/help_dialog.h"
+#include "dialogs/main_menu_dialog.h"
 #include "shell/language.h"
 #include "tests/shell/shell_fixture.h"
 #include "toolkit/graphics/dib_section.h"
@@ -97,7 +98,7 @@ TEST_F(LanguageFlow, InGermanTheOverlaysPicturesAreDrawnFromTheMenuToTheHelpAndT
          // Not hovered: the pointer has not moved yet.
          const CDialogRect menu = dialogRect(CScreenId::MainMenu);
          expectShown(readPicture(german, newGameButton), readPicture(english, newGameButton),
-                     menu.x + 75, menu.y + 73, "the new game button");
+                     menu.x + kMenuButtonX, menu.y + menuButtonY(1), "the new game button");
          player.newGame();
        }},
       {4, [&] { player.type("Lena"); }},
@@ -145,7 +146,8 @@ TEST_F(LanguageFlow, WithoutAUsableOverlayTheGameIsInEnglishAndSaysSoOnce) {
         run({{2, [&] {
                 const CDialogRect menu = dialogRect(CScreenId::MainMenu);
                 expectShown(readPicture(english, newGameButton), readPicture(german, newGameButton),
-                            menu.x + 75, menu.y + 73, "the English new game button");
+                            menu.x + kMenuButtonX, menu.y + menuButtonY(1),
+                            "the English new game button");
               }}});
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 0);

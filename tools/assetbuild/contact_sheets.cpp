@@ -175,9 +175,11 @@ bool writeMockScreens(const std::vector<Picture>& p, const std::string& pngPath)
     blitPicture(s, p[90], 184 + (432 - p[90].width) / 2, 223 - 2 * p[90].height);
   });
   scene(1, [&](Canvas& s) {
-    drawDialog(s, p, 170, 110, 300, 260);
+    const int ox = 170, oy = 70;
+    drawDialog(s, p, ox, oy, 300, 340);
+    blitPicture(s, p[86], ox + 22, oy + 20);
     const int ids[] = {49, 12, 13, 15, 20};
-    for (int k = 0; k < 5; ++k) blitPicture(s, p[ids[k]], 170 + 75, 110 + 33 + 40 * k);
+    for (int k = 0; k < 5; ++k) blitPicture(s, p[ids[k]], ox + 75, oy + 110 + 40 * k);
   });
   scene(2, [&](Canvas& s) {
     const int ox = 120, oy = 45;

@@ -239,6 +239,15 @@ bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& er
       if (!st) return fail(s, e);
       out.pictures[id] = drawBanner(*st, s.words[4], &overflow);
       if (out.pictures[id].empty()) return fail(s, describe(naming, id, overflow));
+    } else if (kind == "logo") {
+      // logo ID WIDTH HEIGHT STYLE WORD: the name is the same in every language, so not quoted
+      if (s.words.size() != 6 || !validId(s.words[1], id))
+        return fail(s, "logo needs ID W H STYLE WORD");
+      const TextStyle* st = findStyle(src, s.words[4], e);
+      if (!st) return fail(s, e);
+      out.pictures[id] = drawTitle(src, *st, s.words[5], std::atoi(s.words[2].c_str()),
+                                   std::atoi(s.words[3].c_str()), &overflow);
+      if (out.pictures[id].empty()) return fail(s, describe(naming, id, overflow));
     } else if (kind == "counters") {
       // counters ID "level" "moves": the frame behind the level and moves numbers
       if (s.words.size() != 4 || !validId(s.words[1], id))
