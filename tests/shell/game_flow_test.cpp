@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "dialogs/help_dialog.h"
+#include "dialogs/input_name_dialog.h"
 #include "dialogs/main_menu_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/records_dialog.h"
@@ -50,7 +51,7 @@ TEST_F(GameFlow, FirstRunAsksTheNameThenShowsHelpThenPlaysModeTwo) {
       {6,
        [&] {
          shoot("name_entry");
-         player.clickButton(CScreenId::NameEntry, 70, 110, 30);
+         player.clickButton(CScreenId::NameEntry, kNameOkX, kNameButtonY, 30);
        }},
       {8, [&] { screens.push_back(currentScreen()); }},
       {20,

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "dialogs/help_dialog.h"
+#include "dialogs/input_name_dialog.h"
 #include "dialogs/main_menu_dialog.h"
 #include "shell/language.h"
 #include "tests/shell/shell_fixture.h"
@@ -102,7 +103,7 @@ TEST_F(LanguageFlow, InGermanTheOverlaysPicturesAreDrawnFromTheMenuToTheHelpAndT
          player.newGame();
        }},
       {4, [&] { player.type("Lena"); }},
-      {6, [&] { player.clickButton(CScreenId::NameEntry, 70, 110, 30); }},
+      {6, [&] { player.clickButton(CScreenId::NameEntry, kNameOkX, kNameButtonY, 30); }},
       {20,
        [&] {
          screens.push_back(currentScreen());

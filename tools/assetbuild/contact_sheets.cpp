@@ -237,12 +237,13 @@ bool writeMockScreens(const std::vector<Picture>& p, const std::string& pngPath)
     blitPicture(s, p[30], ox + 164, oy + 370);
   });
   scene(5, [&](Canvas& s) {
-    const int ox = 173, oy = 160;
-    drawDialog(s, p, ox, oy, 294, 160);
-    blitPicture(s, p[81], ox + 47, oy + 20);
-    blitPicture(s, p[116], ox + 20, oy + 60);
-    stripText(s, p[113], -4, ox + 26, oy + 60, p[116].width - 12, p[116].height, "Chef Anna_", 1);
-    blitPicture(s, p[30], ox + 70, oy + 110);
+    const int ox = 130, oy = 160;
+    drawDialog(s, p, ox, oy, 380, 170);
+    blitPicture(s, p[81], ox + 90, oy + 20);
+    blitPicture(s, p[116], ox + 63, oy + 60);
+    stripText(s, p[113], -4, ox + 69, oy + 60, p[116].width - 12, p[116].height, "Chef Anna_", 1);
+    blitPicture(s, p[30], ox + 30, oy + 112);
+    blitPicture(s, p[24], ox + 200, oy + 112);
   });
   scene(6, [&](Canvas& s) {
     drawDialog(s, p, 130, 165, 380, 150);
