@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 
+#include "dialogs/main_menu_dialog.h"
 #include "platform/headless/headless.h"
 #include "play/game_screen.h"
 #include "shell/navigation.h"
@@ -105,7 +106,7 @@ void TenMinuteGame(benchmark::State& state) {
         click(*headless, across ? x + step : x, across ? y : y + step);
         ++swaps;
       } else if (screen == 0) {
-        clickButton(*headless, CScreenId::MainMenu, 75, 73, 11);  // new game
+        clickButton(*headless, CScreenId::MainMenu, kMenuButtonX, menuButtonY(1), 11);  // new game
       } else if (screen == 12) {
         clickButton(*headless, CScreenId::RestartConfirmation, 60, 130, 45);  // yes, restart
       } else if (screen >= 0) {

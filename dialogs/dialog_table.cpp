@@ -20,11 +20,11 @@ std::unique_ptr<CDialogBox> make(const CDialogRect& rect, CShellHost& host) {
 using S = CScreenId;
 // Each centred across the frame.
 constexpr CDialogEntry kDialogs[] = {
-    {S::MainMenu, {170, 110, 300, 260}, &make<CMainMenuDialog>},
+    {S::MainMenu, {170, 70, 300, 340}, &make<CMainMenuDialog>},
     {S::Options, {120, 45, 400, 390}, &make<COptionsDialog>},
-    {S::Help, {60, 30, 520, 420}, &make<CHelpDialog>},
+    {S::Help, {20, 20, 600, 440}, &make<CHelpDialog>},
     {S::Records, {80, 30, 480, 420}, &make<CRecordsDialog>},
-    {S::NameEntry, {173, 160, 294, 160}, &make<CInputNameDialog>},
+    {S::NameEntry, {130, 160, 380, 170}, &make<CInputNameDialog>},
     {S::Exit, {130, 165, 380, 150}, &make<CExitDialog>},
     {S::Credits, {150, 65, 340, 350}, &make<CCreditsDialog>},
     {S::GameMode, {150, 75, 340, 330}, &make<CModeDialog>},

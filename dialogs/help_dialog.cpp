@@ -17,14 +17,18 @@ CPicture frameOf(CPicture first, int frame) {
 
 CHelpDialog::CHelpDialog(const CDialogRect& rect, CShellHost& host)
     : CDialogBox(rect), host_(host) {
-  addButton(184, 370, CPicture::Ok, CPicture::OkHover,
+  // Two columns of words over the whole width, the reminder under them, then the box and OK
+  // on one row.
+  addButton(kHelpOkX, kHelpOkY, CPicture::Ok, CPicture::OkHover,
             [this, &host] { acceptHelp(host, dontShowBox_->isChecked()); });
-  dontShowBox_ = addCheckBox(28, 320, CPicture::CheckBoxOff, CPicture::CheckBoxOffHover,
-                             CPicture::CheckBoxOnHover, CPicture::CheckBoxOn, nullptr);
-  labels_.push_back(makeDialogPicture(*this, 28, 28, CPicture::HelpHowToPlay));
-  labels_.push_back(makeDialogPicture(*this, 274, 28, CPicture::HelpModes));
-  labels_.push_back(makeDialogPicture(*this, 64, 325, CPicture::DontShowAgainCaption));
-  labels_.push_back(makeDialogPicture(*this, 60, 267, CPicture::HelpAgainLine));
+  dontShowBox_ =
+      addCheckBox(kHelpDontShowX, kHelpDontShowY, CPicture::CheckBoxOff, CPicture::CheckBoxOffHover,
+                  CPicture::CheckBoxOnHover, CPicture::CheckBoxOn, nullptr);
+  labels_.push_back(makeDialogPicture(*this, 26, 24, CPicture::HelpHowToPlay));
+  labels_.push_back(makeDialogPicture(*this, 308, 24, CPicture::HelpModes));
+  labels_.push_back(makeDialogPicture(*this, kHelpDontShowX + 36, kHelpDontShowY + 2,
+                                      CPicture::DontShowAgainCaption));
+  labels_.push_back(makeDialogPicture(*this, 26, 330, CPicture::HelpAgainLine));
 }
 
 CHelpDialog::~CHelpDialog() = default;
@@ -40,10 +44,11 @@ void CHelpDialog::afterDraw(float elapsedMilliseconds) {
   animation_.advance(elapsedMilliseconds);
   VX_ddSurface* surface = VX_GetLayerSurface(drawLayer_);
   if (!surface) return;
-  // Straight onto the layer, so in frame positions.
+  // Straight onto the layer, so in frame positions: each beside the narrow block of words it
+  // shows.
   const int x = rect().x, y = rect().y;
   if (VX_StaticBitmap* left = gameBitmap(frameOf(CPicture::HelpSwap0, animation_.frame)))
-    left->draw(surface, x + 125, y + 135);
+    left->draw(surface, x + 176, y + 152);
   if (VX_StaticBitmap* right = gameBitmap(frameOf(CPicture::HelpEat0, animation_.frame)))
-    right->draw(surface, x + 381, y + 90);
+    right->draw(surface, x + 458, y + 78);
 }

@@ -10,6 +10,10 @@
 class CShellHost;
 class VX_Component;
 
+// Where the page's OK and its "don't show" box lie in the dialog.
+inline constexpr int kHelpOkX = 424, kHelpOkY = 382;
+inline constexpr int kHelpDontShowX = 26, kHelpDontShowY = 386;
+
 class CHelpDialog : public CDialogBox {
  public:
   CHelpDialog(const CDialogRect& rect, CShellHost& host);

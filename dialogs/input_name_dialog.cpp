@@ -7,10 +7,15 @@
 
 CInputNameDialog::CInputNameDialog(const CDialogRect& rect, CShellHost& host)
     : CDialogBox(rect), host_(host) {
-  picture_ = makeDialogPicture(*this, 47, 20, CPicture::EnterNameQuestion);
+  picture_ = makeDialogPicture(*this, 90, 20, CPicture::EnterNameQuestion);
   okButton_ = addButton(
-      70, 110, CPicture::Ok, CPicture::OkHover, [this] { accept(); }, CPicture::OkOff);
-  editBox_ = addEditBox(20, 60, CPicture::NameField, CFontRole::Text, -1, nullptr);
+      kNameOkX, kNameButtonY, CPicture::Ok, CPicture::OkHover, [this] { accept(); },
+      CPicture::OkOff);
+  cancelButton_ = addButton(kNameCancelX, kNameButtonY, CPicture::OptionsCancel,
+                            CPicture::OptionsCancelHover, [this] { cancelPlayerName(host_); });
+  setCancelButton(cancelButton_);
+  editBox_ =
+      addEditBox(kNameFieldX, kNameFieldY, CPicture::NameField, CFontRole::Text, -1, nullptr);
   // The stored name has 64 bytes with its terminating zero; a character of a name that long
   // would be cut in half.
   editBox_->setMaxBytes(kLongestNameBytes);
@@ -23,17 +28,17 @@ CInputNameDialog::CInputNameDialog(const CDialogRect& rect, CShellHost& host)
 
 CInputNameDialog::~CInputNameDialog() = default;
 
-CPlayerName CInputNameDialog::fieldName() const {
+std::string CInputNameDialog::fieldText() const {
   char buffer[256] = {};
   editBox_->getText(buffer, sizeof buffer);
-  return CPlayerName(buffer);
+  return buffer;
 }
 
 void CInputNameDialog::show(VX_LayerI* layer) {
   CDialogBox::show(layer);
   const CPlayerName name = storedPlayerName(host_);
   editBox_->setText(name.text().c_str());
-  okButton_->setEnabled(nameAcceptable(name));
+  okButton_->setEnabled(nameAcceptable(name.text()));
 }
 
 void CInputNameDialog::update(float elapsedMilliseconds) {
@@ -43,15 +48,19 @@ void CInputNameDialog::update(float elapsedMilliseconds) {
   refreshOk();
 }
 
-void CInputNameDialog::refreshOk() { okButton_->setEnabled(nameAcceptable(fieldName())); }
+void CInputNameDialog::refreshOk() { okButton_->setEnabled(nameAcceptable(fieldText())); }
 
 void CInputNameDialog::onKeyDown(unsigned code) {
   if (code == kReturnKey && okButton_->isEnabled()) {
     accept();
     return;
   }
+  if (code == kEscapeKey) {
+    cancelPlayerName(host_);
+    return;
+  }
   refreshOk();
   editBox_->resetBlink();
 }
 
-void CInputNameDialog::accept() { acceptPlayerName(host_, fieldName()); }
+void CInputNameDialog::accept() { acceptPlayerName(host_, fieldText()); }

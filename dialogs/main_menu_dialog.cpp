@@ -1,19 +1,24 @@
 #include "dialogs/main_menu_dialog.h"
 
+#include "dialogs/dialog_picture.h"
 #include "dialogs/main_menu_sequence.h"
 #include "dialogs/shell_host.h"
+#include "toolkit/widgets/component.h"
 
 CMainMenuDialog::CMainMenuDialog(const CDialogRect& rect, CShellHost& host)
     : CDialogBox(rect), host_(host) {
   using P = CPicture;
   auto goTo = [&host](CScreenId screen) { return showing(host, screen); };
+  title_ = makeDialogPicture(*this, kMenuTitleX, kMenuTitleY, P::Title);
   continueButton_ = addButton(
-      75, 33, P::Continue, P::ContinueHover,
+      kMenuButtonX, menuButtonY(0), P::Continue, P::ContinueHover,
       [this] { continuePressed(host_, gameInProgressLook_); }, P::ContinueOff);
-  newGameButton_ = addButton(75, 73, P::NewGame, P::NewGameHover, goTo(CScreenId::GameMode));
-  addButton(75, 113, P::Options, P::OptionsHover, goTo(CScreenId::Options));
-  addButton(75, 153, P::Records, P::RecordsHover, goTo(CScreenId::Records));
-  exitButton_ = addButton(75, 193, P::Exit, P::ExitHover, goTo(CScreenId::Exit));
+  newGameButton_ = addButton(kMenuButtonX, menuButtonY(1), P::NewGame, P::NewGameHover,
+                             goTo(CScreenId::GameMode));
+  addButton(kMenuButtonX, menuButtonY(2), P::Options, P::OptionsHover, goTo(CScreenId::Options));
+  addButton(kMenuButtonX, menuButtonY(3), P::Records, P::RecordsHover, goTo(CScreenId::Records));
+  exitButton_ =
+      addButton(kMenuButtonX, menuButtonY(4), P::Exit, P::ExitHover, goTo(CScreenId::Exit));
 }
 
 CMainMenuDialog::~CMainMenuDialog() = default;

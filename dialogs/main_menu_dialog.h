@@ -2,9 +2,18 @@
 // main_menu_sequence.
 #pragma once
 
+#include <memory>
+
 #include "ui/dialog_box.h"
 
 class CShellHost;
+class VX_Component;
+
+// The game's title across the top of the menu, then its five buttons one under the other.
+inline constexpr int kMenuTitleX = 22, kMenuTitleY = 20;
+inline constexpr int kMenuButtonX = 75, kMenuFirstButtonY = 110, kMenuButtonStep = 40;
+// The y of the menu's button `k` (0 Continue, 1 New game, 2 Options, 3 Records, 4 Exit).
+constexpr int menuButtonY(int k) { return kMenuFirstButtonY + kMenuButtonStep * k; }
 
 class CMainMenuDialog : public CDialogBox {
  public:
@@ -21,4 +30,5 @@ class CMainMenuDialog : public CDialogBox {
   CButton* newGameButton_ = nullptr;
   CButton* exitButton_ = nullptr;
   bool gameInProgressLook_ = false;
+  std::unique_ptr<VX_Component> title_;
 };

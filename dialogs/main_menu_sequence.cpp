@@ -69,6 +69,7 @@ CContinueLook mainMenuShown(CShellHost& host) {
     look.gameInProgressLook = true;
   } else {
     look.enabled = host.hasSavedGame();
+    host.clearPanel();
   }
   state.newGameStage = 0;
   return look;

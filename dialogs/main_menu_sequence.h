@@ -38,7 +38,8 @@ struct CContinueLook {
   bool gameInProgressLook = false;
 };
 
-// What the menu's show sets on its first button; it also restarts the sequence (stage 0).
+// What the menu's show sets on its first button; it also restarts the sequence (stage 0) and,
+// with no game in progress, blanks the play screen's panel behind the menu.
 CContinueLook mainMenuShown(CShellHost& host);
 // The first button's action for the look it was given.
 void continuePressed(CShellHost& host, bool gameInProgressLook);

@@ -33,6 +33,9 @@ class CShellHost : public CShellLink {
   virtual void clearSavedGame() = 0;
   virtual bool beginGameOverFlyOff() = 0;
   virtual void saveIfInProgress() = 0;
+  // The play screen's panel shows no score, level or moves until a game is in progress again:
+  // the menu is up with none in progress, so what it showed would be a finished game's.
+  virtual void clearPanel() = 0;
 
   // The process-wide options record the game runs with.
   virtual COptions& options() = 0;

@@ -53,7 +53,7 @@ void CLayerPainter::blendSquare(int x, int y, int side, std::uint32_t colour, fl
 void CLayerPainter::drawLabelText(CBoardLabel which, const char* text) {
   VX_Label* label = labels_[static_cast<int>(which)].get();
   if (!label || !layer_) return;
-  setLabelText(which, text);
+  setLabelText(which, labelsBlank_ ? "" : text);
   label->drawInto(layer_);
 }
 

@@ -51,10 +51,13 @@ class CLayerPainter : public CBoardPainter {
 
   // The label shows the text from now on.
   void setLabelText(CBoardLabel label, const char* text);
+  // Blank: the level and moves labels draw no text whatever the board gives them.
+  void setLabelsBlank(bool blank) { labelsBlank_ = blank; }
   VX_Label* label(CBoardLabel which) const { return labels_[static_cast<int>(which)].get(); }
   VX_ddSurface* surface() const;
 
  private:
   VX_LayerI* layer_;
   std::unique_ptr<VX_Label> labels_[2];
+  bool labelsBlank_ = false;
 };

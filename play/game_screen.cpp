@@ -98,7 +98,12 @@ std::vector<CControl*> CGameScreen::controls() const {
 
 void CGameScreen::update(float elapsed, bool active) {
   const CGameBoard& board = session_->board();
-  std::snprintf(scoreText_, sizeof scoreText_, "%d", static_cast<int>(board.getScore()));
+  if (board.isGameInProgress()) panelCleared_ = false;
+  if (painter_) painter_->setLabelsBlank(panelCleared_);
+  if (panelCleared_)
+    scoreText_[0] = '\0';
+  else
+    std::snprintf(scoreText_, sizeof scoreText_, "%d", static_cast<int>(board.getScore()));
   if (scoreLabel_) scoreLabel_->setString(VXR_TEXT, scoreText_);
   // Only in play: while a level ends or begins the board may still hold the last moves, and a
   // hint paid for then would mark an item that is flying away.

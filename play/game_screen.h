@@ -50,6 +50,8 @@ class CGameScreen : public VX_Screen, private CBoardEnvironment {
   bool beginGameOverFlyOff();
   // Writes the saved game when a game is in progress.
   void saveIfInProgress();
+  // The panel's score, level and moves stay blank until a game is in progress again.
+  void clearPanel() { panelCleared_ = true; }
 
   // A game in play stops: the board darkened under a "Paused" caption, its clock and every
   // motion still, until any key or click resumes it. Losing the focus pauses the same way.
@@ -104,6 +106,7 @@ class CGameScreen : public VX_Screen, private CBoardEnvironment {
   VX_Label* modeTag_ = nullptr;  // in extraWidgets_
   int shownModeTag_ = -1;
   bool paused_ = false;
+  bool panelCleared_ = false;
   bool savedAsFocusWent_ = false;  // the game in progress was saved as the focus went
   VX_LayerI* layer_ = nullptr;
   std::function<std::int64_t()> seedClock_;

@@ -48,6 +48,10 @@ void CShellServices::saveIfInProgress() {
   if (o_.gameScreen) o_.gameScreen->saveIfInProgress();
 }
 
+void CShellServices::clearPanel() {
+  if (o_.gameScreen) o_.gameScreen->clearPanel();
+}
+
 CDialogBox* CShellServices::currentDialog() const {
   CScreenDialog* shown = o_.screens ? o_.screens->currentDialog() : nullptr;
   return shown ? shown->dialogBox() : nullptr;

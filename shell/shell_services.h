@@ -27,6 +27,7 @@ class CShellServices : public CShellHost {
   void clearSavedGame() override;
   bool beginGameOverFlyOff() override;
   void saveIfInProgress() override;
+  void clearPanel() override;
   COptions& options() override;
   void applyMusicVolume(int percent) override;
   void playEffect(CSoundEffect effect) override;

@@ -51,6 +51,7 @@ class FakeShellHost : public CShellHost {
   void saveIfInProgress() override {
     if (inProgress) saved = true;
   }
+  void clearPanel() override { panelClears++; }
   COptions& options() override { return opts; }
   void applyMusicVolume(int percent) override { musicVolumes.push_back(percent); }
   void playEffect(CSoundEffect effect) override { effects.push_back(effect); }
@@ -61,7 +62,7 @@ class FakeShellHost : public CShellHost {
   CScreenId previous = CScreenId::Play;
   bool inProgress = false;
   bool saved = false;
-  int loads = 0, restarts = 0, flyOffs = 0, quitCalls = 0;
+  int loads = 0, restarts = 0, flyOffs = 0, quitCalls = 0, panelClears = 0;
   COptions opts;
   std::vector<CScreenId> screens;
   std::vector<int> newGames, musicVolumes;

@@ -22,7 +22,7 @@ void pressNewGame(FakeShellHost& host) {
 TEST_F(DialogTest, FirstRunAsksNameThenHelpThenStartsModeTwo) {
   pressNewGame(host);
   EXPECT_EQ(host.current, kName);
-  acceptPlayerName(host, CPlayerName("Ann"));
+  acceptPlayerName(host, "Ann");
   EXPECT_EQ(host.current, kHelp);
   acceptHelp(host, false);
   EXPECT_EQ(host.current, kPlay);
@@ -198,12 +198,74 @@ TEST_F(DialogTest, NameEntryFromOptionsReturnsThereAndEmptyStoresNothing) {
   EXPECT_TRUE(host.settings().writePlayerName(CPlayerName("Eve")).written());
   host.showScreen(kOptions);
   host.showScreen(kName);
-  acceptPlayerName(host, CPlayerName(""));
+  acceptPlayerName(host, "");
   EXPECT_EQ(host.current, kOptions);
   EXPECT_EQ(storedPlayerName(host).text(), "Eve");
   host.showScreen(kName);
-  acceptPlayerName(host, CPlayerName(std::string(80, 'x')));
+  acceptPlayerName(host, "   ");
+  EXPECT_EQ(storedPlayerName(host).text(), "Eve") << "blanks alone are no name";
+  host.showScreen(kName);
+  acceptPlayerName(host, std::string(80, 'x'));
   EXPECT_EQ(storedPlayerName(host).text(), std::string(63, 'x'));
+}
+
+TEST_F(DialogTest, ANameIsStoredWithoutTheBlanksAtEitherEnd) {
+  struct Case {
+    const char* typed;
+    const char* stored;
+    bool acceptable;
+  };
+  const Case cases[] = {{"Ann", "Ann", true},
+                        {" Ann", "Ann", true},
+                        {"Ann  ", "Ann", true},
+                        {"  Big Bob ", "Big Bob", true},
+                        {"   ", "", false},
+                        {"", "", false},
+                        {"Zo\xc3\xab ", "Zo\xc3\xab", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(nameAcceptable(c.typed), c.acceptable);
+    EXPECT_EQ(trimmedName(c.typed).text(), c.stored);
+  }
+  host.showScreen(kOptions);
+  host.showScreen(kName);
+  acceptPlayerName(host, "  Big Bob ");
+  EXPECT_EQ(storedPlayerName(host).text(), "Big Bob");
+}
+
+TEST_F(DialogTest, NameEntryCancelKeepsTheStoredNameAndGoesBackWhereItCameFrom) {
+  struct Case {
+    const char* name;
+    const char* stored;  // before the entry is shown; empty: none
+    CScreenId from;
+    CScreenId back;
+  };
+  // In this order: the first run stores no name, the options case stores one first.
+  const Case cases[] = {
+      {"the first run, asked before a new game", "", kModeChoice, kMenu},
+      {"from the options", "Eve", kOptions, kOptions},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetNewGameState();
+    FakeShellHost host;
+    if (*c.stored) {
+      EXPECT_TRUE(host.settings().writePlayerName(CPlayerName(c.stored)).written());
+    }
+    mainMenuShown(host);
+    host.showScreen(c.from);
+    if (c.from == kModeChoice) {
+      modeChosen(host, 0);
+    } else {
+      host.showScreen(kName);
+    }
+    ASSERT_EQ(host.current, kName);
+    cancelPlayerName(host);
+    EXPECT_EQ(host.current, c.back);
+    EXPECT_EQ(storedPlayerName(host).text(), c.stored);
+    EXPECT_TRUE(host.newGames.empty()) << "no game starts";
+    EXPECT_FALSE(host.inProgress);
+  }
 }
 
 TEST_F(DialogTest, RestartFromPlayStartsOverWithoutTheSequence) {

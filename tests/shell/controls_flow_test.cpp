@@ -75,7 +75,7 @@ TEST_F(ControlsFlow, TheModeDialogStartsEachModeAndBackStartsNothing) {
     SCOPED_TRACE(mode);
     int shown = -2, played = -1, barAtStart = 0, barLater = 0;
     play({
-        {2, [&] { player.clickButton(CScreenId::MainMenu, 75, 73, 11); }},
+        {2, [&] { player.clickButton(CScreenId::MainMenu, kMenuButtonX, menuButtonY(1), 11); }},
         {4,
          [&] {
            shown = currentScreen();
@@ -104,7 +104,7 @@ TEST_F(ControlsFlow, TheModeDialogStartsEachModeAndBackStartsNothing) {
   int afterBack = -2;
   bool started = true;
   play({
-      {2, [&] { player.clickButton(CScreenId::MainMenu, 75, 73, 11); }},
+      {2, [&] { player.clickButton(CScreenId::MainMenu, kMenuButtonX, menuButtonY(1), 11); }},
       {4, [&] { player.clickButton(CScreenId::GameMode, 110, 270, 161); }},
       {6,
        [&] {
@@ -122,7 +122,7 @@ TEST_F(ControlsFlow, TheLastModeChosenIsTheDefaultInTheNextRun) {
     int mode = -1;
     CButton* defaultButton = nullptr;
     play({
-        {2, [&] { player.clickButton(CScreenId::MainMenu, 75, 73, 11); }},
+        {2, [&] { player.clickButton(CScreenId::MainMenu, kMenuButtonX, menuButtonY(1), 11); }},
         {4,
          [&] {
            defaultButton = dialog(CScreenId::GameMode).defaultButton();

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "dialogs/help_dialog.h"
+#include "dialogs/input_name_dialog.h"
 #include "dialogs/main_menu_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/records_dialog.h"
@@ -50,13 +51,13 @@ TEST_F(GameFlow, FirstRunAsksTheNameThenShowsHelpThenPlaysModeTwo) {
       {6,
        [&] {
          shoot("name_entry");
-         player.clickButton(CScreenId::NameEntry, 70, 110, 30);
+         player.clickButton(CScreenId::NameEntry, kNameOkX, kNameButtonY, 30);
        }},
       {8, [&] { screens.push_back(currentScreen()); }},
       {20,
        [&] {
          shoot("help");
-         player.clickButton(CScreenId::Help, 184, 370, 30);
+         player.clickButton(CScreenId::Help, kHelpOkX, kHelpOkY, 30);
        }},
       {22,
        [&] {
@@ -254,8 +255,10 @@ TEST_F(GameFlow, TheMenusFirstButtonShowsEachOfItsThreeLooks) {
     gameBitmapSize(49, w, h);
     std::vector<std::uint32_t> pixels;
     const auto& frame = headless->lastFrame();
-    for (int y = 143; y < 143 + h; ++y)
-      for (int x = 245 + 4; x < 245 + w - 4; ++x) pixels.push_back(frame[y * 640 + x]);
+    const CDialogRect menu = dialogRect(CScreenId::MainMenu);
+    const int left = menu.x + kMenuButtonX, top = menu.y + menuButtonY(0);
+    for (int y = top; y < top + h; ++y)
+      for (int x = left + 4; x < left + w - 4; ++x) pixels.push_back(frame[y * 640 + x]);
     return pixels;
   };
   std::vector<std::uint32_t> nothing, paused, saved;

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "dialogs/help_dialog.h"
+#include "dialogs/input_name_dialog.h"
+#include "dialogs/main_menu_dialog.h"
 #include "shell/language.h"
 #include "tests/shell/shell_fixture.h"
 #include "toolkit/graphics/dib_section.h"
@@ -96,19 +99,19 @@ TEST_F(LanguageFlow, InGermanTheOverlaysPicturesAreDrawnFromTheMenuToTheHelpAndT
          // Not hovered: the pointer has not moved yet.
          const CDialogRect menu = dialogRect(CScreenId::MainMenu);
          expectShown(readPicture(german, newGameButton), readPicture(english, newGameButton),
-                     menu.x + 75, menu.y + 73, "the new game button");
+                     menu.x + kMenuButtonX, menu.y + menuButtonY(1), "the new game button");
          player.newGame();
        }},
       {4, [&] { player.type("Lena"); }},
-      {6, [&] { player.clickButton(CScreenId::NameEntry, 70, 110, 30); }},
+      {6, [&] { player.clickButton(CScreenId::NameEntry, kNameOkX, kNameButtonY, 30); }},
       {20,
        [&] {
          screens.push_back(currentScreen());
          shoot("de_help");
          const CDialogRect help = dialogRect(CScreenId::Help);
-         expectShown(readPicture(german, helpPage), readPicture(english, helpPage), help.x + 28,
-                     help.y + 28, "the help page");
-         player.clickButton(CScreenId::Help, 184, 370, 30);
+         expectShown(readPicture(german, helpPage), readPicture(english, helpPage), help.x + 26,
+                     help.y + 24, "the help page");
+         player.clickButton(CScreenId::Help, kHelpOkX, kHelpOkY, 30);
        }},
       {24,
        [&] {
@@ -144,7 +147,8 @@ TEST_F(LanguageFlow, WithoutAUsableOverlayTheGameIsInEnglishAndSaysSoOnce) {
         run({{2, [&] {
                 const CDialogRect menu = dialogRect(CScreenId::MainMenu);
                 expectShown(readPicture(english, newGameButton), readPicture(german, newGameButton),
-                            menu.x + 75, menu.y + 73, "the English new game button");
+                            menu.x + kMenuButtonX, menu.y + menuButtonY(1),
+                            "the English new game button");
               }}});
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 0);

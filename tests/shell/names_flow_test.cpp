@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kBackspace = 8, kReturn = 13;
+constexpr int kBackspace = 8, kReturn = 13, kEscape = 27;
 // Where the first records row draws its name: the list at (121, 61), the name cell 42 pixels in,
 // its margin of 5, centred in the 26 rows of the cell.
 constexpr int kFirstNameX = 121 + 42 + 5, kFirstNameY = 61;
@@ -209,6 +209,73 @@ TEST_F(NamesFlow, BackspaceRemovesTheWholeLastCharacter) {
   });
   EXPECT_EQ(afterBackspace, "Zo");
   EXPECT_EQ(storedName(), asStored("Zo"));
+}
+
+TEST_F(NamesFlow, BlanksAtEitherEndOfANameAreNotStored) {
+  noHelp();
+  Player player(*headless);
+  run({
+      {2, [&] { player.newGame(); }},
+      {4, [&] { headless->pushText("  Big Bob  "); }},
+      {6, [&] { player.press(kReturn); }},
+  });
+  EXPECT_EQ(storedName(), asStored("Big Bob"));
+}
+
+TEST_F(NamesFlow, CancelKeepsTheStoredNameAndGoesBackWhereTheEntryCameFrom) {
+  struct Case {
+    const char* name;
+    const char* stored;  // "" for none: the first run
+    bool byEscape;
+    int back;  // the screen after Cancel
+  };
+  const Case cases[] = {
+      {"first run, by the button", "", false, slotOf(CScreenId::MainMenu)},
+      {"from the options, by the button", "Eve", false, slotOf(CScreenId::Options)},
+      {"from the options, by Escape", "Eve", true, slotOf(CScreenId::Options)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    noHelp();
+    withStore([&] { EXPECT_TRUE(storedValues::writePlayerName(c.stored)); });
+    Player player(*headless);
+    int shown = -1, back = -1;
+    bool playing = true;
+    run({
+        {2,
+         [&] {
+           if (*c.stored)
+             player.options();
+           else
+             player.newGame();
+         }},
+        {4,
+         [&] {
+           if (*c.stored) player.clickButton(CScreenId::Options, 40, 185, 36);
+         }},
+        {6,
+         [&] {
+           shown = currentScreen();
+           headless->pushText("Zed");
+         }},
+        {8,
+         [&] {
+           if (c.byEscape)
+             player.press(kEscape);
+           else
+             player.clickButton(CScreenId::NameEntry, kNameCancelX, kNameButtonY, 24);
+         }},
+        {10,
+         [&] {
+           back = currentScreen();
+           playing = board().isGameInProgress();
+         }},
+    });
+    EXPECT_EQ(shown, slotOf(CScreenId::NameEntry));
+    EXPECT_EQ(back, c.back);
+    EXPECT_FALSE(playing) << "no game starts";
+    EXPECT_EQ(storedName(), asStored(c.stored));
+  }
 }
 
 TEST_F(NamesFlow, AFullBoxRefusesMoreAndFlashesOnce) {

@@ -167,9 +167,9 @@ TEST_F(OptionsFlow, DontShowOnTheHelpPageUnticksShowHelpInTheOptions) {
       {4,
        [&] {
          EXPECT_EQ(currentScreen(), 2);
-         player.clickButton(CScreenId::Help, 28, 320, 65);
+         player.clickButton(CScreenId::Help, kHelpDontShowX, kHelpDontShowY, 65);
        }},
-      {6, [&] { player.clickButton(CScreenId::Help, 184, 370, 30); }},
+      {6, [&] { player.clickButton(CScreenId::Help, kHelpOkX, kHelpOkY, 30); }},
       {8,
        [&] {
          EXPECT_EQ(currentScreen(), -1);

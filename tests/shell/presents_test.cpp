@@ -44,7 +44,8 @@ TEST_F(Presents, AnIdleMenuPushesNothingAHoverItsButtonAndAnExposeEverything) {
          clockLater = headless->counter();
          // Onto the middle of the main menu's "New game" button.
          gameBitmapSize(11, w, h);
-         headless->pushMouseMove(170 + 75 + w / 2, 110 + 73 + h / 2);
+         const CDialogRect menu = dialogRect(CScreenId::MainMenu);
+         headless->pushMouseMove(menu.x + kMenuButtonX + w / 2, menu.y + menuButtonY(1) + h / 2);
          collecting = true;
        }},
       {260,
@@ -68,7 +69,9 @@ TEST_F(Presents, AnIdleMenuPushesNothingAHoverItsButtonAndAnExposeEverything) {
   EXPECT_GT(clockLater - clockAtRest, 100LL * 60 * 1'000'000);
 
   ASSERT_GT(w, 0);
-  const platform::PixelRect button = tilesAround(170 + 75, 110 + 73, w, h);
+  const CDialogRect menu = dialogRect(CScreenId::MainMenu);
+  const platform::PixelRect button =
+      tilesAround(menu.x + kMenuButtonX, menu.y + menuButtonY(1), w, h);
   ASSERT_FALSE(hoverPushes.empty()) << "the hover showed nothing";
   for (const platform::PixelRect& r : hoverPushes) {
     EXPECT_GE(r.x, button.x);

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "dialogs/help_dialog.h"
+#include "dialogs/input_name_dialog.h"
 #include "platform/file_settings.h"
 #include "platform/platform.h"
 #include "store/settings.h"
@@ -80,9 +82,9 @@ class SettingsValues : public ShellTest {
                            45);  // a saved game is there: start over all the same
       } else if (screen == 4 && started) {
         player.type("Eve");
-        player.clickButton(CScreenId::NameEntry, 70, 110, 30);
+        player.clickButton(CScreenId::NameEntry, kNameOkX, kNameButtonY, 30);
       } else if (screen == 2 && started) {
-        player.clickButton(CScreenId::Help, 184, 370, 30);
+        player.clickButton(CScreenId::Help, kHelpOkX, kHelpOkY, 30);
       } else if (screen == -1 && !stuck) {
         stuck = true;
         headless->pushFocus(false);

@@ -92,6 +92,7 @@ class ShellTest : public ::testing::Test {
   std::string dataDir_;
 };
 
+#include "dialogs/main_menu_dialog.h"
 #include "game/game_board.h"
 #include "play/game_screen.h"
 #include "play/game_session.h"
@@ -126,16 +127,16 @@ class Player {
 
   // The main menu's buttons; new game goes on through the mode choice with the mode given.
   void newGame(int mode = kCovered) {
-    clickButton(CScreenId::MainMenu, 75, 73, 11);
+    clickButton(CScreenId::MainMenu, kMenuButtonX, menuButtonY(1), 11);
     chooseMode(mode);
   }
   void chooseMode(int mode) {
     clickButton(CScreenId::GameMode, 95, 60 + 68 * mode, 152 + 3 * mode);
   }
-  void continueGame() { clickButton(CScreenId::MainMenu, 75, 33, 49); }
-  void options() { clickButton(CScreenId::MainMenu, 75, 113, 13); }
-  void records() { clickButton(CScreenId::MainMenu, 75, 153, 15); }
-  void exitGame() { clickButton(CScreenId::MainMenu, 75, 193, 20); }
+  void continueGame() { clickButton(CScreenId::MainMenu, kMenuButtonX, menuButtonY(0), 49); }
+  void options() { clickButton(CScreenId::MainMenu, kMenuButtonX, menuButtonY(2), 13); }
+  void records() { clickButton(CScreenId::MainMenu, kMenuButtonX, menuButtonY(3), 15); }
+  void exitGame() { clickButton(CScreenId::MainMenu, kMenuButtonX, menuButtonY(4), 20); }
   // The play screen's menu button.
   void menu() { clickButton(CScreenId::Play, 14, 442, 54); }
 

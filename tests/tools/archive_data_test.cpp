@@ -42,10 +42,10 @@ std::vector<EntryInfo> BuiltArchive::info;
 std::set<int> usedIds() {
   std::set<int> ids;
   for (int id = 0; id <= 16; ++id) ids.insert(id);
-  for (int id : {20, 21, 22, 23, 24,  25,  28,  29,  30,  31,  34,  36,  37,  43,  44, 45, 46,
-                 47, 48, 49, 50, 51,  52,  53,  54,  55,  56,  57,  58,  59,  60,  61, 62, 65,
-                 66, 67, 68, 69, 70,  71,  72,  75,  76,  77,  78,  79,  80,  81,  84, 85, 88,
-                 89, 90, 91, 92, 109, 110, 111, 112, 113, 114, 115, 116, 118, 150, 151})
+  for (int id : {20, 21, 22, 23, 24, 25,  28,  29,  30,  31,  34,  36,  37,  43,  44,  45, 46,
+                 47, 48, 49, 50, 51, 52,  53,  54,  55,  56,  57,  58,  59,  60,  61,  62, 65,
+                 66, 67, 68, 69, 70, 71,  72,  75,  76,  77,  78,  79,  80,  81,  84,  85, 86,
+                 88, 89, 90, 91, 92, 109, 110, 111, 112, 113, 114, 115, 116, 118, 150, 151})
     ids.insert(id);
   for (int id = 119; id <= 147; ++id) ids.insert(id);
   // The mode choice, the paused board and the mode's name on the panel.
@@ -268,6 +268,7 @@ TEST_F(BuiltArchive, KeyedPicturesMeetTheKeyWithADarkOutline) {
       {"dialog corners", 0, 3},
       {"menu and dialog buttons", 9, 62},
       {"check boxes and slider", 65, 72},
+      {"the menu's title", 86, 86},
       {"banners", 90, 91},
       {"slates and bar", 111, 112},
       {"name field", 116, 116},

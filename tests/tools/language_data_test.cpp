@@ -1,6 +1,7 @@
 // The languages' pictures: every picture with words is in every built overlay at the English
 // picture's size; a text too long for its picture is drawn smaller down to a floor, else the
-// build stops naming it; the compiled catalogues read back.
+// build stops naming it; the help page's texts are wrapped and never drawn smaller; the compiled
+// catalogues read back.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -160,6 +161,93 @@ TEST(LanguageData, TheBuildStopsOnATranslationThatCannotFitNamingTheIdTheTextAnd
   EXPECT_TRUE(set.pictures[119].empty()) << "a language draws only pictures with words";
 }
 
+TEST(LanguageData, WrappedTextsBreakAtBlanksAndStayAtTheirSize) {
+  Font face("/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf");
+  ASSERT_TRUE(face.ok());
+  TextStyle style;
+  style.font = &face;
+  style.size = 16;
+  style.rimWidth = 0;
+  Canvas probe(8, 8);
+  auto width = [&](const char* text) { return textWidth(probe.cr(), style, text); };
+
+  struct Case {
+    const char* name;
+    const char* text;
+    double width;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"fits on one line", "Fill the bar", width("Fill the bar") + 1, {"Fill the bar"}},
+      {"breaks at the last blank that fits",
+       "Fill the bar to finish",
+       width("Fill the bar") + 1,
+       {"Fill the bar", "to finish"}},
+      {"a bar breaks a line whatever the room", "Classic|Timed", 400, {"Classic", "Timed"}},
+      {"a word wider than the room stays whole", "Bar Nachbarfeld", 20, {"Bar", "Nachbarfeld"}},
+      {"a French stop mark stays on its word's line",
+       "faites-le glisser : ils",
+       width("faites-le glisser") + 1,
+       {"faites-le", "glisser : ils"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(wrapLines(probe.cr(), style, c.text, c.width), c.lines);
+  }
+
+  // Drawn wrapped, the letters keep their size: the two lines' ink is as wide as the wider
+  // line's at the style's size. A box too low for the lines draws nothing and says so.
+  const std::string text = "Lines of three or more are eaten.";
+  const double room = width("Lines of three or") + 2;
+  Canvas canvas(int(room) + 40, 80);
+  TextOverflow overflow;
+  ASSERT_TRUE(drawWrappedTextBox(canvas.cr(), style, text, 20, 0, room, 80, 0, &overflow));
+  const auto [left, right] = inkColumns(canvas);
+  EXPECT_GE(right - left + 1, width("Lines of three or") - 4);
+  EXPECT_LE(right, 20 + room + 1);
+  Canvas low(int(room) + 40, 24);
+  EXPECT_FALSE(drawWrappedTextBox(low.cr(), style, text, 20, 0, room, 24, 0, &overflow));
+  EXPECT_EQ(inkColumns(low).second, -1) << "nothing is drawn";
+  EXPECT_DOUBLE_EQ(overflow.size, 16) << "never smaller";
+  EXPECT_GT(overflow.neededHeight, 24);
+}
+
+TEST(LanguageData, AHelpTextThatWouldNeedShrinkingStopsTheBuildNamingPictureLanguageAndText) {
+  struct Case {
+    const char* name;
+    const char* original;
+    const char* translation;
+    const char* picture;  // as the message names it
+    bool builds;
+  };
+  const Case cases[] = {
+      {"too long for its block of the page",
+       "Lines of three or more are eaten. Longer lines score more!",
+       "Reihen aus drei oder mehr gleichen Speisen werden sofort gegessen, und je länger die "
+       "Reihe ist, desto mehr Punkte gibt es dafür am Ende jeder Runde!",
+       "HelpHowToPlay (id 109)", false},
+      {"a caption beside the box that would need a second line", "Don't show this again",
+       "Diese Seite beim nächsten Spielbeginn nicht mehr anzeigen", "DontShowAgainCaption (id 79)",
+       false},
+      {"longer than the English but wrapped into its room", "Fill the bar to finish the level.",
+       "Füll den Balken ganz, dann ist das Level geschafft.", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Catalogue catalogue;
+    catalogue.setLanguage("de");
+    catalogue.add(c.original, c.translation);
+    PictureSet set;
+    std::string error;
+    EXPECT_EQ(buildPictures(MEALGRID_ASSET_DIR, set, error, &catalogue), c.builds) << error;
+    if (c.builds) continue;
+    EXPECT_NE(error.find(std::string(c.picture) + ", de: \"" + c.translation + "\""),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find("never drawn smaller"), std::string::npos) << error;
+  }
+}
+
 TEST(LanguageData, CompiledCataloguesReadBackAndDamagedOnesAreRefused) {
   Catalogue german;
   std::string error;
@@ -169,6 +257,7 @@ TEST(LanguageData, CompiledCataloguesReadBackAndDamagedOnesAreRefused) {
   EXPECT_EQ(german.translatePictureText("Thank you for playing!|Enjoy your meal."),
             "Danke fürs Spielen!|Guten Appetit!");
   EXPECT_EQ(german.translatePictureText("Not in any catalogue"), "Not in any catalogue");
+  EXPECT_EQ(german.language(), "de") << "from the header, for the builder's messages";
 
   std::ifstream in(path, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -62,14 +62,25 @@ bool Catalogue::read(const std::string& path, std::string& error) {
     return true;
   };
   entries_.clear();
+  language_.clear();
   for (std::uint32_t k = 0; k < count; ++k) {
     std::string original, translation;
     if (!text(originals, k, original) || !text(translations, k, translation)) {
       error = path + ": entry " + std::to_string(k) + " lies outside the file";
       return false;
     }
-    if (original.empty() || original.find('\0') != std::string::npos ||
-        original.find('\x04') != std::string::npos)
+    if (original.empty()) {
+      // The header: "Name: value" lines.
+      const std::string header = "\n" + translation;
+      const std::size_t at = header.find("\nLanguage:");
+      if (at != std::string::npos) {
+        const std::size_t from = header.find_first_not_of(' ', at + 10);
+        const std::size_t to = header.find('\n', at + 1);
+        if (from != std::string::npos && from < to) language_ = header.substr(from, to - from);
+      }
+      continue;
+    }
+    if (original.find('\0') != std::string::npos || original.find('\x04') != std::string::npos)
       continue;
     add(original, translation);
   }

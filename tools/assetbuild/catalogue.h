@@ -16,9 +16,13 @@ class Catalogue {
   // The translation of a text of the picture list, or the text itself when there is none.
   std::string translatePictureText(const std::string& text) const;
   bool empty() const { return entries_.empty(); }
+  // The language code of the catalogue's header ("Language: de"), for the builder's messages.
+  const std::string& language() const { return language_; }
+  void setLanguage(const std::string& code) { language_ = code; }
 
  private:
   std::map<std::string, std::string> entries_;
+  std::string language_;
 };
 
 // A text of the picture list as the catalogues hold it, and back.

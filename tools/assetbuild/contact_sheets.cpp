@@ -175,9 +175,11 @@ bool writeMockScreens(const std::vector<Picture>& p, const std::string& pngPath)
     blitPicture(s, p[90], 184 + (432 - p[90].width) / 2, 223 - 2 * p[90].height);
   });
   scene(1, [&](Canvas& s) {
-    drawDialog(s, p, 170, 110, 300, 260);
+    const int ox = 170, oy = 70;
+    drawDialog(s, p, ox, oy, 300, 340);
+    blitPicture(s, p[86], ox + 22, oy + 20);
     const int ids[] = {49, 12, 13, 15, 20};
-    for (int k = 0; k < 5; ++k) blitPicture(s, p[ids[k]], 170 + 75, 110 + 33 + 40 * k);
+    for (int k = 0; k < 5; ++k) blitPicture(s, p[ids[k]], ox + 75, oy + 110 + 40 * k);
   });
   scene(2, [&](Canvas& s) {
     const int ox = 120, oy = 45;
@@ -202,15 +204,16 @@ bool writeMockScreens(const std::vector<Picture>& p, const std::string& pngPath)
     blitPicture(s, p[24], ox + 208, oy + 340);
   });
   scene(3, [&](Canvas& s) {
-    drawDialog(s, p, 60, 30, 520, 420);
-    blitPicture(s, p[109], 60 + 28, 30 + 28);
-    blitPicture(s, p[110], 60 + 274, 30 + 28);
-    blitPicture(s, p[80], 60 + 60, 30 + 267);
-    blitPicture(s, p[67], 60 + 28, 30 + 320);
-    blitPicture(s, p[79], 60 + 64, 30 + 325);
-    blitPicture(s, p[30], 60 + 184, 30 + 370);
-    blitPicture(s, p[141], 185, 165);
-    blitPicture(s, p[145], 441, 120);
+    const int ox = 20, oy = 20;
+    drawDialog(s, p, ox, oy, 600, 440);
+    blitPicture(s, p[109], ox + 26, oy + 24);
+    blitPicture(s, p[110], ox + 308, oy + 24);
+    blitPicture(s, p[80], ox + 26, oy + 330);
+    blitPicture(s, p[67], ox + 26, oy + 386);
+    blitPicture(s, p[79], ox + 62, oy + 388);
+    blitPicture(s, p[30], ox + 424, oy + 382);
+    blitPicture(s, p[141], ox + 176, oy + 152);
+    blitPicture(s, p[145], ox + 458, oy + 78);
   });
   scene(4, [&](Canvas& s) {
     // the records: rows of place, name and score on the row colours the dialog uses
@@ -234,12 +237,13 @@ bool writeMockScreens(const std::vector<Picture>& p, const std::string& pngPath)
     blitPicture(s, p[30], ox + 164, oy + 370);
   });
   scene(5, [&](Canvas& s) {
-    const int ox = 173, oy = 160;
-    drawDialog(s, p, ox, oy, 294, 160);
-    blitPicture(s, p[81], ox + 47, oy + 20);
-    blitPicture(s, p[116], ox + 20, oy + 60);
-    stripText(s, p[113], -4, ox + 26, oy + 60, p[116].width - 12, p[116].height, "Chef Anna_", 1);
-    blitPicture(s, p[30], ox + 70, oy + 110);
+    const int ox = 130, oy = 160;
+    drawDialog(s, p, ox, oy, 380, 170);
+    blitPicture(s, p[81], ox + 90, oy + 20);
+    blitPicture(s, p[116], ox + 63, oy + 60);
+    stripText(s, p[113], -4, ox + 69, oy + 60, p[116].width - 12, p[116].height, "Chef Anna_", 1);
+    blitPicture(s, p[30], ox + 30, oy + 112);
+    blitPicture(s, p[24], ox + 200, oy + 112);
   });
   scene(6, [&](Canvas& s) {
     drawDialog(s, p, 130, 165, 380, 150);

@@ -446,6 +446,61 @@ Picture drawBanner(const TextStyle& style, const std::string& text, TextOverflow
   return keyedPicture(c);
 }
 
+Picture drawTitle(const Sources& src, const TextStyle& style, const std::string& word, int w, int h,
+                  TextOverflow* overflow) {
+  Canvas c(w, h);
+  cairo_t* cr = c.cr();
+  // Under the word, a strip of the board's cloth with five foods on it: the grid of the name.
+  constexpr int kCells = 5;
+  const double cell = 24, clothTop = h - cell - 3;
+  const double clothLeft = std::round((w - kCells * cell) / 2);
+  miniCloth(cr, kCells, 1, cell, clothLeft, clothTop);
+  const int foods[kCells] = {119, 126, 122, 128, 129};  // apple, cupcake, carrot, doughnut, pear
+  for (int k = 0; k < kCells; ++k)
+    if (!renderFood(src, foods[k], c, clothLeft + k * cell + 1, clothTop + 1, cell - 2))
+      return Picture{};
+  // The word: a warm gradient from butter to tomato in a thick dark outline, lit from the top
+  // left like the foods, over a soft drop to the card.
+  const double size = style.size;
+  cairo_set_font_face(cr, style.font->face());
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t ext;
+  cairo_text_extents(cr, word.c_str(), &ext);
+  const double room = clothTop - 4;
+  const double rim = style.rimWidth;
+  if (ext.width + 2 * rim + 4 > w || ext.height + 2 * rim + 3 > room) {
+    if (overflow)
+      *overflow = {word, size, ext.width + 2 * rim, ext.height + 2 * rim, double(w), room};
+    return Picture{};
+  }
+  const double x = (w - ext.width) / 2 - ext.x_bearing;
+  const double baseline = std::round((room - ext.height) / 2 - ext.y_bearing) - 1;
+  auto wordPath = [&](double dx, double dy) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, x + dx, baseline + dy);
+    cairo_text_path(cr, word.c_str());
+  };
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  wordPath(0, 2.5);
+  setColour(cr, 0x5a2e12);
+  cairo_set_line_width(cr, 2 * rim);
+  cairo_stroke(cr);
+  wordPath(0, 0);
+  setColour(cr, kOutline);
+  cairo_set_line_width(cr, 2 * rim);
+  cairo_stroke_preserve(cr);
+  verticalGradient(cr, baseline + ext.y_bearing, baseline, style.fill, 0xd9482b);
+  cairo_fill_preserve(cr);
+  // The highlight: the top third of the letters, lighter.
+  cairo_save(cr);
+  cairo_clip(cr);
+  cairo_rectangle(cr, 0, 0, w, baseline + ext.y_bearing + ext.height * 0.36);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.3);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  return keyedPicture(c);
+}
+
 Picture drawHover(int frame) {
   Canvas c(54, 54);
   cairo_t* cr = c.cr();

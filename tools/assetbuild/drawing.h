@@ -72,6 +72,10 @@ struct Sources {
 // Draws food `id` into the square (x, y, size); false when the list names no such food or its
 // file cannot be read.
 bool renderFood(const Sources& src, int id, Canvas& c, double x, double y, double size);
+// The game's name over a strip of cloth with five foods, for the top of the main menu; the
+// style's fill is the top of the letters' gradient and its rim the outline's half width.
+Picture drawTitle(const Sources& src, const TextStyle& style, const std::string& word, int w, int h,
+                  TextOverflow* overflow = nullptr);
 Picture drawHelpSwap(const Sources& src, int frame);
 Picture drawHelpEat(const Sources& src, int frame);
 // Draws the font strip a "strip" statement describes; false with `error` for a malformed one.

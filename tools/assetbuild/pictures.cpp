@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 
 #include "tools/assetbuild/catalogue.h"
@@ -75,12 +76,37 @@ Statement translated(const Statement& s, const Catalogue& catalogue) {
   return t;
 }
 
-std::string describe(int id, const TextOverflow& o) {
+// What the messages call a picture and a language.
+struct Naming {
+  std::map<int, std::string> names;  // from the list's "name" lines
+  std::string language = "en";
+};
+
+std::string pictureName(const Naming& naming, int id) {
+  const auto it = naming.names.find(id);
+  return (it == naming.names.end() ? std::string() : it->second + " ") + "(id " +
+         std::to_string(id) + ")";
+}
+
+std::string describe(const Naming& naming, int id, const TextOverflow& o, bool wrapped = false) {
   char space[160];
   std::snprintf(space, sizeof space,
-                "needs %.0f x %.0f pixels even at %.4g px, the space is %.0f x %.0f", o.neededWidth,
-                o.neededHeight, o.size, o.boxWidth, o.boxHeight);
-  return "id " + std::to_string(id) + ": \"" + o.text + "\" does not fit: it " + space;
+                "needs %.0f x %.0f pixels %s %.4g px, the space is %.0f x %.0f", o.neededWidth,
+                o.neededHeight, wrapped ? "at its size," : "even at", o.size, o.boxWidth,
+                o.boxHeight);
+  std::string message = pictureName(naming, id) + ", " + naming.language + ": \"" + o.text +
+                        "\" does not fit: it " + space;
+  if (wrapped)
+    message +=
+        " (this text is wrapped to its box and never drawn smaller: give it a larger box "
+        "or fewer words)";
+  return message;
+}
+
+// A trailing "wrap" word: the texts are wrapped at blanks to their boxes and drawn at their
+// style's size, never smaller.
+bool wrapsWords(const Statement& s, std::size_t plainWords) {
+  return s.words.size() == plainWords + 1 && s.words.back() == "wrap" && !s.quoted.back();
 }
 
 }  // namespace
@@ -98,10 +124,17 @@ bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& er
     error = listPath + ":" + std::to_string(s.line) + ": " + what;
     return false;
   };
+  Naming naming;
+  if (catalogue && !catalogue->language().empty()) naming.language = catalogue->language();
   // Faces, styles and the food list first: later statements draw with them.
   for (const Statement& s : statements) {
     const std::string& kind = s.words[0];
-    if (kind == "font") {
+    if (kind == "name") {
+      for (std::size_t k = 1; k + 1 < s.words.size(); k += 2) {
+        int named = 0;
+        if (validId(s.words[k], named)) naming.names[named] = s.words[k + 1];
+      }
+    } else if (kind == "font") {
       if (s.words.size() < 3) return fail(s, "font needs NAME FAMILY:style=STYLE");
       // The family may hold blanks: the words after the name are the pattern.
       std::string pattern = s.words[2];
@@ -156,33 +189,38 @@ bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& er
       for (const auto& [look, how] : looks) {
         if (look < 0) continue;
         out.pictures[look] = drawButton(w, h, colours, how, s.words[7], *on, *off, bulb, &overflow);
-        if (out.pictures[look].empty()) return fail(s, describe(look, overflow));
+        if (out.pictures[look].empty()) return fail(s, describe(naming, look, overflow));
       }
     } else if (kind == "text") {
-      // text ID WIDTH HEIGHT STYLE ALIGN "text"
-      if (s.words.size() != 7 || !validId(s.words[1], id))
-        return fail(s, "text needs ID W H STYLE ALIGN TEXT");
+      // text ID WIDTH HEIGHT STYLE ALIGN "text" [wrap]
+      const bool wrap = wrapsWords(s, 7);
+      if ((s.words.size() != 7 && !wrap) || !validId(s.words[1], id))
+        return fail(s, "text needs ID W H STYLE ALIGN TEXT [wrap]");
       const TextStyle* st = findStyle(src, s.words[4], e);
       if (!st) return fail(s, e);
       Canvas c(std::atoi(s.words[2].c_str()), std::atoi(s.words[3].c_str()));
-      if (!drawTextBox(c.cr(), *st, s.words[6], 0, 0, c.width(), c.height(),
-                       std::atoi(s.words[5].c_str()), &overflow))
-        return fail(s, describe(id, overflow));
+      const auto draw = wrap ? drawWrappedTextBox : drawTextBox;
+      if (!draw(c.cr(), *st, s.words[6], 0, 0, c.width(), c.height(), std::atoi(s.words[5].c_str()),
+                &overflow))
+        return fail(s, describe(naming, id, overflow, wrap));
       out.pictures[id] = keyedPicture(c);
     } else if (kind == "picture") {
-      if (s.words.size() != 4 || !validId(s.words[1], id)) return fail(s, "picture needs ID W H");
+      // picture ID WIDTH HEIGHT [wrap]
+      const bool wrap = wrapsWords(s, 4);
+      if ((s.words.size() != 4 && !wrap) || !validId(s.words[1], id))
+        return fail(s, "picture needs ID W H [wrap]");
       Canvas c(std::atoi(s.words[2].c_str()), std::atoi(s.words[3].c_str()));
+      const auto draw = wrap ? drawWrappedTextBox : drawTextBox;
       for (const Statement& part : s.body) {
         // text X Y W H STYLE ALIGN "text"
         if (part.words[0] != "text" || part.words.size() != 8)
           return fail(part, "expected text X Y W H STYLE ALIGN TEXT");
         const TextStyle* st = findStyle(src, part.words[5], e);
         if (!st) return fail(part, e);
-        if (!drawTextBox(c.cr(), *st, part.words[7], std::atof(part.words[1].c_str()),
-                         std::atof(part.words[2].c_str()), std::atof(part.words[3].c_str()),
-                         std::atof(part.words[4].c_str()), std::atoi(part.words[6].c_str()),
-                         &overflow))
-          return fail(part, describe(id, overflow));
+        if (!draw(c.cr(), *st, part.words[7], std::atof(part.words[1].c_str()),
+                  std::atof(part.words[2].c_str()), std::atof(part.words[3].c_str()),
+                  std::atof(part.words[4].c_str()), std::atoi(part.words[6].c_str()), &overflow))
+          return fail(part, describe(naming, id, overflow, wrap));
       }
       out.pictures[id] = keyedPicture(c);
     } else if (kind == "slate") {
@@ -193,14 +231,23 @@ bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& er
       if (!st) return fail(s, e);
       out.pictures[id] = drawSlateCaption(
           std::atoi(s.words[2].c_str()), std::atoi(s.words[3].c_str()), *st, s.words[5], &overflow);
-      if (out.pictures[id].empty()) return fail(s, describe(id, overflow));
+      if (out.pictures[id].empty()) return fail(s, describe(naming, id, overflow));
     } else if (kind == "banner") {
       if (s.words.size() != 5 || !validId(s.words[1], id))
         return fail(s, "banner needs ID W H TEXT");
       const TextStyle* st = findStyle(src, "banner", e);
       if (!st) return fail(s, e);
       out.pictures[id] = drawBanner(*st, s.words[4], &overflow);
-      if (out.pictures[id].empty()) return fail(s, describe(id, overflow));
+      if (out.pictures[id].empty()) return fail(s, describe(naming, id, overflow));
+    } else if (kind == "logo") {
+      // logo ID WIDTH HEIGHT STYLE WORD: the name is the same in every language, so not quoted
+      if (s.words.size() != 6 || !validId(s.words[1], id))
+        return fail(s, "logo needs ID W H STYLE WORD");
+      const TextStyle* st = findStyle(src, s.words[4], e);
+      if (!st) return fail(s, e);
+      out.pictures[id] = drawTitle(src, *st, s.words[5], std::atoi(s.words[2].c_str()),
+                                   std::atoi(s.words[3].c_str()), &overflow);
+      if (out.pictures[id].empty()) return fail(s, describe(naming, id, overflow));
     } else if (kind == "counters") {
       // counters ID "level" "moves": the frame behind the level and moves numbers
       if (s.words.size() != 4 || !validId(s.words[1], id))
@@ -208,7 +255,7 @@ bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& er
       const TextStyle* st = findStyle(src, "panel", e);
       if (!st) return fail(s, e);
       out.pictures[id] = drawLevelFrame(*st, s.words[2], s.words[3], &overflow);
-      if (out.pictures[id].empty()) return fail(s, describe(id, overflow));
+      if (out.pictures[id].empty()) return fail(s, describe(naming, id, overflow));
     } else if (kind == "strip") {
       if (s.words.size() < 2 || !validId(s.words[1], id)) return fail(s, "strip needs an id");
       if (!drawFontStrip(s, src, out.pictures[id], e)) return fail(s, e);

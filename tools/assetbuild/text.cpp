@@ -131,15 +131,29 @@ double floorSize(const TextStyle& s) {
   return s.size <= 12 ? s.size : std::max(12.0, s.size * 0.75);
 }
 
+namespace {
+
+// A pixel of slack: the faces' extents come rounded to whole pixels.
+constexpr double kSlack = 1;
+
+bool inkFits(const Ink& ink, double x, double y, double w, double h) {
+  return !ink.any || (ink.left >= x - kSlack && ink.right <= x + w + kSlack &&
+                      ink.top >= y - kSlack && ink.bottom <= y + h + kSlack);
+}
+
+void drawLines(cairo_t* cr, const TextStyle& s, const std::vector<std::string>& lines, double x,
+               double y, double w, double h, int align) {
+  layOut(cr, s, lines, x, y, w, h, align, [&](const std::string& line, double ax, double baseline) {
+    drawTextLine(cr, s, line, ax, baseline, align);
+  });
+}
+
+}  // namespace
+
 bool drawTextBox(cairo_t* cr, const TextStyle& s, const std::string& text, double x, double y,
                  double w, double h, int align, TextOverflow* overflow) {
   const std::vector<std::string> lines = splitLines(text);
-  // A pixel of slack: the faces' extents come rounded to whole pixels.
-  constexpr double kSlack = 1;
-  auto fits = [&](const Ink& ink) {
-    return !ink.any || (ink.left >= x - kSlack && ink.right <= x + w + kSlack &&
-                        ink.top >= y - kSlack && ink.bottom <= y + h + kSlack);
-  };
+  auto fits = [&](const Ink& ink) { return inkFits(ink, x, y, w, h); };
   auto nothing = [](const std::string&, double, double) {};
   TextStyle sized = s;
   const double smallest = floorSize(s);
@@ -152,10 +166,56 @@ bool drawTextBox(cairo_t* cr, const TextStyle& s, const std::string& text, doubl
     if (overflow) *overflow = {text, sized.size, ink.right - ink.left, ink.bottom - ink.top, w, h};
     return false;
   }
-  layOut(cr, sized, lines, x, y, w, h, align,
-         [&](const std::string& line, double ax, double baseline) {
-           drawTextLine(cr, sized, line, ax, baseline, align);
-         });
+  drawLines(cr, sized, lines, x, y, w, h, align);
+  return true;
+}
+
+std::vector<std::string> wrapLines(cairo_t* cr, const TextStyle& s, const std::string& text,
+                                   double width) {
+  std::vector<std::string> out;
+  for (const std::string& line : splitLines(text)) {
+    // The pieces a line may break between: words, with a stop mark set off by a blank (French
+    // "voisin :") kept on its word's line.
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at <= line.size();) {
+      std::size_t blank = line.find(' ', at);
+      if (blank == std::string::npos) blank = line.size();
+      const std::string word = line.substr(at, blank - at);
+      const bool mark = !word.empty() && std::string(":;!?").find(word[0]) != std::string::npos;
+      if (mark && !words.empty())
+        words.back() += " " + word;
+      else
+        words.push_back(word);
+      at = blank + 1;
+    }
+    std::string current;
+    for (const std::string& word : words) {
+      const std::string longer = current.empty() ? word : current + " " + word;
+      if (!current.empty() && textWidth(cr, s, longer) > width) {
+        out.push_back(current);
+        current = word;
+      } else {
+        current = longer;
+      }
+    }
+    out.push_back(current);
+  }
+  return out;
+}
+
+bool drawWrappedTextBox(cairo_t* cr, const TextStyle& s, const std::string& text, double x,
+                        double y, double w, double h, int align, TextOverflow* overflow) {
+  const std::vector<std::string> lines = wrapLines(cr, s, text, w);
+  // From the top of the box: the lines laid out in their own height, so that a box tall enough
+  // for a longer translation leaves its room below the words.
+  const double natural = s.size * s.lineGap * double(lines.size());
+  const Ink ink =
+      layOut(cr, s, lines, x, y, w, natural, align, [](const std::string&, double, double) {});
+  if (!inkFits(ink, x, y, w, h)) {
+    if (overflow) *overflow = {text, s.size, ink.right - ink.left, ink.bottom - ink.top, w, h};
+    return false;
+  }
+  drawLines(cr, s, lines, x, y, w, natural, align);
   return true;
 }
 

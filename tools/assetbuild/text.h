@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace mealgrid::assets {
 
@@ -57,5 +58,15 @@ void drawTextLine(cairo_t* cr, const TextStyle& s, const std::string& text, doub
 // fits, nothing is drawn, the result is false and `overflow` (when given) says what it needed.
 bool drawTextBox(cairo_t* cr, const TextStyle& s, const std::string& text, double x, double y,
                  double w, double h, int align, TextOverflow* overflow = nullptr);
+
+// The lines of a text: split at '|', then each broken at blanks so that none is wider than
+// `width` where a blank allows it (a single word wider than that stays whole).
+std::vector<std::string> wrapLines(cairo_t* cr, const TextStyle& s, const std::string& text,
+                                   double width);
+// Draws the text at the style's size from the top of the box, wrapped at blanks to the box's
+// width ('|' still breaks a line), aligned across as drawTextBox does. When the wrapped lines leave
+// the box, nothing is drawn, the result is false and `overflow` says what they needed at that size.
+bool drawWrappedTextBox(cairo_t* cr, const TextStyle& s, const std::string& text, double x,
+                        double y, double w, double h, int align, TextOverflow* overflow = nullptr);
 
 }  // namespace mealgrid::assets
