@@ -5,6 +5,8 @@
 
 void CLoop::execute(float elapsedMilliseconds, bool active) {
   if (screen_) screen_->update(elapsedMilliseconds, active);
+  // The update may have paused the game (a lost focus, the pause key) or resumed it.
+  if (screen_ && screenSwitch()) screenSwitch()->observePlay(screen_->isPaused(), active);
   reportPagesNotOpened();
 }
 
