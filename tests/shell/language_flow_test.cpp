@@ -188,9 +188,9 @@ TEST_F(LanguageFlow, ATerritorysCatalogueIsChosenBeforeItsLanguagesAndNeedsItsPi
   EXPECT_EQ(chooseLanguage({nullptr, nullptr, "pt_PT.UTF-8"}), "pt");
   EXPECT_EQ(chooseLanguage({nullptr, nullptr, "en_US.UTF-8", "pt_BR:de"}), "pt_BR");
   useLanguage("pt");
-  EXPECT_STREQ(gettext("Error"), "Erreur");
+  EXPECT_STREQ(pgettext("message box title", "Error"), "Erreur");
   useLanguage(chooseLanguage({nullptr, nullptr, "pt_BR.UTF-8"}));
-  EXPECT_STREQ(gettext("Error"), "Fehler") << "the pt_BR catalogue, not pt's";
+  EXPECT_STREQ(pgettext("message box title", "Error"), "Fehler") << "the pt_BR catalogue, not pt's";
   ::testing::internal::CaptureStderr();
   const int status =
       run({{2, [&] {

@@ -182,13 +182,19 @@ TEST(Language, MessagesComeFromTheChosenCatalogue) {
     SCOPED_TRACE(c.language);
     useLanguage(c.language);
     EXPECT_EQ(currentLanguage(), c.language);
-    EXPECT_STREQ(gettext("Error"), c.error);
+    EXPECT_STREQ(pgettext("message box title", "Error"), c.error);
   }
   useLanguage("de");
   EXPECT_NE(languageHelp().find("Sprachen:"), std::string::npos) << languageHelp();
   EXPECT_EQ(formatMessage(gettext("unknown option '%s'"), "--xx"), "unbekannte Option „--xx“");
-  useLanguage(kEnglish);
+  // A translation may put the values in another order.
+  EXPECT_EQ(formatMessage(gettext("'%1$s' is not a valid value for '%2$s'"), "xx", "--lang"),
+            "„xx“ ist kein gültiger Wert für „--lang“");
+  // Without its context a message is another one, and an unknown context finds nothing.
   EXPECT_STREQ(gettext("Error"), "Error");
+  EXPECT_STREQ(pgettext("no such context", "Error"), "Error");
+  useLanguage(kEnglish);
+  EXPECT_STREQ(pgettext("message box title", "Error"), "Error");
 }
 
 }  // namespace
