@@ -39,7 +39,7 @@ const CCommandOption kOptions[] = {
     {"--lang", nullptr, "CODE",
      // TRANSLATORS: a line break (\n) starts a new line in the same column.
      gettext_noop("play in this language this time; without it the game speaks\n"
-                  "the language of LC_ALL, LC_MESSAGES or LANG"),
+                  "the language of LANGUAGE, LC_ALL, LC_MESSAGES or LANG"),
      [](CCommandLine& line, std::string_view value) {
        line.language = languageOfLocale(std::string(value));
        return !line.language.empty();
@@ -134,8 +134,8 @@ CCommandLine parseCommandLine(const std::vector<std::string>& args,
       return refused(formatMessage(gettext("the option '%s' needs a value"), name), options);
     }
     if (!option->apply(line, value))
-      // TRANSLATORS: the first %s is what the player wrote, the second the option.
-      return refused(formatMessage(gettext("'%s' is not a valid value for '%s'"), value, name),
+      // TRANSLATORS: %1$s is what the player wrote, %2$s the option.
+      return refused(formatMessage(gettext("'%1$s' is not a valid value for '%2$s'"), value, name),
                      options);
   }
   return line;

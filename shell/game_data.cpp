@@ -98,10 +98,12 @@ void layLanguageOver(VX_ImageTable& images) {
   if (result == COverlayResult::Applied) return;
   const char* message =
       result == COverlayResult::Missing
-          // TRANSLATORS: the first %s is a language code such as "de", the second a file's path.
-          ? gettext("mealgrid: the pictures for \"%s\" are missing (%s); the game is in English")
-          // TRANSLATORS: the first %s is a language code such as "de", the second a file's path.
-          : gettext("mealgrid: the pictures for \"%s\" are damaged (%s); the game is in English");
+          // TRANSLATORS: %1$s is a language code such as "de", %2$s a file's path.
+          ? gettext(
+                "mealgrid: the pictures for \"%1$s\" are missing (%2$s); the game is in English")
+          // TRANSLATORS: %1$s is a language code such as "de", %2$s a file's path.
+          : gettext(
+                "mealgrid: the pictures for \"%1$s\" are damaged (%2$s); the game is in English");
   std::fprintf(stderr, "%s\n", formatMessage(message, code, path).c_str());
   useLanguage(kEnglish);
 }

@@ -2,6 +2,7 @@
 
 #include <libintl.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,11 @@
 #endif
 #ifndef MEALGRID_INSTALLED_LOCALE_DIR
 #define MEALGRID_INSTALLED_LOCALE_DIR "/usr/local/share/locale"
+#endif
+// The locale folder as seen from the installed executable's folder, so that a tree installed or
+// moved under another prefix than the configured one finds its own catalogues.
+#ifndef MEALGRID_LOCALE_DIR_FROM_BINARY
+#define MEALGRID_LOCALE_DIR_FROM_BINARY "../share/locale"
 #endif
 
 namespace {
@@ -38,18 +44,18 @@ const char* nativeName(const std::string& code) {
   return nullptr;
 }
 
-// The compiled catalogues: locale/ beside res/ in the build tree, else the installed folder.
-std::string localeFolder() {
-  std::error_code error;
-  const std::filesystem::path built = platform::dataFolder() / "locale";
-  if (std::filesystem::is_directory(built, error)) return built.string();
-  return MEALGRID_INSTALLED_LOCALE_DIR;
+// "C", "POSIX" and "C.UTF-8": the program's own texts.
+bool isCLocale(const std::string& locale) {
+  return locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0;
 }
+
+const char* nonEmpty(const char* value) { return value && *value ? value : nullptr; }
 
 }  // namespace
 
 CLocaleEnvironment processLocaleEnvironment() {
-  return {std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")};
+  return {std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"),
+          std::getenv("LANGUAGE")};
 }
 
 const std::vector<std::string>& gameLanguages() {
@@ -67,22 +73,53 @@ const std::vector<std::string>& gameLanguages() {
   return languages;
 }
 
-std::string languageOfLocale(const std::string& locale) {
-  if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) return kEnglish;
-  // language[_territory][.codeset][@modifier]
-  const std::string code = locale.substr(0, locale.find_first_of("_.@"));
-  for (const std::string& known : gameLanguages())
-    if (code == known) return known;
+bool isGameLanguage(const std::string& code) {
+  const std::vector<std::string>& languages = gameLanguages();
+  return std::find(languages.begin(), languages.end(), code) != languages.end();
+}
+
+bool isInstalledLanguage(const std::string& code) {
+  if (code == kEnglish) return true;
+  std::error_code error;
+  return std::filesystem::is_regular_file(
+             localeFolder() / code / "LC_MESSAGES" / (std::string(kTextDomain) + ".mo"), error) &&
+         std::filesystem::is_regular_file(platform::resolveDataPath(overlayPath(code)), error);
+}
+
+std::string languageOfLocale(const std::string& locale, const CLanguageAvailable& available) {
+  if (isCLocale(locale)) return kEnglish;
+  // language[_territory][.codeset][@modifier]: the territory's own catalogue first, as gettext
+  // looks for pt_BR before pt.
+  const std::string withTerritory = locale.substr(0, locale.find_first_of(".@"));
+  const std::string bare = withTerritory.substr(0, withTerritory.find('_'));
+  if (bare.empty()) return {};
+  if (withTerritory != bare && available(withTerritory)) return withTerritory;
+  if (available(bare)) return bare;
   return {};
 }
 
-std::string chooseLanguage(const CLocaleEnvironment& environment) {
-  for (const char* value : {environment.lcAll, environment.lcMessages, environment.lang}) {
-    if (!value || !*value) continue;
-    const std::string language = languageOfLocale(value);
-    return language.empty() ? kEnglish : language;
+std::string chooseLanguage(const CLocaleEnvironment& environment,
+                           const CLanguageAvailable& available) {
+  const char* locale = nonEmpty(environment.lcAll);
+  if (!locale) locale = nonEmpty(environment.lcMessages);
+  if (!locale) locale = nonEmpty(environment.lang);
+  if (!locale || isCLocale(locale)) return kEnglish;
+  if (const char* list = nonEmpty(environment.language)) {
+    // As gettext: the entries in turn, and the locale is not tried after them.
+    const std::string entries = list;
+    for (std::size_t at = 0; at <= entries.size();) {
+      const std::size_t end = std::min(entries.find(':', at), entries.size());
+      const std::string entry = entries.substr(at, end - at);
+      at = end + 1;
+      if (entry.empty()) continue;
+      if (isCLocale(entry)) return kEnglish;  // the untranslated texts, before any later entry
+      const std::string language = languageOfLocale(entry, available);
+      if (!language.empty()) return language;
+    }
+    return kEnglish;
   }
-  return kEnglish;
+  const std::string language = languageOfLocale(locale, available);
+  return language.empty() ? kEnglish : language;
 }
 
 CLanguageArguments readLanguageArguments(int argc, const char* const* argv) {
@@ -122,8 +159,8 @@ void useLanguage(const std::string& code) {
     std::setlocale(LC_MESSAGES, "C");
     return;
   }
-  // gettext takes the catalogue from LANGUAGE unless the locale is "C", and the player's locale
-  // need not be installed: then the built-in C.UTF-8 serves.
+  // gettext takes the catalogue from LANGUAGE unless the locale is "C" (for "pt_BR" pt_BR's,
+  // else pt's), and the player's locale need not be installed: then the built-in C.UTF-8 serves.
   const char* locale = std::setlocale(LC_MESSAGES, "");
   if (!locale || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0)
     std::setlocale(LC_MESSAGES, "C.UTF-8");
@@ -134,6 +171,23 @@ const std::string& currentLanguage() { return theLanguage; }
 
 std::string overlayPath(const std::string& code) { return "res/lang/" + code + ".dat"; }
 
+std::filesystem::path localeFolder() {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return localeFolderFor(platform::dataFolder(), error ? std::filesystem::path() : exe);
+}
+
+std::filesystem::path localeFolderFor(const std::filesystem::path& dataFolder,
+                                      const std::filesystem::path& executable) {
+  std::error_code error;
+  if (std::filesystem::is_directory(dataFolder / "locale", error)) return dataFolder / "locale";
+  if (!executable.empty()) {
+    const std::filesystem::path installed =
+        (executable.parent_path() / MEALGRID_LOCALE_DIR_FROM_BINARY).lexically_normal();
+    if (std::filesystem::is_directory(installed, error)) return installed;
+  }
+  return MEALGRID_INSTALLED_LOCALE_DIR;
+}
 std::string languageHelp() {
   std::string text = gettext(
       // TRANSLATORS: keep the option and CODE as they are, and the lines' indent.
@@ -148,18 +202,31 @@ std::string languageHelp() {
   return text + "\n";
 }
 
-std::string formatMessage(const char* format, const std::string& value) {
-  return formatMessage(format, value, std::string());
+const char* pgettext(const char* context, const char* message) {
+  // A catalogue keeps an entry with a context under "context\4message".
+  const std::string key = std::string(context) + '\004' + message;
+  const char* translated = gettext(key.c_str());
+  return translated == key.c_str() ? message : translated;
 }
 
-std::string formatMessage(const char* format, const std::string& first, const std::string& second) {
+std::string formatMessageWith(const char* format, std::span<const std::string_view> values) {
   std::string text;
-  const char* values[2] = {first.c_str(), second.c_str()};
-  int next = 0;
+  std::size_t next = 0;
+  auto value = [&](std::size_t index) {
+    if (index < values.size()) text += values[index];
+  };
   for (const char* c = format; *c; ++c) {
-    if (c[0] == '%' && c[1] == 's') {
-      text += next < 2 ? values[next++] : "";
+    if (c[0] != '%') {
+      text += *c;
+    } else if (c[1] == '%') {
+      text += '%';
       ++c;
+    } else if (c[1] == 's') {
+      value(next++);
+      ++c;
+    } else if (c[1] >= '1' && c[1] <= '9' && c[2] == '$' && c[3] == 's') {
+      value(std::size_t(c[1] - '1'));
+      c += 3;
     } else {
       text += *c;
     }

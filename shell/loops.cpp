@@ -5,6 +5,8 @@
 
 void CLoop::execute(float elapsedMilliseconds, bool active) {
   screen_.update(elapsedMilliseconds, active);
+  // The update may have paused the game (a lost focus, the pause key) or resumed it.
+  if (screenSwitch()) screenSwitch()->observePlay(screen_.isPaused(), active);
   reportPagesNotOpened();
 }
 

@@ -11,6 +11,7 @@
 #include "shell/sound/music_player.h"
 #include "shell/startup.h"
 #include "ui/dialog_box.h"
+#include "ui/game_resources.h"
 
 #ifndef MEALGRID_WEB_SITE_ADDRESS
 #define MEALGRID_WEB_SITE_ADDRESS "https://mealgrid.example"
@@ -94,6 +95,34 @@ void CScreenSwitch::showScreen(CScreenId screen) {
   }
   current_ = screen;
   changeMusic(screen);
+  updateScreensaver();
+}
+
+bool screensaverHeldFor(CScreenId shown, bool gameInProgress, bool paused, bool focused) {
+  return shown == CScreenId::Play && gameInProgress && !paused && focused;
+}
+
+void CScreenSwitch::observePlay(bool paused, bool focused) {
+  paused_ = paused;
+  focused_ = focused;
+  updateScreensaver();
+}
+
+void CScreenSwitch::windowChanged() {
+  screensaverHeld_ = false;
+  updateScreensaver();
+}
+
+void CScreenSwitch::updateScreensaver() {
+  const bool hold = screensaverHeldFor(
+      current_, services_.gameInProgress && services_.gameInProgress(), paused_, focused_);
+  if (hold == screensaverHeld_) return;
+  screensaverHeld_ = hold;
+  if (services_.holdScreensaver) {
+    services_.holdScreensaver(hold);
+  } else if (platform::Window* window = gameWindow().getWindowHandle()) {
+    window->holdScreensaver(hold);
+  }
 }
 
 void CScreenSwitch::changeMusic(CScreenId screen) {
@@ -139,6 +168,7 @@ void showScreen(CScreenId screen) {
 void applyFullScreen(CShellObjects& objects, bool on) {
   objects.device.setFullScreen(on);
   objects.windowHandle = objects.window.getWindowHandle();
+  if (objects.screens) objects.screens->windowChanged();
 }
 
 namespace {

@@ -47,6 +47,11 @@ enum class CMusicChange { None, StartGameTrack, SwitchGameTrack, StartMenuTrack,
 CMusicChange musicChangeFor(CScreenId screen, CScreenId previous, bool musicStarted, bool hasPlayer,
                             bool gameInProgress);
 
+// Whether the screensaver is kept away: only while a game is being played (the play screen in
+// front with a game in progress, not paused, the window focused); never on the menu, in a
+// dialog, paused, without the focus or after the game is over.
+bool screensaverHeldFor(CScreenId shown, bool gameInProgress, bool paused, bool focused);
+
 class CScreenSwitch {
  public:
   // What the switch asks of the rest of the program; each may be left empty.
@@ -60,6 +65,8 @@ class CScreenSwitch {
     std::function<bool()> hasPlayer;
     std::function<void(void (*starter)())> startTrack;
     std::function<void(void (*starter)())> switchTrack;
+    // Keeps the screensaver away or lets it run; the game window's unless given.
+    std::function<void(bool hold)> holdScreensaver;
   };
 
   explicit CScreenSwitch(Services services) : services_(std::move(services)) {}
@@ -76,14 +83,26 @@ class CScreenSwitch {
   CScreenId previousScreen() const { return previous_; }
   CScreenDialog* currentDialog() const { return currentDialog_; }
 
+  // What the frame loop sees of the play screen on every frame. The screensaver is held or let
+  // go when screensaverHeldFor's answer changes, here or with the screen shown.
+  void observePlay(bool paused, bool focused);
+  // A new window does not hold the screensaver: it is asked again for what the game needs.
+  void windowChanged();
+
  private:
   void changeMusic(CScreenId screen);
+  void updateScreensaver();
 
   Services services_;
   std::array<std::unique_ptr<CScreenDialog>, kDialogSlots> dialogs_;
   CScreenId current_ = CScreenId::Play;
   CScreenId previous_ = CScreenId::Play;
   CScreenDialog* currentDialog_ = nullptr;
+  // As the loop last saw the play screen, and what the window was last asked (a window starts
+  // without the hold).
+  bool paused_ = false;
+  bool focused_ = true;
+  bool screensaverHeld_ = false;
 };
 
 // The process-wide switch, none before start-up and after shutdown.

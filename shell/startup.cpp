@@ -61,7 +61,7 @@ void makeApplication(CShellObjects& o) {
 bool openDisplay(platform::Platform& system, CShellObjects& o, bool fullScreen) {
   o.device = createDisplayDevice(o.application, 640, 480, o.window);
   if (!o.device) {
-    system.messageBox(gettext("Error"),
+    system.messageBox(pgettext("message box title", "Error"),
                       std::string(gettext("Failed create to display device.\nSend "
                                           "e-mail to our support service: ")) +
                           supportEmailAddress());
@@ -71,7 +71,7 @@ bool openDisplay(platform::Platform& system, CShellObjects& o, bool fullScreen) 
   o.application.setDisplayDevice(o.device);
   o.windowHandle = o.window.getWindowHandle();
   if (!o.windowHandle) {
-    system.messageBox(gettext("Error"),
+    system.messageBox(pgettext("message box title", "Error"),
                       gettext("Failed to create window.\nSend e-mail to support service."));
     return false;
   }
@@ -105,10 +105,10 @@ bool loadData(platform::Platform& system, CShellObjects& o) {
   if (!loadPictures(o, &why)) {
     const std::string looked = platform::resolveDataPath("res/images.dat").string();
     system.messageBox(
-        gettext("Error"),
-        // TRANSLATORS: the first %s says what is wrong with the archive, the second where it was.
-        formatMessage(gettext("Cannot use the picture archive \"res/images.dat\": %s.\nLooked for "
-                              "it at: %s\nReinstall the game or set MEALGRID_DATA_DIR to the "
+        pgettext("message box title", "Error"),
+        // TRANSLATORS: %1$s says what is wrong with the archive, %2$s where it was looked for.
+        formatMessage(gettext("Cannot use the picture archive \"res/images.dat\": %1$s.\nLooked "
+                              "for it at: %2$s\nReinstall the game or set MEALGRID_DATA_DIR to the "
                               "folder that holds res/."),
                       why, looked));
     return false;

@@ -2,7 +2,8 @@
 # The installed game as a desktop sees it: installs the build into a temporary prefix, checks the
 # menu entry, the AppStream metadata, the icons and the manual pages with their validators, then
 # starts the installed program from / under Xvfb, with no data folder named in the environment,
-# until its window shows the game's pictures, and closes it.
+# until its window shows the game's pictures, and closes it. Then the whole tree is moved
+# elsewhere, and the moved program must still speak the languages of its catalogues.
 #
 # Usage: tests/e2e/installed_window.sh BUILD_DIR
 set -euo pipefail
@@ -111,4 +112,23 @@ kill -0 "$game_pid" 2>/dev/null && fail "the program still runs 2 s after its wi
 wait "$game_pid" || status=$?
 game_pid=""
 (( status == 0 )) || fail "exit status $status"
+# A relocated tree: moved after installing, the program finds its catalogues and pictures beside
+# itself, not where the build meant to install them. LANGUAGE comes before LANG, as gettext has
+# it; a locale whose language has no catalogue (pt_BR) is English without a word of complaint.
+moved="$work/moved/somewhere/else"
+mkdir -p "$(dirname "$moved")"
+mv "$prefix" "$moved"
+moved_program="$moved/${bindir#"$prefix"/}/$program"
+speak() { (cd / && env -u MEALGRID_DATA_DIR -u LC_ALL -u LC_MESSAGES "$@" "$moved_program" --help); }
+speak LANGUAGE=fr LANG=en_US.UTF-8 >"$work/fr.out" 2>"$work/fr.err" ||
+  fail "the moved program's --help failed: $(cat "$work/fr.err")"
+grep -q '^Utilisation.*mealgrid' "$work/fr.out" ||
+  fail "LANGUAGE=fr: the moved program's --help is not in French: $(head -2 "$work/fr.out")"
+speak -u LANGUAGE LANG=de_DE.UTF-8 >"$work/de.out" 2>&1 || fail "LANG=de_DE: --help failed"
+grep -q '^Aufruf: mealgrid' "$work/de.out" ||
+  fail "LANG=de_DE: the moved program's --help is not in German: $(head -2 "$work/de.out")"
+speak -u LANGUAGE LANG=pt_BR.UTF-8 >"$work/pt.out" 2>"$work/pt.err" || fail "LANG=pt_BR: --help failed"
+grep -q '^Usage: mealgrid' "$work/pt.out" && [[ ! -s "$work/pt.err" ]] ||
+  fail "LANG=pt_BR: not English without a message: $(head -2 "$work/pt.out") $(cat "$work/pt.err")"
+echo "moved to another folder: French by LANGUAGE, German by LANG, English for pt_BR"
 echo "PASS"

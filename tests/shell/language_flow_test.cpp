@@ -163,4 +163,55 @@ TEST_F(LanguageFlow, WithoutAUsableOverlayTheGameIsInEnglishAndSaysSoOnce) {
   }
 }
 
+// A tree with catalogues and overlays for pt_BR and pt (German's and French's under those names):
+// the locale's territory is spoken before its bare language, and a language is only spoken
+// with both its catalogue and its pictures.
+TEST_F(LanguageFlow, ATerritorysCatalogueIsChosenBeforeItsLanguagesAndNeedsItsPictures) {
+  const std::filesystem::path dataDir = std::filesystem::path(folder()) / "data";
+  std::filesystem::create_directories(dataDir / "res/lang");
+  for (const char* file : {"res/images.dat", "res/icon.png"})
+    std::filesystem::copy_file(data(file), dataDir / file);
+  const struct {
+    const char* code;
+    const char* from;
+  } fakes[] = {{"pt_BR", "de"}, {"pt", "fr"}};
+  for (const auto& fake : fakes) {
+    const std::filesystem::path messages = dataDir / "locale" / fake.code / "LC_MESSAGES";
+    std::filesystem::create_directories(messages);
+    std::filesystem::copy_file(
+        data(std::string("locale/") + fake.from + "/LC_MESSAGES/mealgrid.mo"),
+        messages / "mealgrid.mo");
+    std::filesystem::copy_file(data(std::string("res/lang/") + fake.from + ".dat"),
+                               dataDir / "res/lang" / (std::string(fake.code) + ".dat"));
+  }
+  const std::string german = data("res/lang/de.dat"), english = data("res/images.dat");
+  setenv("MEALGRID_DATA_DIR", dataDir.c_str(), 1);
+  const int newGameButton = 11;
+
+  EXPECT_EQ(chooseLanguage({nullptr, nullptr, "pt_BR.UTF-8"}), "pt_BR");
+  EXPECT_EQ(chooseLanguage({nullptr, nullptr, "pt_PT.UTF-8"}), "pt");
+  EXPECT_EQ(chooseLanguage({nullptr, nullptr, "en_US.UTF-8", "pt_BR:de"}), "pt_BR");
+  useLanguage("pt");
+  EXPECT_STREQ(pgettext("message box title", "Error"), "Erreur");
+  useLanguage(chooseLanguage({nullptr, nullptr, "pt_BR.UTF-8"}));
+  EXPECT_STREQ(pgettext("message box title", "Error"), "Fehler") << "the pt_BR catalogue, not pt's";
+  ::testing::internal::CaptureStderr();
+  const int status = run({{2, [&] {
+                             const CDialogRect menu = dialogRect(CScreenId::MainMenu);
+                             expectShown(readPicture(german, newGameButton),
+                                         readPicture(english, newGameButton), menu.x + kMenuButtonX,
+                                         menu.y + menuButtonY(1), "pt_BR's new game button");
+                           }}});
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(currentLanguage(), "pt_BR");
+  EXPECT_EQ(said.find("pt_BR"), std::string::npos) << said;
+
+  // Without its pictures pt_BR is not spoken: pt is; without pt's catalogue, English.
+  std::filesystem::remove(dataDir / "res/lang/pt_BR.dat");
+  EXPECT_EQ(chooseLanguage({nullptr, nullptr, "pt_BR.UTF-8"}), "pt");
+  std::filesystem::remove(dataDir / "locale/pt/LC_MESSAGES/mealgrid.mo");
+  EXPECT_EQ(chooseLanguage({nullptr, nullptr, "pt_BR.UTF-8"}), "en");
+}
+
 }  // namespace

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <libintl.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,15 @@
 
 namespace {
 
-TEST(Language, IsChosenByTheFirstLocaleVariableThatIsSet) {
+// The languages a game with these catalogues and overlays speaks.
+CLanguageAvailable speaking(std::vector<std::string> codes) {
+  codes.push_back("en");
+  return [codes](const std::string& code) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+  };
+}
+
+TEST(Language, IsChosenAsGettextChoosesFromTheLocaleVariablesAndLanguage) {
   struct Case {
     const char* name;
     CLocaleEnvironment environment;
@@ -25,7 +35,7 @@ TEST(Language, IsChosenByTheFirstLocaleVariableThatIsSet) {
       {"LC_MESSAGES with a territory", {nullptr, "fr_CA", nullptr}, "fr"},
       {"a modifier", {nullptr, nullptr, "it_IT@euro"}, "it"},
       {"a bare language", {nullptr, nullptr, "es"}, "es"},
-      {"a language the game does not speak", {nullptr, nullptr, "pt_BR"}, "en"},
+      {"a language the game does not speak", {nullptr, nullptr, "ja_JP.UTF-8"}, "en"},
       {"C", {nullptr, nullptr, "C"}, "en"},
       {"POSIX", {nullptr, nullptr, "POSIX"}, "en"},
       {"C.UTF-8", {nullptr, nullptr, "C.UTF-8"}, "en"},
@@ -33,14 +43,37 @@ TEST(Language, IsChosenByTheFirstLocaleVariableThatIsSet) {
       {"LC_MESSAGES before LANG", {nullptr, "it_IT.UTF-8", "de_DE.UTF-8"}, "it"},
       {"an empty variable counts as unset", {"", "", "fr_BE.UTF-8"}, "fr"},
       // The first variable that is set is the locale; a later one is not looked at.
-      {"LC_ALL of another language wins over LANG", {"pt_PT.UTF-8", nullptr, "de_DE.UTF-8"}, "en"},
+      {"LC_ALL of another language wins over LANG", {"ja_JP.UTF-8", nullptr, "de_DE.UTF-8"}, "en"},
       {"LC_ALL=C wins over LANG", {"C", nullptr, "de_DE.UTF-8"}, "en"},
       {"a name that only starts like a language", {nullptr, nullptr, "deu_DE"}, "en"},
+      // A territory of its own is tried before the bare language.
+      {"the territory's catalogue first", {nullptr, nullptr, "pt_BR.UTF-8"}, "pt_BR"},
+      {"another territory: the bare language", {nullptr, nullptr, "pt_PT.UTF-8"}, "pt"},
+      {"a territory with a modifier", {nullptr, nullptr, "pt_BR@variant"}, "pt_BR"},
+      // LANGUAGE, as gettext reads it: a list in order of preference, before the locale.
+      {"LANGUAGE before LANG", {nullptr, nullptr, "en_US.UTF-8", "fr"}, "fr"},
+      {"LANGUAGE before LC_ALL", {"de_DE.UTF-8", nullptr, nullptr, "it"}, "it"},
+      {"the first entry spoken", {nullptr, nullptr, "de_DE.UTF-8", "ja:nl_BE:es:fr"}, "es"},
+      {"an entry with a territory", {nullptr, nullptr, "de_DE.UTF-8", "pt_BR:pt"}, "pt_BR"},
+      {"an entry's territory falls back", {nullptr, nullptr, "de_DE.UTF-8", "pt_AO:fr"}, "pt"},
+      {"English as an entry stops the list", {nullptr, nullptr, "de_DE.UTF-8", "en_GB:fr"}, "en"},
+      {"C as an entry stops the list", {nullptr, nullptr, "de_DE.UTF-8", "C:fr"}, "en"},
+      {"empty entries are passed over", {nullptr, nullptr, "de_DE.UTF-8", "::it:"}, "it"},
+      // The locale is not tried after LANGUAGE's entries.
+      {"no entry spoken", {nullptr, nullptr, "de_DE.UTF-8", "ja:nl"}, "en"},
+      {"an empty LANGUAGE is unset", {nullptr, nullptr, "de_DE.UTF-8", ""}, "de"},
+      {"LANGUAGE is not read in the C locale", {nullptr, nullptr, "C", "fr"}, "en"},
+      {"nor in C.UTF-8", {"C.UTF-8", nullptr, "de_DE.UTF-8", "fr"}, "en"},
+      {"nor with no locale", {nullptr, nullptr, nullptr, "fr"}, "en"},
   };
+  const CLanguageAvailable available = speaking({"de", "es", "fr", "it", "pt", "pt_BR"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(chooseLanguage(c.environment), c.language);
+    EXPECT_EQ(chooseLanguage(c.environment, available), c.language);
   }
+  // Without a pt_BR catalogue pt_BR speaks pt; without either, English.
+  EXPECT_EQ(chooseLanguage({nullptr, nullptr, "pt_BR.UTF-8"}, speaking({"pt"})), "pt");
+  EXPECT_EQ(chooseLanguage({nullptr, nullptr, "pt_BR.UTF-8"}, speaking({"de"})), "en");
 }
 
 TEST(Language, CommandLineChoosesForOneRunAndSaysWhatIsWrong) {
@@ -66,6 +99,12 @@ TEST(Language, CommandLineChoosesForOneRunAndSaysWhatIsWrong) {
        ""},
       {"help", {"mealgrid", "--help"}, "", true, false, ""},
       {"a language the game does not speak", {"mealgrid", "--lang", "pt"}, "", false, false, "pt"},
+      {"a territory the game does not speak",
+       {"mealgrid", "--lang", "fr_CH"},
+       "fr",
+       false,
+       false,
+       ""},
       {"no code after --lang", {"mealgrid", "--lang"}, "", false, true, ""},
   };
   for (const Case& c : cases) {
@@ -87,6 +126,51 @@ TEST(Language, SpeaksEnglishAndEveryBuiltCatalogue) {
     EXPECT_NE(std::find(languages.begin(), languages.end(), code), languages.end()) << code;
 }
 
+// The catalogues lie beside res/ in a build tree, and in share/locale beside share/mealgrid in an
+// installed one, found from the program's place wherever the tree has been moved.
+TEST(Language, CataloguesAreFoundBesideTheDataOrFromTheProgramsPlace) {
+  char pattern[] = "/tmp/mealgrid-locale-XXXXXX";
+  const std::filesystem::path root = mkdtemp(pattern);
+  const std::filesystem::path built = root / "build", moved = root / "moved" / "prefix";
+  std::filesystem::create_directories(built / "res");
+  std::filesystem::create_directories(built / "locale");
+  std::filesystem::create_directories(moved / "bin");
+  std::filesystem::create_directories(moved / "share/mealgrid/res");
+  std::filesystem::create_directories(moved / "share/locale");
+  EXPECT_EQ(localeFolderFor(built, built / "mealgrid"), built / "locale");
+  EXPECT_EQ(localeFolderFor(moved / "share/mealgrid", moved / "bin/mealgrid"),
+            moved / "share/locale");
+  // A data folder given by MEALGRID_DATA_DIR without catalogues: still the program's own.
+  EXPECT_EQ(localeFolderFor(root / "elsewhere", moved / "bin/mealgrid"), moved / "share/locale");
+  // Nothing beside the program: the configured folder, wherever that is.
+  const std::filesystem::path none = localeFolderFor(root / "elsewhere", root / "bin/mealgrid");
+  EXPECT_TRUE(none.is_absolute()) << none;
+  EXPECT_EQ(none.filename(), "locale") << none;
+  EXPECT_NE(none.string().rfind(root.string(), 0), 0u) << none;
+  std::filesystem::remove_all(root);
+}
+
+TEST(Language, MessagesFillInTheirValuesInOrderOrByNumber) {
+  struct Case {
+    const char* format;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"'%s' is not a valid value for '%s'", "'x' is not a valid value for '--lang'"},
+      {"'%1$s' is not a valid value for '%2$s'", "'x' is not a valid value for '--lang'"},
+      {"%2$s takes no '%1$s'", "--lang takes no 'x'"},
+      {"%1$s, %1$s", "x, x"},
+      {"100%% of %s", "100% of x"},
+      {"%3$s and %s", " and x"},  // no third value
+      {"%d %", "%d %"},           // what is not a value's place stays as written
+      {"no values", "no values"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    EXPECT_EQ(formatMessage(c.format, "x", std::string("--lang")), c.text);
+  }
+}
+
 // The built catalogues lie beside res/ in the build tree; no locale of the machine is needed.
 TEST(Language, MessagesComeFromTheChosenCatalogue) {
   struct Case {
@@ -98,13 +182,19 @@ TEST(Language, MessagesComeFromTheChosenCatalogue) {
     SCOPED_TRACE(c.language);
     useLanguage(c.language);
     EXPECT_EQ(currentLanguage(), c.language);
-    EXPECT_STREQ(gettext("Error"), c.error);
+    EXPECT_STREQ(pgettext("message box title", "Error"), c.error);
   }
   useLanguage("de");
   EXPECT_NE(languageHelp().find("Sprachen:"), std::string::npos) << languageHelp();
   EXPECT_EQ(formatMessage(gettext("unknown option '%s'"), "--xx"), "unbekannte Option „--xx“");
-  useLanguage(kEnglish);
+  // A translation may put the values in another order.
+  EXPECT_EQ(formatMessage(gettext("'%1$s' is not a valid value for '%2$s'"), "xx", "--lang"),
+            "„xx“ ist kein gültiger Wert für „--lang“");
+  // Without its context a message is another one, and an unknown context finds nothing.
   EXPECT_STREQ(gettext("Error"), "Error");
+  EXPECT_STREQ(pgettext("no such context", "Error"), "Error");
+  useLanguage(kEnglish);
+  EXPECT_STREQ(pgettext("message box title", "Error"), "Error");
 }
 
 }  // namespace

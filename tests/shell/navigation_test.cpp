@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,50 @@ TEST_F(ScreenSwitchTest, ARunFromStartUpThroughAGameAndItsEnd) {
                         "switch menu",     "input play",      "show 3 on layer",  "input dialog"}));
   EXPECT_EQ(screens->currentScreen(), S::Records);
   EXPECT_EQ(screens->previousScreen(), S::Play);
+}
+
+// The window is asked only when the answer changes, from a screen switch or from what the loop
+// sees of the play screen, and a new window is asked again.
+TEST(ScreenSwitchScreensaver, IsHeldOnlyWhileAGameIsPlayedAndAskedOncePerChange) {
+  bool inProgress = false;
+  std::vector<std::string> asked;
+  CScreenSwitch::Services services;
+  services.gameInProgress = [&] { return inProgress; };
+  services.holdScreensaver = [&](bool hold) { asked.push_back(hold ? "hold" : "release"); };
+  services.startTrack = services.switchTrack = [](void (*)()) {};
+  services.hasPlayer = [] { return false; };
+  services.musicStarted = [] { return false; };
+  CScreenSwitch screens(services);
+  for (S id : {S::MainMenu, S::Help, S::NoMoves})
+    screens.setDialog(id, std::make_unique<RecordingDialog>(id));
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    std::vector<std::string> asked;
+  };
+  const Step steps[] = {
+      {"the menu", [&] { screens.showScreen(S::MainMenu); }, {}},
+      {"play without a game", [&] { screens.showScreen(S::Play); }, {}},
+      {"a game begins", [&] { inProgress = true, screens.observePlay(false, true); }, {"hold"}},
+      {"every frame of it", [&] { screens.observePlay(false, true); }, {}},
+      {"paused", [&] { screens.observePlay(true, true); }, {"release"}},
+      {"still paused", [&] { screens.observePlay(true, true); }, {}},
+      {"resumed", [&] { screens.observePlay(false, true); }, {"hold"}},
+      {"the focus goes", [&] { screens.observePlay(false, false); }, {"release"}},
+      {"it comes back", [&] { screens.observePlay(false, true); }, {"hold"}},
+      {"a dialog", [&] { screens.showScreen(S::Help); }, {"release"}},
+      {"frames under the dialog", [&] { screens.observePlay(false, true); }, {}},
+      {"back to the game", [&] { screens.showScreen(S::Play); }, {"hold"}},
+      {"a new window", [&] { screens.windowChanged(); }, {"hold"}},
+      {"the game is over", [&] { screens.showScreen(S::NoMoves); }, {"release"}},
+      {"play with no game", [&] { inProgress = false, screens.showScreen(S::Play); }, {}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    asked.clear();
+    step.act();
+    EXPECT_EQ(asked, step.asked);
+  }
 }
 
 TEST_F(ScreenSwitchTest, PreviousScreenIsTheOneShownBeforeTheLastSwitch) {
