@@ -248,23 +248,23 @@ TEST_F(DialogTest, NameEntryCancelKeepsTheStoredNameAndGoesBackWhereItCameFrom) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     resetNewGameState();
-    FakeShellHost host;
+    FakeShellHost caseHost;
     if (*c.stored) {
-      EXPECT_TRUE(host.settings().writePlayerName(CPlayerName(c.stored)).written());
+      EXPECT_TRUE(caseHost.settings().writePlayerName(CPlayerName(c.stored)).written());
     }
-    mainMenuShown(host);
-    host.showScreen(c.from);
+    mainMenuShown(caseHost);
+    caseHost.showScreen(c.from);
     if (c.from == kModeChoice) {
-      modeChosen(host, 0);
+      modeChosen(caseHost, 0);
     } else {
-      host.showScreen(kName);
+      caseHost.showScreen(kName);
     }
-    ASSERT_EQ(host.current, kName);
-    cancelPlayerName(host);
-    EXPECT_EQ(host.current, c.back);
-    EXPECT_EQ(storedPlayerName(host).text(), c.stored);
-    EXPECT_TRUE(host.newGames.empty()) << "no game starts";
-    EXPECT_FALSE(host.inProgress);
+    ASSERT_EQ(caseHost.current, kName);
+    cancelPlayerName(caseHost);
+    EXPECT_EQ(caseHost.current, c.back);
+    EXPECT_EQ(storedPlayerName(caseHost).text(), c.stored);
+    EXPECT_TRUE(caseHost.newGames.empty()) << "no game starts";
+    EXPECT_FALSE(caseHost.inProgress);
   }
 }
 

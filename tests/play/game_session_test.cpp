@@ -242,8 +242,8 @@ TEST_F(GameSession, ACompletedLevelIsWrittenAsTheNextOneBegins) {
   session.update(16, {});
   ASSERT_EQ(board.state(), kLevelComplete);
   runUntil([&] { return board.state() != kLevelComplete; });
-  const auto stored = storedData();
-  const auto saved = decodeSavedGame(stored.data(), stored.size());
+  const auto bytes = storedData();
+  const auto saved = decodeSavedGame(bytes.data(), bytes.size());
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->level, 2);
   EXPECT_EQ(saved->score, 2500);

@@ -141,8 +141,9 @@ TEST(CommandLineHelp, IsLaidOutInColumns) {
   EXPECT_EQ(helpColumns.size(), 1u) << usage;
   for (const CCommandOption& o : commandOptions()) {
     EXPECT_NE(usage.find(o.name), std::string::npos) << o.name;
-    if (o.shortName)
+    if (o.shortName) {
       EXPECT_NE(usage.find(std::string(o.shortName) + ", " + o.name), std::string::npos);
+    }
   }
   EXPECT_NE(usage.find("Languages:"), std::string::npos) << usage;
 }
