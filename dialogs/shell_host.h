@@ -5,6 +5,8 @@
 // play screen.
 #pragma once
 
+#include <string>
+
 #include "ui/controls.h"
 #include "ui/shell_link.h"
 
@@ -40,6 +42,11 @@ class CShellHost : public CShellLink {
   virtual void applyMusicVolume(int percent) = 0;
   // The stored values; what a read or write of them came to goes to reportStored.
   virtual store::CSettings& settings() = 0;
+
+  // Takes the notice in front away; the next waiting one, if any, comes up.
+  virtual void dismissNotice() = 0;
+  // Puts the text on the desktop's clipboard.
+  virtual void copyToClipboard(const std::string& text) = 0;
 };
 
 // A control's action that shows the screen through the host.

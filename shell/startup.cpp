@@ -118,7 +118,7 @@ bool loadData(platform::Platform& system, CShellObjects& o) {
 }
 
 // The game's resources record, the play screen, the dialog table, and the window's screen.
-void makeScreens(CShellObjects& o, CShellHost& host) {
+void makeScreens(CShellObjects& o, CShellHost& host, const CRunHooks* hooks) {
   o.resources = std::make_unique<CGameResources>();
   o.resources->window = &o.window;
   o.resources->bitmaps = o.bitmaps.get();
@@ -131,9 +131,12 @@ void makeScreens(CShellObjects& o, CShellHost& host) {
   switchServices.topLayer = [&screen] { return screen.getTopLayer(); };
   switchServices.gameInProgress = [&screen] { return screen.isGameInProgress(); };
   switchServices.setInputScreen = [&o](VX_ScreenI* input) { o.application.setInputScreen(input); };
+  if (hooks) switchServices.noticeShown = hooks->noticeShown;
   o.screens = std::make_unique<CScreenSwitch>(std::move(switchServices));
   setScreenSwitch(o.screens.get());
   o.screens->makeDialogs(host);
+  for (const CNotice& notice : o.earlyNotices) o.screens->showNotice(notice);
+  o.earlyNotices.clear();
   o.window.setScreen(o.gameScreen.get());
 }
 
@@ -197,7 +200,7 @@ int runSteps(platform::Platform& system, CShellObjects& o, CShellHost& host, con
   showWindow(o);
   startSound(o);
   if (!loadData(system, o)) return kMissingArchiveStatus;
-  makeScreens(o, host);
+  makeScreens(o, host, hooks);
   hooked = installFrameCallbacks(o, hooks);
   if (hooks && hooks->started) hooks->started(o);
 
@@ -221,7 +224,11 @@ void keepGameInProgress(CShellObjects& o) {
 
 CShellObjects::CShellObjects(platform::Platform& system)
     : settings(system.settings()),
-      notices([&system](const std::string& text) { system.messageBox("Mealgrid", text); }) {}
+      notices([this](const std::string& text, const std::string& file) {
+        const CNotice notice{text, file, false};
+        if (!screens) earlyNotices.push_back(notice);  // shown once the pictures are loaded
+        tellPlayer(notice);
+      }) {}
 
 int runGame(platform::Platform& system, const CRunHooks* hooks, const CRunChoices& choices) {
   platform::Platform* const before = platform::current();

@@ -131,6 +131,10 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     messageBoxes_.push_back(text);
   }
+  bool setClipboardText(const std::string& text) override {
+    clipboard_ = text;
+    return true;
+  }
   bool openUrl(const std::string& url) override {
     urls_.push_back(url);
     if (!isOpenableUrl(url) || opener_ == Opener::CannotStart) return false;
@@ -328,6 +332,7 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
 
   const std::vector<std::string>& openedUrls() const override { return urls_; }
   const std::vector<std::string>& messageBoxes() const override { return messageBoxes_; }
+  const std::string& clipboardText() const override { return clipboard_; }
 
   void present(const void* pixels, int pitch, const PixelFormat& format,
                const FrameChanges* changes) {
@@ -402,6 +407,7 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
   long long pushedPixels_ = 0;
   std::vector<std::string> urls_;
   std::vector<std::string> messageBoxes_;
+  std::string clipboard_;
   Opener opener_ = Opener::Opens;
   std::deque<std::string> failedUrls_;
 };
