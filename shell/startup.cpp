@@ -61,6 +61,7 @@ void makeApplication(CShellObjects& o) {
 bool openDisplay(platform::Platform& system, CShellObjects& o, bool fullScreen) {
   o.device = createDisplayDevice(o.application, 640, 480, o.window);
   if (!o.device) {
+    o.settings.unlock();  // the program ends with the box: a later start must not be refused
     system.messageBox(gettext("Error"),
                       std::string(gettext("Failed create to display device.\nSend "
                                           "e-mail to our support service: ")) +
@@ -71,6 +72,7 @@ bool openDisplay(platform::Platform& system, CShellObjects& o, bool fullScreen) 
   o.application.setDisplayDevice(o.device);
   o.windowHandle = o.window.getWindowHandle();
   if (!o.windowHandle) {
+    o.settings.unlock();
     system.messageBox(gettext("Error"),
                       gettext("Failed to create window.\nSend e-mail to support service."));
     return false;
@@ -104,6 +106,7 @@ bool loadData(platform::Platform& system, CShellObjects& o) {
   std::string why;
   if (!loadPictures(o, &why)) {
     const std::string looked = platform::resolveDataPath("res/images.dat").string();
+    o.settings.unlock();
     system.messageBox(
         gettext("Error"),
         // TRANSLATORS: the first %s says what is wrong with the archive, the second where it was.

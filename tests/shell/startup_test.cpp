@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/file_settings.h"
 #include "shell/navigation.h"
 #include "shell/sound/music_player.h"
 #include "shell/startup.h"
@@ -246,8 +247,12 @@ class NoDisplayPlatform : public platform::Platform {
   std::uint32_t tickMilliseconds() override { return real_.tickMilliseconds(); }
   void sleepMilliseconds(int ms) override { real_.sleepMilliseconds(ms); }
   std::uint32_t modifierState() override { return real_.modifierState(); }
+  // Whether another copy could take the settings folder while the box is up.
   void messageBox(const std::string& title, const std::string& text) override {
     boxes.push_back(title + ": " + text);
+    platform::FileSettingsStore other;
+    const std::vector<std::string> key{"Software", "Quillfox Studios", "Mealgrid"};
+    lockFreeDuringBox = other.openKey(key, false) && other.lockKey(key) == platform::KeyLock::Taken;
   }
   bool openUrl(const std::string& url) override { return real_.openUrl(url); }
   std::unique_ptr<platform::AudioDevice> openAudio(platform::AudioCallback cb) override {
@@ -256,6 +261,7 @@ class NoDisplayPlatform : public platform::Platform {
   platform::SettingsStore& settings() override { return real_.settings(); }
 
   std::vector<std::string> boxes;
+  bool lockFreeDuringBox = false;
 
  private:
   platform::HeadlessPlatform& real_;
@@ -275,6 +281,7 @@ TEST_F(ShellTest, WithoutADisplayTheSupportAddressIsShownAndTheProgramFails) {
             0u)
       << noDisplay.boxes[0];
   EXPECT_NE(noDisplay.boxes[0].find(supportEmailAddress()), std::string::npos);
+  EXPECT_TRUE(noDisplay.lockFreeDuringBox) << "a box left up must not keep a later start out";
   EXPECT_EQ(screenSwitch(), nullptr);
   EXPECT_EQ(CMusicPlayer::instance(), nullptr);
 }
