@@ -14,6 +14,7 @@ struct COptions;
 namespace store {
 class CSettings;
 }  // namespace store
+struct CDisplayOptions;
 
 class CShellHost : public CShellLink {
  public:
@@ -42,6 +43,10 @@ class CShellHost : public CShellLink {
   virtual void applyMusicVolume(int percent) = 0;
   // The stored values; what a read or write of them came to goes to reportStored.
   virtual store::CSettings& settings() = 0;
+
+  // How the frame is shown, as the game runs with it; applySmoothEdges changes the window.
+  virtual CDisplayOptions& displayOptions() = 0;
+  virtual void applySmoothEdges(bool on) = 0;
 
   // Takes the notice in front away; the next waiting one, if any, comes up.
   virtual void dismissNotice() = 0;

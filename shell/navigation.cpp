@@ -173,7 +173,13 @@ void showScreen(CScreenId screen) {
 
 void applyFullScreen(CShellObjects& objects, bool on) {
   objects.device.setFullScreen(on);
+  platform::Window* before = objects.windowHandle;
   objects.windowHandle = objects.window.getWindowHandle();
+  if (objects.windowHandle != before) applySmoothEdges(objects, objects.display.smoothEdges);
+}
+
+void applySmoothEdges(CShellObjects& objects, bool on) {
+  if (objects.windowHandle) objects.windowHandle->setSmoothEdges(on);
 }
 
 void tellPlayer(const CNotice& notice) {

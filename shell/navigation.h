@@ -115,6 +115,9 @@ void showScreen(CScreenId screen);
 // Switches the display to full screen or a window, then takes the window's handle again, since
 // the switch may change it.
 void applyFullScreen(CShellObjects& objects, bool on);
+// Shows the frame with smooth edges or with plain pixel repetition, on the window there is now
+// (applyFullScreen hands the choice on to a window it takes again).
+void applySmoothEdges(CShellObjects& objects, bool on);
 
 // Tells the player in a notice on the process-wide switch, and on standard error for the log;
 // without a switch (before the pictures are loaded, after shutdown) on standard error only.

@@ -69,6 +69,9 @@ void CShellServices::reportStored(const store::Outcome& outcome) { o_.notices.re
 
 store::CSettings& CShellServices::settings() { return o_.settings; }
 
+CDisplayOptions& CShellServices::displayOptions() { return o_.display; }
+void CShellServices::applySmoothEdges(bool on) { ::applySmoothEdges(o_, on); }
+
 void CShellServices::dismissNotice() {
   if (o_.screens) o_.screens->dismissNotice();
 }

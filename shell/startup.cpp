@@ -77,6 +77,7 @@ bool openDisplay(platform::Platform& system, CShellObjects& o, bool fullScreen) 
                       gettext("Failed to create window.\nSend e-mail to support service."));
     return false;
   }
+  applySmoothEdges(o, o.display.smoothEdges);
   return true;
 }
 
@@ -197,6 +198,7 @@ int runSteps(platform::Platform& system, CShellObjects& o, CShellHost& host, con
              const CRunChoices& choices, std::unique_ptr<CHookedLoop>& hooked) {
   makeApplication(o);
   o.notices.report(o.settings.readOptions(o.options));  // what cannot be read keeps its default
+  o.notices.report(o.settings.readDisplay(o.display));
   setSoundOptions(&o.options);
   if (!openDisplay(system, o, choices.fullScreen.value_or(o.options.fullScreen != 0)))
     return kStartupFailureStatus;

@@ -70,6 +70,7 @@ struct CShellObjects {
   std::unique_ptr<CScreenSwitch> screens;  // holds the dialog table
   std::unique_ptr<VX_Callback> loop, prLoop, closeLoop;
   COptions options;
+  CDisplayOptions display;  // as stored, or smooth edges on
 };
 
 // Lets a test take part in the main loop: started runs once start-up is done, before the first

@@ -56,6 +56,8 @@ class FakeShellHost : public CShellHost {
   void playEffect(CSoundEffect effect) override { effects.push_back(effect); }
   void reportStored(const store::Outcome& outcome) override { reported.push_back(outcome); }
   store::CSettings& settings() override { return stored; }
+  CDisplayOptions& displayOptions() override { return display; }
+  void applySmoothEdges(bool on) override { smoothEdgesApplied.push_back(on); }
   void dismissNotice() override { noticesDismissed++; }
   void copyToClipboard(const std::string& text) override { clipboard.push_back(text); }
 
@@ -65,6 +67,8 @@ class FakeShellHost : public CShellHost {
   bool saved = false;
   int loads = 0, restarts = 0, flyOffs = 0, quitCalls = 0, noticesDismissed = 0;
   COptions opts;
+  CDisplayOptions display;
+  std::vector<bool> smoothEdgesApplied;
   std::vector<CScreenId> screens;
   std::vector<int> newGames, musicVolumes;
   std::vector<CSoundEffect> effects;
