@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -64,7 +65,8 @@ void showNativeBox(const std::string& title, const std::string& text, SDL_Window
   theBoxPipe = reports[1];
   std::atomic<bool> done{false};
   std::thread watcher(watchBox, reports[0], std::cref(done));
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), parent);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), parent) != 0)
+    std::fprintf(stderr, "mealgrid: the desktop shows no box (%s)\n", SDL_GetError());
   theBoxPipe = -1;
   done = true;
   watcher.join();
