@@ -7,6 +7,7 @@
 #include "dialogs/input_name_dialog.h"
 #include "dialogs/main_menu_dialog.h"
 #include "dialogs/mode_dialog.h"
+#include "dialogs/notice_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/records_dialog.h"
 
@@ -25,9 +26,11 @@ constexpr CDialogEntry kDialogs[] = {
     {S::Help, {20, 20, 600, 440}, &make<CHelpDialog>},
     {S::Records, {80, 30, 480, 420}, &make<CRecordsDialog>},
     {S::NameEntry, {130, 160, 380, 170}, &make<CInputNameDialog>},
+    {S::Notice, {90, 100, 460, 280}, &make<CNoticeDialog>},
     {S::Exit, {130, 165, 380, 150}, &make<CExitDialog>},
     {S::Credits, {150, 65, 340, 350}, &make<CCreditsDialog>},
     {S::GameMode, {150, 75, 340, 330}, &make<CModeDialog>},
+    {S::AddressNotice, {90, 100, 460, 280}, &make<CAddressNoticeDialog>},
     {S::NoMoves, {170, 170, 300, 140}, &make<CNoMovesDialog>},
     {S::TimeOver, {170, 170, 300, 140}, &make<CTimeOverDialog>},
     {S::RestartConfirmation, {130, 150, 380, 180}, &make<CRestartDialog>},

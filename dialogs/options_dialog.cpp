@@ -20,25 +20,30 @@ COptionsDialog::COptionsDialog(const CDialogRect& rect, CShellHost& host)
   soundBar_ =
       addAdjustBar(120, 65, P::Knob, P::KnobHover, P::SliderTrack, P::SliderFill, false, nullptr,
                    [this] { previewSound(host_, soundBar_->getValue(), range()); });
-  addButton(40, 185, P::ChangeName, P::ChangeNameHover, goTo(CScreenId::NameEntry));
-  // A page that does not open has been told with its address; the options stay as they are.
-  addButton(40, 260, P::Support, P::SupportHover, [&host] {
-    static_cast<void>(host.openUrl((std::string(host.webSite()) + "/support.html").c_str()));
-  });
-  addButton(208, 260, P::Credits, P::CreditsHover, goTo(CScreenId::Credits));
-  addButton(40, 300, P::WebSite, P::WebSiteHover,
-            [&host] { static_cast<void>(host.openWebSite()); });
-  setDefaultButton(addButton(40, 340, P::OptionsOk, P::OptionsOkHover, [this] { accept(); }));
-  setCancelButton(addButton(208, 340, P::OptionsCancel, P::OptionsCancelHover,
-                            [&host] { cancelOptions(host); }));
+  // Three check boxes 8 pixels apart; two rows of buttons 10 apart, the pages side by side
+  // on the second; OK and Cancel further down, apart from them.
   fullScreenBox_ = addCheckBox(40, 100, P::CheckBoxOff, P::CheckBoxOffHover, P::CheckBoxOnHover,
                                P::CheckBoxOn, nullptr);
-  showHelpBox_ = addCheckBox(40, 140, P::CheckBoxOff, P::CheckBoxOffHover, P::CheckBoxOnHover,
+  showHelpBox_ = addCheckBox(40, 136, P::CheckBoxOff, P::CheckBoxOffHover, P::CheckBoxOnHover,
                              P::CheckBoxOn, nullptr);
+  smoothEdgesBox_ = addCheckBox(40, 172, P::CheckBoxOff, P::CheckBoxOffHover, P::CheckBoxOnHover,
+                                P::CheckBoxOn, nullptr);
+  addButton(40, 214, P::ChangeName, P::ChangeNameHover, goTo(CScreenId::NameEntry));
+  addButton(208, 214, P::Credits, P::CreditsHover, goTo(CScreenId::Credits));
+  // A page that does not open has been told with its address; the options stay as they are.
+  addButton(40, 262, P::WebSite, P::WebSiteHover,
+            [&host] { static_cast<void>(host.openWebSite()); });
+  addButton(208, 262, P::Support, P::SupportHover, [&host] {
+    static_cast<void>(host.openUrl((std::string(host.webSite()) + "/support.html").c_str()));
+  });
+  setDefaultButton(addButton(40, 330, P::OptionsOk, P::OptionsOkHover, [this] { accept(); }));
+  setCancelButton(addButton(208, 330, P::OptionsCancel, P::OptionsCancelHover,
+                            [&host] { cancelOptions(host); }));
   labels_.push_back(makeDialogPicture(*this, 38, 29, P::MusicCaption));
   labels_.push_back(makeDialogPicture(*this, 38, 64, P::SoundCaption));
-  labels_.push_back(makeDialogPicture(*this, 74, 104, P::FullScreenCaption));
-  labels_.push_back(makeDialogPicture(*this, 75, 145, P::ShowHelpCaption));
+  labels_.push_back(makeDialogPicture(*this, 74, 100, P::FullScreenCaption));
+  labels_.push_back(makeDialogPicture(*this, 74, 136, P::ShowHelpCaption));
+  labels_.push_back(makeDialogPicture(*this, 74, 172, P::SmoothEdgesCaption));
   host.reportStored(host.settings().readOptions(host.options()));
 }
 
@@ -70,6 +75,7 @@ void COptionsDialog::show(VX_LayerI* layer) {
   placeKnob(soundBar_, view.soundSlider);
   showHelpBox_->setChecked(view.showHelp);
   fullScreenBox_->setChecked(view.fullScreen);
+  smoothEdgesBox_->setChecked(host_.displayOptions().smoothEdges);
 }
 
 void COptionsDialog::accept() {
@@ -78,5 +84,6 @@ void COptionsDialog::accept() {
   edits.soundSlider = soundBar_->getValue();
   edits.showHelp = showHelpBox_->isChecked();
   edits.fullScreen = fullScreenBox_->isChecked();
+  edits.smoothEdges = smoothEdgesBox_->isChecked();
   acceptOptions(host_, edits, range());
 }

@@ -1,4 +1,5 @@
-// The options: the music and sound sliders, full screen, show help, the name, the web pages.
+// The options: the music and sound sliders, full screen, show help, smooth edges, the name, the
+// web pages.
 // Its values and actions are in options_values.
 #pragma once
 
@@ -20,6 +21,7 @@ class COptionsDialog : public CDialogBox {
   CAdjustBar* soundBar() const { return soundBar_; }
   CCheckBox* showHelpBox() const { return showHelpBox_; }
   CCheckBox* fullScreenBox() const { return fullScreenBox_; }
+  CCheckBox* smoothEdgesBox() const { return smoothEdgesBox_; }
   // The sliders' range: the track's width less the knob's 24 pixels.
   int range() const;
 
@@ -33,5 +35,6 @@ class COptionsDialog : public CDialogBox {
   CAdjustBar* soundBar_ = nullptr;
   CCheckBox* showHelpBox_ = nullptr;
   CCheckBox* fullScreenBox_ = nullptr;
+  CCheckBox* smoothEdgesBox_ = nullptr;
   std::vector<std::unique_ptr<VX_Component>> labels_;
 };

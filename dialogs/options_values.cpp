@@ -70,6 +70,12 @@ void acceptOptions(CShellHost& host, const COptionsView& edits, int range) {
   options.fullScreen = edits.fullScreen ? 1 : 0;
   host.reportStored(host.settings().writeOptions(options));
   if (modeChanged) host.applyFullScreen(edits.fullScreen);
+  CDisplayOptions& display = host.displayOptions();
+  if (display.smoothEdges != edits.smoothEdges) {
+    display.smoothEdges = edits.smoothEdges;
+    host.reportStored(host.settings().writeDisplay(display));
+    host.applySmoothEdges(edits.smoothEdges);
+  }
   host.showScreen(CScreenId::MainMenu);
   host.applyMusicVolume(options.musicVolume);
 }

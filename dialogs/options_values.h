@@ -21,6 +21,7 @@ struct COptionsView {
   int soundSlider = 0;
   bool showHelp = true;
   bool fullScreen = true;
+  bool smoothEdges = true;
 };
 COptionsView optionsViewFor(const COptions& options, int range);
 
@@ -31,8 +32,8 @@ bool previewMusic(CShellHost& host, int value, int range);
 // it; false when the percentage did not change.
 bool previewSound(CShellHost& host, int value, int range);
 
-// OK: stores the edits, writes them, applies the display mode, back to the menu, then the music
-// volume.
+// OK: stores the edits, writes them, applies the display mode and, when it changed, smooth
+// edges (stored as "Display"), back to the menu, then the music volume.
 void acceptOptions(CShellHost& host, const COptionsView& edits, int range);
 // The full-screen key: the display switches and the stored full-screen option follows, the
 // other stored options kept (those the game runs with when none can be read).

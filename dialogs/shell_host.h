@@ -5,6 +5,8 @@
 // play screen.
 #pragma once
 
+#include <string>
+
 #include "ui/controls.h"
 #include "ui/shell_link.h"
 
@@ -12,6 +14,7 @@ struct COptions;
 namespace store {
 class CSettings;
 }  // namespace store
+struct CDisplayOptions;
 
 class CShellHost : public CShellLink {
  public:
@@ -43,6 +46,15 @@ class CShellHost : public CShellLink {
   virtual void applyMusicVolume(int percent) = 0;
   // The stored values; what a read or write of them came to goes to reportStored.
   virtual store::CSettings& settings() = 0;
+
+  // How the frame is shown, as the game runs with it; applySmoothEdges changes the window.
+  virtual CDisplayOptions& displayOptions() = 0;
+  virtual void applySmoothEdges(bool on) = 0;
+
+  // Takes the notice in front away; the next waiting one, if any, comes up.
+  virtual void dismissNotice() = 0;
+  // Puts the text on the desktop's clipboard.
+  virtual void copyToClipboard(const std::string& text) = 0;
 };
 
 // A control's action that shows the screen through the host.

@@ -213,7 +213,9 @@ class Platform {
 
   virtual std::uint32_t modifierState() = 0;
 
-  // Shows a blocking message box and writes the same text to standard error.
+  // Shows a blocking message box and writes the same text to standard error. Only for what
+  // goes wrong before the game can draw (no display, no picture archive): a program asked to
+  // end meanwhile (endRequested) closes the box within a second.
   virtual void messageBox(const std::string& title, const std::string& text) = 0;
   // Asks a question with two answers in a blocking message box (the text also goes to standard
   // error) and returns true for the first. The second is the safe one: it is the answer when
@@ -225,6 +227,8 @@ class Platform {
     messageBox(title, text);
     return false;
   }
+  // Puts the text on the desktop's clipboard; false when there is none to take it.
+  virtual bool setClipboardText(const std::string& /*text*/) { return false; }
   // Opens a web address with the desktop's handler, never through a shell. Only http, https
   // and mailto addresses are handed on; false for any other and when the opener cannot start.
   virtual bool openUrl(const std::string& url) = 0;

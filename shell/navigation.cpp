@@ -2,6 +2,7 @@
 
 #include <libintl.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -74,24 +75,23 @@ CScreenDialog* CScreenSwitch::dialog(CScreenId slot) const {
 
 void CScreenSwitch::clearDialogs() {
   currentDialog_ = nullptr;
+  notice_ = nullptr;
+  waiting_.clear();
   for (auto& slot : dialogs_) slot.reset();
 }
 
 void CScreenSwitch::showScreen(CScreenId screen) {
-  if (screen == current_) return;
+  if (screen == current_ || isNotice(screen)) return;
   // A number outside the table would read past it; the board passes numbers, never such one.
   const int index = slotIndex(screen);
   if (index < 0 && screen != CScreenId::Play) return;
   previous_ = current_;
-  if (index >= 0) {
-    currentDialog_ = dialogs_[index].get();
-    if (currentDialog_) {
-      currentDialog_->show(services_.topLayer ? services_.topLayer() : nullptr);
-      if (services_.setInputScreen) services_.setInputScreen(currentDialog_->inputScreen());
-    }
-  } else {
-    currentDialog_ = nullptr;
-    if (services_.setInputScreen) services_.setInputScreen(nullptr);
+  currentDialog_ = index >= 0 ? dialogs_[index].get() : nullptr;
+  if (currentDialog_) currentDialog_->show(services_.topLayer ? services_.topLayer() : nullptr);
+  if (CNoticeDialog* notice = shownNotice()) {
+    notice->setBeneath(currentDialog_ ? currentDialog_->dialogBox() : nullptr);
+  } else if (services_.setInputScreen) {
+    services_.setInputScreen(currentDialog_ ? currentDialog_->inputScreen() : nullptr);
   }
   current_ = screen;
   changeMusic(screen);
@@ -123,6 +123,41 @@ void CScreenSwitch::updateScreensaver() {
   } else if (platform::Window* window = gameWindow().getWindowHandle()) {
     window->holdScreensaver(hold);
   }
+}
+
+CNoticeDialog* CScreenSwitch::shownNotice() const {
+  return notice_ ? dynamic_cast<CNoticeDialog*>(notice_->dialogBox()) : nullptr;
+}
+
+void CScreenSwitch::showNotice(const CNotice& notice) {
+  waiting_.push_back(notice);
+  if (!notice_) showNextNotice();
+}
+
+void CScreenSwitch::dismissNotice() {
+  if (!notice_) return;
+  notice_ = nullptr;
+  showNextNotice();
+}
+
+void CScreenSwitch::showNextNotice() {
+  while (!waiting_.empty()) {
+    const CNotice next = waiting_.front();
+    waiting_.pop_front();
+    const int index = slotIndex(next.address ? CScreenId::AddressNotice : CScreenId::Notice);
+    CScreenDialog* slot = dialogs_[index].get();
+    auto* dialog = slot ? dynamic_cast<CNoticeDialog*>(slot->dialogBox()) : nullptr;
+    if (!dialog) continue;  // a table without notices: the log has it
+    dialog->setNotice(next);
+    dialog->setBeneath(currentDialog_ ? currentDialog_->dialogBox() : nullptr);
+    notice_ = slot;
+    slot->show(services_.topLayer ? services_.topLayer() : nullptr);
+    if (services_.setInputScreen) services_.setInputScreen(slot->inputScreen());
+    if (services_.noticeShown) services_.noticeShown(next);
+    return;
+  }
+  if (services_.setInputScreen)
+    services_.setInputScreen(currentDialog_ ? currentDialog_->inputScreen() : nullptr);
 }
 
 void CScreenSwitch::changeMusic(CScreenId screen) {
@@ -167,17 +202,30 @@ void showScreen(CScreenId screen) {
 
 void applyFullScreen(CShellObjects& objects, bool on) {
   objects.device.setFullScreen(on);
+  platform::Window* before = objects.windowHandle;
   objects.windowHandle = objects.window.getWindowHandle();
   if (objects.screens) objects.screens->windowChanged();
+  if (objects.windowHandle != before) applySmoothEdges(objects, objects.display.smoothEdges);
+}
+
+void applySmoothEdges(CShellObjects& objects, bool on) {
+  if (objects.windowHandle) objects.windowHandle->setSmoothEdges(on);
+}
+
+void tellPlayer(const CNotice& notice) {
+  if (notice.detail.empty()) {
+    std::fprintf(stderr, "mealgrid: %s\n", notice.text.c_str());
+  } else {
+    std::fprintf(stderr, "mealgrid: %s %s\n", notice.text.c_str(), notice.detail.c_str());
+  }
+  if (theScreenSwitch) theScreenSwitch->showNotice(notice);
 }
 
 namespace {
 // The player still gets to the page: the address is shown to be typed or copied.
-void sayPageNotOpened(platform::Platform& system, const std::string& address) {
-  const char* format = gettext(
-      // TRANSLATORS: %s is the page's address, on a line of its own.
-      "This page could not be opened. Please open it in your web browser:\n\n%s");
-  system.messageBox("Mealgrid", formatMessage(format, address));
+void sayPageNotOpened(const std::string& address) {
+  tellPlayer({gettext("This page could not be opened. Please open it in your web browser:"),
+              address, true});
 }
 }  // namespace
 
@@ -185,7 +233,7 @@ bool openUrl(const char* address) {
   platform::Platform* system = platform::current();
   if (!system || !address) return false;
   if (system->openUrl(address)) return true;
-  sayPageNotOpened(*system, address);
+  sayPageNotOpened(address);
   return false;
 }
 
@@ -193,7 +241,7 @@ void reportPagesNotOpened() {
   platform::Platform* system = platform::current();
   if (!system) return;
   while (const std::optional<std::string> address = system->takeFailedUrl())
-    sayPageNotOpened(*system, *address);
+    sayPageNotOpened(*address);
 }
 
 const char* webSiteAddress() { return MEALGRID_WEB_SITE_ADDRESS; }

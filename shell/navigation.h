@@ -3,10 +3,12 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 
 #include "dialogs/dialog_table.h"
+#include "dialogs/notice_dialog.h"
 #include "ui/screens.h"
 
 class CDialogBox;
@@ -67,6 +69,8 @@ class CScreenSwitch {
     std::function<void(void (*starter)())> switchTrack;
     // Keeps the screensaver away or lets it run; the game window's unless given.
     std::function<void(bool hold)> holdScreensaver;
+    // Told of every notice as it comes to the front.
+    std::function<void(const CNotice&)> noticeShown;
   };
 
   explicit CScreenSwitch(Services services) : services_(std::move(services)) {}
@@ -78,10 +82,23 @@ class CScreenSwitch {
   // Deletes the dialogs of all slots.
   void clearDialogs();
 
+  // Play or a dialog of the table; the notices' slots are not screens and are ignored. While a
+  // notice is up the screen behind it changes all the same, and the notice stays in front.
   void showScreen(CScreenId screen);
   CScreenId currentScreen() const { return current_; }
   CScreenId previousScreen() const { return previous_; }
-  CScreenDialog* currentDialog() const { return currentDialog_; }
+  // The dialog in front: the notice while one is up, else the current screen's dialog.
+  CScreenDialog* currentDialog() const { return notice_ ? notice_ : currentDialog_; }
+
+  // Puts the notice in front of whatever is shown, or behind the notices already waiting. The
+  // screen behind it stays as it is: its music, its state and whether the game's clock runs
+  // (it stops under any dialog) do not change, and it takes the input back afterwards.
+  void showNotice(const CNotice& notice);
+  // Takes the notice in front away; the next waiting one comes up.
+  void dismissNotice();
+  // The notice in front, none while there is none; the ones waiting behind it.
+  CNoticeDialog* shownNotice() const;
+  std::size_t waitingNotices() const { return waiting_.size(); }
 
   // What the frame loop sees of the play screen on every frame. The screensaver is held or let
   // go when screensaverHeldFor's answer changes, here or with the screen shown.
@@ -92,6 +109,7 @@ class CScreenSwitch {
  private:
   void changeMusic(CScreenId screen);
   void updateScreensaver();
+  void showNextNotice();
 
   Services services_;
   std::array<std::unique_ptr<CScreenDialog>, kDialogSlots> dialogs_;
@@ -103,6 +121,8 @@ class CScreenSwitch {
   bool paused_ = false;
   bool focused_ = true;
   bool screensaverHeld_ = false;
+  CScreenDialog* notice_ = nullptr;
+  std::deque<CNotice> waiting_;
 };
 
 // The process-wide switch, none before start-up and after shutdown.
@@ -114,11 +134,18 @@ void showScreen(CScreenId screen);
 // Switches the display to full screen or a window, then takes the window's handle again, since
 // the switch may change it.
 void applyFullScreen(CShellObjects& objects, bool on);
+// Shows the frame with smooth edges or with plain pixel repetition, on the window there is now
+// (applyFullScreen hands the choice on to a window it takes again).
+void applySmoothEdges(CShellObjects& objects, bool on);
 
-// Hands the address to the desktop; false, with a message box giving the address, when the
+// Tells the player in a notice on the process-wide switch, and on standard error for the log;
+// without a switch (before the pictures are loaded, after shutdown) on standard error only.
+void tellPlayer(const CNotice& notice);
+
+// Hands the address to the desktop; false, with a notice giving the address, when the
 // address cannot be handed on or the opener cannot start.
 [[nodiscard]] bool openUrl(const char* address);
-// Gives the address in a message box for every page whose opener reported failure since the
+// Gives the address in a notice for every page whose opener reported failure since the
 // last call; the frame loop calls it, since openers answer after openUrl has returned.
 void reportPagesNotOpened();
 // The maker's web site address, a build setting, and the page that opens it.

@@ -10,64 +10,61 @@ namespace {
 
 using store::Value;
 
-// Lines of their own: a message box does not wrap, and a path is long.
+// The notice breaks the text to its box; the file stands on a line of its own below it.
 const char* unreadableText(Value value) {
   switch (value) {
     case Value::Options:
       return gettext(
-          // TRANSLATORS: %s is the file and why it cannot be read, as in
-          // "/home/ann/.config/Quillfox Studios/Mealgrid/Options.value: permission denied".
-          "Mealgrid cannot read its options\n(%s).\nThey are left as they are and will not be "
+          // TRANSLATORS: %s is why the file cannot be read, as in "permission denied"; the
+          // file itself is shown on a line of its own below the text.
+          "Mealgrid cannot read its options (%s). They are left as they are and will not be "
           "changed in this run.");
     case Value::Records:
       return gettext(
-          // TRANSLATORS: %s is the file and why it cannot be read.
-          "Mealgrid cannot read its records\n(%s).\nThey are left as they are and will not be "
+          // TRANSLATORS: %s is why the file cannot be read.
+          "Mealgrid cannot read its records (%s). They are left as they are and will not be "
           "changed in this run.");
     case Value::PlayerName:
       return gettext(
-          // TRANSLATORS: %s is the file and why it cannot be read.
-          "Mealgrid cannot read its player name\n(%s).\nIt is left as it is and will not be "
+          // TRANSLATORS: %s is why the file cannot be read.
+          "Mealgrid cannot read its player name (%s). It is left as it is and will not be "
           "changed in this run.");
     case Value::SavedGame:
       return gettext(
-          // TRANSLATORS: %s is the file and why it cannot be read.
-          "Mealgrid cannot read its saved game\n(%s).\nIt is left as it is and will not be "
+          // TRANSLATORS: %s is why the file cannot be read.
+          "Mealgrid cannot read its saved game (%s). It is left as it is and will not be "
           "changed in this run.");
-    case Value::GameMode: break;
+    case Value::GameMode:
+    case Value::Display: break;
   }
   return gettext(
-      // TRANSLATORS: %s is the file and why it cannot be read.
-      "Mealgrid cannot read its settings\n(%s).\nThey are left as they are and will not be "
+      // TRANSLATORS: %s is why the file cannot be read.
+      "Mealgrid cannot read its settings (%s). They are left as they are and will not be "
       "changed in this run.");
 }
 
 const char* notSavedText(Value value) {
   switch (value) {
     case Value::Options:
-      // TRANSLATORS: %s is the file and why it could not be written, as in
-      // "/home/ann/.config/Quillfox Studios/Mealgrid/Options.value: no space left on device".
-      return gettext("Mealgrid could not save its options\n(%s).\nWhat was stored before is kept.");
+      // TRANSLATORS: %s is why the file could not be written, as in "no space left on
+      // device"; the file itself is shown on a line of its own below the text.
+      return gettext("Mealgrid could not save its options (%s). What was stored before is kept.");
     case Value::Records:
-      // TRANSLATORS: %s is the file and why it could not be written.
-      return gettext("Mealgrid could not save its records\n(%s).\nWhat was stored before is kept.");
+      // TRANSLATORS: %s is why the file could not be written.
+      return gettext("Mealgrid could not save its records (%s). What was stored before is kept.");
     case Value::PlayerName:
       return gettext(
-          // TRANSLATORS: %s is the file and why it could not be written.
-          "Mealgrid could not save the player name\n(%s).\nWhat was stored before is kept.");
+          // TRANSLATORS: %s is why the file could not be written.
+          "Mealgrid could not save the player name (%s). What was stored before is kept.");
     case Value::SavedGame:
       return gettext(
-          // TRANSLATORS: %s is the file and why it could not be written.
-          "Mealgrid could not save the game in progress\n(%s).\nWhat was stored before is kept.");
-    case Value::GameMode: break;
+          // TRANSLATORS: %s is why the file could not be written.
+          "Mealgrid could not save the game in progress (%s). What was stored before is kept.");
+    case Value::GameMode:
+    case Value::Display: break;
   }
-  // TRANSLATORS: %s is the file and why it could not be written.
-  return gettext("Mealgrid could not save its settings\n(%s).\nWhat was stored before is kept.");
-}
-
-// "file: reason", or the reason alone when the value has no file.
-std::string where(const store::Outcome& outcome, const std::string& reason) {
-  return outcome.file.empty() ? reason : outcome.file + ": " + reason;
+  // TRANSLATORS: %s is why the file could not be written.
+  return gettext("Mealgrid could not save its settings (%s). What was stored before is kept.");
 }
 
 }  // namespace
@@ -77,13 +74,13 @@ void CSettingsNotices::report(const store::Outcome& outcome) {
   switch (outcome.kind) {
     case Kind::Unreadable:
       if (toldUnreadable_.insert(outcome.value).second)
-        speak_(formatMessage(unreadableText(outcome.value), where(outcome, outcome.reason)));
+        speak_(formatMessage(unreadableText(outcome.value), outcome.reason), outcome.file);
       break;
     case Kind::WriteFailed: {
       if (!toldWriteFailure_.insert(outcome.value).second) break;
       const std::string why =
           outcome.reason.empty() ? std::string(gettext("it could not be written")) : outcome.reason;
-      speak_(formatMessage(notSavedText(outcome.value), where(outcome, why)));
+      speak_(formatMessage(notSavedText(outcome.value), why), outcome.file);
       break;
     }
     case Kind::Unusable:

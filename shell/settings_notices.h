@@ -12,8 +12,10 @@
 
 class CSettingsNotices {
  public:
-  // speak shows a text to the player (a message box that also writes it to standard error).
-  explicit CSettingsNotices(std::function<void(const std::string& text)> speak)
+  // speak shows a text to the player with the file it is about (empty when there is none) on a
+  // line of its own: a notice, also written to standard error.
+  explicit CSettingsNotices(
+      std::function<void(const std::string& text, const std::string& file)> speak)
       : speak_(std::move(speak)) {}
 
   // A value that cannot be read is named once, with its file and why, and is not written in
@@ -23,7 +25,7 @@ class CSettingsNotices {
   void report(const store::Outcome& outcome);
 
  private:
-  std::function<void(const std::string&)> speak_;
+  std::function<void(const std::string&, const std::string&)> speak_;
   std::set<store::Value> toldUnreadable_;
   std::set<store::Value> toldWriteFailure_;
   std::set<store::Value> loggedUnusable_;

@@ -1,5 +1,9 @@
 #include "shell/shell_services.h"
 
+#include <cstdio>
+
+#include "platform/platform.h"
+
 #include "play/game_screen.h"
 #include "shell/navigation.h"
 #include "shell/settings_notices.h"
@@ -68,3 +72,16 @@ void CShellServices::playEffect(CSoundEffect effect) { ::playEffect(effect); }
 void CShellServices::reportStored(const store::Outcome& outcome) { o_.notices.report(outcome); }
 
 store::CSettings& CShellServices::settings() { return o_.settings; }
+
+CDisplayOptions& CShellServices::displayOptions() { return o_.display; }
+void CShellServices::applySmoothEdges(bool on) { ::applySmoothEdges(o_, on); }
+
+void CShellServices::dismissNotice() {
+  if (o_.screens) o_.screens->dismissNotice();
+}
+
+void CShellServices::copyToClipboard(const std::string& text) {
+  platform::Platform* system = platform::current();
+  if (!system || !system->setClipboardText(text))
+    std::fprintf(stderr, "mealgrid: the address could not be put on the clipboard\n");
+}

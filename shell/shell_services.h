@@ -33,6 +33,10 @@ class CShellServices : public CShellHost {
   void playEffect(CSoundEffect effect) override;
   void reportStored(const store::Outcome& outcome) override;
   store::CSettings& settings() override;
+  CDisplayOptions& displayOptions() override;
+  void applySmoothEdges(bool on) override;
+  void dismissNotice() override;
+  void copyToClipboard(const std::string& text) override;
 
  private:
   CShellObjects& o_;

@@ -61,6 +61,7 @@ void makeApplication(CShellObjects& o) {
 bool openDisplay(platform::Platform& system, CShellObjects& o, bool fullScreen) {
   o.device = createDisplayDevice(o.application, 640, 480, o.window);
   if (!o.device) {
+    o.settings.unlock();  // the program ends with the box: a later start must not be refused
     system.messageBox(pgettext("message box title", "Error"),
                       std::string(gettext("Failed create to display device.\nSend "
                                           "e-mail to our support service: ")) +
@@ -71,10 +72,12 @@ bool openDisplay(platform::Platform& system, CShellObjects& o, bool fullScreen) 
   o.application.setDisplayDevice(o.device);
   o.windowHandle = o.window.getWindowHandle();
   if (!o.windowHandle) {
+    o.settings.unlock();
     system.messageBox(pgettext("message box title", "Error"),
                       gettext("Failed to create window.\nSend e-mail to support service."));
     return false;
   }
+  applySmoothEdges(o, o.display.smoothEdges);
   return true;
 }
 
@@ -104,6 +107,7 @@ bool loadData(platform::Platform& system, CShellObjects& o) {
   std::string why;
   if (!loadPictures(o, &why)) {
     const std::string looked = platform::resolveDataPath("res/images.dat").string();
+    o.settings.unlock();
     system.messageBox(
         pgettext("message box title", "Error"),
         // TRANSLATORS: %1$s says what is wrong with the archive, %2$s where it was looked for.
@@ -118,7 +122,7 @@ bool loadData(platform::Platform& system, CShellObjects& o) {
 }
 
 // The game's resources record, the play screen, the dialog table, and the window's screen.
-void makeScreens(CShellObjects& o, CShellHost& host) {
+void makeScreens(CShellObjects& o, CShellHost& host, const CRunHooks* hooks) {
   o.resources = std::make_unique<CGameResources>();
   o.resources->window = &o.window;
   o.resources->bitmaps = o.bitmaps.get();
@@ -131,9 +135,12 @@ void makeScreens(CShellObjects& o, CShellHost& host) {
   switchServices.topLayer = [&screen] { return screen.getTopLayer(); };
   switchServices.gameInProgress = [&screen] { return screen.isGameInProgress(); };
   switchServices.setInputScreen = [&o](VX_ScreenI* input) { o.application.setInputScreen(input); };
+  if (hooks) switchServices.noticeShown = hooks->noticeShown;
   o.screens = std::make_unique<CScreenSwitch>(std::move(switchServices));
   setScreenSwitch(o.screens.get());
   o.screens->makeDialogs(host);
+  for (const CNotice& notice : o.earlyNotices) o.screens->showNotice(notice);
+  o.earlyNotices.clear();
   o.window.setScreen(o.gameScreen.get());
 }
 
@@ -191,13 +198,14 @@ int runSteps(platform::Platform& system, CShellObjects& o, CShellHost& host, con
              const CRunChoices& choices, std::unique_ptr<CHookedLoop>& hooked) {
   makeApplication(o);
   o.notices.report(o.settings.readOptions(o.options));  // what cannot be read keeps its default
+  o.notices.report(o.settings.readDisplay(o.display));
   setSoundOptions(&o.options);
   if (!openDisplay(system, o, choices.fullScreen.value_or(o.options.fullScreen != 0)))
     return kStartupFailureStatus;
   showWindow(o);
   startSound(o);
   if (!loadData(system, o)) return kMissingArchiveStatus;
-  makeScreens(o, host);
+  makeScreens(o, host, hooks);
   hooked = installFrameCallbacks(o, hooks);
   if (hooks && hooks->started) hooks->started(o);
 
@@ -221,7 +229,11 @@ void keepGameInProgress(CShellObjects& o) {
 
 CShellObjects::CShellObjects(platform::Platform& system)
     : settings(system.settings()),
-      notices([&system](const std::string& text) { system.messageBox("Mealgrid", text); }) {}
+      notices([this](const std::string& text, const std::string& file) {
+        const CNotice notice{text, file, false};
+        if (!screens) earlyNotices.push_back(notice);  // shown once the pictures are loaded
+        tellPlayer(notice);
+      }) {}
 
 int runGame(platform::Platform& system, const CRunHooks* hooks, const CRunChoices& choices) {
   platform::Platform* const before = platform::current();

@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "dialogs/notice_dialog.h"
 #include "shell/settings_notices.h"
 #include "store/settings.h"
 #include "toolkit/display/application.h"
@@ -48,6 +50,8 @@ struct CShellObjects {
   explicit CShellObjects(platform::Platform& system);
   store::CSettings settings;
   CSettingsNotices notices;
+  // Notices given before the screen switch was made, for it to show first.
+  std::vector<CNotice> earlyNotices;
   VX_Application application;
   VX_DisplayDevice device;
   VX_Window window;
@@ -66,14 +70,17 @@ struct CShellObjects {
   std::unique_ptr<CScreenSwitch> screens;  // holds the dialog table
   std::unique_ptr<VX_Callback> loop, prLoop, closeLoop;
   COptions options;
+  CDisplayOptions display;  // as stored, or smooth edges on
 };
 
 // Lets a test take part in the main loop: started runs once start-up is done, before the first
 // frame, with the program's objects (they last until runGame returns); afterFrame runs once per
 // frame with the frame's number from 1, after the frame's callbacks and before it is presented.
+// noticeShown runs for every notice as it comes to the front.
 struct CRunHooks {
   std::function<void(CShellObjects& objects)> started;
   std::function<void(int frame)> afterFrame;
+  std::function<void(const CNotice& notice)> noticeShown;
 };
 
 // What the command line chose for this run only; nothing of it is stored.

@@ -126,6 +126,20 @@ bool CRecordTable::addRecord(std::int32_t score, const CPlayerName& name) {
   return true;
 }
 
+std::array<std::uint8_t, kDisplayBytes> encodeDisplay(const CDisplayOptions& record) {
+  std::array<std::uint8_t, kDisplayBytes> bytes{};
+  putInt32(bytes.data(), record.smoothEdges ? 1 : 0);
+  return bytes;
+}
+
+bool decodeDisplay(const std::uint8_t* bytes, std::size_t size, CDisplayOptions& record) {
+  if (size != kDisplayBytes) return false;
+  const std::int32_t flags = getInt32(bytes);
+  if ((flags & ~1) != 0) return false;
+  record.smoothEdges = (flags & 1) != 0;
+  return true;
+}
+
 namespace store {
 namespace {
 
@@ -170,6 +184,7 @@ const char* storedName(Value value) {
     case Value::PlayerName: return "Player Name";
     case Value::SavedGame: return "Data";
     case Value::GameMode: return "Game Mode";
+    case Value::Display: return "Display";
   }
   return "";
 }
@@ -254,6 +269,20 @@ Outcome CSettings::writeLastMode(std::int32_t mode) {
   std::uint8_t bytes[4];
   putInt32(bytes, mode);
   return writeBytes(Value::GameMode, bytes);
+}
+
+Outcome CSettings::readDisplay(CDisplayOptions& record) {
+  record = CDisplayOptions{};
+  std::vector<std::uint8_t> bytes;
+  Outcome read = readBytes(Value::Display, bytes, true);
+  if (!read.found() || decodeDisplay(bytes.data(), bytes.size(), record)) return read;
+  read.kind = Outcome::Kind::Unusable;
+  read.reason = "it holds no display settings";
+  return read;
+}
+
+Outcome CSettings::writeDisplay(const CDisplayOptions& record) {
+  return writeBytes(Value::Display, encodeDisplay(record));
 }
 
 platform::KeyLock CSettings::lock() {

@@ -31,6 +31,18 @@ std::array<std::uint8_t, kOptionsBytes> encodeOptions(const COptions& record);
 // leaves the rest as it was); false, with the record untouched, when size is over 12.
 bool decodeOptions(const std::uint8_t* bytes, std::size_t size, COptions& record);
 
+// "Display", 4 bytes: a 32-bit little-endian number whose bit 0 is set for smooth edges and
+// whose other bits are 0. A value of its own, so that "Options" keeps the 12 bytes every earlier
+// version wrote and read (two of them kept as read, whatever they hold).
+struct CDisplayOptions {
+  bool smoothEdges = true;
+};
+inline constexpr std::size_t kDisplayBytes = 4;
+
+std::array<std::uint8_t, kDisplayBytes> encodeDisplay(const CDisplayOptions& record);
+// False, with the record untouched, unless the bytes are 4 and only bit 0 may be set.
+bool decodeDisplay(const std::uint8_t* bytes, std::size_t size, CDisplayOptions& record);
+
 // The player's name from the entry box to the stored bytes: at most 63 bytes, so that it fits a
 // 64-byte field with its terminating zero.
 class CPlayerName {
@@ -93,6 +105,7 @@ enum class Value : std::uint8_t {
   PlayerName,  // "Player Name"
   SavedGame,   // "Data"
   GameMode,    // "Game Mode": the mode last chosen for a new game
+  Display,     // "Display": how the frame is shown (smooth edges)
 };
 // The name the value is stored under.
 const char* storedName(Value value);
@@ -152,6 +165,11 @@ class CSettings {
   // unreadable or holding no mode (Unusable).
   [[nodiscard]] Outcome readLastMode(std::int32_t& mode);
   [[nodiscard]] Outcome writeLastMode(std::int32_t mode);
+
+  // Smooth edges on when missing, unreadable, damaged or holding what no version wrote
+  // (Unusable); the record is set either way.
+  [[nodiscard]] Outcome readDisplay(CDisplayOptions& record);
+  [[nodiscard]] Outcome writeDisplay(const CDisplayOptions& record);
 
   // A value's bytes as stored, for those the store has no record of its own for (the saved
   // game). Creates the missing keys of the path on the way unless peek, which creates nothing.

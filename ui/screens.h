@@ -10,9 +10,13 @@ enum class CScreenId : int {
   Help = 2,
   Records = 3,
   NameEntry = 4,
+  // A notice over whatever is shown, not a screen of its own: the switch shows it on top and
+  // takes it away again (CScreenSwitch::showNotice).
+  Notice = 5,
   Exit = 6,
   Credits = 7,
   GameMode = 8,
+  AddressNotice = 9,  // a notice of a web address, which it can copy
   NoMoves = 10,
   TimeOver = 11,
   RestartConfirmation = 12,
@@ -23,3 +27,7 @@ inline constexpr int kDialogSlots = 13;
 
 // The slot of a dialog; -1 for the play screen.
 constexpr int slotOf(CScreenId screen) { return static_cast<int>(screen); }
+
+constexpr bool isNotice(CScreenId screen) {
+  return screen == CScreenId::Notice || screen == CScreenId::AddressNotice;
+}

@@ -137,6 +137,10 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
     return questionAnswer_;
   }
   void setQuestionAnswer(bool first) override { questionAnswer_ = first; }
+  bool setClipboardText(const std::string& text) override {
+    clipboard_ = text;
+    return true;
+  }
   bool openUrl(const std::string& url) override {
     urls_.push_back(url);
     if (!isOpenableUrl(url) || opener_ == Opener::CannotStart) return false;
@@ -334,6 +338,7 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
 
   const std::vector<std::string>& openedUrls() const override { return urls_; }
   const std::vector<std::string>& messageBoxes() const override { return messageBoxes_; }
+  const std::string& clipboardText() const override { return clipboard_; }
 
   void present(const void* pixels, int pitch, const PixelFormat& format,
                const FrameChanges* changes) {
@@ -411,6 +416,7 @@ class HeadlessPlatformImpl : public HeadlessPlatform {
   std::vector<std::string> urls_;
   std::vector<std::string> messageBoxes_;
   bool questionAnswer_ = false;
+  std::string clipboard_;
   Opener opener_ = Opener::Opens;
   std::deque<std::string> failedUrls_;
 };

@@ -96,6 +96,8 @@ class HeadlessPlatform : public Platform {
   // Addresses passed to openUrl and texts of message boxes and questions, in order.
   virtual const std::vector<std::string>& openedUrls() const = 0;
   virtual const std::vector<std::string>& messageBoxes() const = 0;
+  // What the program last put on the clipboard; empty before it put anything there.
+  virtual const std::string& clipboardText() const = 0;
 };
 
 // A headless platform with the settings store at its real place ($XDG_CONFIG_HOME).

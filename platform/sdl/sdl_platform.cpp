@@ -20,6 +20,7 @@
 #include "platform/frame_convert.h"
 #include "platform/sdl/display_session.h"
 #include "platform/sdl/game_controller.h"
+#include "platform/sdl/native_box.h"
 #include "platform/sdl/window_manager.h"
 #include "platform/url_check.h"
 #include "platform/window_picture.h"
@@ -553,8 +554,12 @@ class SdlPlatform : public Platform {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     // A program asked to end must not wait for a click, and a lost display shows nothing.
     if (endRequested()) return;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(),
-                             window_ ? window_->sdlWindow() : nullptr);
+    showNativeBox(title, text, window_ ? window_->sdlWindow() : nullptr);
+  }
+
+  bool setClipboardText(const std::string& text) override {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    return SDL_SetClipboardText(text.c_str()) == 0;
   }
 
   bool askQuestion(const std::string& title, const std::string& text, const std::string& first,

@@ -57,18 +57,24 @@ class FakeShellHost : public CShellHost {
   void playEffect(CSoundEffect effect) override { effects.push_back(effect); }
   void reportStored(const store::Outcome& outcome) override { reported.push_back(outcome); }
   store::CSettings& settings() override { return stored; }
+  CDisplayOptions& displayOptions() override { return display; }
+  void applySmoothEdges(bool on) override { smoothEdgesApplied.push_back(on); }
+  void dismissNotice() override { noticesDismissed++; }
+  void copyToClipboard(const std::string& text) override { clipboard.push_back(text); }
 
   CScreenId current = CScreenId::MainMenu;
   CScreenId previous = CScreenId::Play;
   bool inProgress = false;
   bool saved = false;
-  int loads = 0, restarts = 0, flyOffs = 0, quitCalls = 0, panelClears = 0;
+  int loads = 0, restarts = 0, flyOffs = 0, quitCalls = 0, panelClears = 0, noticesDismissed = 0;
   COptions opts;
+  CDisplayOptions display;
+  std::vector<bool> smoothEdgesApplied;
   std::vector<CScreenId> screens;
   std::vector<int> newGames, musicVolumes;
   std::vector<CSoundEffect> effects;
   std::vector<bool> fullScreenApplied;
-  std::vector<std::string> urls;
+  std::vector<std::string> urls, clipboard;
   std::vector<store::Outcome> reported;
   // Under $XDG_CONFIG_HOME, looked up on every call: the test's own folder.
   platform::FileSettingsStore files;

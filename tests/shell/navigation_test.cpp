@@ -203,8 +203,10 @@ TEST_F(ScreenSwitchTest, IndicesOutsideTheTableAndEmptySlotsShowNothing) {
   screens->showScreen(static_cast<S>(-2));
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(screens->currentScreen(), S::MainMenu);
-  screens->showScreen(static_cast<S>(5));  // empty slot: no dialog, input stays where it was
-  EXPECT_EQ(screens->currentDialog(), nullptr);
+  // The notices' slots are no screens: a notice comes up through showNotice alone.
+  screens->showScreen(S::Notice);
+  screens->showScreen(S::AddressNotice);
+  EXPECT_EQ(screens->currentScreen(), S::MainMenu);
   EXPECT_TRUE(events.empty());
 }
 
@@ -237,8 +239,14 @@ TEST_F(ShellTest, EveryDialogOpensAtItsRectangleWithItsFrameAndControlsInside) {
   run({{1, [&] {
           for (const CDialogEntry& entry : dialogTable()) {
             SCOPED_TRACE(slotOf(entry.slot));
-            screenSwitch()->showScreen(entry.slot);
-            ASSERT_EQ(screenSwitch()->currentScreen(), entry.slot);
+            screenSwitch()->dismissNotice();
+            if (isNotice(entry.slot)) {
+              screenSwitch()->showNotice({"A notice", "/a/file", entry.slot == S::AddressNotice});
+              ASSERT_EQ(screenSwitch()->currentDialog(), screenSwitch()->dialog(entry.slot));
+            } else {
+              screenSwitch()->showScreen(entry.slot);
+              ASSERT_EQ(screenSwitch()->currentScreen(), entry.slot);
+            }
             CDialogBox* dialog = screenSwitch()->currentDialog()->dialogBox();
             ASSERT_NE(dialog, nullptr);
             const CDialogRect r = dialog->rect();

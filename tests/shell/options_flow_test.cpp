@@ -65,7 +65,7 @@ TEST_F(OptionsFlow, SliderPreviewsAtOnceAndCancelRestoresTheStoredOptions) {
          previewed = objects->options.musicVolume;
          player.clickButton(kOptions, 40, 100, 65);  // full screen off, not kept
        }},
-      {8, [&] { player.clickButton(kOptions, 208, 340, 24); }},
+      {8, [&] { player.clickButton(kOptions, 208, 330, 24); }},
       {10,
        [&] {
          EXPECT_EQ(currentScreen(), 0);
@@ -91,12 +91,12 @@ TEST_F(OptionsFlow, OkWritesTheOptionsAndSwitchesTheDisplay) {
          before = headless->windowFullScreen();
          dragMusicKnob(sliderRange() * 3 / 4);
          player.clickButton(kOptions, 40, 100, 65);  // full screen off
-         player.clickButton(kOptions, 40, 140, 65);  // show help off
+         player.clickButton(kOptions, 40, 136, 65);  // show help off
        }},
       {6,
        [&] {
          shoot("options");
-         player.clickButton(kOptions, 40, 340, 22);
+         player.clickButton(kOptions, 40, 330, 22);
        }},
       {8,
        [&] {
@@ -125,7 +125,7 @@ TEST_F(OptionsFlow, ChangesSurviveAVisitToTheNameEntryAndTheCredits) {
       {4,
        [&] {
          dragMusicKnob(10);
-         player.clickButton(kOptions, 40, 185, 36);  // change name
+         player.clickButton(kOptions, 40, 214, 36);  // change name
        }},
       {6,
        [&] {
@@ -139,7 +139,7 @@ TEST_F(OptionsFlow, ChangesSurviveAVisitToTheNameEntryAndTheCredits) {
       {8,
        [&] {
          EXPECT_EQ(currentScreen(), slotOf(kOptions));
-         player.clickButton(kOptions, 208, 260, 43);  // credits
+         player.clickButton(kOptions, 208, 214, 43);  // credits
        }},
       {10,
        [&] {
@@ -188,14 +188,69 @@ TEST_F(OptionsFlow, SupportAndWebSiteButtonsOpenTheMakersPages) {
       {2, [&] { player.options(); }},
       {4,
        [&] {
-         player.clickButton(kOptions, 40, 260, 61);
-         player.clickButton(kOptions, 40, 300, 28);
+         player.clickButton(kOptions, 208, 262, 61);
+         player.clickButton(kOptions, 40, 262, 28);
        }},
       {6, [] {}},
   });
   ASSERT_EQ(headless->openedUrls().size(), 2u);
   EXPECT_EQ(headless->openedUrls()[0], std::string(webSiteAddress()) + "/support.html");
   EXPECT_EQ(headless->openedUrls()[1], webSiteAddress());
+}
+
+// Smooth edges follow "Display" from the window's first frame, change with the check box on OK
+// (and are stored as the new value), and stay as they are on Cancel; the stored "Options" keep
+// their bytes.
+TEST_F(OptionsFlow, SmoothEdgesAreStoredApartAndAppliedToTheWindow) {
+  const struct {
+    const char* name;
+    bool stored;  // none stored when false and missing is set
+    bool missing;
+    int button;  // 22 OK, 24 Cancel
+    bool shownAfter;
+  } cases[] = {
+      {"nothing stored, turned off", true, true, 22, false},
+      {"stored off, turned on", false, false, 22, true},
+      {"stored off, cancelled", false, false, 24, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    headless = platform::createHeadlessPlatform();
+    headless->setAudioAvailable(false);
+    const std::uint8_t options[12] = {40, 0, 0, 0, 60, 0, 0, 0, 1, 0, 0x5A, 0xA5};
+    withStore([&] {
+      ASSERT_TRUE(storedValues::setValue(store::Value::Options, options, sizeof options));
+      if (!c.missing) {
+        ASSERT_TRUE(storedValues::settings().writeDisplay(CDisplayOptions{c.stored}).written());
+      }
+    });
+    Player player(*headless);
+    bool atStart = !c.stored, boxShown = !c.stored, after = !c.shownAfter;
+    run({
+        {1, [&] { atStart = headless->windowSmoothEdges(); }},
+        {2, [&] { player.options(); }},
+        {4,
+         [&] {
+           boxShown = dialog().smoothEdgesBox()->isChecked();
+           player.clickButton(kOptions, 40, 172, 65);
+         }},
+        {6, [&] { player.clickButton(kOptions, c.button == 22 ? 40 : 208, 330, c.button); }},
+        {8, [&] { after = headless->windowSmoothEdges(); }},
+    });
+    EXPECT_EQ(atStart, c.stored);
+    EXPECT_EQ(boxShown, c.stored);
+    EXPECT_EQ(after, c.shownAfter);
+    withStore([&] {
+      CDisplayOptions display;
+      const store::Outcome read = storedValues::settings().readDisplay(display);
+      EXPECT_EQ(read.found(), c.button == 22 || !c.missing);
+      EXPECT_EQ(display.smoothEdges, c.shownAfter);
+      const auto bytes = storedValues::peek(store::Value::Options);
+      ASSERT_TRUE(bytes.has_value());
+      EXPECT_EQ((*bytes)[10], 0x5A) << "the bytes kept as read stay as they were";
+      EXPECT_EQ((*bytes)[11], 0xA5);
+    });
+  }
 }
 
 }  // namespace

@@ -15,8 +15,11 @@ using store::Value;
 
 class SettingsNotices : public ::testing::Test {
  protected:
+  // Each text with the file it names after a '|'.
   std::vector<std::string> said;
-  CSettingsNotices notices{[this](const std::string& text) { said.push_back(text); }};
+  CSettingsNotices notices{[this](const std::string& text, const std::string& file) {
+    said.push_back(text + "|" + file);
+  }};
 };
 
 TEST_F(SettingsNotices, AnUnreadableValueIsNamedOnceWithItsFileAndReason) {
@@ -25,20 +28,20 @@ TEST_F(SettingsNotices, AnUnreadableValueIsNamedOnceWithItsFileAndReason) {
     const char* text;
   } cases[] = {
       {Value::Options,
-       "Mealgrid cannot read its options\n(/c/Options.value: it is a named pipe).\nThey are left "
-       "as they are and will not be changed in this run."},
+       "Mealgrid cannot read its options (it is a named pipe). They are left as they are and "
+       "will not be changed in this run.|/c/Options.value"},
       {Value::Records,
-       "Mealgrid cannot read its records\n(/c/Records Info.value: it is a named pipe).\nThey are "
-       "left as they are and will not be changed in this run."},
+       "Mealgrid cannot read its records (it is a named pipe). They are left as they are and "
+       "will not be changed in this run.|/c/Records Info.value"},
       {Value::PlayerName,
-       "Mealgrid cannot read its player name\n(/c/Player Name.value: it is a named pipe).\nIt is "
-       "left as it is and will not be changed in this run."},
+       "Mealgrid cannot read its player name (it is a named pipe). It is left as it is and will "
+       "not be changed in this run.|/c/Player Name.value"},
       {Value::SavedGame,
-       "Mealgrid cannot read its saved game\n(/c/Data.value: it is a named pipe).\nIt is left as "
-       "it is and will not be changed in this run."},
+       "Mealgrid cannot read its saved game (it is a named pipe). It is left as it is and will "
+       "not be changed in this run.|/c/Data.value"},
       {Value::GameMode,
-       "Mealgrid cannot read its settings\n(/c/Game Mode.value: it is a named pipe).\nThey are "
-       "left as they are and will not be changed in this run."},
+       "Mealgrid cannot read its settings (it is a named pipe). They are left as they are and "
+       "will not be changed in this run.|/c/Game Mode.value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(store::storedName(c.value));
@@ -62,20 +65,21 @@ TEST_F(SettingsNotices, AFailedWriteIsSaidOncePerValueAndRun) {
   notices.report({Value::Records, Kind::WriteFailed, "/c/Records Info.value", "no space left"});
   notices.report({Value::GameMode, Kind::WriteFailed, "/c/Game Mode.value", "no space left"});
   EXPECT_EQ(said, (std::vector<std::string>{
-                      "Mealgrid could not save its options\n(/c/Options.value: " + why +
-                          ").\nWhat was stored before is kept.",
-                      "Mealgrid could not save the player name\n(/c/Player Name.value: " + why +
-                          ").\nWhat was stored before is kept.",
-                      "Mealgrid could not save the game in progress\n(it could not be "
-                      "written).\nWhat was stored before is kept.",
-                      "Mealgrid could not save its records\n(/c/Records Info.value: no space "
-                      "left).\nWhat was stored before is kept.",
-                      "Mealgrid could not save its settings\n(/c/Game Mode.value: no space "
-                      "left).\nWhat was stored before is kept.",
+                      "Mealgrid could not save its options (" + why +
+                          "). What was stored before is kept.|/c/Options.value",
+                      "Mealgrid could not save the player name (" + why +
+                          "). What was stored before is kept.|/c/Player Name.value",
+                      "Mealgrid could not save the game in progress (it could not be written). "
+                      "What was stored before is kept.|",
+                      "Mealgrid could not save its records (no space left). What was stored "
+                      "before is kept.|/c/Records Info.value",
+                      "Mealgrid could not save its settings (no space left). What was stored "
+                      "before is kept.|/c/Game Mode.value",
                   }));
   // The next run has notices of its own, which say it again.
   std::vector<std::string> nextRun;
-  CSettingsNotices next([&](const std::string& text) { nextRun.push_back(text); });
+  CSettingsNotices next(
+      [&](const std::string& text, const std::string&) { nextRun.push_back(text); });
   next.report({Value::Options, Kind::WriteFailed, "/c/Options.value", why});
   EXPECT_EQ(nextRun.size(), 1u);
 }
@@ -95,10 +99,9 @@ TEST_F(SettingsNotices, ThePlayerIsToldInTheGamesLanguage) {
   useLanguage("de");
   notices.report({Value::SavedGame, Kind::WriteFailed, "/c/Data.value", "no space left"});
   useLanguage(kEnglish);
-  EXPECT_EQ(said,
-            std::vector<std::string>{"Mealgrid konnte das laufende Spiel nicht speichern\n(/c/"
-                                     "Data.value: no space left).\nDas zuvor Gespeicherte "
-                                     "bleibt erhalten."});
+  EXPECT_EQ(said, std::vector<std::string>{"Mealgrid konnte das laufende Spiel nicht speichern (no "
+                                           "space left). Das zuvor Gespeicherte bleibt "
+                                           "erhalten.|/c/Data.value"});
 }
 
 }  // namespace

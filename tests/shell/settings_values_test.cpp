@@ -13,6 +13,7 @@
 #include "dialogs/input_name_dialog.h"
 #include "platform/file_settings.h"
 #include "platform/platform.h"
+#include "shell/navigation.h"
 #include "store/settings.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/shell/stored_values.h"
@@ -74,7 +75,9 @@ class SettingsValues : public ShellTest {
       if (frame == closeAt) headless->pushClose();
       if (frame > 3000) objects->application.quit();
       if (closeAt >= 0) return;
-      if (screen == 0 && !started) {
+      if (screenSwitch()->shownNotice()) {
+        player.press(13);  // what the player is told is read and answered first
+      } else if (screen == 0 && !started) {
         started = true;
         player.newGame();
       } else if (screen == 12) {
@@ -154,7 +157,7 @@ TEST_P(SpoiledValue, TheGameRunsAndWritesNothingOverIt) {
   platform::setValueOpenFaultForTesting(nullptr);
   EXPECT_EQ(status, 0);
 
-  const std::vector<std::string>& boxes = headless->messageBoxes();
+  const std::vector<std::string>& boxes = told;
   if (c.spoil == Spoil::Damaged) {
     EXPECT_EQ(fileBytes(file.string() + ".damaged"), before) << "kept aside as it was";
     EXPECT_TRUE(boxes.empty()) << boxes.front();
@@ -165,7 +168,8 @@ TEST_P(SpoiledValue, TheGameRunsAndWritesNothingOverIt) {
     }
     EXPECT_FALSE(fs::exists(file.string() + ".damaged"));
     ASSERT_EQ(boxes.size(), 1u) << "one message, and no second one for the skipped writes";
-    EXPECT_NE(boxes[0].find(file.string() + ": " + c.reason), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("(" + std::string(c.reason) + ")"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("\n" + file.string()), std::string::npos) << "the file on its own line";
     EXPECT_NE(boxes[0].find("will not be changed in this run"), std::string::npos) << boxes[0];
   }
 }
@@ -213,14 +217,11 @@ TEST_F(SettingsValues, ASaveThatFailsIsToldOnceAndTheGameGoesOn) {
       {10, [&] { boardNow().score(950).putOn(board()); }},
   });
   EXPECT_EQ(status, 0);
-  const std::vector<std::string>& boxes = headless->messageBoxes();
+  const std::vector<std::string>& boxes = told;
   ASSERT_EQ(boxes.size(), 1u) << "three focus losses and the close: one message";
-  EXPECT_EQ(
-      boxes[0].rfind(
-          "Mealgrid could not save the game in progress\n(" + (key / "Data.value").string(), 0),
-      0u)
-      << boxes[0];
-  EXPECT_NE(boxes[0].find("is missing or is not a folder).\nWhat was stored before is kept."),
+  EXPECT_EQ(boxes[0].rfind("Mealgrid could not save the game in progress (", 0), 0u) << boxes[0];
+  EXPECT_NE(boxes[0].find("is missing or is not a folder). What was stored before is kept.\n" +
+                          (key / "Data.value").string()),
             std::string::npos)
       << boxes[0];
   fs::remove(key);
@@ -292,10 +293,12 @@ TEST_F(SettingsValues, AsAnotherUserPermissionsAreReal) {
     ::chmod((key / "Records Info.value").c_str(), 0);
     ::chmod(key.c_str(), 0500);
     const int status = playAWholeGame();
-    const auto& boxes = headless->messageBoxes();
+    const auto& boxes = told;
     const bool toldRecords =
-        contains(boxes, "cannot read its records\n(" + (key / "Records Info.value").string() +
-                            ": permission denied)");
+        contains(boxes,
+                 "cannot read its records (permission denied). They are left as they are "
+                 "and will not be changed in this run.\n" +
+                     (key / "Records Info.value").string());
     const bool toldSave = contains(boxes, "could not save") && contains(boxes, "permission denied");
     _exit(status == 0 && toldRecords && toldSave ? 0 : 1);
   }

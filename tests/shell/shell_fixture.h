@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless.h"
 #include "shell/startup.h"
@@ -69,9 +70,13 @@ class ShellTest : public ::testing::Test {
   }
 
   // The program's objects are in `objects` while it runs, none before and after.
+  // The notices shown are in `told`: each text, and its file or address on a line below.
   void watch(CRunHooks& hooks) {
     objects = nullptr;
     hooks.started = [this](CShellObjects& o) { objects = runningObjects() = &o; };
+    hooks.noticeShown = [this](const CNotice& notice) {
+      told.push_back(notice.detail.empty() ? notice.text : notice.text + "\n" + notice.detail);
+    };
   }
 
   std::string folder() const { return folder_; }
@@ -85,6 +90,7 @@ class ShellTest : public ::testing::Test {
 
   std::unique_ptr<platform::HeadlessPlatform> headless;
   CShellObjects* objects = nullptr;
+  std::vector<std::string> told;
   int frames = 0;
 
  private:

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/file_settings.h"
 #include "shell/navigation.h"
 #include "shell/sound/music_player.h"
 #include "shell/startup.h"
@@ -189,28 +190,40 @@ TEST_F(ShellTest, WebPagesGoToTheDesktopAndAFailureGivesTheAddress) {
     headless = platform::createHeadlessPlatform();
     headless->setAudioAvailable(false);
     headless->setOpener(c.opener);
+    told.clear();
     Player player(*headless);
     bool site = !c.handedOn;
-    std::size_t boxesAfterClick = 0;
+    std::size_t toldAfterFirst = 0;
+    bool optionsBehind = false;
+    auto answer = [&] {
+      if (screenSwitch()->shownNotice()) player.press(13);  // Return answers OK
+    };
     run({
         {1, [&] { site = openWebSite(); }},
-        {2, [&] { player.options(); }},
-        {4, [&] { player.clickButton(CScreenId::Options, 40, 260, 61); }},  // Support
-        {5, [&] { boxesAfterClick = headless->messageBoxes().size(); }},
-        {7, [] {}},
+        {3, answer},
+        {4, [&] { toldAfterFirst = told.size(); }},
+        {5, [&] { player.options(); }},
+        {7, [&] { player.clickButton(CScreenId::Options, 208, 262, 61); }},  // Support
+        {9,
+         [&] {
+           optionsBehind = screenSwitch()->currentScreen() == CScreenId::Options;
+           answer();
+         }},
+        {11, [&] { EXPECT_EQ(screenSwitch()->shownNotice(), nullptr); }},
     });
     EXPECT_EQ(site, c.handedOn);
     EXPECT_EQ(headless->openedUrls(), (std::vector<std::string>{webSiteAddress(), support}));
-    const std::vector<std::string>& boxes = headless->messageBoxes();
+    EXPECT_TRUE(headless->messageBoxes().empty()) << "nothing in a box of the desktop";
     if (c.opener == platform::HeadlessPlatform::Opener::Opens) {
-      EXPECT_TRUE(boxes.empty());
+      EXPECT_TRUE(told.empty());
       continue;
     }
-    // Each page is named in its own box, while the options are still shown.
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxesAfterClick, 2u);
-    EXPECT_NE(boxes[0].find(webSiteAddress()), std::string::npos) << boxes[0];
-    EXPECT_NE(boxes[1].find(support), std::string::npos) << boxes[1];
+    // Each page is named in a notice of its own, the second over the options, which stay.
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(toldAfterFirst, 1u);
+    EXPECT_TRUE(optionsBehind);
+    EXPECT_NE(told[0].find("\n" + std::string(webSiteAddress())), std::string::npos) << told[0];
+    EXPECT_NE(told[1].find("\n" + support), std::string::npos) << told[1];
   }
   EXPECT_EQ(std::string(webSiteAddress()).rfind("https://", 0), 0u);
 }
@@ -234,8 +247,12 @@ class NoDisplayPlatform : public platform::Platform {
   std::uint32_t tickMilliseconds() override { return real_.tickMilliseconds(); }
   void sleepMilliseconds(int ms) override { real_.sleepMilliseconds(ms); }
   std::uint32_t modifierState() override { return real_.modifierState(); }
+  // Whether another copy could take the settings folder while the box is up.
   void messageBox(const std::string& title, const std::string& text) override {
     boxes.push_back(title + ": " + text);
+    platform::FileSettingsStore other;
+    const std::vector<std::string> key{"Software", "Quillfox Studios", "Mealgrid"};
+    lockFreeDuringBox = other.openKey(key, false) && other.lockKey(key) == platform::KeyLock::Taken;
   }
   bool openUrl(const std::string& url) override { return real_.openUrl(url); }
   std::unique_ptr<platform::AudioDevice> openAudio(platform::AudioCallback cb) override {
@@ -244,6 +261,7 @@ class NoDisplayPlatform : public platform::Platform {
   platform::SettingsStore& settings() override { return real_.settings(); }
 
   std::vector<std::string> boxes;
+  bool lockFreeDuringBox = false;
 
  private:
   platform::HeadlessPlatform& real_;
@@ -263,6 +281,7 @@ TEST_F(ShellTest, WithoutADisplayTheSupportAddressIsShownAndTheProgramFails) {
             0u)
       << noDisplay.boxes[0];
   EXPECT_NE(noDisplay.boxes[0].find(supportEmailAddress()), std::string::npos);
+  EXPECT_TRUE(noDisplay.lockFreeDuringBox) << "a box left up must not keep a later start out";
   EXPECT_EQ(screenSwitch(), nullptr);
   EXPECT_EQ(CMusicPlayer::instance(), nullptr);
 }

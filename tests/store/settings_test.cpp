@@ -525,4 +525,69 @@ TEST_F(SettingsTest, TheLastModeReadsBackAndAnythingElseIsClassic) {
   }
 }
 
+// Smooth edges are on unless "Display" says off in the four bytes this version writes; what it
+// cannot read, what was damaged and what holds other bits all leave them on. "Options" keeps its
+// 12 bytes, the two kept as read included.
+TEST_F(SettingsTest, TheDisplayValueHoldsSmoothEdgesAndOnlyItsOwnBytes) {
+  CDisplayOptions display;
+  display.smoothEdges = false;
+  EXPECT_EQ(settings_.readDisplay(display).kind, store::Outcome::Kind::Missing);
+  EXPECT_TRUE(display.smoothEdges) << "missing: on";
+  EXPECT_FALSE(fs::exists(programKey())) << "asking creates nothing";
+
+  const std::uint8_t options[12] = {10, 0, 0, 0, 20, 0, 0, 0, 1, 0, 0xAB, 0xCD};
+  storeRaw("Options", options, sizeof options);
+  ASSERT_TRUE(settings_.writeDisplay(CDisplayOptions{false}).written());
+  display.smoothEdges = true;
+  EXPECT_TRUE(settings_.readDisplay(display).found());
+  EXPECT_FALSE(display.smoothEdges);
+  std::vector<std::uint8_t> bytes;
+  ASSERT_TRUE(settings_.readBytes(store::Value::Display, bytes).found());
+  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0, 0, 0, 0}));
+  ASSERT_TRUE(settings_.writeDisplay(CDisplayOptions{true}).written());
+  ASSERT_TRUE(settings_.readBytes(store::Value::Display, bytes).found());
+  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{1, 0, 0, 0}));
+  ASSERT_TRUE(settings_.readBytes(store::Value::Options, bytes).found());
+  EXPECT_EQ(bytes, std::vector<std::uint8_t>(options, options + 12)) << "Options untouched";
+
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  } unusable[] = {
+      {"another bit", {3, 0, 0, 0}},
+      {"a high bit", {0, 0, 0, 0x80}},
+      {"short", {0}},
+      {"long", {0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : unusable) {
+    SCOPED_TRACE(c.name);
+    storeRaw("Display", c.bytes.data(), c.bytes.size());
+    display.smoothEdges = false;
+    EXPECT_EQ(settings_.readDisplay(display).kind, store::Outcome::Kind::Unusable);
+    EXPECT_TRUE(display.smoothEdges);
+  }
+
+  storeRaw("Display", "\0\0\0\0", 4);
+  std::fstream file(valuePath("Display"), std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(8);
+  file.put(13);  // a damaged header
+  file.close();
+  display.smoothEdges = false;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(settings_.readDisplay(display).kind, store::Outcome::Kind::Damaged);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(display.smoothEdges);
+  EXPECT_TRUE(fs::exists(valuePath("Display").string() + ".damaged"));
+
+  fs::remove(valuePath("Display"));
+  ASSERT_EQ(::mkfifo(valuePath("Display").c_str(), 0600), 0);
+  display.smoothEdges = false;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(settings_.readDisplay(display).kind, store::Outcome::Kind::Unreadable);
+  EXPECT_TRUE(display.smoothEdges);
+  EXPECT_EQ(settings_.writeDisplay(CDisplayOptions{false}).kind, store::Outcome::Kind::Kept);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(fs::symlink_status(valuePath("Display")).type(), fs::file_type::fifo);
+}
+
 }  // namespace

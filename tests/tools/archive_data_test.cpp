@@ -48,6 +48,8 @@ std::set<int> usedIds() {
                  88, 89, 90, 91, 92, 109, 110, 111, 112, 113, 114, 115, 116, 118, 150, 151})
     ids.insert(id);
   for (int id = 119; id <= 147; ++id) ids.insert(id);
+  // The notices' caption and their Copy address button, the options' smooth edges.
+  for (int id = 105; id <= 108; ++id) ids.insert(id);
   // The mode choice, the paused board and the mode's name on the panel.
   for (int id = 152; id <= 171; ++id) ids.insert(id);
   return ids;
