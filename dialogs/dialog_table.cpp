@@ -27,7 +27,7 @@ constexpr CDialogEntry kDialogs[] = {
     {S::NameEntry, {173, 160, 294, 160}, &make<CInputNameDialog>},
     {S::Exit, {130, 165, 380, 150}, &make<CExitDialog>},
     {S::Credits, {150, 65, 340, 350}, &make<CCreditsDialog>},
-    {S::GameMode, {150, 75, 340, 330}, &make<CModeDialog>},
+    {S::GameMode, {150, 40, 340, 400}, &make<CModeDialog>},
     {S::NoMoves, {170, 170, 300, 140}, &make<CNoMovesDialog>},
     {S::TimeOver, {170, 170, 300, 140}, &make<CTimeOverDialog>},
     {S::RestartConfirmation, {130, 150, 380, 180}, &make<CRestartDialog>},

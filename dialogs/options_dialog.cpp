@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dialogs/dialog_picture.h"
+#include "dialogs/motion_option.h"
 #include "dialogs/options_values.h"
 #include "dialogs/shell_host.h"
 #include "store/settings.h"
@@ -39,6 +40,9 @@ COptionsDialog::COptionsDialog(const CDialogRect& rect, CShellHost& host)
   labels_.push_back(makeDialogPicture(*this, 38, 64, P::SoundCaption));
   labels_.push_back(makeDialogPicture(*this, 74, 104, P::FullScreenCaption));
   labels_.push_back(makeDialogPicture(*this, 75, 145, P::ShowHelpCaption));
+  reducedMotionBox_ = addCheckBox(208, 190, P::CheckBoxOff, P::CheckBoxOffHover, P::CheckBoxOnHover,
+                                  P::CheckBoxOn, nullptr);
+  labels_.push_back(makeDialogPicture(*this, 238, 190, P::ReducedMotionCaption));
   host.reportStored(host.settings().readOptions(host.options()));
 }
 
@@ -70,6 +74,7 @@ void COptionsDialog::show(VX_LayerI* layer) {
   placeKnob(soundBar_, view.soundSlider);
   showHelpBox_->setChecked(view.showHelp);
   fullScreenBox_->setChecked(view.fullScreen);
+  reducedMotionBox_->setChecked(storedReducedMotion(host_));
 }
 
 void COptionsDialog::accept() {
@@ -78,5 +83,6 @@ void COptionsDialog::accept() {
   edits.soundSlider = soundBar_->getValue();
   edits.showHelp = showHelpBox_->isChecked();
   edits.fullScreen = fullScreenBox_->isChecked();
+  acceptReducedMotion(host_, reducedMotionBox_->isChecked());
   acceptOptions(host_, edits, range());
 }

@@ -1,5 +1,5 @@
-// The options: the music and sound sliders, full screen, show help, the name, the web pages.
-// Its values and actions are in options_values.
+// The options: the music and sound sliders, full screen, show help, the name, reduced motion,
+// the web pages. Its values and actions are in options_values and motion_option.
 #pragma once
 
 #include <memory>
@@ -20,6 +20,7 @@ class COptionsDialog : public CDialogBox {
   CAdjustBar* soundBar() const { return soundBar_; }
   CCheckBox* showHelpBox() const { return showHelpBox_; }
   CCheckBox* fullScreenBox() const { return fullScreenBox_; }
+  CCheckBox* reducedMotionBox() const { return reducedMotionBox_; }
   // The sliders' range: the track's width less the knob's 24 pixels.
   int range() const;
 
@@ -33,5 +34,6 @@ class COptionsDialog : public CDialogBox {
   CAdjustBar* soundBar_ = nullptr;
   CCheckBox* showHelpBox_ = nullptr;
   CCheckBox* fullScreenBox_ = nullptr;
+  CCheckBox* reducedMotionBox_ = nullptr;
   std::vector<std::unique_ptr<VX_Component>> labels_;
 };

@@ -34,7 +34,8 @@ constexpr int kDarken = 2;
 // The paused board's caption and the line under it, and the mode's name under the mascot.
 constexpr int kPausedBanner = 167;
 constexpr int kPausedLine = 168;
-constexpr int kFirstModeTag = 169;  // Classic, Timed, Covered
+constexpr CPicture kModeTags[kGameModes] = {CPicture::ClassicTag, CPicture::TimedTag,
+                                            CPicture::CoveredTag, CPicture::RelaxedTag};
 constexpr int kModeTagX = 35, kModeTagY = 194;
 // Windows virtual key codes.
 constexpr unsigned kReturnKey = 13, kShiftKey = 16, kControlKey = 17, kAltKey = 18, kEscapeKey = 27,
@@ -88,6 +89,16 @@ CGameScreen::CGameScreen(store::CSettings& settings) : VX_Screen(gameWindow()) {
   view_ = std::make_unique<CBoardView>(*painter_);
   session_ = std::make_unique<CGameSession>(settings, static_cast<const CBoardEnvironment&>(*this),
                                             kBoardPlacement);
+  bool reduced = false;
+  shellLink().reportStored(settings.readReducedMotion(reduced));
+  setReducedMotion(reduced);
+}
+
+void CGameScreen::setReducedMotion(bool on) {
+  reducedMotion_ = on;
+  session_->board().setReducedMotion(on);
+  session_->feedback().setReducedMotion(on);
+  view_->setReducedMotion(on);
 }
 
 CGameScreen::~CGameScreen() = default;
@@ -128,7 +139,7 @@ void CGameScreen::update(float elapsed, bool active) {
   input.covered = isDialogShown();
   if (!input.covered) pointerPosition(input.pointer.x, input.pointer.y);
   session_->update(elapsed, input);
-  if (layer_) view_->draw(board);
+  if (layer_) view_->draw(board, &session_->feedback());
   showMascotFrame();
   if (!active) {
     drawDialog(elapsed, false);
@@ -176,7 +187,8 @@ void CGameScreen::showModeTag() {
   const int mode = board.ready() ? board.mode() : -1;
   if (!modeTag_ || mode == shownModeTag_) return;
   shownModeTag_ = mode;
-  modeTag_->setObject(VXR_BITMAP, mode >= 0 ? gameBitmap(kFirstModeTag + mode) : nullptr);
+  modeTag_->setObject(VXR_BITMAP,
+                      mode >= 0 && mode < kGameModes ? gameBitmap(kModeTags[mode]) : nullptr);
 }
 
 void CGameScreen::showMascotFrame() {
@@ -205,7 +217,12 @@ void CGameScreen::keyDown(unsigned code, bool repeat) {
       if (!repeat) board.cursorClick(pointer);
       break;
     case kHintKey:
-      if (!repeat && hintButton_ && hintButton_->isEnabled()) onHint();
+      if (!repeat && hintButton_ && hintButton_->isEnabled()) {
+        onHint();
+        // The keyboard's player goes on from the item to move.
+        if (const int first = board.hint().first; first >= 0)
+          board.placeCursor(first / kCols, first % kCols);
+      }
       break;
     case kEscapeKey:
       if (!repeat) onMenu();

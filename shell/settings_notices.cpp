@@ -34,7 +34,8 @@ const char* unreadableText(Value value) {
           // TRANSLATORS: %s is the file and why it cannot be read.
           "Mealgrid cannot read its saved game\n(%s).\nIt is left as it is and will not be "
           "changed in this run.");
-    case Value::GameMode: break;
+    case Value::GameMode:
+    case Value::Motion: break;
   }
   return gettext(
       // TRANSLATORS: %s is the file and why it cannot be read.
@@ -59,7 +60,8 @@ const char* notSavedText(Value value) {
       return gettext(
           // TRANSLATORS: %s is the file and why it could not be written.
           "Mealgrid could not save the game in progress\n(%s).\nWhat was stored before is kept.");
-    case Value::GameMode: break;
+    case Value::GameMode:
+    case Value::Motion: break;
   }
   // TRANSLATORS: %s is the file and why it could not be written.
   return gettext("Mealgrid could not save its settings\n(%s).\nWhat was stored before is kept.");
