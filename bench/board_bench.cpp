@@ -35,6 +35,8 @@ class NullPainter : public CBoardPainter {
   void drawImagePart(CPicture, int, int, int, int, int width, int) override { sum += width; }
   void blendSquare(int x, int, int, std::uint32_t, float) override { sum += x; }
   void drawLabelText(CBoardLabel, const char*) override {}
+  void drawText(const char*, int x, int, float, float, int) override { sum += x; }
+  void tintRect(int x, int, int, int, std::uint32_t, float) override { sum += x; }
   bool imageSize(CPicture image, int& width, int& height) const override {
     width = image == kBarPicture ? 432 : 54;
     height = 54;

@@ -22,14 +22,14 @@ using S = CScreenId;
 // Each centred across the frame.
 constexpr CDialogEntry kDialogs[] = {
     {S::MainMenu, {170, 70, 300, 340}, &make<CMainMenuDialog>},
-    {S::Options, {120, 45, 400, 390}, &make<COptionsDialog>},
+    {S::Options, {120, 27, 400, 426}, &make<COptionsDialog>},
     {S::Help, {20, 20, 600, 440}, &make<CHelpDialog>},
     {S::Records, {80, 30, 480, 420}, &make<CRecordsDialog>},
     {S::NameEntry, {130, 160, 380, 170}, &make<CInputNameDialog>},
     {S::Notice, {90, 100, 460, 280}, &make<CNoticeDialog>},
     {S::Exit, {130, 165, 380, 150}, &make<CExitDialog>},
     {S::Credits, {150, 65, 340, 350}, &make<CCreditsDialog>},
-    {S::GameMode, {150, 75, 340, 330}, &make<CModeDialog>},
+    {S::GameMode, {150, 40, 340, 400}, &make<CModeDialog>},
     {S::AddressNotice, {90, 100, 460, 280}, &make<CAddressNoticeDialog>},
     {S::NoMoves, {170, 170, 300, 140}, &make<CNoMovesDialog>},
     {S::TimeOver, {170, 170, 300, 140}, &make<CTimeOverDialog>},

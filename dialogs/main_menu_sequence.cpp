@@ -55,7 +55,7 @@ void modeChosen(CShellHost& host, int mode) {
 }
 
 void continueNewGameSequence(CShellHost& host) {
-  const int mode = state.pendingMode == 0 ? 0 : state.pendingMode == 2 ? 2 : 1;
+  const int mode = state.pendingMode >= 0 && state.pendingMode <= 3 ? state.pendingMode : 1;
   runNewGameSequence(host, mode);
 }
 

@@ -12,10 +12,11 @@ namespace {
 struct ModePictures {
   CPicture normal, hover, disabled, line;
 };
-constexpr ModePictures kModePictures[3] = {
+constexpr ModePictures kModePictures[kModeButtons] = {
     {CPicture::Classic, CPicture::ClassicHover, CPicture::ClassicOff, CPicture::ClassicLine},
     {CPicture::Timed, CPicture::TimedHover, CPicture::TimedOff, CPicture::TimedLine},
     {CPicture::Covered, CPicture::CoveredHover, CPicture::CoveredOff, CPicture::CoveredLine},
+    {CPicture::Relaxed, CPicture::RelaxedHover, CPicture::RelaxedOff, CPicture::RelaxedLine},
 };
 
 }  // namespace
@@ -23,14 +24,14 @@ constexpr ModePictures kModePictures[3] = {
 CModeDialog::CModeDialog(const CDialogRect& rect, CShellHost& host)
     : CDialogBox(rect), host_(host) {
   labels_.push_back(makeDialogPicture(*this, 20, 18, CPicture::ChooseGameQuestion));
-  for (int mode = 0; mode < 3; ++mode) {
+  for (int mode = 0; mode < kModeButtons; ++mode) {
     const int y = 60 + 68 * mode;
     const ModePictures& look = kModePictures[mode];
     modeButtons_[static_cast<std::size_t>(mode)] = addButton(
         95, y, look.normal, look.hover, [&host, mode] { modeChosen(host, mode); }, look.disabled);
     labels_.push_back(makeDialogPicture(*this, 20, y + 40, look.line));
   }
-  backButton_ = addButton(110, 270, CPicture::Back, CPicture::BackHover,
+  backButton_ = addButton(110, 60 + 68 * kModeButtons + 6, CPicture::Back, CPicture::BackHover,
                           [&host] { host.showScreen(CScreenId::MainMenu); });
   setCancelButton(backButton_);
 }

@@ -1,5 +1,5 @@
-// The choice of mode before a new game: Classic, Timed and Covered, each with a line saying
-// what it is, and Back to the main menu. The mode chosen last is the default button.
+// The choice of mode before a new game: Classic, Timed, Covered and Relaxed, each with a line
+// saying what it is, and Back to the main menu. The mode chosen last is the default button.
 #pragma once
 
 #include <array>
@@ -11,19 +11,22 @@
 class CShellHost;
 class VX_Component;
 
+// One button per mode, in the modes' numbers.
+inline constexpr int kModeButtons = 4;
+
 class CModeDialog : public CDialogBox {
  public:
   CModeDialog(const CDialogRect& rect, CShellHost& host);
   ~CModeDialog() override;
   void show(VX_LayerI* layer) override;
 
-  // The buttons of Classic, Timed and Covered, in the modes' order.
+  // The buttons of Classic, Timed, Covered and Relaxed, in the modes' order.
   CButton* modeButton(int mode) const { return modeButtons_[static_cast<std::size_t>(mode)]; }
   CButton* backButton() const { return backButton_; }
 
  private:
   CShellHost& host_;
-  std::array<CButton*, 3> modeButtons_{};
+  std::array<CButton*, kModeButtons> modeButtons_{};
   CButton* backButton_ = nullptr;
   std::vector<std::unique_ptr<VX_Component>> labels_;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dialogs/dialog_picture.h"
+#include "dialogs/motion_option.h"
 #include "dialogs/options_values.h"
 #include "dialogs/shell_host.h"
 #include "store/settings.h"
@@ -20,7 +21,7 @@ COptionsDialog::COptionsDialog(const CDialogRect& rect, CShellHost& host)
   soundBar_ =
       addAdjustBar(120, 65, P::Knob, P::KnobHover, P::SliderTrack, P::SliderFill, false, nullptr,
                    [this] { previewSound(host_, soundBar_->getValue(), range()); });
-  // Three check boxes 8 pixels apart; two rows of buttons 10 apart, the pages side by side
+  // Four check boxes 8 pixels apart; two rows of buttons 10 apart, the pages side by side
   // on the second; OK and Cancel further down, apart from them.
   fullScreenBox_ = addCheckBox(40, 100, P::CheckBoxOff, P::CheckBoxOffHover, P::CheckBoxOnHover,
                                P::CheckBoxOn, nullptr);
@@ -28,22 +29,25 @@ COptionsDialog::COptionsDialog(const CDialogRect& rect, CShellHost& host)
                              P::CheckBoxOn, nullptr);
   smoothEdgesBox_ = addCheckBox(40, 172, P::CheckBoxOff, P::CheckBoxOffHover, P::CheckBoxOnHover,
                                 P::CheckBoxOn, nullptr);
-  addButton(40, 214, P::ChangeName, P::ChangeNameHover, goTo(CScreenId::NameEntry));
-  addButton(208, 214, P::Credits, P::CreditsHover, goTo(CScreenId::Credits));
+  reducedMotionBox_ = addCheckBox(40, 208, P::CheckBoxOff, P::CheckBoxOffHover, P::CheckBoxOnHover,
+                                  P::CheckBoxOn, nullptr);
+  addButton(40, 250, P::ChangeName, P::ChangeNameHover, goTo(CScreenId::NameEntry));
+  addButton(208, 250, P::Credits, P::CreditsHover, goTo(CScreenId::Credits));
   // A page that does not open has been told with its address; the options stay as they are.
-  addButton(40, 262, P::WebSite, P::WebSiteHover,
+  addButton(40, 298, P::WebSite, P::WebSiteHover,
             [&host] { static_cast<void>(host.openWebSite()); });
-  addButton(208, 262, P::Support, P::SupportHover, [&host] {
+  addButton(208, 298, P::Support, P::SupportHover, [&host] {
     static_cast<void>(host.openUrl((std::string(host.webSite()) + "/support.html").c_str()));
   });
-  setDefaultButton(addButton(40, 330, P::OptionsOk, P::OptionsOkHover, [this] { accept(); }));
-  setCancelButton(addButton(208, 330, P::OptionsCancel, P::OptionsCancelHover,
+  setDefaultButton(addButton(40, 366, P::OptionsOk, P::OptionsOkHover, [this] { accept(); }));
+  setCancelButton(addButton(208, 366, P::OptionsCancel, P::OptionsCancelHover,
                             [&host] { cancelOptions(host); }));
   labels_.push_back(makeDialogPicture(*this, 38, 29, P::MusicCaption));
   labels_.push_back(makeDialogPicture(*this, 38, 64, P::SoundCaption));
   labels_.push_back(makeDialogPicture(*this, 74, 100, P::FullScreenCaption));
   labels_.push_back(makeDialogPicture(*this, 74, 136, P::ShowHelpCaption));
   labels_.push_back(makeDialogPicture(*this, 74, 172, P::SmoothEdgesCaption));
+  labels_.push_back(makeDialogPicture(*this, 74, 208, P::ReducedMotionCaption));
   host.reportStored(host.settings().readOptions(host.options()));
 }
 
@@ -76,6 +80,7 @@ void COptionsDialog::show(VX_LayerI* layer) {
   showHelpBox_->setChecked(view.showHelp);
   fullScreenBox_->setChecked(view.fullScreen);
   smoothEdgesBox_->setChecked(host_.displayOptions().smoothEdges);
+  reducedMotionBox_->setChecked(storedReducedMotion(host_));
 }
 
 void COptionsDialog::accept() {
@@ -85,5 +90,6 @@ void COptionsDialog::accept() {
   edits.showHelp = showHelpBox_->isChecked();
   edits.fullScreen = fullScreenBox_->isChecked();
   edits.smoothEdges = smoothEdgesBox_->isChecked();
+  acceptReducedMotion(host_, reducedMotionBox_->isChecked());
   acceptOptions(host_, edits, range());
 }

@@ -1,6 +1,5 @@
-// The options: the music and sound sliders, full screen, show help, smooth edges, the name, the
-// web pages.
-// Its values and actions are in options_values.
+// The options: the music and sound sliders, full screen, show help, smooth edges, reduced motion,
+// the name, the web pages. Its values and actions are in options_values and motion_option.
 #pragma once
 
 #include <memory>
@@ -22,6 +21,7 @@ class COptionsDialog : public CDialogBox {
   CCheckBox* showHelpBox() const { return showHelpBox_; }
   CCheckBox* fullScreenBox() const { return fullScreenBox_; }
   CCheckBox* smoothEdgesBox() const { return smoothEdgesBox_; }
+  CCheckBox* reducedMotionBox() const { return reducedMotionBox_; }
   // The sliders' range: the track's width less the knob's 24 pixels.
   int range() const;
 
@@ -36,5 +36,6 @@ class COptionsDialog : public CDialogBox {
   CCheckBox* showHelpBox_ = nullptr;
   CCheckBox* fullScreenBox_ = nullptr;
   CCheckBox* smoothEdgesBox_ = nullptr;
+  CCheckBox* reducedMotionBox_ = nullptr;
   std::vector<std::unique_ptr<VX_Component>> labels_;
 };

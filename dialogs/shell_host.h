@@ -24,6 +24,8 @@ class CShellHost : public CShellLink {
   // The maker's web site address, without a trailing slash.
   virtual const char* webSite() const = 0;
   virtual void applyFullScreen(bool on) = 0;
+  // Reduced motion on or off for the play screen from now on; nothing without one.
+  virtual void applyReducedMotion(bool on) { static_cast<void>(on); }
   // The main loop returns after its next pass.
   virtual void quit() = 0;
 

@@ -13,11 +13,21 @@
 // The sounds the board asks for.
 enum class CBoardSound { ItemsEaten, LevelComplete, LevelBegins };
 
+// One line of three or more among those eaten at once: its centre in the board's coordinates
+// and its share of the points (the points of its items not counted with an earlier line; the
+// first line also carries the step's own points).
+struct CEatenLine {
+  int x = 0, y = 0;
+  std::int32_t points = 0;
+};
+
 // Runs of three or more were eaten, all at once.
 struct CItemsEaten {
   CCellSet cells;
   CCellSet uncovered;  // the cells among them whose item lay under a cover
   std::int32_t points = 0;
+  // The lines, rows before columns; their points add up to points.
+  std::vector<CEatenLine> lines;
   // The cascade count of the current move: 1 for what the swap lined up, 2 for what fell into
   // line after it, and so on. Runs that form as a level falls in count from its start.
   int chain = 0;
@@ -48,6 +58,9 @@ struct CGameOver {
 // The items thrown off after a game over have all left the view.
 struct CFlyOffEnded {};
 
+// A Relaxed board without a move was dealt again; its items fly to their new places.
+struct CBoardReshuffled {};
+
 using CBoardEvent = std::variant<CBoardSound, CItemsEaten, CMoveSettled, CLevelComplete,
-                                 CNextLevelBegins, CGameOver, CFlyOffEnded>;
+                                 CNextLevelBegins, CGameOver, CFlyOffEnded, CBoardReshuffled>;
 using CBoardEvents = std::vector<CBoardEvent>;

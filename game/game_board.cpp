@@ -87,6 +87,8 @@ void CGameBoard::setupLevel() {
   mascotFrame_ = 0;
   mascotTimer_ = 0;
   chain_ = 0;
+  hint_ = {-1, -1};
+  reshuffleTime_ = 0;
 }
 
 void CGameBoard::trackHover(int x, int y) {
@@ -115,7 +117,7 @@ void CGameBoard::trackHover(int x, int y) {
 }
 
 void CGameBoard::onClick(int x, int y) {
-  if (!insideBoard(x, y) || swapRunning()) return;
+  if (!insideBoard(x, y) || swapRunning() || reshuffling()) return;
   const int row = (y - geometry_.top) / kCellPitch;
   const int col = (x - geometry_.left) / kCellPitch;
   clearHints();
@@ -220,6 +222,8 @@ bool CGameBoard::resolveMatches(bool eat) {
     if (found.empty()) return false;
     CItemsEaten eaten;
     eaten.cells = found;
+    // Before eating: the cells still hold the items that lined up.
+    std::vector<CEatenLine> lines = linesOf(found, 0);
     const std::int32_t before = score_;
     // Ascending order: eating a cell moves only the items above it, so the cells processed
     // later still hold their matched items.
@@ -231,6 +235,10 @@ bool CGameBoard::resolveMatches(bool eat) {
     score_ = saturatingAdd(
         score_, static_cast<std::int32_t>(std::min<std::int64_t>(5LL * level_, INT32_MAX)));
     eaten.points = score_ - before;
+    std::int32_t shared = 0;
+    for (const CEatenLine& line : lines) shared += line.points;
+    if (!lines.empty()) lines.front().points += eaten.points - shared;
+    eaten.lines = std::move(lines);
     eaten.chain = ++chain_;
     report(eaten);
     return true;
@@ -268,6 +276,50 @@ void CGameBoard::findRuns(int kind, CCellSet& found) const {
         for (int i = 0; i < n; ++i) found.insert(start + i, col);
     }
   }
+}
+
+std::vector<CEatenLine> CGameBoard::linesOf(const CCellSet& found, std::int32_t points) const {
+  std::vector<CEatenLine> lines;
+  CCellSet counted;
+  // A line is a run of one kind among the cells found: three or more in a row or a column.
+  auto scan = [&](bool rows) {
+    for (int a = 0; a < 8; ++a) {
+      int b = 0;
+      while (b < 8) {
+        const int row = rows ? a : b, col = rows ? b : a;
+        if (!found.contains(row, col)) {
+          ++b;
+          continue;
+        }
+        const int kind = cell(row, col).kind;
+        int n = 1;
+        while (b + n < 8) {
+          const int r = rows ? a : b + n, c = rows ? b + n : a;
+          if (!found.contains(r, c) || cell(r, c).kind != kind) break;
+          ++n;
+        }
+        if (n >= 3) {
+          CEatenLine line;
+          int sumX = 0, sumY = 0;
+          for (int i = 0; i < n; ++i) {
+            const int r = rows ? a : b + i, c = rows ? b + i : a;
+            sumX += centreX(c);
+            sumY += centreY(r);
+            if (!counted.contains(r, c)) line.points += 5;
+            counted.insert(r, c);
+          }
+          line.x = sumX / n;
+          line.y = sumY / n;
+          lines.push_back(line);
+        }
+        b += n;
+      }
+    }
+  };
+  scan(true);
+  scan(false);
+  if (!lines.empty()) lines.front().points += points;
+  return lines;
 }
 
 void CGameBoard::eatCell(int row, int col) {
@@ -363,21 +415,58 @@ void CGameBoard::addMovesForKind(int kind) {
   }
 }
 
+int CGameBoard::swapPartner(int row, int col) const {
+  const int kind = cell(row, col).kind;
+  // The item moved onto (r, c) lines up with its kind there; the cell it leaves no longer
+  // holds its kind.
+  auto same = [&](int r, int c) {
+    return r >= 0 && r < kRows && c >= 0 && c < kCols && !(r == row && c == col) &&
+           cell(r, c).kind == kind;
+  };
+  auto linesUp = [&](int r, int c) {
+    int left = 0, right = 0, up = 0, down = 0;
+    while (same(r, c - left - 1)) ++left;
+    while (same(r, c + right + 1)) ++right;
+    while (same(r - up - 1, c)) ++up;
+    while (same(r + down + 1, c)) ++down;
+    return left + right >= 2 || up + down >= 2;
+  };
+  const int steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  for (const auto& step : steps) {
+    const int r = row + step[0], c = col + step[1];
+    if (r < 0 || r >= kRows || c < 0 || c >= kCols) continue;
+    if (linesUp(r, c)) return r * kCols + c;
+  }
+  return -1;
+}
+
 void CGameBoard::showHint() {
-  if (!active_ || moves_.empty()) return;
+  if (!active_ || moves_.empty() || reshuffling()) return;
   const int index = moves_.nth(random_.next() % moves_.size());
   cells_[index].setHint(true);
-  score_ = std::max(score_ - 100, 0);
-  bar_ = std::max(saturatingAdd(bar_, -5000), 0);
+  const int partner = swapPartner(index / kCols, index % kCols);
+  if (partner >= 0) cells_[partner].setHint(true);
+  hint_ = {index, partner};
+  if (mode_ != kRelaxed) {
+    score_ = std::max(score_ - 100, 0);
+    bar_ = std::max(saturatingAdd(bar_, -5000), 0);
+  }
   hintCoolDown_ = 10000;
 }
 
 bool CGameBoard::isHintAvailable() const {
-  return active_ && !moves_.empty() && hintCoolDown_ <= 0 &&
-         (mode_ == kClassic || mode_ == kCovered || bar_ > 10000);
+  return active_ && !moves_.empty() && hintCoolDown_ <= 0 && !reshuffling() &&
+         (mode_ == kClassic || mode_ == kCovered || mode_ == kRelaxed || bar_ > 10000);
+}
+
+void CGameBoard::placeCursor(int row, int col) {
+  cursor_.shown = true;
+  cursor_.row = std::clamp(row, 0, kRows - 1);
+  cursor_.col = std::clamp(col, 0, kCols - 1);
 }
 
 void CGameBoard::clearHints() {
+  hint_ = {-1, -1};
   for (CBoardCell& c : cells_) c.setHint(false);
   if (bar_ < 0) bar_ = 0;
   hintCoolDown_ = 0;
@@ -415,7 +504,12 @@ CBoardEvents CGameBoard::update(float dt, const CBoardInput& input) {
       if (mode_ == kTimed && bar_ <= 0) {
         endGame(CGameOverReason::TimeUp);
       } else if (moves_.empty()) {
-        endGame(CGameOverReason::NoMoves);
+        // Relaxed never ends: once the items have come to rest they are dealt again.
+        if (mode_ != kRelaxed) {
+          endGame(CGameOverReason::NoMoves);
+        } else if (!reshuffling() && boardAtRest()) {
+          reshuffle();
+        }
       }
     }
     if (state_ == kPlaying && mode_ == kTimed && flying_.empty()) {
@@ -431,7 +525,11 @@ CBoardEvents CGameBoard::update(float dt, const CBoardInput& input) {
   scene_.swapping = false;
   scene_.dragged = -1;
   if (ready_) {
-    if (state_ == kPlaying || state_ == kIntro) stepPhysics(dt);
+    if (reshuffling()) {
+      stepReshuffle(dt);
+    } else if (state_ == kPlaying || state_ == kIntro) {
+      stepPhysics(dt);
+    }
     for (int slot = 0; slot < 2; ++slot) {
       if (bannerTimer_[slot] >= 0 && std::fabs(banners_[slot].dropVelocity) < 0.01f)
         bannerTimer_[slot] -= dt;
@@ -457,7 +555,7 @@ CBoardEvents CGameBoard::update(float dt, const CBoardInput& input) {
   if (state_ == kLevelComplete || state_ == kGameOverFlyOff) stepFlyOff(dt);
   stepBanner(dt, 0);
   stepBanner(dt, 1);
-  particles_.step(dt, random_);
+  particles_.step(dt, random_, !reducedMotion_);
   return takeEvents();
 }
 
@@ -473,6 +571,11 @@ void CGameBoard::showCells(bool inPlay, bool overlays, const CBoardCell* dragged
   scene_.overlays = overlays;
   scene_.cells = cells_;
   scene_.dragged = dragged ? static_cast<int>(dragged - cells_.data()) : -1;
+  const auto [from, to] = hint_;
+  const bool hinted = inPlay && from >= 0 && to >= 0 && cells_[from].hintOn && cells_[to].hintOn;
+  scene_.hintFrom = hinted ? from : -1;
+  scene_.hintTo = hinted ? to : -1;
+  scene_.reshuffling = reshuffling();
 }
 
 bool CGameBoard::boardAtRest() const {

@@ -27,7 +27,10 @@ enum CBoardState : std::int32_t {
   kEnded = 4,
 };
 
-enum CGameMode : std::int32_t { kClassic = 0, kTimed = 1, kCovered = 2 };
+// The modes by the number a saved game and the last-mode value store them under. Relaxed has no
+// clock and no game over: a board without a move is dealt again instead.
+enum CGameMode : std::int32_t { kClassic = 0, kTimed = 1, kCovered = 2, kRelaxed = 3 };
+inline constexpr int kGameModes = 4;
 
 inline constexpr int kRows = 8;
 inline constexpr int kCols = 8;
@@ -125,6 +128,11 @@ struct CBoardScene {
     std::int32_t x = 0, y = 0;
   };
   std::array<ShownBanner, 2> banners{};
+  // The hint's two cells, the item to move first and the one it swaps with, as indices; -1 when
+  // no hint is shown.
+  int hintFrom = -1, hintTo = -1;
+  // The items are flying to the places a reshuffle dealt them.
+  bool reshuffling = false;
 };
 
 // A position to put a board in at once, beyond what a saved game holds; for tests and
@@ -185,6 +193,13 @@ class CGameBoard {
   void showHint();
   bool isHintAvailable() const;
   void clearHints();
+  // The shown hint's cells, the item to move first and its partner (-1, -1 when none).
+  std::pair<int, int> hint() const { return hint_; }
+  // The neighbour the item of (row, col) swaps with to make a line of its kind, as an index;
+  // -1 when no swap of it does.
+  int swapPartner(int row, int col) const;
+  // The keyboard's cursor shown on the cell.
+  void placeCursor(int row, int col);
 
   // Levels and games; each returns what it reported.
   void setupLevel();
@@ -215,6 +230,16 @@ class CGameBoard {
   void launchEatenItem(int row, int col);
   void stepMascot(float dt);
   void stepFlyingItems(float dt);
+  // No particle is kept (their draws from the generator are made all the same, so that the game
+  // goes on exactly as with them).
+  void setReducedMotion(bool on);
+  bool reducedMotion() const { return reducedMotion_; }
+  // Relaxed: the items are dealt again into an arrangement with a move and without a line, and
+  // fly to their new places.
+  void reshuffle();
+  bool reshuffling() const { return reshuffleTime_ > 0; }
+  // How long the items of a reshuffle fly, in milliseconds.
+  static constexpr float kReshuffleMs = 700;
 
   // State.
   bool swapRunning() const { return selection2_.holdsCell(); }
@@ -275,6 +300,10 @@ class CGameBoard {
   // The scene's panel and cells as they stand now.
   void showPanel();
   void showCells(bool inPlay, bool overlays, const CBoardCell* dragged);
+  // The lines of three or more among the cells found, each with its points; the points of the
+  // step, beyond those of its items, go with the first.
+  std::vector<CEatenLine> linesOf(const CCellSet& found, std::int32_t points) const;
+  void stepReshuffle(float dt);
 
   const CBoardEnvironment& environment_;
   CBoardGeometry geometry_;
@@ -308,6 +337,11 @@ class CGameBoard {
   CGameRandom random_;
   std::uint8_t unsavedMove_ = 0;
   int chain_ = 0;
+  std::pair<int, int> hint_{-1, -1};
+  bool reducedMotion_ = false;
+  float reshuffleTime_ = 0;
+  // Where each cell's item flies from in a reshuffle.
+  std::array<std::array<float, 2>, 64> reshuffleFrom_{};
   CBoardEvents events_;
   CBoardScene scene_;
 };

@@ -151,3 +151,74 @@ void CGameBoard::stepMascot(float dt) {
   }
   if (mascotTimer_ >= 0) mascotTimer_ -= dt;
 }
+
+void CGameBoard::setReducedMotion(bool on) {
+  reducedMotion_ = on;
+  // The emitters stay: they go on drawing from the generator as they would with particles.
+  if (on) particles_.particles.clear();
+}
+
+void CGameBoard::reshuffle() {
+  constexpr int kDeals = 200;
+  // A deal is playable when it holds a move and no line ready-made, so it scores nothing.
+  auto playable = [this] {
+    CCellSet lines;
+    for (int k : kinds_) findRuns(k, lines);
+    return lines.empty() && recomputeMoves();
+  };
+  const std::array<CBoardCell, 64> before = cells_;
+  std::array<int, 64> order{};
+  bool dealt = false;
+  for (int deal = 0; deal < kDeals && !dealt; ++deal) {
+    for (int i = 0; i < 64; ++i) order[static_cast<std::size_t>(i)] = i;
+    for (int i = 63; i > 0; --i) std::swap(order[i], order[random_.next() % (i + 1)]);
+    for (int i = 0; i < 64; ++i) {
+      cells_[i].kind = before[order[i]].kind;
+      cells_[i].revealed = before[order[i]].revealed;
+    }
+    dealt = playable();
+  }
+  // Items too few in kind to be dealt into a playable board (none a game deals) give way to
+  // new ones.
+  for (int deal = 0; deal < kDeals && !dealt; ++deal) {
+    for (int i = 0; i < 64; ++i) {
+      cells_[i].kind = randomKind();
+      cells_[i].revealed = 1;
+    }
+    dealt = playable();
+  }
+  recomputeMoves();
+  for (int i = 0; i < 64; ++i) {
+    CBoardCell& c = cells_[i];
+    const CBoardCell& from = before[order[i]];
+    reshuffleFrom_[i] = {from.x, from.y};
+    c.velocity = 0;
+    c.setState(kCellIdle);
+  }
+  selection1_.clear();
+  selection2_.clear();
+  cancelDrag();
+  clearHints();
+  reshuffleTime_ = kReshuffleMs;
+  report(CBoardReshuffled{});
+}
+
+void CGameBoard::stepReshuffle(float dt) {
+  reshuffleTime_ = std::max(reshuffleTime_ - dt, 0.0f);
+  const float t = 1 - reshuffleTime_ / kReshuffleMs;
+  const float ease = t * t * (3 - 2 * t);
+  // Each item flies along a low arc from where it lay to its new place.
+  const float lift = 40 * std::sin(3.14159265f * t);
+  for (int i = 0; i < 64; ++i) {
+    CBoardCell& c = cells_[i];
+    const auto [fromX, fromY] = reshuffleFrom_[i];
+    if (reshuffleTime_ <= 0) {
+      c.setPosition(c.targetX, c.targetY);
+      c.previousY = c.y;
+      c.velocity = 0;
+    } else {
+      c.x = fromX + (static_cast<float>(c.targetX) - fromX) * ease;
+      c.y = fromY + (static_cast<float>(c.targetY) - fromY) * ease - lift;
+    }
+  }
+}

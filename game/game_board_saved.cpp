@@ -49,6 +49,8 @@ CBoardEvents CGameBoard::restoreGame(const CSavedGame& saved) {
     selection1_.clear();
     swapPending_ = 0;
     chain_ = 0;
+    hint_ = {-1, -1};
+    reshuffleTime_ = 0;
     std::set<int> present;
     for (int row = 0; row < kRows; ++row) {
       for (int col = 0; col < kCols; ++col) {

@@ -90,7 +90,7 @@ CParticle CParticleSystem::spawn(const CEmitter& e, CGameRandom& random) {
   return p;
 }
 
-void CParticleSystem::step(float dt, CGameRandom& random) {
+void CParticleSystem::step(float dt, CGameRandom& random, bool keep) {
   // Both lists are compacted in place while they are walked, keeping their order.
   std::size_t kept = 0;
   for (std::size_t i = 0; i < particles.size(); ++i) {
@@ -113,7 +113,8 @@ void CParticleSystem::step(float dt, CGameRandom& random) {
     // emitter's life.
     while (e.count > 0 && e.elapsed > e.duration * 1000 / e.count) {
       e.elapsed -= e.duration * 1000 / e.count;
-      particles.push_back(spawn(e, random));
+      const CParticle p = spawn(e, random);
+      if (keep) particles.push_back(p);
       e.count -= 1;
     }
     e.duration -= static_cast<float>(dt * 0.001);

@@ -37,8 +37,9 @@ class CParticleSystem {
  public:
   // Appends a copy of the emitter, its elapsed time reset.
   void emit(const CEmitter& emitter);
-  // Moves and spawns; new particles draw from the generator.
-  void step(float dt, CGameRandom& random);
+  // Moves and spawns; new particles draw from the generator. Unless keep, a new particle is
+  // dropped once drawn: the generator's sequence stays as it is with particles shown.
+  void step(float dt, CGameRandom& random, bool keep = true);
   void clear();
 
   std::vector<CEmitter> emitters;

@@ -58,7 +58,7 @@ std::optional<CSavedGame> decodeSavedGame(const std::uint8_t* data, std::size_t 
   game.bar = getInt(&data[524]);
   game.hintCoolDown = std::bit_cast<float>(get32(&data[528]));
   game.level = getInt(&data[532]);
-  if (game.mode < 0 || game.mode > 2) return std::nullopt;
+  if (game.mode < 0 || game.mode > 3) return std::nullopt;
   if (game.state < 0 || game.state > 4) return std::nullopt;
   if (game.level < 0 || game.level > kMaxSavedLevel) return std::nullopt;
   if (game.score < 0) return std::nullopt;

@@ -37,8 +37,9 @@ std::array<std::uint8_t, kSavedGameSize> encodeSavedGame(const CSavedGame& game)
 
 // The saved game held by the bytes, or none when they are not a game this program could have
 // written: a wrong size, a kind code outside 119 to 130, a revealed flag other than 0 or 1, a mode
-// outside 0 to 2, a state outside 0 to 4, a level outside 0 to kMaxSavedLevel, a negative
-// score, a bar above the level's goal, or a hint cool-down that is not a finite number.
+// outside 0 to 3 (Classic, Timed, Covered, Relaxed), a state outside 0 to 4, a level outside 0 to
+// kMaxSavedLevel, a negative score, a bar above the level's goal, or a hint cool-down that is not a
+// finite number.
 std::optional<CSavedGame> decodeSavedGame(const std::uint8_t* data, std::size_t size);
 
 // 50000 + 5000 x level below level 30, then 200000.

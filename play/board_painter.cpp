@@ -1,5 +1,8 @@
 #include "play/board_painter.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "toolkit/display/bitmap.h"
@@ -64,6 +67,78 @@ void CLayerPainter::setLabelText(CBoardLabel which, const char* text) {
   label->getString(VXR_TEXT, &shown);
   if (shown && std::string_view(shown) == text) return;
   label->setString(VXR_TEXT, text);
+}
+
+void CLayerPainter::drawText(const char* text, int x, int y, float scale, float opacity,
+                             int palette) {
+  VX_BitmapFont* font = gameFont(CFontRole::Score);
+  VX_ddSurface* target = surface();
+  if (!font || !target || !text || !*text || !(opacity > 0) || !(scale > 0)) return;
+  const int w = font->measure(text, static_cast<int>(std::strlen(text)));
+  const int h = font->getHeight();
+  if (w <= 0 || h <= 0) return;
+  if (!scratch_ || scratch_->width() < w || scratch_->height() < h || !scratch_->hasMemory())
+    scratch_ =
+        VX_ddSurface::createKeyedCopy(target, kVX_Magenta, std::max(w, 256), std::max(h, 48));
+  if (!scratch_ || !target->hasMemory()) return;
+  const std::uint32_t key = scratch_->getColorKey();
+  const VX_Rect all{0, 0, w, h};
+  scratch_->fillRect(&all, key);
+  font->drawAligned(scratch_.get(), 0, 0, w, h, text, 0, 3, palette, 0);
+  const int shownW = static_cast<int>(std::lround(w * scale));
+  const int shownH = static_cast<int>(std::lround(h * scale));
+  const int left = x - shownW / 2, top = y - shownH / 2;
+  const float alpha = std::min(opacity, 1.0f);
+  // Written pixel by pixel, as the surface's own blends do: its pixels are handed out.
+  if (!target->lock()) return;
+  // Each shown pixel takes the nearest pixel of the text; the key colour is the text's ground.
+  for (int dy = 0; dy < shownH; ++dy) {
+    const int ty = top + dy;
+    if (ty < 0 || ty >= target->height()) continue;
+    const int sy = std::min(static_cast<int>(static_cast<float>(dy) / scale), h - 1);
+    for (int dx = 0; dx < shownW; ++dx) {
+      const int tx = left + dx;
+      if (tx < 0 || tx >= target->width()) continue;
+      const int sx = std::min(static_cast<int>(static_cast<float>(dx) / scale), w - 1);
+      const std::uint32_t raw = scratch_->getPixelRaw(sx, sy);
+      if (raw == key) continue;
+      if (alpha >= 1) {
+        target->setPixelRaw(tx, ty, raw);
+        continue;
+      }
+      const VX_ColorTriple a = scratch_->getPixelColor(sx, sy);
+      const VX_ColorTriple b = target->getPixelColor(tx, ty);
+      auto mix = [alpha](std::uint8_t over, std::uint8_t under) {
+        return static_cast<std::uint8_t>(std::lround(under + (over - under) * alpha));
+      };
+      target->setPixelColor(tx, ty,
+                            {mix(a.blue, b.blue), mix(a.green, b.green), mix(a.red, b.red)});
+    }
+  }
+  target->unlock();
+}
+
+void CLayerPainter::tintRect(int x, int y, int width, int height, std::uint32_t colour,
+                             float intensity) {
+  VX_ddSurface* target = surface();
+  if (!target || !target->hasMemory() || !(intensity > 0)) return;
+  const float alpha = std::min(intensity, 1.0f);
+  const float red = static_cast<float>(colour & 0xFF),
+              green = static_cast<float>((colour >> 8) & 0xFF),
+              blue = static_cast<float>((colour >> 16) & 0xFF);
+  auto mix = [alpha](std::uint8_t under, float over) {
+    return static_cast<std::uint8_t>(std::lround(under + (over - under) * alpha));
+  };
+  const int right = std::min(x + width, target->width()),
+            bottom = std::min(y + height, target->height());
+  if (!target->lock()) return;
+  for (int ty = std::max(y, 0); ty < bottom; ++ty) {
+    for (int tx = std::max(x, 0); tx < right; ++tx) {
+      const VX_ColorTriple b = target->getPixelColor(tx, ty);
+      target->setPixelColor(tx, ty, {mix(b.blue, blue), mix(b.green, green), mix(b.red, red)});
+    }
+  }
+  target->unlock();
 }
 
 bool CLayerPainter::imageSize(CPicture image, int& width, int& height) const {

@@ -30,6 +30,13 @@ class CBoardPainter {
   virtual void blendSquare(int x, int y, int side, std::uint32_t colour, float intensity) = 0;
   // A panel label draws itself with the text.
   virtual void drawLabelText(CBoardLabel label, const char* text) = 0;
+  // The text in the score font with the palette (0 its own colours, 1 white), centred on
+  // (x, y), scaled by scale and blended at opacity 0 (nothing) to 1 (opaque).
+  virtual void drawText(const char* text, int x, int y, float scale, float opacity,
+                        int palette) = 0;
+  // The rectangle blended with colour 0x00BBGGRR at intensity 0 (nothing) to 1 (full).
+  virtual void tintRect(int x, int y, int width, int height, std::uint32_t colour,
+                        float intensity) = 0;
   // The size of a picture; false (and nothing written) when the table does not hold it.
   virtual bool imageSize(CPicture image, int& width, int& height) const = 0;
 };
@@ -47,6 +54,9 @@ class CLayerPainter : public CBoardPainter {
                      int height) override;
   void blendSquare(int x, int y, int side, std::uint32_t colour, float intensity) override;
   void drawLabelText(CBoardLabel label, const char* text) override;
+  void drawText(const char* text, int x, int y, float scale, float opacity, int palette) override;
+  void tintRect(int x, int y, int width, int height, std::uint32_t colour,
+                float intensity) override;
   bool imageSize(CPicture image, int& width, int& height) const override;
 
   // The label shows the text from now on.
@@ -60,4 +70,6 @@ class CLayerPainter : public CBoardPainter {
   VX_LayerI* layer_;
   std::unique_ptr<VX_Label> labels_[2];
   bool labelsBlank_ = false;
+  // Where a text is drawn before it is scaled and blended onto the layer.
+  std::unique_ptr<VX_ddSurface> scratch_;
 };

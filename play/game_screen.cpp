@@ -29,8 +29,9 @@ enum ButtonIndex { kRestartButton = 0, kHelpButton = 1, kMenuButton = 2 };
 constexpr int kDialogShade = 80;
 constexpr int kPausedShade = 120;
 constexpr int kDarken = 2;
-// The mode's name under the mascot, in the modes' order: Classic, Timed, Covered.
-constexpr CPicture kFirstModeTag = CPicture::ClassicTag;
+// The mode's name under the mascot, in the modes' order.
+constexpr CPicture kModeTags[kGameModes] = {CPicture::ClassicTag, CPicture::TimedTag,
+                                            CPicture::CoveredTag, CPicture::RelaxedTag};
 constexpr int kModeTagX = 35, kModeTagY = 194;
 // Windows virtual key codes.
 constexpr unsigned kReturnKey = 13, kShiftKey = 16, kControlKey = 17, kAltKey = 18, kEscapeKey = 27,
@@ -84,6 +85,16 @@ CGameScreen::CGameScreen(store::CSettings& settings) : VX_Screen(gameWindow()) {
   view_ = std::make_unique<CBoardView>(*painter_);
   session_ = std::make_unique<CGameSession>(settings, static_cast<const CBoardEnvironment&>(*this),
                                             kBoardPlacement);
+  bool reduced = false;
+  shellLink().reportStored(settings.readReducedMotion(reduced));
+  setReducedMotion(reduced);
+}
+
+void CGameScreen::setReducedMotion(bool on) {
+  reducedMotion_ = on;
+  session_->board().setReducedMotion(on);
+  session_->feedback().setReducedMotion(on);
+  view_->setReducedMotion(on);
 }
 
 CGameScreen::~CGameScreen() = default;
@@ -129,7 +140,7 @@ void CGameScreen::update(float elapsed, bool active) {
   input.covered = isDialogShown();
   if (!input.covered) pointerPosition(input.pointer.x, input.pointer.y);
   session_->update(elapsed, input);
-  if (layer_) view_->draw(board);
+  if (layer_) view_->draw(board, &session_->feedback());
   showMascotFrame();
   if (!active) {
     drawDialog(elapsed, false);
@@ -178,7 +189,7 @@ void CGameScreen::showModeTag() {
   if (!modeTag_ || mode == shownModeTag_) return;
   shownModeTag_ = mode;
   modeTag_->setObject(VXR_BITMAP,
-                      mode >= 0 ? gameBitmap(pictureAfter(kFirstModeTag, mode)) : nullptr);
+                      mode >= 0 && mode < kGameModes ? gameBitmap(kModeTags[mode]) : nullptr);
 }
 
 void CGameScreen::showMascotFrame() {
@@ -207,7 +218,12 @@ void CGameScreen::keyDown(unsigned code, bool repeat) {
       if (!repeat) board.cursorClick(pointer);
       break;
     case kHintKey:
-      if (!repeat && hintButton_ && hintButton_->isEnabled()) onHint();
+      if (!repeat && hintButton_ && hintButton_->isEnabled()) {
+        onHint();
+        // The keyboard's player goes on from the item to move.
+        if (const int first = board.hint().first; first >= 0)
+          board.placeCursor(first / kCols, first % kCols);
+      }
       break;
     case kEscapeKey:
       if (!repeat) onMenu();

@@ -61,6 +61,10 @@ class CGameScreen : public VX_Screen, private CBoardEnvironment {
   // The clock in seconds that seeds the game's random generator (the time of day unless set).
   void setSeedClock(std::function<std::int64_t()> clock) { seedClock_ = std::move(clock); }
 
+  // Reduced motion for the board, its drawing and its feedback; the stored option at first.
+  void setReducedMotion(bool on);
+  bool reducedMotion() const { return reducedMotion_; }
+
   // A key pressed while the play screen takes the input: the board's keys, or resuming.
   void keyDown(unsigned code, bool repeat);
 
@@ -107,6 +111,7 @@ class CGameScreen : public VX_Screen, private CBoardEnvironment {
   int shownModeTag_ = -1;
   bool paused_ = false;
   bool panelCleared_ = false;
+  bool reducedMotion_ = false;
   bool savedAsFocusWent_ = false;  // the game in progress was saved as the focus went
   VX_LayerI* layer_ = nullptr;
   std::function<std::int64_t()> seedClock_;

@@ -18,6 +18,13 @@ CSoundEffect effectOf(CBoardSound sound) {
   return CSoundEffect::ItemsEaten;
 }
 
+// Each cascade of a chain sounds a step higher than the one before, up to the fourth.
+CSoundEffect chainEffect(int chain) {
+  return chain <= 2   ? CSoundEffect::Chain2
+         : chain == 3 ? CSoundEffect::Chain3
+                      : CSoundEffect::Chain4;
+}
+
 }  // namespace
 
 CGameSession::CGameSession(store::CSettings& settings, const CBoardEnvironment& environment,
@@ -31,7 +38,14 @@ bool CGameSession::stored(const store::Outcome& outcome) const {
 
 void CGameSession::update(float dt, const CBoardInput& input) {
   if (!input.covered) sinceSaveMs_ += dt;
+  const float shown = input.covered ? 0 : dt;
+  feedback_.step(shown);
   react(board_.update(dt, input));
+  // The warning stops at a dialog; a paused game is not stepped at all.
+  const bool warn =
+      !input.covered && board_.ready() &&
+      CBoardFeedback::warns(board_.mode(), board_.state(), board_.bar(), board_.levelGoal());
+  if (feedback_.stepWarning(shown, warn)) shellLink().playEffect(CSoundEffect::TimeTick);
 }
 
 void CGameSession::react(const CBoardEvents& events) {
@@ -41,6 +55,11 @@ void CGameSession::react(const CBoardEvents& events) {
           using T = std::decay_t<decltype(e)>;
           if constexpr (std::is_same_v<T, CBoardSound>) {
             shellLink().playEffect(effectOf(e));
+          } else if constexpr (std::is_same_v<T, CItemsEaten>) {
+            feedback_.itemsEaten(e);
+            if (e.chain >= 2) shellLink().playEffect(chainEffect(e.chain));
+          } else if constexpr (std::is_same_v<T, CBoardReshuffled>) {
+            feedback_.reshuffled();
           } else if constexpr (std::is_same_v<T, CMoveSettled>) {
             if (sinceSaveMs_ >= kProgressSaveMs) keepProgress(e.game);
           } else if constexpr (std::is_same_v<T, CNextLevelBegins>) {
@@ -91,6 +110,7 @@ void CGameSession::saveIfInProgress() {
 
 void CGameSession::newGame(int mode) {
   newRecord_ = false;
+  feedback_.clear();
   const CBoardEvents events = board_.newGame(mode);
   keepProgress(board_.gameToKeep());
   react(events);
@@ -98,6 +118,7 @@ void CGameSession::newGame(int mode) {
 
 void CGameSession::restartGame() {
   newRecord_ = false;
+  feedback_.clear();
   react(board_.restartGame());
 }
 
@@ -115,6 +136,7 @@ void CGameSession::loadGame() {
 
 void CGameSession::restoreGame(const CSavedGame& saved) {
   newRecord_ = false;
+  feedback_.clear();
   react(board_.restoreGame(saved));
 }
 

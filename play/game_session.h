@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "game/game_board.h"
+#include "play/board_feedback.h"
 #include "store/settings.h"
 
 class CGameSession {
@@ -43,6 +44,9 @@ class CGameSession {
 
   const CGameBoard& board() const { return board_; }
   CGameBoard& board() { return board_; }
+  // The eaten lines' points, the callouts and the Timed warning, stepped with the board.
+  const CBoardFeedback& feedback() const { return feedback_; }
+  CBoardFeedback& feedback() { return feedback_; }
   // Milliseconds of play since the game was last written (any save resets it).
   float sinceSaveMs() const { return sinceSaveMs_; }
 
@@ -62,6 +66,7 @@ class CGameSession {
 
   store::CSettings& settings_;
   CGameBoard board_;
+  CBoardFeedback feedback_;
   float sinceSaveMs_ = 0;
   bool newRecord_ = false;  // the ended game entered the records table
   bool endingGame_ = false;

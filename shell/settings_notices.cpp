@@ -35,7 +35,8 @@ const char* unreadableText(Value value) {
           "Mealgrid cannot read its saved game (%s). It is left as it is and will not be "
           "changed in this run.");
     case Value::GameMode:
-    case Value::Display: break;
+    case Value::Display:
+    case Value::Motion: break;
   }
   return gettext(
       // TRANSLATORS: %s is why the file cannot be read.
@@ -61,7 +62,8 @@ const char* notSavedText(Value value) {
           // TRANSLATORS: %s is why the file could not be written.
           "Mealgrid could not save the game in progress (%s). What was stored before is kept.");
     case Value::GameMode:
-    case Value::Display: break;
+    case Value::Display:
+    case Value::Motion: break;
   }
   // TRANSLATORS: %s is why the file could not be written.
   return gettext("Mealgrid could not save its settings (%s). What was stored before is kept.");

@@ -26,6 +26,9 @@ bool CShellServices::openUrl(const char* address) { return ::openUrl(address); }
 bool CShellServices::openWebSite() { return ::openWebSite(); }
 const char* CShellServices::webSite() const { return webSiteAddress(); }
 void CShellServices::applyFullScreen(bool on) { ::applyFullScreen(o_, on); }
+void CShellServices::applyReducedMotion(bool on) {
+  if (o_.gameScreen) o_.gameScreen->setReducedMotion(on);
+}
 void CShellServices::quit() { o_.application.quit(); }
 
 bool CShellServices::isGameInProgress() const {

@@ -18,6 +18,7 @@ class CShellServices : public CShellHost {
   bool openWebSite() override;
   const char* webSite() const override;
   void applyFullScreen(bool on) override;
+  void applyReducedMotion(bool on) override;
   void quit() override;
   bool isGameInProgress() const override;
   bool hasSavedGame() const override;

@@ -185,6 +185,7 @@ const char* storedName(Value value) {
     case Value::SavedGame: return "Data";
     case Value::GameMode: return "Game Mode";
     case Value::Display: return "Display";
+    case Value::Motion: return "Motion";
   }
   return "";
 }
@@ -255,7 +256,7 @@ Outcome CSettings::readLastMode(std::int32_t& mode) {
   if (!read.found()) return read;
   if (bytes.size() == 4) {
     const std::int32_t stored = getInt32(bytes.data());
-    if (stored >= 0 && stored <= 2) {
+    if (stored >= 0 && stored <= 3) {
       mode = stored;
       return read;
     }
@@ -283,6 +284,29 @@ Outcome CSettings::readDisplay(CDisplayOptions& record) {
 
 Outcome CSettings::writeDisplay(const CDisplayOptions& record) {
   return writeBytes(Value::Display, encodeDisplay(record));
+}
+
+Outcome CSettings::readReducedMotion(bool& on) {
+  on = false;
+  std::vector<std::uint8_t> bytes;
+  Outcome read = readBytes(Value::Motion, bytes, true);
+  if (!read.found()) return read;
+  if (bytes.size() == 4) {
+    const std::int32_t stored = getInt32(bytes.data());
+    if (stored == 0 || stored == 1) {
+      on = stored == 1;
+      return read;
+    }
+  }
+  read.kind = Outcome::Kind::Unusable;
+  read.reason = "it holds neither 0 nor 1";
+  return read;
+}
+
+Outcome CSettings::writeReducedMotion(bool on) {
+  std::uint8_t bytes[4];
+  putInt32(bytes, on ? 1 : 0);
+  return writeBytes(Value::Motion, bytes);
 }
 
 platform::KeyLock CSettings::lock() {

@@ -106,6 +106,7 @@ enum class Value : std::uint8_t {
   SavedGame,   // "Data"
   GameMode,    // "Game Mode": the mode last chosen for a new game
   Display,     // "Display": how the frame is shown (smooth edges)
+  Motion,      // "Motion": reduced motion, on or off
 };
 // The name the value is stored under.
 const char* storedName(Value value);
@@ -161,8 +162,8 @@ class CSettings {
   [[nodiscard]] Outcome readPlayerName(CPlayerName& name);
   [[nodiscard]] Outcome writePlayerName(const CPlayerName& name);
 
-  // A 32-bit little-endian number 0 (Classic), 1 (Timed) or 2 (Covered); Classic when missing,
-  // unreadable or holding no mode (Unusable).
+  // A 32-bit little-endian number 0 (Classic), 1 (Timed), 2 (Covered) or 3 (Relaxed); Classic
+  // when missing, unreadable or holding no mode (Unusable).
   [[nodiscard]] Outcome readLastMode(std::int32_t& mode);
   [[nodiscard]] Outcome writeLastMode(std::int32_t mode);
 
@@ -170,6 +171,10 @@ class CSettings {
   // (Unusable); the record is set either way.
   [[nodiscard]] Outcome readDisplay(CDisplayOptions& record);
   [[nodiscard]] Outcome writeDisplay(const CDisplayOptions& record);
+  // A 32-bit little-endian number, 1 for reduced motion and 0 for full motion; off when
+  // missing, unreadable or holding anything else (Unusable).
+  [[nodiscard]] Outcome readReducedMotion(bool& on);
+  [[nodiscard]] Outcome writeReducedMotion(bool on);
 
   // A value's bytes as stored, for those the store has no record of its own for (the saved
   // game). Creates the missing keys of the path on the way unless peek, which creates nothing.

@@ -17,9 +17,15 @@ enum class CSoundEffect : int {
   VolumeAdjusted = 0,
   ItemsEaten = 1,
   LevelComplete = 2,
-  LevelBegins = 3
+  LevelBegins = 3,
+  // The cascades of a chain, each a step higher: the second, the third, the fourth and on.
+  Chain2 = 4,
+  Chain3 = 5,
+  Chain4 = 6,
+  // The Timed clock running low, once a second.
+  TimeTick = 7,
 };
-inline constexpr int kSoundEffects = 4;
+inline constexpr int kSoundEffects = 8;
 
 class CShellLink {
  public:

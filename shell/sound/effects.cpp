@@ -13,14 +13,13 @@ namespace {
 
 const COptions kDefaultOptions;
 const COptions* theSoundOptions = nullptr;
-std::int32_t effectIds[kSoundEffects] = {0, 0, 0, 0};
+std::int32_t effectIds[kSoundEffects] = {};
 
 // By CSoundEffect.
 const char* const kEffectFiles[kSoundEffects] = {
-    "res/sound/adjustsound.wav",
-    "res/sound/eat.wav",
-    "res/sound/levelcomplete.wav",
-    "res/sound/levelbegin.wav",
+    "res/sound/adjustsound.wav", "res/sound/eat.wav",      "res/sound/levelcomplete.wav",
+    "res/sound/levelbegin.wav",  "res/sound/chain2.wav",   "res/sound/chain3.wav",
+    "res/sound/chain4.wav",      "res/sound/timetick.wav",
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The game's four sound effects and the one volume curve shared with the music.
+// The game's sound effects and the one volume curve shared with the music.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@ struct COptions;
 void setSoundOptions(const COptions* options);
 const COptions& soundOptions();
 
-// Loads the four effect files into the buffer manager; nothing without a sound engine.
+// Loads the effect files into the buffer manager; nothing without a sound engine.
 void loadEffects();
 // The sound id the effect was loaded under, 0 when it failed or is not loaded.
 std::int32_t effectSoundId(CSoundEffect effect);

@@ -526,6 +526,7 @@ TEST_F(BoardRules, AHintCostsProgressAndPointsButNeverBelowZero) {
       {"classic, little of both", kClassic, 50, 3000, 0, 0},
       {"classic, plenty", kClassic, 500, 20000, 400, 15000},
       {"timed", kTimed, 1000, 20000, 900, 15000},
+      {"relaxed: free", kRelaxed, 500, 20000, 500, 20000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -555,6 +556,7 @@ TEST_F(BoardRules, HintAvailability) {
       {"cooling down", kClassic, 0, 1, false},
       {"timed at 10000", kTimed, 10000, 0, false},
       {"timed above 10000", kTimed, 10001, 0, true},
+      {"relaxed with no progress", kRelaxed, 0, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

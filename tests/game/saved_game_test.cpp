@@ -62,7 +62,7 @@ TEST(SavedGameBytes, DamagedValuesAreNoSavedGame) {
       {"kind code above the items", [](CSavedGame& g) { g.cells[63].kind = 12; }},
       {"negative kind code", [](CSavedGame& g) { g.cells[0].kind = -120; }},
       {"revealed flag 2", [](CSavedGame& g) { g.cells[5].revealed = 2; }},
-      {"mode 3", [](CSavedGame& g) { g.mode = 3; }},
+      {"mode 4", [](CSavedGame& g) { g.mode = 4; }},
       {"mode -1", [](CSavedGame& g) { g.mode = -1; }},
       {"state 5", [](CSavedGame& g) { g.state = 5; }},
       {"state -1", [](CSavedGame& g) { g.state = -1; }},

@@ -95,7 +95,7 @@ TEST_F(GameScreenTest, TheHintButtonSendsItsClickToTheBoard) {
   EXPECT_FALSE(board().selection1().holdsCell());
   int hinted = 0;
   for (const CBoardCell& cell : board().cells()) hinted += cell.hintOn;
-  EXPECT_EQ(hinted, 1);
+  EXPECT_EQ(hinted, 2) << "the item to move and the one it swaps with";
 }
 
 TEST_F(GameScreenTest, MenuButtonsShowTheirNormalImageWhenTheirDialogOpens) {

@@ -14,13 +14,15 @@
 namespace playtest {
 
 struct DrawCall {
-  enum Kind { Image, Part, Square, Label } kind;
+  enum Kind { Image, Part, Square, Label, Text, Tint } kind;
   int image = -1;
   int x = 0, y = 0;
   int width = 0, height = 0;
   std::uint32_t colour = 0;
   float intensity = 0;
   std::string text;
+  float scale = 0;
+  int palette = 0;
 };
 
 class RecordingPainter : public CBoardPainter {
@@ -48,6 +50,20 @@ class RecordingPainter : public CBoardPainter {
   }
   void drawLabelText(CBoardLabel label, const char* text) override {
     calls.push_back({DrawCall::Label, static_cast<int>(label), 0, 0, 0, 0, 0, 0, text});
+  }
+  void drawText(const char* text, int x, int y, float scale, float opacity, int palette) override {
+    calls.push_back({DrawCall::Text, -1, x, y, 0, 0, 0, opacity, text, scale, palette});
+  }
+  void tintRect(int x, int y, int width, int height, std::uint32_t colour,
+                float intensity) override {
+    calls.push_back({DrawCall::Tint, -1, x, y, width, height, colour, intensity, {}});
+  }
+  // The texts drawn, in drawing order.
+  std::vector<DrawCall> texts() const {
+    std::vector<DrawCall> out;
+    for (const DrawCall& c : calls)
+      if (c.kind == DrawCall::Text) out.push_back(c);
+    return out;
   }
   bool imageSize(CPicture image, int& width, int& height) const override {
     auto it = sizes.find(static_cast<int>(image));

@@ -131,9 +131,11 @@ TEST_F(SeededFrames, DrawAsRecorded) {
   for (int i = 0; i < 300; ++i) frame(33);
   phases.push_back(take());
 
+  // Phases 2 and 7 show the eaten lines' points and the chain callouts, phases 2 and 3 the
+  // hint's two marks with the arrow between them, phase 4 the Timed bar's flash.
   const std::vector<std::string> recorded = {
-      "ff766d913504e948", "ea9c077c40ffa064", "9813553dd876841f", "b45633847fb82c63 after 3626",
-      "19c20d3be0af881f", "27ae771080123c35", "3563a102b8ff08f9",
+      "ff766d913504e948", "69098f6eba3797c6", "a3b5c6aed80ab087", "97f95825be795c03 after 3626",
+      "19c20d3be0af881f", "27ae771080123c35", "4ad74e69c4ec10d0",
   };
   EXPECT_EQ(phases, recorded);
 }

@@ -191,7 +191,7 @@ TEST_F(CommandLine, TheRunsModeStaysThroughTheOptionsUntilThePlayerChangesIt) {
       windowed,
       {
           {2, [&] { player.options(); }},
-          {4, [&] { player.clickButton(CScreenId::Options, 40, 330, 22); }},  // OK, nothing changed
+          {4, [&] { player.clickButton(CScreenId::Options, 40, 366, 22); }},  // OK, nothing changed
           {6, [&] { afterOk = headless->windowFullScreen(); }},
       });
   EXPECT_FALSE(afterOk);

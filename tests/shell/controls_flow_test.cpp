@@ -71,7 +71,7 @@ class ControlsFlow : public ShellTest {
 
 TEST_F(ControlsFlow, TheModeDialogStartsEachModeAndBackStartsNothing) {
   Player player(*headless);
-  for (int mode : {kClassic, kTimed, kCovered}) {
+  for (int mode : {kClassic, kTimed, kCovered, kRelaxed}) {
     SCOPED_TRACE(mode);
     int shown = -2, played = -1, barAtStart = 0, barLater = 0;
     play({
@@ -105,7 +105,7 @@ TEST_F(ControlsFlow, TheModeDialogStartsEachModeAndBackStartsNothing) {
   bool started = true;
   play({
       {2, [&] { player.clickButton(CScreenId::MainMenu, kMenuButtonX, menuButtonY(1), 11); }},
-      {4, [&] { player.clickButton(CScreenId::GameMode, 110, 270, 161); }},
+      {4, [&] { player.clickButton(CScreenId::GameMode, 110, 338, 161); }},
       {6,
        [&] {
          afterBack = currentScreen();
@@ -450,6 +450,7 @@ TEST_F(ControlsFlow, HSpendsAHintOnlyWhileTheHintButtonIsEnabled) {
     SCOPED_TRACE(c.name);
     bool enabledBefore = false;
     int afterFirst = -1, afterSecond = -1, hints = 0;
+    bool cursorOnFirst = false;
     play({
         {1, [&] { player.newGame(c.mode); }},
         {3, [&] { session().restoreGame(oneMoveGame(c.mode, c.bar)); }},
@@ -465,6 +466,9 @@ TEST_F(ControlsFlow, HSpendsAHintOnlyWhileTheHintButtonIsEnabled) {
          [&] {
            afterFirst = board().score();
            for (const CBoardCell& cell : board().cells()) hints += cell.hintOn;
+           const int first = board().hint().first;
+           cursorOnFirst = first >= 0 && board().cursor().shown &&
+                           board().cursor().row * 8 + board().cursor().col == first;
            // The hint's cool-down has disabled the button: a second H spends nothing.
            key('H', 'h');
          }},
@@ -472,7 +476,8 @@ TEST_F(ControlsFlow, HSpendsAHintOnlyWhileTheHintButtonIsEnabled) {
     });
     EXPECT_EQ(enabledBefore, c.hinted);
     EXPECT_EQ(afterFirst, c.hinted ? 400 : 500);
-    EXPECT_EQ(hints, c.hinted ? 1 : 0);
+    EXPECT_EQ(hints, c.hinted ? 2 : 0) << "the item to move and the one it swaps with";
+    EXPECT_EQ(cursorOnFirst, c.hinted) << "the cursor goes to the item to move";
     EXPECT_EQ(afterSecond, afterFirst);
   }
 }

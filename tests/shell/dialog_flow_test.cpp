@@ -45,7 +45,7 @@ TEST_F(DialogFlow, NameEntryFromTheOptionsFollowsTheFieldAndReturnOnlyAcceptsANo
   int afterEmptyReturn = -2, afterReturn = -2;
   run({
       {2, [&] { player.options(); }},
-      {4, [&] { player.clickButton(CScreenId::Options, 40, 214, 36); }},
+      {4, [&] { player.clickButton(CScreenId::Options, 40, 250, 36); }},
       {6,
        [&] {
          shown = fieldText();

@@ -82,7 +82,7 @@ TEST_F(MusicFlow, TracksFollowTheScreensThroughAGameAndItsEnd) {
          player.options();
        }},
       {8,
-       [&] { player.clickButton(CScreenId::Options, 208, 330, 24); }},  // cancel: dialog to dialog
+       [&] { player.clickButton(CScreenId::Options, 208, 366, 24); }},  // cancel: dialog to dialog
       {10,
        [&] {
          EXPECT_EQ(currentScreen(), 0);

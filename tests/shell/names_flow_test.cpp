@@ -139,7 +139,7 @@ TEST_P(TypedName, IsStoredAsUtf8ShownInTheRecordsAndReadInTheNextRun) {
   std::string readBack;
   run({
       {2, [&] { player.options(); }},
-      {4, [&] { player.clickButton(CScreenId::Options, 40, 214, 36); }},
+      {4, [&] { player.clickButton(CScreenId::Options, 40, 250, 36); }},
       {6, [&] { readBack = fieldText(); }},
   });
   EXPECT_EQ(readBack, c.utf8);
@@ -170,13 +170,13 @@ TEST_F(NamesFlow, ANameStoredBeforeReadsAsItDidInTheBoxAndTheRecords) {
   std::string shown, listed;
   run({
       {2, [&] { player.options(); }},
-      {4, [&] { player.clickButton(CScreenId::Options, 40, 214, 36); }},
+      {4, [&] { player.clickButton(CScreenId::Options, 40, 250, 36); }},
       {6,
        [&] {
          shown = fieldText();
          player.press(kReturn);
        }},
-      {8, [&] { player.clickButton(CScreenId::Options, 208, 330, 24); }},
+      {8, [&] { player.clickButton(CScreenId::Options, 208, 366, 24); }},
       {10, [&] { player.records(); }},
       {12,
        [&] {
@@ -251,7 +251,7 @@ TEST_F(NamesFlow, CancelKeepsTheStoredNameAndGoesBackWhereTheEntryCameFrom) {
          }},
         {4,
          [&] {
-           if (*c.stored) player.clickButton(CScreenId::Options, 40, 214, 36);
+           if (*c.stored) player.clickButton(CScreenId::Options, 40, 250, 36);
          }},
         {6,
          [&] {

@@ -65,7 +65,7 @@ TEST_F(OptionsFlow, SliderPreviewsAtOnceAndCancelRestoresTheStoredOptions) {
          previewed = objects->options.musicVolume;
          player.clickButton(kOptions, 40, 100, 65);  // full screen off, not kept
        }},
-      {8, [&] { player.clickButton(kOptions, 208, 330, 24); }},
+      {8, [&] { player.clickButton(kOptions, 208, 366, 24); }},
       {10,
        [&] {
          EXPECT_EQ(currentScreen(), 0);
@@ -96,7 +96,7 @@ TEST_F(OptionsFlow, OkWritesTheOptionsAndSwitchesTheDisplay) {
       {6,
        [&] {
          shoot("options");
-         player.clickButton(kOptions, 40, 330, 22);
+         player.clickButton(kOptions, 40, 366, 22);
        }},
       {8,
        [&] {
@@ -125,7 +125,7 @@ TEST_F(OptionsFlow, ChangesSurviveAVisitToTheNameEntryAndTheCredits) {
       {4,
        [&] {
          dragMusicKnob(10);
-         player.clickButton(kOptions, 40, 214, 36);  // change name
+         player.clickButton(kOptions, 40, 250, 36);  // change name
        }},
       {6,
        [&] {
@@ -139,7 +139,7 @@ TEST_F(OptionsFlow, ChangesSurviveAVisitToTheNameEntryAndTheCredits) {
       {8,
        [&] {
          EXPECT_EQ(currentScreen(), slotOf(kOptions));
-         player.clickButton(kOptions, 208, 214, 43);  // credits
+         player.clickButton(kOptions, 208, 250, 43);  // credits
        }},
       {10,
        [&] {
@@ -188,8 +188,8 @@ TEST_F(OptionsFlow, SupportAndWebSiteButtonsOpenTheMakersPages) {
       {2, [&] { player.options(); }},
       {4,
        [&] {
-         player.clickButton(kOptions, 208, 262, 61);
-         player.clickButton(kOptions, 40, 262, 28);
+         player.clickButton(kOptions, 208, 298, 61);
+         player.clickButton(kOptions, 40, 298, 28);
        }},
       {6, [] {}},
   });
@@ -234,7 +234,7 @@ TEST_F(OptionsFlow, SmoothEdgesAreStoredApartAndAppliedToTheWindow) {
            boxShown = dialog().smoothEdgesBox()->isChecked();
            player.clickButton(kOptions, 40, 172, 65);
          }},
-        {6, [&] { player.clickButton(kOptions, c.button == 22 ? 40 : 208, 330, c.button); }},
+        {6, [&] { player.clickButton(kOptions, c.button == 22 ? 40 : 208, 366, c.button); }},
         {8, [&] { after = headless->windowSmoothEdges(); }},
     });
     EXPECT_EQ(atStart, c.stored);

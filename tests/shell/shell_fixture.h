@@ -137,7 +137,8 @@ class Player {
     chooseMode(mode);
   }
   void chooseMode(int mode) {
-    clickButton(CScreenId::GameMode, 95, 60 + 68 * mode, 152 + 3 * mode);
+    // Classic, Timed and Covered have pictures 152 to 160, Relaxed 93.
+    clickButton(CScreenId::GameMode, 95, 60 + 68 * mode, mode == 3 ? 93 : 152 + 3 * mode);
   }
   void continueGame() { clickButton(CScreenId::MainMenu, kMenuButtonX, menuButtonY(0), 49); }
   void options() { clickButton(CScreenId::MainMenu, kMenuButtonX, menuButtonY(2), 13); }

@@ -203,7 +203,7 @@ TEST_F(ShellTest, WebPagesGoToTheDesktopAndAFailureGivesTheAddress) {
         {3, answer},
         {4, [&] { toldAfterFirst = told.size(); }},
         {5, [&] { player.options(); }},
-        {7, [&] { player.clickButton(CScreenId::Options, 208, 262, 61); }},  // Support
+        {7, [&] { player.clickButton(CScreenId::Options, 208, 298, 61); }},  // Support
         {9,
          [&] {
            optionsBehind = screenSwitch()->currentScreen() == CScreenId::Options;

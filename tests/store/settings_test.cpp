@@ -501,7 +501,7 @@ TEST_F(SettingsTest, TheLastModeReadsBackAndAnythingElseIsClassic) {
   EXPECT_EQ(settings_.readLastMode(mode).kind, store::Outcome::Kind::Missing);
   EXPECT_EQ(mode, 0) << "nothing stored: Classic the first time";
   EXPECT_FALSE(fs::exists(programKey())) << "asking creates nothing";
-  for (std::int32_t written : {2, 1, 0}) {
+  for (std::int32_t written : {3, 2, 1, 0}) {
     ASSERT_TRUE(settings_.writeLastMode(written).written());
     mode = -1;
     EXPECT_TRUE(settings_.readLastMode(mode).found());
@@ -511,7 +511,7 @@ TEST_F(SettingsTest, TheLastModeReadsBackAndAnythingElseIsClassic) {
     const char* name;
     std::vector<std::uint8_t> bytes;
   } damaged[] = {
-      {"no mode", {3, 0, 0, 0}},
+      {"no mode", {4, 0, 0, 0}},
       {"negative", {0xff, 0xff, 0xff, 0xff}},
       {"short", {1, 0}},
       {"long", {1, 0, 0, 0, 0}},

@@ -52,6 +52,8 @@ std::set<int> usedIds() {
   for (int id = 105; id <= 108; ++id) ids.insert(id);
   // The mode choice, the paused board and the mode's name on the panel.
   for (int id = 152; id <= 171; ++id) ids.insert(id);
+  // Relaxed in the mode choice and on the panel, and the reduced-motion caption.
+  for (int id = 93; id <= 98; ++id) ids.insert(id);
   return ids;
 }
 

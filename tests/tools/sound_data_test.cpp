@@ -133,10 +133,9 @@ struct Sound {
   double minSeconds, maxSeconds;
 };
 const Sound kEffects[] = {
-    {"adjustsound.wav", 0.03, 0.3},
-    {"eat.wav", 0.1, 0.6},
-    {"levelcomplete.wav", 0.8, 3.0},
-    {"levelbegin.wav", 0.5, 2.5},
+    {"adjustsound.wav", 0.03, 0.3}, {"eat.wav", 0.1, 0.6},       {"levelcomplete.wav", 0.8, 3.0},
+    {"levelbegin.wav", 0.5, 2.5},   {"chain2.wav", 0.1, 0.8},    {"chain3.wav", 0.1, 0.8},
+    {"chain4.wav", 0.1, 0.8},       {"timetick.wav", 0.05, 0.4},
 };
 
 const Sound kTracks[] = {
