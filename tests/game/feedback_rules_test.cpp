@@ -145,41 +145,41 @@ std::string FeedbackRules::played(int mode, std::int64_t seed, bool reduced, int
   host.effects.clear();
   host.screens.clear();
   host.time = seed;
-  TestBoard board(host);
-  board.setReducedMotion(reduced);
-  board.newGame(mode);
+  TestBoard game(host);
+  game.setReducedMotion(reduced);
+  game.newGame(mode);
   int decisions = 0;
   bool flewOff = false;
   particlesSeen = 0;
   for (int frame = 0; frame < 6000; ++frame) {
-    if (frame % 12 == 0 && inPlay(board) && !board.swapRunning() && !board.moveUnsettled()) {
-      if (++decisions % 5 == 0 && board.isHintAvailable()) {
-        board.showHint();
-      } else if (!board.moves().empty()) {
-        const int cell = board.moves().nth(0);
-        const int partner = board.swapPartner(cell / 8, cell % 8);
+    if (frame % 12 == 0 && inPlay(game) && !game.swapRunning() && !game.moveUnsettled()) {
+      if (++decisions % 5 == 0 && game.isHintAvailable()) {
+        game.showHint();
+      } else if (!game.moves().empty()) {
+        const int cell = game.moves().nth(0);
+        const int partner = game.swapPartner(cell / 8, cell % 8);
         if (partner >= 0) {
           const auto [x, y] = centreOf(cell / 8, cell % 8);
           const auto [px, py] = centreOf(partner / 8, partner % 8);
-          board.onClick(x, y);
-          board.onClick(px, py);
+          game.onClick(x, y);
+          game.onClick(px, py);
         }
       }
     }
-    if (hasEnded(board)) {
+    if (hasEnded(game)) {
       if (!flewOff) {
-        board.beginGameOverFlyOff();
+        game.beginGameOverFlyOff();
         flewOff = true;
       } else {
         host.time += 1;
-        board.newGame(mode);
+        game.newGame(mode);
         flewOff = false;
       }
     }
-    board.update(16);
-    particlesSeen += static_cast<int>(board.particles().particles.size());
+    game.update(16);
+    particlesSeen += static_cast<int>(game.particles().particles.size());
   }
-  std::string summary = summaryOf(board);
+  std::string summary = summaryOf(game);
   const auto at = summary.find(" particles=");
   summary.erase(at, summary.find(' ', at + 1) - at);
   return summary + " " + eventsSeen();
