@@ -25,7 +25,7 @@ TEST(Language, IsChosenByTheFirstLocaleVariableThatIsSet) {
       {"LC_MESSAGES with a territory", {nullptr, "fr_CA", nullptr}, "fr"},
       {"a modifier", {nullptr, nullptr, "it_IT@euro"}, "it"},
       {"a bare language", {nullptr, nullptr, "es"}, "es"},
-      {"a language the game does not speak", {nullptr, nullptr, "pt_BR"}, "en"},
+      {"a language the game does not speak", {nullptr, nullptr, "ja_JP"}, "en"},
       {"C", {nullptr, nullptr, "C"}, "en"},
       {"POSIX", {nullptr, nullptr, "POSIX"}, "en"},
       {"C.UTF-8", {nullptr, nullptr, "C.UTF-8"}, "en"},
@@ -33,7 +33,7 @@ TEST(Language, IsChosenByTheFirstLocaleVariableThatIsSet) {
       {"LC_MESSAGES before LANG", {nullptr, "it_IT.UTF-8", "de_DE.UTF-8"}, "it"},
       {"an empty variable counts as unset", {"", "", "fr_BE.UTF-8"}, "fr"},
       // The first variable that is set is the locale; a later one is not looked at.
-      {"LC_ALL of another language wins over LANG", {"pt_PT.UTF-8", nullptr, "de_DE.UTF-8"}, "en"},
+      {"LC_ALL of another language wins over LANG", {"ja_JP.UTF-8", nullptr, "de_DE.UTF-8"}, "en"},
       {"LC_ALL=C wins over LANG", {"C", nullptr, "de_DE.UTF-8"}, "en"},
       {"a name that only starts like a language", {nullptr, nullptr, "deu_DE"}, "en"},
   };
@@ -65,7 +65,7 @@ TEST(Language, CommandLineChoosesForOneRunAndSaysWhatIsWrong) {
        false,
        ""},
       {"help", {"mealgrid", "--help"}, "", true, false, ""},
-      {"a language the game does not speak", {"mealgrid", "--lang", "pt"}, "", false, false, "pt"},
+      {"a language the game does not speak", {"mealgrid", "--lang", "ja"}, "", false, false, "ja"},
       {"no code after --lang", {"mealgrid", "--lang"}, "", false, true, ""},
   };
   for (const Case& c : cases) {
