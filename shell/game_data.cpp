@@ -158,19 +158,20 @@ bool loadPictures(CShellObjects& o, std::string* why) {
   if (const int fd = VX_OpenRegularFile(path.c_str(), &openError, VX_Bound::kArchive); fd >= 0) {
     ::close(fd);
   } else {
-    say(why, "it cannot be opened (" + openError + ")");
+    // TRANSLATORS: %s is why, as the system says it.
+    say(why, formatMessage(gettext("it cannot be opened (%s)"), openError));
     return false;
   }
   VX_FileStream file(path, "rb");
   if (!file.isOpen()) {
-    say(why, "it cannot be opened");
+    say(why, gettext("it cannot be opened"));
     return false;
   }
   o.images = createImageTable(&file);
   if (!o.images || o.images->getCount() == 0) {
     if (o.images) o.images->attachStream(nullptr);
     o.images.reset();
-    say(why, "it is not a picture archive");
+    say(why, gettext("it is not a picture archive"));
     return false;
   }
   o.images->loadAll();
@@ -179,7 +180,9 @@ bool loadPictures(CShellObjects& o, std::string* why) {
     if (!o.images->getImage(needed)) {
       o.images->attachStream(nullptr);
       o.images.reset();
-      say(why, "it is damaged or incomplete: picture " + std::to_string(needed) + " is missing");
+      // TRANSLATORS: %s is the number of the missing picture.
+      say(why, formatMessage(gettext("it is damaged or incomplete: picture %s is missing"),
+                             std::to_string(needed)));
       return false;
     }
   }

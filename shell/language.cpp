@@ -34,11 +34,14 @@ const char* nativeName(const std::string& code) {
   static const struct {
     const char* code;
     const char* name;
-  } names[] = {{"de", "Deutsch"},
-               {"en", "English"},
-               {"es", "Español"},
-               {"fr", "Français"},
-               {"it", "Italiano"}};
+  } names[] = {{"cs", "Čeština"},    {"da", "Dansk"},
+               {"de", "Deutsch"},    {"en", "English"},
+               {"es", "Español"},    {"fi", "Suomi"},
+               {"fr", "Français"},   {"hu", "Magyar"},
+               {"it", "Italiano"},   {"nb", "Norsk bokmål"},
+               {"nl", "Nederlands"}, {"pl", "Polski"},
+               {"pt", "Português"},  {"pt_BR", "Português (Brasil)"},
+               {"sv", "Svenska"}};
   for (const auto& n : names)
     if (code == n.code) return n.name;
   return nullptr;

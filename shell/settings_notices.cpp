@@ -88,10 +88,12 @@ void CSettingsNotices::report(const store::Outcome& outcome) {
     case Kind::Unusable:
       if (!loggedUnusable_.insert(outcome.value).second) break;
       if (outcome.value == Value::GameMode) {
-        std::fprintf(
-            stderr, "mealgrid: the stored value \"Game Mode\" holds no mode; Classic is offered\n");
+        std::fputs(gettext("mealgrid: the stored value \"Game Mode\" holds no mode; Classic is "
+                           "offered\n"),
+                   stderr);
       } else {
-        std::fprintf(stderr, "mealgrid: the stored value \"%s\" is not used (%s)\n",
+        // TRANSLATORS: the first %s is the value's stored name, the second why it is not used.
+        std::fprintf(stderr, gettext("mealgrid: the stored value \"%s\" is not used (%s)\n"),
                      store::storedName(outcome.value), outcome.reason.c_str());
       }
       break;

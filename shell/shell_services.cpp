@@ -1,5 +1,7 @@
 #include "shell/shell_services.h"
 
+#include <libintl.h>
+
 #include <cstdio>
 
 #include "platform/platform.h"
@@ -86,5 +88,6 @@ void CShellServices::dismissNotice() {
 void CShellServices::copyToClipboard(const std::string& text) {
   platform::Platform* system = platform::current();
   if (!system || !system->setClipboardText(text))
-    std::fprintf(stderr, "mealgrid: the address could not be put on the clipboard\n");
+    std::fprintf(stderr, "%s\n",
+                 gettext("mealgrid: the address could not be put on the clipboard"));
 }

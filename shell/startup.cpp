@@ -87,7 +87,8 @@ void showWindow(CShellObjects& o) {
   if (!icon.rgba.empty()) {
     o.windowHandle->setIcon(icon.rgba.data(), icon.width, icon.height);
   } else {
-    std::fprintf(stderr, "mealgrid: no window icon at %s\n",
+    // TRANSLATORS: %s is the path of the icon's picture.
+    std::fprintf(stderr, gettext("mealgrid: no window icon at %s\n"),
                  platform::resolveDataPath("res/icon.png").string().c_str());
   }
   o.window.show();
@@ -221,7 +222,7 @@ void keepGameInProgress(CShellObjects& o) {
   try {
     if (o.gameScreen) o.gameScreen->saveIfInProgress();
   } catch (...) {
-    std::fprintf(stderr, "mealgrid: the game in progress could not be saved\n");
+    std::fputs(gettext("mealgrid: the game in progress could not be saved\n"), stderr);
   }
 }
 
@@ -284,9 +285,10 @@ int runCatchingEverything(const std::function<int()>& program) {
   try {
     return program();
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "mealgrid: ended by an unexpected error: %s\n", error.what());
+    // TRANSLATORS: %s is the error's own words, in English.
+    std::fprintf(stderr, gettext("mealgrid: ended by an unexpected error: %s\n"), error.what());
   } catch (...) {
-    std::fprintf(stderr, "mealgrid: ended by an unexpected error\n");
+    std::fputs(gettext("mealgrid: ended by an unexpected error\n"), stderr);
   }
   return 1;
 }

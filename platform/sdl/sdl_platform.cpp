@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
+#include <libintl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -550,8 +551,14 @@ class SdlPlatform : public Platform {
     return m;
   }
 
+  // A box's words on the terminal too, where they stay after the box is gone.
+  static void printMessage(const std::string& title, const std::string& text) {
+    // TRANSLATORS: a message box's title and text as printed on the terminal.
+    std::fprintf(stderr, gettext("%s: %s\n"), title.c_str(), text.c_str());
+  }
+
   void messageBox(const std::string& title, const std::string& text) override {
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    printMessage(title, text);
     // A program asked to end must not wait for a click, and a lost display shows nothing.
     if (endRequested()) return;
     showNativeBox(title, text, window_ ? window_->sdlWindow() : nullptr);
@@ -564,7 +571,7 @@ class SdlPlatform : public Platform {
 
   bool askQuestion(const std::string& title, const std::string& text, const std::string& first,
                    const std::string& second) override {
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    printMessage(title, text);
     if (endRequested()) return false;
     // Return takes the first answer, Escape the second.
     const SDL_MessageBoxButtonData buttons[] = {

@@ -98,7 +98,7 @@ TEST(Language, CommandLineChoosesForOneRunAndSaysWhatIsWrong) {
        false,
        ""},
       {"help", {"mealgrid", "--help"}, "", true, false, ""},
-      {"a language the game does not speak", {"mealgrid", "--lang", "pt"}, "", false, false, "pt"},
+      {"a language the game does not speak", {"mealgrid", "--lang", "ja"}, "", false, false, "ja"},
       {"a territory the game does not speak",
        {"mealgrid", "--lang", "fr_CH"},
        "fr",

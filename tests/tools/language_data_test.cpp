@@ -53,7 +53,8 @@ TEST(LanguageData, EveryOverlayHoldsEveryWordedPictureAtTheEnglishSize) {
   for (int id : {8, 113, 118, 119, 151}) EXPECT_FALSE(worded.count(id)) << id;
 
   const std::vector<std::string> codes = catalogueCodes();
-  for (const char* code : {"de", "es", "fr", "it"})
+  for (const char* code :
+       {"cs", "da", "de", "es", "fi", "fr", "hu", "it", "nb", "nl", "pl", "pt", "pt_BR", "sv"})
     EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
   for (const std::string& code : codes) {
     SCOPED_TRACE(code);
