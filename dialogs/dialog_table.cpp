@@ -9,6 +9,8 @@
 #include "dialogs/mode_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/records_dialog.h"
+#include "dialogs/statistics_dialog.h"
+#include "dialogs/summary_dialog.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ constexpr CDialogEntry kDialogs[] = {
     {S::MainMenu, {170, 110, 300, 260}, &make<CMainMenuDialog>},
     {S::Options, {120, 45, 400, 390}, &make<COptionsDialog>},
     {S::Help, {60, 30, 520, 420}, &make<CHelpDialog>},
-    {S::Records, {80, 30, 480, 420}, &make<CRecordsDialog>},
+    {S::Records, {50, 5, 540, 470}, &make<CRecordsDialog>},
     {S::NameEntry, {173, 160, 294, 160}, &make<CInputNameDialog>},
     {S::Exit, {130, 165, 380, 150}, &make<CExitDialog>},
     {S::Credits, {150, 65, 340, 350}, &make<CCreditsDialog>},
@@ -31,6 +33,9 @@ constexpr CDialogEntry kDialogs[] = {
     {S::NoMoves, {170, 170, 300, 140}, &make<CNoMovesDialog>},
     {S::TimeOver, {170, 170, 300, 140}, &make<CTimeOverDialog>},
     {S::RestartConfirmation, {130, 150, 380, 180}, &make<CRestartDialog>},
+    {S::GameSummary, {150, 60, 340, 360}, &make<CSummaryDialog>},
+    {S::Statistics, {50, 5, 540, 470}, &make<CStatisticsDialog>},
+    {S::ResetStatistics, {130, 165, 380, 150}, &make<CResetStatisticsDialog>},
 };
 
 }  // namespace

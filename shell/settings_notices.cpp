@@ -20,6 +20,7 @@ const char* unreadableText(Value value) {
           "Mealgrid cannot read its options\n(%s).\nThey are left as they are and will not be "
           "changed in this run.");
     case Value::Records:
+    case Value::ModeRecords:
       return gettext(
           // TRANSLATORS: %s is the file and why it cannot be read.
           "Mealgrid cannot read its records\n(%s).\nThey are left as they are and will not be "
@@ -33,6 +34,11 @@ const char* unreadableText(Value value) {
       return gettext(
           // TRANSLATORS: %s is the file and why it cannot be read.
           "Mealgrid cannot read its saved game\n(%s).\nIt is left as it is and will not be "
+          "changed in this run.");
+    case Value::Statistics:
+      return gettext(
+          // TRANSLATORS: %s is the file and why it cannot be read.
+          "Mealgrid cannot read its statistics\n(%s).\nThey are left as they are and will not be "
           "changed in this run.");
     case Value::GameMode: break;
   }
@@ -49,6 +55,7 @@ const char* notSavedText(Value value) {
       // "/home/ann/.config/Quillfox Studios/Mealgrid/Options.value: no space left on device".
       return gettext("Mealgrid could not save its options\n(%s).\nWhat was stored before is kept.");
     case Value::Records:
+    case Value::ModeRecords:
       // TRANSLATORS: %s is the file and why it could not be written.
       return gettext("Mealgrid could not save its records\n(%s).\nWhat was stored before is kept.");
     case Value::PlayerName:
@@ -59,6 +66,10 @@ const char* notSavedText(Value value) {
       return gettext(
           // TRANSLATORS: %s is the file and why it could not be written.
           "Mealgrid could not save the game in progress\n(%s).\nWhat was stored before is kept.");
+    case Value::Statistics:
+      return gettext(
+          // TRANSLATORS: %s is the file and why it could not be written.
+          "Mealgrid could not save its statistics\n(%s).\nWhat was stored before is kept.");
     case Value::GameMode: break;
   }
   // TRANSLATORS: %s is the file and why it could not be written.

@@ -50,6 +50,10 @@ std::set<int> usedIds() {
   for (int id = 119; id <= 147; ++id) ids.insert(id);
   // The mode choice, the paused board and the mode's name on the panel.
   for (int id = 152; id <= 171; ++id) ids.insert(id);
+  // What a finished game gives back: the summary, the records' tabs and the statistics.
+  for (int id : {41, 42, 63, 64, 73, 74, 82, 83, 86, 87, 117, 148, 149}) ids.insert(id);
+  for (int id = 93; id <= 105; ++id) ids.insert(id);
+  for (int id = 107; id <= 108; ++id) ids.insert(id);
   return ids;
 }
 
