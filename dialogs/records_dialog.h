@@ -21,7 +21,7 @@ class VX_RowColumn;
 // date.
 struct CRecordsLayout {
   static constexpr int kListX = 30, kListY = 98, kRowHeight = 26;
-  static constexpr int kColumns[5] = {44, 170, 60, 96, 110};
+  static constexpr int kColumns[5] = {44, 140, 60, 96, 140};
   static constexpr int kListWidth = 480;
 };
 
