@@ -10,6 +10,8 @@
 #include "dialogs/notice_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/records_dialog.h"
+#include "dialogs/statistics_dialog.h"
+#include "dialogs/summary_dialog.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ constexpr CDialogEntry kDialogs[] = {
     {S::MainMenu, {170, 70, 300, 340}, &make<CMainMenuDialog>},
     {S::Options, {120, 27, 400, 426}, &make<COptionsDialog>},
     {S::Help, {20, 20, 600, 440}, &make<CHelpDialog>},
-    {S::Records, {80, 30, 480, 420}, &make<CRecordsDialog>},
+    {S::Records, {50, 5, 540, 470}, &make<CRecordsDialog>},
     {S::NameEntry, {130, 160, 380, 170}, &make<CInputNameDialog>},
     {S::Notice, {90, 100, 460, 280}, &make<CNoticeDialog>},
     {S::Exit, {130, 165, 380, 150}, &make<CExitDialog>},
@@ -34,6 +36,9 @@ constexpr CDialogEntry kDialogs[] = {
     {S::NoMoves, {170, 170, 300, 140}, &make<CNoMovesDialog>},
     {S::TimeOver, {170, 170, 300, 140}, &make<CTimeOverDialog>},
     {S::RestartConfirmation, {130, 150, 380, 180}, &make<CRestartDialog>},
+    {S::GameSummary, {150, 60, 340, 360}, &make<CSummaryDialog>},
+    {S::Statistics, {50, 5, 540, 470}, &make<CStatisticsDialog>},
+    {S::ResetStatistics, {130, 165, 380, 150}, &make<CResetStatisticsDialog>},
 };
 
 }  // namespace

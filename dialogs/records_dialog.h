@@ -1,11 +1,15 @@
-// The records list: the twelve best results with the newest entry highlighted once.
+// The records: a tab per mode with its twelve places, and one for the table of all modes; the
+// entry of the game just finished is highlighted once. Statistics opens the statistics page.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "dialogs/records_rows.h"
+#include "dialogs/records_tabs.h"
 #include "ui/dialog_box.h"
 
 class CShellHost;
@@ -13,7 +17,15 @@ class VX_Component;
 class VX_Label;
 class VX_RowColumn;
 
-// One line of the records list: place, name and score in three cells of a row.
+// Where the list lies in the dialog, and its columns from the left: place, name, level, score,
+// date.
+struct CRecordsLayout {
+  static constexpr int kListX = 30, kListY = 98, kRowHeight = 26;
+  static constexpr int kColumns[5] = {44, 140, 60, 96, 140};
+  static constexpr int kListWidth = 480;
+};
+
+// One line of the records list: place, name, level, score and date in five cells of a row.
 class CRecordRow {
  public:
   // Added at the end of the list.
@@ -23,26 +35,26 @@ class CRecordRow {
   CRecordRow& operator=(const CRecordRow&) = delete;
 
   // The layer is assigned before the colours so that they are made for its surface.
-  void setRow(int rank, int score, const char* name, int colourSet, VX_LayerI* layer);
+  void setRow(const CRecordRowText& text, VX_LayerI* layer);
 
   VX_RowColumn* row() const { return row_.get(); }
-  VX_Label* rankLabel() const { return rankLabel_.get(); }
-  VX_Label* nameLabel() const { return nameLabel_.get(); }
-  VX_Label* scoreLabel() const { return scoreLabel_.get(); }
+  VX_Label* rankLabel() const { return cells_[0].get(); }
+  VX_Label* nameLabel() const { return cells_[1].get(); }
+  VX_Label* scoreLabel() const { return cells_[3].get(); }
   int rank() const { return rank_; }
   int score() const { return score_; }
   const std::string& name() const { return name_; }
+  const std::string& shownName() const { return shownName_; }
   int colourSet() const { return colourSet_; }
 
  private:
-  // Destroyed in the reverse order: the cells from the left, then the row they lie in.
+  // Destroyed before the row they lie in.
   std::unique_ptr<VX_RowColumn> row_;
-  std::unique_ptr<VX_Label> scoreLabel_;
-  std::unique_ptr<VX_Label> nameLabel_;
-  std::unique_ptr<VX_Label> rankLabel_;
+  std::unique_ptr<VX_Label> cells_[5];
   int rank_ = 0;
   int score_ = 0;
   std::string name_;
+  std::string shownName_;
   int colourSet_ = -1;  // -1: never set
 };
 
@@ -53,9 +65,25 @@ class CRecordsDialog : public CDialogBox {
   void show(VX_LayerI* layer) override;
 
   const CRecordRow& row(int index) const { return *rows_[index]; }
+  int shownTab() const { return tabs_ ? tabs_->shown() : 0; }
+  // Shows a tab's table (a tab's click, an arrow key).
+  void showTab(int tab);
+  CButton* statisticsButton() const { return statisticsButton_; }
 
  private:
+  void fill(const std::vector<CRecordRowText>& rows);
+
   CShellHost& host_;
+  VX_LayerI* layer_ = nullptr;
+  // This show's table of all modes, read once (its highlight is then cleared where stored),
+  // and the entry of the game just finished in its mode's table.
+  std::vector<CRecordRowText> allModes_;
+  int highlightMode_ = -1;
+  int highlightPlace_ = -1;
+  std::optional<CTabRow> tabs_;
+  CButton* statisticsButton_ = nullptr;
+  std::unique_ptr<VX_Component> title_;
+  std::unique_ptr<VX_Component> header_;
   // Destroyed from the bottom up: the rows, then the list, the clip window and the board they
   // lie in.
   std::unique_ptr<VX_Component> board_;

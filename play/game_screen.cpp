@@ -305,4 +305,4 @@ void CGameScreen::onMenu() {
   shellLink().showScreen(CScreenId::MainMenu);
 }
 
-void CGameScreen::onHint() { session_->board().showHint(); }
+void CGameScreen::onHint() { session_->showHint(); }

@@ -1,10 +1,13 @@
 #include "play/game_session.h"
 
 #include <cstdint>
+#include <ctime>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
+#include "play/game_results.h"
+#include "ui/game_summary.h"
 #include "ui/shell_link.h"
 
 namespace {
@@ -40,6 +43,8 @@ void CGameSession::update(float dt, const CBoardInput& input) {
   if (!input.covered) sinceSaveMs_ += dt;
   const float shown = input.covered ? 0 : dt;
   feedback_.step(shown);
+  if (!input.covered && board_.isGameInProgress() && board_.state() == kPlaying)
+    statistics_.played(dt);
   react(board_.update(dt, input));
   // The warning stops at a dialog; a paused game is not stepped at all.
   const bool warn =
@@ -50,6 +55,8 @@ void CGameSession::update(float dt, const CBoardInput& input) {
 
 void CGameSession::react(const CBoardEvents& events) {
   for (const CBoardEvent& event : events) {
+    statistics_.count(event);
+    if (watcher_) watcher_(event);
     std::visit(
         [this](const auto& e) {
           using T = std::decay_t<decltype(e)>;
@@ -63,13 +70,12 @@ void CGameSession::react(const CBoardEvents& events) {
           } else if constexpr (std::is_same_v<T, CMoveSettled>) {
             if (sinceSaveMs_ >= kProgressSaveMs) keepProgress(e.game);
           } else if constexpr (std::is_same_v<T, CNextLevelBegins>) {
-            newRecord_ = false;
+            statistics_.levelReached(board_.level() + 1);
             keepProgress(e.game);
           } else if constexpr (std::is_same_v<T, CGameOver>) {
             endGame(e.reason, e.score);
           } else if constexpr (std::is_same_v<T, CFlyOffEnded>) {
-            shellLink().showScreen(newRecord_ ? CScreenId::Records : CScreenId::MainMenu);
-            newRecord_ = false;
+            shellLink().showScreen(gameSummary() ? CScreenId::GameSummary : CScreenId::MainMenu);
           }
         },
         event);
@@ -78,12 +84,17 @@ void CGameSession::react(const CBoardEvents& events) {
 
 void CGameSession::endGame(CGameOverReason reason, int score) {
   endingGame_ = true;
-  CRecordTable table;
-  stored(settings_.loadRecords(table));
-  CPlayerName name;
-  stored(settings_.readPlayerName(name));
-  newRecord_ = table.addRecord(score, name);
-  stored(settings_.saveRecords(table));
+  CGameResult result;
+  result.mode = board_.mode();
+  result.score = score;
+  result.level = board_.level() + 1;
+  result.date = static_cast<std::int64_t>(std::time(nullptr));
+  bool enteredAllModes = false;
+  setGameSummary(enterGameResult(
+      settings_, result, [this](const store::Outcome& outcome) { stored(outcome); },
+      enteredAllModes));
+  statistics_.gameOver(score, result.level);
+  writeStatistics();
   shellLink().showScreen(reason == CGameOverReason::TimeUp ? CScreenId::TimeOver
                                                            : CScreenId::NoMoves);
   static_cast<void>(clearSavedGame());
@@ -102,23 +113,44 @@ void CGameSession::keepProgress(const std::optional<CSavedGame>& game) {
   static_cast<void>(keep(game));
 }
 
-bool CGameSession::saveGame() { return keep(board_.gameToKeep()); }
+bool CGameSession::saveGame() {
+  if (!keep(board_.gameToKeep())) return false;
+  writeStatistics();
+  return true;
+}
+
+void CGameSession::writeStatistics() {
+  if (!statistics_.pending()) return;
+  CStatistics stored;
+  const store::Outcome read = settings_.loadStatistics(stored);
+  this->stored(read);
+  statistics_.takeInto(stored);
+  // An unreadable value is kept as it is by the store; what was counted is let go with it.
+  if (read.kind == store::Outcome::Kind::Unreadable) return;
+  this->stored(settings_.saveStatistics(stored));
+}
+
+void CGameSession::showHint() {
+  const bool given = board_.active() && !board_.moves().empty();
+  board_.showHint();
+  if (given) statistics_.hintTaken();
+}
 
 void CGameSession::saveIfInProgress() {
   if (board_.isGameInProgress()) static_cast<void>(saveGame());
 }
 
 void CGameSession::newGame(int mode) {
-  newRecord_ = false;
   feedback_.clear();
+  statistics_.begin(mode);
   const CBoardEvents events = board_.newGame(mode);
   keepProgress(board_.gameToKeep());
   react(events);
 }
 
 void CGameSession::restartGame() {
-  newRecord_ = false;
   feedback_.clear();
+  statistics_.begin(board_.mode());
   react(board_.restartGame());
 }
 
@@ -135,8 +167,8 @@ void CGameSession::loadGame() {
 }
 
 void CGameSession::restoreGame(const CSavedGame& saved) {
-  newRecord_ = false;
   feedback_.clear();
+  statistics_.begin(saved.mode);
   react(board_.restoreGame(saved));
 }
 

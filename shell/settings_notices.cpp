@@ -20,6 +20,7 @@ const char* unreadableText(Value value) {
           "Mealgrid cannot read its options (%s). They are left as they are and will not be "
           "changed in this run.");
     case Value::Records:
+    case Value::ModeRecords:
       return gettext(
           // TRANSLATORS: %s is why the file cannot be read.
           "Mealgrid cannot read its records (%s). They are left as they are and will not be "
@@ -33,6 +34,11 @@ const char* unreadableText(Value value) {
       return gettext(
           // TRANSLATORS: %s is why the file cannot be read.
           "Mealgrid cannot read its saved game (%s). It is left as it is and will not be "
+          "changed in this run.");
+    case Value::Statistics:
+      return gettext(
+          // TRANSLATORS: %s is why the file cannot be read.
+          "Mealgrid cannot read its statistics (%s). They are left as they are and will not be "
           "changed in this run.");
     case Value::GameMode:
     case Value::Display:
@@ -51,6 +57,7 @@ const char* notSavedText(Value value) {
       // device"; the file itself is shown on a line of its own below the text.
       return gettext("Mealgrid could not save its options (%s). What was stored before is kept.");
     case Value::Records:
+    case Value::ModeRecords:
       // TRANSLATORS: %s is why the file could not be written.
       return gettext("Mealgrid could not save its records (%s). What was stored before is kept.");
     case Value::PlayerName:
@@ -61,6 +68,10 @@ const char* notSavedText(Value value) {
       return gettext(
           // TRANSLATORS: %s is why the file could not be written.
           "Mealgrid could not save the game in progress (%s). What was stored before is kept.");
+    case Value::Statistics:
+      return gettext(
+          // TRANSLATORS: %s is why the file could not be written.
+          "Mealgrid could not save its statistics (%s). What was stored before is kept.");
     case Value::GameMode:
     case Value::Display:
     case Value::Motion: break;

@@ -28,6 +28,7 @@
 #include "toolkit/sound/buffer_manager.h"
 #include "toolkit/sound/engine.h"
 #include "ui/game_resources.h"
+#include "ui/game_summary.h"
 #include "ui/shell_link.h"
 
 namespace {
@@ -243,6 +244,7 @@ int runGame(platform::Platform& system, const CRunHooks* hooks, const CRunChoice
   CShellServices services(o);
   setShellLink(&services);
   resetNewGameState();
+  clearGameSummary();
   std::unique_ptr<CHookedLoop> hooked;
   auto finish = [&](int status) {
     shutDown(o);

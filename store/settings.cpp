@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "toolkit/core/utf8.h"
 
@@ -16,6 +17,16 @@ std::int32_t getInt32(const std::uint8_t* in) {
   std::uint32_t v = 0;
   for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(in[i]) << (8 * i);
   return static_cast<std::int32_t>(v);
+}
+
+void putInt64(std::uint8_t* out, std::uint64_t value) {
+  for (int i = 0; i < 8; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::uint64_t getInt64(const std::uint8_t* in) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(in[i]) << (8 * i);
+  return v;
 }
 
 constexpr std::int32_t kMaxRecords = 12;
@@ -140,6 +151,136 @@ bool decodeDisplay(const std::uint8_t* bytes, std::size_t size, CDisplayOptions&
   return true;
 }
 
+int CModeRecordTable::addRecord(std::int32_t score, std::int32_t level, std::int64_t date,
+                                const CPlayerName& name) {
+  if (score < 1) return -1;
+  count = std::clamp(count, 0, kPlaces);
+  int j = 0;
+  while (j < count && entries[static_cast<std::size_t>(j)].score >= score) ++j;
+  if (j >= kPlaces) return -1;
+  for (int i = std::min(count, kPlaces - 1) - 1; i >= j; --i)
+    entries[static_cast<std::size_t>(i + 1)] = entries[static_cast<std::size_t>(i)];
+  CModeRecord& entry = entries[static_cast<std::size_t>(j)];
+  entry.score = score;
+  entry.level = level;
+  entry.date = date;
+  entry.nameField = name.field();
+  count = std::min(count + 1, kPlaces);
+  return j;
+}
+
+std::array<std::uint8_t, kModeRecordTableBytes> encodeModeRecords(const CModeRecordTable& table) {
+  std::array<std::uint8_t, kModeRecordTableBytes> out{};
+  putInt32(&out[0], static_cast<std::int32_t>(kModeRecordsVersion));
+  putInt32(&out[4], table.count);
+  std::uint8_t* at = &out[8];
+  for (const CModeRecord& entry : table.entries) {
+    putInt32(at, entry.score);
+    putInt32(at + 4, entry.level);
+    putInt64(at + 8, static_cast<std::uint64_t>(entry.date));
+    std::memcpy(at + 16, entry.nameField.data(), kNameBytes);
+    at += 16 + kNameBytes;
+  }
+  return out;
+}
+
+bool decodeModeRecords(const std::uint8_t* bytes, std::size_t size, CModeRecordTable& table) {
+  table = CModeRecordTable{};
+  if (!bytes || size != kModeRecordTableBytes ||
+      static_cast<std::uint32_t>(getInt32(bytes)) != kModeRecordsVersion)
+    return false;
+  table.count = std::clamp(getInt32(bytes + 4), 0, CModeRecordTable::kPlaces);
+  const std::uint8_t* at = bytes + 8;
+  for (CModeRecord& entry : table.entries) {
+    entry.score = getInt32(at);
+    entry.level = getInt32(at + 4);
+    entry.date = static_cast<std::int64_t>(getInt64(at + 8));
+    std::memcpy(entry.nameField.data(), at + 16, kNameBytes);
+    entry.nameField[kNameBytes - 1] = 0;
+    at += 16 + kNameBytes;
+  }
+  return true;
+}
+
+void CModeStatistics::add(const CModeStatistics& other) {
+  gamesPlayed += other.gamesPlayed;
+  playedMs += other.playedMs;
+  bestScore = std::max(bestScore, other.bestScore);
+  totalScore += other.totalScore;
+  highestLevel = std::max(highestLevel, other.highestLevel);
+  itemsEaten += other.itemsEaten;
+  hintsTaken += other.hintsTaken;
+  longestChain = std::max(longestChain, other.longestChain);
+  bestMove = std::max(bestMove, other.bestMove);
+}
+
+CModeStatistics& CStatistics::mode(int mode) {
+  const auto index = static_cast<std::size_t>(std::max(mode, 0));
+  if (modes.size() <= index) modes.resize(index + 1);
+  return modes[index];
+}
+
+CModeStatistics CStatistics::ofMode(int mode) const {
+  const auto index = static_cast<std::size_t>(mode);
+  return mode >= 0 && index < modes.size() ? modes[index] : CModeStatistics{};
+}
+
+CModeStatistics CStatistics::total() const {
+  CModeStatistics sum;
+  for (const CModeStatistics& m : modes) sum.add(m);
+  return sum;
+}
+
+namespace {
+
+// The nine numbers of a mode in their stored order.
+template <class Stats, class F>
+void eachNumber(Stats& m, F f) {
+  f(m.gamesPlayed);
+  f(m.playedMs);
+  f(m.bestScore);
+  f(m.totalScore);
+  f(m.highestLevel);
+  f(m.itemsEaten);
+  f(m.hintsTaken);
+  f(m.longestChain);
+  f(m.bestMove);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodeStatistics(const CStatistics& statistics) {
+  const std::size_t modes = std::min(statistics.modes.size(), CStatistics::kMaxModes);
+  std::vector<std::uint8_t> out(8 + kModeStatisticsBytes * modes);
+  putInt32(&out[0], static_cast<std::int32_t>(kStatisticsVersion));
+  putInt32(&out[4], static_cast<std::int32_t>(modes));
+  std::uint8_t* at = out.data() + 8;
+  for (std::size_t i = 0; i < modes; ++i) {
+    eachNumber(statistics.modes[i], [&at](auto value) {
+      putInt64(at, static_cast<std::uint64_t>(value));
+      at += 8;
+    });
+  }
+  return out;
+}
+
+bool decodeStatistics(const std::uint8_t* bytes, std::size_t size, CStatistics& statistics) {
+  statistics = CStatistics{};
+  if (!bytes || size < 8 || static_cast<std::uint32_t>(getInt32(bytes)) != kStatisticsVersion)
+    return false;
+  const auto modes = static_cast<std::uint32_t>(getInt32(bytes + 4));
+  if (modes > CStatistics::kMaxModes || size != 8 + kModeStatisticsBytes * modes) return false;
+  statistics.modes.resize(modes);
+  const std::uint8_t* at = bytes + 8;
+  for (CModeStatistics& m : statistics.modes) {
+    eachNumber(m, [&at](auto& value) {
+      value = static_cast<std::remove_reference_t<decltype(value)>>(getInt64(at));
+      at += 8;
+    });
+  }
+  return true;
+}
+
 namespace store {
 namespace {
 
@@ -186,16 +327,31 @@ const char* storedName(Value value) {
     case Value::GameMode: return "Game Mode";
     case Value::Display: return "Display";
     case Value::Motion: return "Motion";
+    case Value::ModeRecords: return "Records <mode>";
+    case Value::Statistics: return "Statistics";
   }
   return "";
 }
 
+std::string modeRecordsName(std::string_view modeWord) {
+  return "Records " + std::string(modeWord);
+}
+
 Outcome CSettings::readBytes(Value value, std::vector<std::uint8_t>& bytes, bool peek) {
+  return readNamed(value, storedName(value), bytes, peek);
+}
+
+Outcome CSettings::writeBytes(Value value, std::span<const std::uint8_t> bytes) {
+  return writeNamed(value, storedName(value), bytes);
+}
+
+Outcome CSettings::readNamed(Value value, const std::string& name, std::vector<std::uint8_t>& bytes,
+                             bool peek) {
   Outcome out;
   out.value = value;
   bytes.clear();
   if (!store_.openKey(kProgramKey, !peek)) return out;
-  platform::ValueRead read = store_.loadValue(kProgramKey, storedName(value));
+  platform::ValueRead read = store_.loadValue(kProgramKey, name);
   out.kind = kindOf(read.outcome);
   out.file = std::move(read.file);
   out.reason = std::move(read.reason);
@@ -203,11 +359,12 @@ Outcome CSettings::readBytes(Value value, std::vector<std::uint8_t>& bytes, bool
   return out;
 }
 
-Outcome CSettings::writeBytes(Value value, std::span<const std::uint8_t> bytes) {
+Outcome CSettings::writeNamed(Value value, const std::string& name,
+                              std::span<const std::uint8_t> bytes) {
   // A key that cannot be made makes the write fail below, with the folder named.
   store_.openKey(kProgramKey, true);
-  platform::ValueWrite write = store_.storeValue(
-      kProgramKey, storedName(value), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  platform::ValueWrite write =
+      store_.storeValue(kProgramKey, name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
   return {value, kindOf(write.outcome), std::move(write.file), std::move(write.reason)};
 }
 
@@ -307,6 +464,38 @@ Outcome CSettings::writeReducedMotion(bool on) {
   std::uint8_t bytes[4];
   putInt32(bytes, on ? 1 : 0);
   return writeBytes(Value::Motion, bytes);
+}
+
+Outcome CSettings::loadModeRecords(std::string_view modeWord, CModeRecordTable& table) {
+  table = CModeRecordTable{};
+  std::vector<std::uint8_t> bytes;
+  const std::string name = modeRecordsName(modeWord);
+  Outcome read = readNamed(Value::ModeRecords, name, bytes, false);
+  if (read.found() && !decodeModeRecords(bytes.data(), bytes.size(), table)) {
+    read.kind = Outcome::Kind::Unusable;
+    read.reason =
+        "\"" + name + "\" is not a records table of layout " + std::to_string(kModeRecordsVersion);
+  }
+  return read;
+}
+
+Outcome CSettings::saveModeRecords(std::string_view modeWord, const CModeRecordTable& table) {
+  return writeNamed(Value::ModeRecords, modeRecordsName(modeWord), encodeModeRecords(table));
+}
+
+Outcome CSettings::loadStatistics(CStatistics& statistics) {
+  statistics = CStatistics{};
+  std::vector<std::uint8_t> bytes;
+  Outcome read = readBytes(Value::Statistics, bytes);
+  if (read.found() && !decodeStatistics(bytes.data(), bytes.size(), statistics)) {
+    read.kind = Outcome::Kind::Unusable;
+    read.reason = "it is not statistics of layout " + std::to_string(kStatisticsVersion);
+  }
+  return read;
+}
+
+Outcome CSettings::saveStatistics(const CStatistics& statistics) {
+  return writeBytes(Value::Statistics, encodeStatistics(statistics));
 }
 
 platform::KeyLock CSettings::lock() {

@@ -1,8 +1,8 @@
 // The settings and records store: the options, the records table, the player name, the last
-// mode chosen and the saved game, each a binary value of the program key Software / Quillfox
-// Studios / Mealgrid. Nothing is cached: every operation opens the key path, reads or writes one
-// value, closes it. The store reports what it found; it shows and prints nothing, and whether
-// the player is told is its caller's decision.
+// mode chosen, the saved game, the records of each mode and the statistics, each a binary value of
+// the program key Software / Quillfox Studios / Mealgrid. Nothing is cached: every operation opens
+// the key path, reads or writes one value, closes it. The store reports what it found; it shows and
+// prints nothing, and whether the player is told is its caller's decision.
 #pragma once
 
 #include <array>
@@ -96,20 +96,99 @@ std::array<std::uint8_t, kRecordTableBytes> encodeRecords(const CRecordTable& ta
 // The table's encoding with the first min(size, 824) stored bytes laid over it, decoded back.
 void decodeRecords(const std::uint8_t* bytes, std::size_t size, CRecordTable& table);
 
+// One result of a mode's records table. level is the level reached as shown (from 1); date is
+// when the game ended, in seconds since 1970 (UTC).
+struct CModeRecord {
+  std::int32_t score = 0;
+  std::int32_t level = 0;
+  std::int64_t date = 0;
+  CPlayerName::Field nameField{};
+
+  CPlayerName name() const { return CPlayerName::fromStored(nameField.data(), nameField.size()); }
+};
+
+// "Records <mode>", 968 bytes: the table of one mode, begun empty (no made-up entries).
+//   0  layout version, 32-bit little-endian (1)
+//   4  entries in use, 0 to 12
+//   8  twelve entries of 80 bytes: score (32-bit), level (32-bit), date (64-bit), name (64 bytes)
+struct CModeRecordTable {
+  static constexpr int kPlaces = 12;
+  std::int32_t count = 0;
+  std::array<CModeRecord, kPlaces> entries{};
+
+  // Enters a result below every entry at least as good (a tie goes below the older entry);
+  // the index it took, or -1 when it takes no place (twelve as good or better, or no points).
+  int addRecord(std::int32_t score, std::int32_t level, std::int64_t date, const CPlayerName& name);
+  // The best score in the table, 0 when it is empty.
+  std::int32_t best() const { return count > 0 ? entries[0].score : 0; }
+};
+inline constexpr std::uint32_t kModeRecordsVersion = 1;
+inline constexpr std::size_t kModeRecordTableBytes = 968;
+
+std::array<std::uint8_t, kModeRecordTableBytes> encodeModeRecords(const CModeRecordTable& table);
+// False, with the table emptied, when the bytes are not a table of this layout and version; the
+// count is clamped to 0..12 and every name ends within its 64 bytes.
+bool decodeModeRecords(const std::uint8_t* bytes, std::size_t size, CModeRecordTable& table);
+
+// What the games of one mode came to. Counters only grow; best and highest values are maxima.
+struct CModeStatistics {
+  std::uint64_t gamesPlayed = 0;  // finished games
+  std::uint64_t playedMs = 0;     // time in play, pauses and dialogs not counted
+  std::int64_t bestScore = 0;     // of a finished game
+  std::uint64_t totalScore = 0;   // of the finished games, for the average
+  std::int64_t highestLevel = 0;  // as shown, from 1
+  std::uint64_t itemsEaten = 0;
+  std::uint64_t hintsTaken = 0;
+  std::int64_t longestChain = 0;  // cascades in one move
+  std::int64_t bestMove = 0;      // the points of one move, its cascades together
+
+  // Counters summed, best and highest values the greater of the two.
+  void add(const CModeStatistics& other);
+  // Rounded down; 0 before the first finished game.
+  std::uint64_t averageScore() const { return gamesPlayed ? totalScore / gamesPlayed : 0; }
+  friend bool operator==(const CModeStatistics&, const CModeStatistics&) = default;
+};
+
+// "Statistics", 8 + 72 bytes per mode, numbers little-endian:
+//   0  layout version, 32-bit (1)
+//   4  modes stored, 32-bit (at most kMaxModes)
+//   8  per mode in the modes' order, nine 64-bit numbers in the order of CModeStatistics
+// A mode added later than the value was written reads as nothing played yet.
+struct CStatistics {
+  static constexpr std::size_t kMaxModes = 32;
+  std::vector<CModeStatistics> modes;
+
+  // The mode's numbers, made (empty) when the value holds none for it yet.
+  CModeStatistics& mode(int mode);
+  CModeStatistics ofMode(int mode) const;
+  // Every mode's numbers together.
+  CModeStatistics total() const;
+};
+inline constexpr std::uint32_t kStatisticsVersion = 1;
+inline constexpr std::size_t kModeStatisticsBytes = 72;
+
+std::vector<std::uint8_t> encodeStatistics(const CStatistics& statistics);
+// False, with nothing counted, when the bytes are not statistics of this layout and version.
+bool decodeStatistics(const std::uint8_t* bytes, std::size_t size, CStatistics& statistics);
+
 namespace store {
 
 // The values of the program key.
 enum class Value : std::uint8_t {
-  Options,     // "Options"
-  Records,     // "Records Info"
-  PlayerName,  // "Player Name"
-  SavedGame,   // "Data"
-  GameMode,    // "Game Mode": the mode last chosen for a new game
-  Display,     // "Display": how the frame is shown (smooth edges)
-  Motion,      // "Motion": reduced motion, on or off
+  Options,      // "Options"
+  Records,      // "Records Info"
+  PlayerName,   // "Player Name"
+  SavedGame,    // "Data"
+  GameMode,     // "Game Mode": the mode last chosen for a new game
+  Display,      // "Display": how the frame is shown (smooth edges)
+  Motion,       // "Motion": reduced motion, on or off
+  ModeRecords,  // "Records <mode>": one per mode, named by the mode's stored word
+  Statistics,   // "Statistics"
 };
-// The name the value is stored under.
+// The name the value is stored under; "Records <mode>" for the mode records.
 const char* storedName(Value value);
+// The name one mode's records table is stored under.
+std::string modeRecordsName(std::string_view modeWord);
 
 // What one read or write of a value came to.
 struct [[nodiscard]] Outcome {
@@ -175,6 +254,13 @@ class CSettings {
   // missing, unreadable or holding anything else (Unusable).
   [[nodiscard]] Outcome readReducedMotion(bool& on);
   [[nodiscard]] Outcome writeReducedMotion(bool on);
+  // An empty table when there is none usable (missing, damaged, unreadable, another layout).
+  [[nodiscard]] Outcome loadModeRecords(std::string_view modeWord, CModeRecordTable& table);
+  [[nodiscard]] Outcome saveModeRecords(std::string_view modeWord, const CModeRecordTable& table);
+
+  // Nothing counted when there are none usable.
+  [[nodiscard]] Outcome loadStatistics(CStatistics& statistics);
+  [[nodiscard]] Outcome saveStatistics(const CStatistics& statistics);
 
   // A value's bytes as stored, for those the store has no record of its own for (the saved
   // game). Creates the missing keys of the path on the way unless peek, which creates nothing.
@@ -186,6 +272,10 @@ class CSettings {
   void unlock();
 
  private:
+  Outcome readNamed(Value value, const std::string& name, std::vector<std::uint8_t>& bytes,
+                    bool peek);
+  Outcome writeNamed(Value value, const std::string& name, std::span<const std::uint8_t> bytes);
+
   platform::SettingsStore& store_;
   CPlayerName unsavedName_;
 };

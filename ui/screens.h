@@ -20,10 +20,13 @@ enum class CScreenId : int {
   NoMoves = 10,
   TimeOver = 11,
   RestartConfirmation = 12,
+  GameSummary = 13,
+  Statistics = 14,
+  ResetStatistics = 15,
 };
 
 // One more than the highest slot: the slots of the table are 0 to kDialogSlots - 1.
-inline constexpr int kDialogSlots = 13;
+inline constexpr int kDialogSlots = 16;
 
 // The slot of a dialog; -1 for the play screen.
 constexpr int slotOf(CScreenId screen) { return static_cast<int>(screen); }

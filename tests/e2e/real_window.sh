@@ -7,6 +7,8 @@
 # program still runs ten seconds later, which only a hang explains). The command line's
 # answers are checked first. Then twice a saved game with a known move is continued, and the move
 # is made once by dragging an item and once with the keyboard: each must change the board.
+# Last a saved game with no move left is continued: it ends at once, and after the game-over
+# banner and the items' flight the summary must be shown, its Play again button in orange.
 #
 # Usage: tests/e2e/real_window.sh BUILD_DIR
 set -euo pipefail
@@ -198,6 +200,26 @@ board_picture "$work/keys-after.png"
 changed "$work/keys-before.png" "$work/keys-after.png" || fail "the keys did not swap (3, 3) with (3, 2)"
 echo "the keys swapped"
 if [[ -n "${SHOTS_DIR:-}" ]]; then cp "$work/drag-after.png" "$work/keys-after.png" "$SHOTS_DIR/"; fi
+close_game
+
+# A game over: the banner's OK by Return, then the flight, then the summary at (150, 60) with
+# Play again at (99, 258) in it, 142 x 36.
+python3 "$here/saved_game.py" "$work/config" stuck
+start_game
+click 320 162
+sleep 1
+xdotool key --window "$window" Return
+sleep 4
+import -window "$window" "$work/summary.png"
+read -r px py < <(to_window 259 328)
+pw=$(awk -v s="$scale" 'BEGIN { printf "%d", 122 * s }')
+ph=$(awk -v s="$scale" 'BEGIN { printf "%d", 16 * s }')
+read -r red green blue < <(convert "$work/summary.png" -crop "${pw}x${ph}+${px}+${py}" +repage \
+  -resize 1x1\! -depth 8 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]\n' info:)
+(( red > 180 && blue < 130 && red > blue + 80 )) ||
+  fail "no summary with its orange Play again after the game over (mean colour $red $green $blue)"
+echo "the summary follows a game over"
+if [[ -n "${SHOTS_DIR:-}" ]]; then cp "$work/summary.png" "$SHOTS_DIR/"; fi
 close_game
 
 echo "PASS"

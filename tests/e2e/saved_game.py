@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes a saved game (the "Data" value) into a settings folder, so that Continue brings back a
-board whose one move is known: (3, 3) slides left into (3, 2) and makes a row of three.
+board whose one move is known: (3, 3) slides left into (3, 2) and makes a row of three. With
+"stuck" the board has no move left, so that the game ends as soon as it is continued.
 
-Usage: saved_game.py CONFIG_HOME
+Usage: saved_game.py CONFIG_HOME [stuck]
 """
 import os
 import struct
@@ -10,6 +11,8 @@ import sys
 import zlib
 
 ROWS = ["bdfbdfbd", "cegcegce", "dfbdfbdf", "aagagceg", "fbdfbdfb", "gcegcegc", "bdfbdfbd", "cegcegce"]
+if len(sys.argv) > 2 and sys.argv[2] == "stuck":
+    ROWS[3] = "egcegceg"
 
 
 def value_file(data):

@@ -13,6 +13,7 @@
 #include "platform/file_settings.h"
 #include "store/settings.h"
 #include "tests/game/board_fixture.h"
+#include "ui/game_summary.h"
 #include "ui/shell_link.h"
 
 namespace {
@@ -184,17 +185,20 @@ TEST_F(GameSession, ANewGameWritesNothingUntilItScores) {
   EXPECT_EQ(link.effects, std::vector<int>{3});
 }
 
-TEST_F(GameSession, GameOverEntersTheRecordsClearsTheSaveAndTheFlyAwayShowsRecordsOrMenu) {
+TEST_F(GameSession, GameOverEntersBothTablesClearsTheSaveAndTheFlyAwayShowsTheSummary) {
   struct Case {
     const char* name;
     int score;
-    int screenAfter;
-    bool entered;
+    bool enteredAllModes;
+    int place;  // in the mode's table, which starts empty
+    int best;
   } cases[] = {
-      {"not beating the twelfth entry", 100, 0, false},
-      {"beating it", 150, 3, true},
+      {"not beating the twelfth entry of all modes", 100, false, 0, 100},
+      {"beating it, the mode's best", 150, true, 0, 150},
+      {"below the mode's best", 120, false, 1, 150},
   };
   EXPECT_TRUE(stored.settings.writePlayerName(CPlayerName("Ann")).written());
+  clearGameSummary();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     link.screens.clear();
@@ -211,11 +215,19 @@ TEST_F(GameSession, GameOverEntersTheRecordsClearsTheSaveAndTheFlyAwayShowsRecor
     const bool found = std::any_of(
         std::begin(table.entries), std::end(table.entries),
         [&](const CRecordEntry& e) { return e.score == c.score && e.name().text() == "Ann"; });
-    EXPECT_EQ(found, c.entered);
+    EXPECT_EQ(found, c.enteredAllModes);
+    const CGameSummary* summary = gameSummary();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->score, c.score);
+    EXPECT_EQ(summary->place, c.place);
+    EXPECT_EQ(summary->best, c.best);
+    CModeRecordTable mode;
+    static_cast<void>(stored.settings.loadModeRecords("Classic", mode));
+    EXPECT_EQ(mode.entries[static_cast<std::size_t>(c.place)].score, c.score);
     ASSERT_TRUE(session.beginGameOverFlyOff());
     runUntil([&] { return board.state() != kGameOverFlyOff; });
     EXPECT_EQ(board.state(), kEnded);
-    EXPECT_EQ(link.screens, (std::vector<int>{10, c.screenAfter}));
+    EXPECT_EQ(link.screens, (std::vector<int>{10, slotOf(CScreenId::GameSummary)}));
   }
 }
 

@@ -203,7 +203,7 @@ TEST_F(DialogFlow, HelpPageAnimatesItsTwoPicturesEvery120Ms) {
   EXPECT_NE(first, later) << "the picture at (185, 165) changed with the frame";
 }
 
-TEST_F(DialogFlow, RecordsListIsFramedByAOnePixelGreyBorder) {
+TEST_F(DialogFlow, RecordsListIsFramedByAOnePixelRimOfDarkWood) {
   Player player(*headless);
   std::vector<std::uint32_t> frame;
   int screen = -2;
@@ -213,14 +213,17 @@ TEST_F(DialogFlow, RecordsListIsFramedByAOnePixelGreyBorder) {
                                         }}});
   ASSERT_EQ(screen, 3);
   ASSERT_EQ(frame.size(), 640u * 480u);
-  // The list's board stands at (120, 60), 402 by 314; the rows fill all but its outer pixel.
+  // The list's board stands at (79, 102), 482 by 314; the rows fill all but its outer pixel.
   const struct {
     const char* edge;
     int x, y;
-  } border[] = {{"top", 300, 60}, {"bottom", 300, 373}, {"left", 120, 200}, {"right", 521, 200}};
+  } border[] = {{"top", 300, 102}, {"bottom", 300, 415}, {"left", 79, 200}, {"right", 560, 200}};
   for (const auto& b : border) {
-    EXPECT_EQ(frame[b.y * 640 + b.x] & 0xFFFFFFu, 0x373737u) << b.edge;
+    EXPECT_EQ(frame[b.y * 640 + b.x] & 0xFFFFFFu, 0x4a2a14u) << b.edge;
   }
+  // Inside, the rows alternate dark wood and wood.
+  EXPECT_EQ(frame[105 * 640 + 300] & 0xFFFFFFu, 0x6e4220u);
+  EXPECT_EQ(frame[131 * 640 + 300] & 0xFFFFFFu, 0x9a6233u);
 }
 
 }  // namespace

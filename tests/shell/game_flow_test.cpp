@@ -5,7 +5,6 @@
 #include "dialogs/input_name_dialog.h"
 #include "dialogs/main_menu_dialog.h"
 #include "dialogs/options_dialog.h"
-#include "dialogs/records_dialog.h"
 #include "store/settings.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/shell/stored_values.h"
@@ -172,70 +171,6 @@ TEST_F(GameFlow, ClosingTheWindowMidGameSavesButAScoreOfZeroKeepsTheOldGame) {
   run({{1, [&] { player.continueGame(); }}, {3, [&] { boardNow().score(0).putOn(board()); }}});
   beforeRun([&] { EXPECT_EQ(storedGame(), first); });
 }
-
-struct GameOverCase {
-  const char* name;
-  int mode;
-  int score;
-  int dialog;
-  bool entersTable;
-};
-
-class GameOver : public GameFlow, public ::testing::WithParamInterface<GameOverCase> {};
-
-TEST_P(GameOver, WritesTheRecordsAndAfterTheFlyOffShowsThemOrTheMenu) {
-  const GameOverCase& c = GetParam();
-  beforeRun([] {
-    EXPECT_TRUE(storedValues::writePlayerName("Di"));
-    COptions options;
-    options.showHelp = 0;
-    EXPECT_TRUE(storedValues::writeOptions(options));
-  });
-  Player player(*headless);
-  int dialog = -2, after = -2, rowSet = -1;
-  std::string rowName;
-  CRecordTable stored;
-  run({
-      {1, [&] { player.newGame(); }},
-      {3, [&] { session().restoreGame(stuckGame(c.mode, c.score)); }},
-      {6,
-       [&] {
-         dialog = currentScreen();
-         shoot(c.mode == kTimed ? "time_over" : "no_moves");
-         stored = storedValues::loadRecords();
-         player.clickButton(static_cast<CScreenId>(c.dialog), 74, 90, 30);
-       }},
-      {400,
-       [&] {
-         after = currentScreen();
-         if (after == 3) {
-           shoot("records_highlight");
-           auto* records = static_cast<CRecordsDialog*>(
-               screenSwitch()->dialog(CScreenId::Records)->dialogBox());
-           rowSet = records->row(2).colourSet();
-           rowName = records->row(2).name();
-         }
-       }},
-  });
-  EXPECT_EQ(dialog, c.dialog);
-  EXPECT_EQ(stored.entries[2].score == c.score, c.entersTable);
-  EXPECT_EQ(after, c.entersTable ? 3 : 0);
-  if (c.entersTable) {
-    EXPECT_EQ(rowSet, 2);
-    EXPECT_EQ(rowName, "Di");
-  }
-  // The highlight is shown once.
-  CRecordTable later;
-  beforeRun([&] { later = storedValues::loadRecords(); });
-  EXPECT_EQ(later.highlight, -1);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Ends, GameOver,
-    ::testing::Values(GameOverCase{"NoMovesEntersTable", kClassic, 1050, 10, true},
-                      GameOverCase{"TimeOverEntersTable", kTimed, 1050, 11, true},
-                      GameOverCase{"NoMovesBelowTable", kClassic, 50, 10, false}),
-    [](const auto& testInfo) { return testInfo.param.name; });
 
 }  // namespace
 

@@ -105,15 +105,15 @@ TEST_F(MainMenuFlow, ThePanelBehindTheMenuShowsNoFinishedGame) {
          atStart = panelNumbers(headless->lastFrame());
          player.newGame(kClassic);
        }},
-      {6, [&] { board().restoreGame(stuckGame(kClassic, 1250)); }},
+      {6, [&] { session().restoreGame(stuckGame(kClassic, 1250)); }},
       {40,
        [&] {
          ASSERT_EQ(currentScreen(), slotOf(CScreenId::NoMoves));
          underGameOver = panelNumbers(headless->lastFrame());
          player.clickButton(CScreenId::NoMoves, 74, 90, 30);
        }},
-      // The records, then back to the menu.
-      {400, [&] { player.clickButton(CScreenId::Records, 164, 370, 30); }},
+      // The summary, then back to the menu.
+      {400, [&] { player.clickButton(CScreenId::GameSummary, 182, 303, 54); }},
       {404,
        [&] {
          menuAfterGame = currentScreen();

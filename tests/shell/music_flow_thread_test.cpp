@@ -103,7 +103,7 @@ TEST_F(MusicFlow, TracksFollowTheScreensThroughAGameAndItsEnd) {
        }},
       {400,
        [&] {
-         EXPECT_EQ(currentScreen(), 0);
+         EXPECT_EQ(currentScreen(), slotOf(CScreenId::GameSummary));
          audible(20000);
          counts.push_back(
              threads());  // closing the game-over dialog and the fly-off switch nothing

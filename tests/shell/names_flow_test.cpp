@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr int kBackspace = 8, kReturn = 13, kEscape = 27;
-// Where the first records row draws its name: the list at (121, 61), the name cell 42 pixels in,
+constexpr int kBackspace = 8, kReturn = 13, kEscape = 27, kLeft = 37;
+// Where the first records row draws its name: the list at (80, 103), the name cell 44 pixels in,
 // its margin of 5, centred in the 26 rows of the cell.
-constexpr int kFirstNameX = 121 + 42 + 5, kFirstNameY = 61;
+constexpr int kFirstNameX = 80 + 44 + 5, kFirstNameY = 103;
 
 class NamesFlow : public ShellTest {
  protected:
@@ -124,11 +124,19 @@ TEST_P(TypedName, IsStoredAsUtf8ShownInTheRecordsAndReadInTheNextRun) {
        }},
       {8, [&] { session().restoreGame(stuckGame(kClassic, 1250)); }},
       {14, [&] { player.clickButton(CScreenId::NoMoves, 74, 90, 30); }},
+      // The summary's Records: the mode's table, the new entry first and marked.
       {400,
+       [&] {
+         ASSERT_EQ(currentScreen(), slotOf(CScreenId::GameSummary));
+         player.clickButton(CScreenId::GameSummary, 18, 302, 15);
+       }},
+      {403,
        [&] {
          ASSERT_EQ(currentScreen(), 3);
          listed = firstRecordName();
-         expectGlyphs(headless->lastFrame(), kFirstNameX, kFirstNameY, c.latin1);
+         std::vector<unsigned> marked = {0xBB, ' '};
+         marked.insert(marked.end(), c.latin1.begin(), c.latin1.end());
+         expectGlyphs(headless->lastFrame(), kFirstNameX, kFirstNameY, marked);
          shoot(std::string("records_") + c.name);
        }},
   });
@@ -178,7 +186,9 @@ TEST_F(NamesFlow, ANameStoredBeforeReadsAsItDidInTheBoxAndTheRecords) {
        }},
       {8, [&] { player.clickButton(CScreenId::Options, 208, 366, 24); }},
       {10, [&] { player.records(); }},
-      {12,
+      // From the mode's tab to the table of all modes, round the row to the left.
+      {12, [&] { player.press(kLeft); }},
+      {14,
        [&] {
          listed = firstRecordName();
          expectGlyphs(headless->lastFrame(), kFirstNameX, kFirstNameY,

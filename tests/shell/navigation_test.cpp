@@ -199,7 +199,7 @@ TEST_F(ScreenSwitchTest, PreviousScreenIsTheOneShownBeforeTheLastSwitch) {
 TEST_F(ScreenSwitchTest, IndicesOutsideTheTableAndEmptySlotsShowNothing) {
   screens->showScreen(S::MainMenu);
   events.clear();
-  screens->showScreen(static_cast<S>(15));
+  screens->showScreen(static_cast<S>(kDialogSlots));
   screens->showScreen(static_cast<S>(-2));
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(screens->currentScreen(), S::MainMenu);

@@ -52,6 +52,12 @@ class SettingsValues : public ShellTest {
     CRecordTable records = storedValues::loadRecords();
     records.addRecord(5000, CPlayerName("Old"));
     EXPECT_TRUE(storedValues::saveRecords(records));
+    CModeRecordTable classic;
+    classic.addRecord(6000, 4, 1700000000, CPlayerName("Old"));
+    EXPECT_TRUE(storedValues::settings().saveModeRecords("Classic", classic).written());
+    CStatistics statistics;
+    statistics.mode(kClassic).gamesPlayed = 3;
+    EXPECT_TRUE(storedValues::settings().saveStatistics(statistics).written());
     const auto game = encodeSavedGame(stuckGame(kClassic, 700, true));
     EXPECT_TRUE(storedValues::setValue(store::Value::SavedGame, game.data(), game.size()));
     platform::setCurrent(nullptr);
@@ -71,7 +77,7 @@ class SettingsValues : public ShellTest {
       headless->advanceClock(16.0);
       if (frame % 3) return;  // each step's input is taken in before the next is decided
       const int screen = currentScreen();
-      if (closeAt < 0 && ended && (screen == 0 || screen == 3)) closeAt = frame + 3;
+      if (closeAt < 0 && ended && (screen == 0 || screen == 13)) closeAt = frame + 3;
       if (frame == closeAt) headless->pushClose();
       if (frame > 3000) objects->application.quit();
       if (closeAt >= 0) return;
@@ -189,7 +195,14 @@ INSTANTIATE_TEST_SUITE_P(
         SpoiledCase{"NameUnreadable", "Player Name", Spoil::Unreadable, "permission denied"},
         SpoiledCase{"RecordsDamaged", "Records Info", Spoil::Damaged, nullptr},
         SpoiledCase{"SavedGameDamaged", "Data", Spoil::Damaged, nullptr},
-        SpoiledCase{"OptionsDamaged", "Options", Spoil::Damaged, nullptr}),
+        SpoiledCase{"OptionsDamaged", "Options", Spoil::Damaged, nullptr},
+        SpoiledCase{"ModeRecordsFifo", "Records Classic", Spoil::Fifo, "it is a named pipe"},
+        SpoiledCase{"ModeRecordsUnreadable", "Records Classic", Spoil::Unreadable,
+                    "permission denied"},
+        SpoiledCase{"ModeRecordsDamaged", "Records Classic", Spoil::Damaged, nullptr},
+        SpoiledCase{"StatisticsFolder", "Statistics", Spoil::Folder, "it is a folder"},
+        SpoiledCase{"StatisticsUnreadable", "Statistics", Spoil::Unreadable, "permission denied"},
+        SpoiledCase{"StatisticsDamaged", "Statistics", Spoil::Damaged, nullptr}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 // The settings folder replaced by a file after the program started: nothing can be written, and

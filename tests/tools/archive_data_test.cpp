@@ -54,6 +54,11 @@ std::set<int> usedIds() {
   for (int id = 152; id <= 171; ++id) ids.insert(id);
   // Relaxed in the mode choice and on the panel, and the reduced-motion caption.
   for (int id = 93; id <= 98; ++id) ids.insert(id);
+  // What a finished game gives back: the summary, the records' tabs and the statistics.
+  for (int id :
+       {17, 18, 19, 26, 27, 32, 33, 35, 38, 39, 41, 42, 63, 64, 73, 74, 82, 83, 87, 117, 148, 149})
+    ids.insert(id);
+  for (int id = 99; id <= 104; ++id) ids.insert(id);
   return ids;
 }
 
@@ -270,7 +275,10 @@ TEST_F(BuiltArchive, KeyedPicturesMeetTheKeyWithADarkOutline) {
   };
   const Case cases[] = {
       {"dialog corners", 0, 3},
-      {"menu and dialog buttons", 9, 62},
+      // 33 and 39 are captions: the summary's title and the records' column headers.
+      {"menu and dialog buttons", 9, 32},
+      {"menu and dialog buttons", 34, 38},
+      {"menu and dialog buttons", 40, 62},
       {"check boxes and slider", 65, 72},
       {"the menu's title", 86, 86},
       {"banners", 90, 91},
