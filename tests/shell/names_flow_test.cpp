@@ -64,7 +64,7 @@ std::vector<std::uint8_t> asStored(const std::string& name) {
   return bytes;
 }
 
-// Checks that the frame shows these characters (Latin-1 codes) in the records' name font from
+// Checks that the frame shows these characters (code points) in the records' name font from
 // (x, y) on, glyph by glyph as the strip holds them: each glyph's opaque pixels where the glyph
 // before it, drawn over it, leaves them.
 void expectGlyphs(const std::vector<std::uint32_t>& frame, int x, int y,
@@ -77,8 +77,7 @@ void expectGlyphs(const std::vector<std::uint32_t>& frame, int x, int y,
   ASSERT_NE(colours, nullptr);
   int coveredTo = x + 1;  // the box's clip keeps the first column
   for (unsigned code : codes) {
-    const VX_BitmapFontI::Glyph& g =
-        font->fontBody()->glyph(VX_BitmapFontI::glyphIndex(static_cast<unsigned char>(code)));
+    const VX_BitmapFontI::Glyph& g = font->fontBody()->glyphFor(code);
     ASSERT_GT(g.width, 0) << "no glyph for " << code;
     int matched = 0, opaque = 0;
     for (int column = std::max(0, coveredTo - x); column < g.width; ++column) {
@@ -103,7 +102,7 @@ void expectGlyphs(const std::vector<std::uint32_t>& frame, int x, int y,
 struct NameCase {
   const char* name;  // the test's name
   std::string utf8;
-  std::vector<unsigned> latin1;
+  std::vector<unsigned> codes;  // the code points drawn
 };
 
 class TypedName : public NamesFlow, public ::testing::WithParamInterface<NameCase> {};
@@ -128,7 +127,7 @@ TEST_P(TypedName, IsStoredAsUtf8ShownInTheRecordsAndReadInTheNextRun) {
        [&] {
          ASSERT_EQ(currentScreen(), 3);
          listed = firstRecordName();
-         expectGlyphs(headless->lastFrame(), kFirstNameX, kFirstNameY, c.latin1);
+         expectGlyphs(headless->lastFrame(), kFirstNameX, kFirstNameY, c.codes);
          shoot(std::string("records_") + c.name);
        }},
   });
@@ -145,17 +144,25 @@ TEST_P(TypedName, IsStoredAsUtf8ShownInTheRecordsAndReadInTheNextRun) {
   EXPECT_EQ(readBack, c.utf8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, TypedName,
-                         ::testing::Values(NameCase{"Zoe", "Zo\xc3\xab", {'Z', 'o', 0xEB}},
-                                           NameCase{"Strasse",
-                                                    "Stra\xc3\x9f"
-                                                    "e",
-                                                    {'S', 't', 'r', 'a', 0xDF, 'e'}},
-                                           NameCase{"Nandu",
-                                                    "\xc3\x91"
-                                                    "and\xc3\xba",
-                                                    {0xD1, 'a', 'n', 'd', 0xFA}}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, TypedName,
+    ::testing::Values(NameCase{"Zoe", "Zo\xc3\xab", {'Z', 'o', 0xEB}},
+                      NameCase{"Strasse",
+                               "Stra\xc3\x9f"
+                               "e",
+                               {'S', 't', 'r', 'a', 0xDF, 'e'}},
+                      NameCase{"Nandu",
+                               "\xc3\x91"
+                               "and\xc3\xba",
+                               {0xD1, 'a', 'n', 'd', 0xFA}},
+                      // Latin Extended-A, beyond the byte glyphs.
+                      NameCase{"Lukasz", "\xc5\x81ukasz", {0x141, 'u', 'k', 'a', 's', 'z'}},
+                      NameCase{"Dvorak", "Dvo\xc5\x99\xc3\xa1k", {'D', 'v', 'o', 0x159, 0xE1, 'k'}},
+                      NameCase{"Gyorgy",
+                               "Gy\xc5\x91rgy \xc5\xa0t\xc4\x9bp\xc3\xa1n",
+                               {'G', 'y', 0x151, 'r', 'g', 'y', ' ', 0x160, 't', 0x11B, 'p', 0xE1,
+                                'n'}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(NamesFlow, ANameStoredBeforeReadsAsItDidInTheBoxAndTheRecords) {
   noHelp();

@@ -629,10 +629,22 @@ Picture drawHelpEat(const Sources& src, int frame) {
 
 namespace {
 
-// The characters of a font strip, glyph k showing character 32 + k: printable ASCII, then the
-// empty glyphs of DEL and the C1 controls, then the printable Latin-1 letters and signs.
-constexpr int kFirstStripCharacter = 32, kLastStripCharacter = 255;
-bool stripCharacterShown(int ch) { return ch <= 126 || ch >= 160; }
+// The characters of a font strip, glyph k showing character 32 + k up to 255: printable ASCII,
+// then the empty glyphs of DEL and the C1 controls, then the printable Latin-1 letters and signs.
+// Glyphs 224 to 255 stand for the controls 0 to 31 and stay empty; from 256 on glyph k shows
+// the character k, Latin Extended-A. The glyphs up to 255 keep their places whatever follows.
+constexpr int kStripGlyphs = 0x180;
+int stripCharacter(int glyph) {
+  if (glyph < 224) return glyph + 32;
+  return glyph < 256 ? -1 : glyph;
+}
+bool stripCharacterShown(int ch, const Font& font) {
+  if (ch < 0) return false;
+  if (ch <= 255) return ch <= 126 || ch >= 160;
+  // Beyond Latin-1 a character the face lacks stays an empty glyph: the game then refuses it
+  // in a name instead of drawing the face's empty box.
+  return font.hasGlyph(std::uint32_t(ch));
+}
 
 // The UTF-8 a character of the strip is drawn from; the soft hyphen shows as the hyphen it
 // becomes at a line's end, since a name has no line ends.
@@ -690,14 +702,18 @@ bool drawFontStrip(const Statement& s, const Sources& src, Picture& out, std::st
   cairo_font_extents(probe.cr(), &fe);
   const double baseline = std::round(1 + (height - 1 - (fe.ascent + fe.descent)) / 2 + fe.ascent);
   std::vector<int> widths;
-  int total = 1;
-  for (int ch = kFirstStripCharacter; ch <= kLastStripCharacter; ++ch) {
+  // The last Latin-1 glyph ends with a blank column, as it did when it ended the strip, so that
+  // its advance is what it always was.
+  constexpr int kLastLatin1Glyph = 223;
+  int total = 0;
+  for (int k = 0; k < kStripGlyphs; ++k) {
+    const int ch = stripCharacter(k);
     const int w =
-        stripCharacterShown(ch)
+        stripCharacterShown(ch, *style.font)
             ? int(std::lround(textWidth(probe.cr(), style, stripCharacterText(ch)))) + 2 * side
             : 0;
     widths.push_back(w);
-    total += w + 1;
+    total += w + 1 + (k == kLastLatin1Glyph ? 1 : 0);
   }
   constexpr int kRamp = 64;
   out = Picture{};
@@ -722,11 +738,16 @@ bool drawFontStrip(const Statement& s, const Sources& src, Picture& out, std::st
     out.palettes.push_back(pal);
   }
   int x = 0;
-  for (int ch = kFirstStripCharacter; ch <= kLastStripCharacter; ++ch) {
+  for (int k = 0; k < kStripGlyphs; ++k) {
     out.pixels[x] = 1;  // the marker before the glyph
     ++x;
-    const int w = widths[ch - kFirstStripCharacter];
-    if (w == 0) continue;
+    const int w = widths[std::size_t(k)];
+    const int ch = stripCharacter(k);
+    const int next = x + w + (k == kLastLatin1Glyph ? 1 : 0);
+    if (w == 0) {
+      x = next;
+      continue;
+    }
     Canvas g(w, height);
     drawTextLine(g.cr(), style, stripCharacterText(ch), side, baseline, 0);
     cairo_surface_flush(g.surface());
@@ -748,7 +769,7 @@ bool drawFontStrip(const Statement& s, const Sources& src, Picture& out, std::st
         out.pixels[std::size_t(yy) * total + x + xx] =
             std::uint8_t(2 + std::lround(t * (kRamp - 1)));
       }
-    x += w;
+    x = next;
   }
   return true;
 }
