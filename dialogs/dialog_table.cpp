@@ -24,7 +24,7 @@ constexpr CDialogEntry kDialogs[] = {
     {S::Options, {120, 45, 400, 390}, &make<COptionsDialog>},
     {S::Help, {20, 20, 600, 440}, &make<CHelpDialog>},
     {S::Records, {80, 30, 480, 420}, &make<CRecordsDialog>},
-    {S::NameEntry, {130, 160, 380, 170}, &make<CInputNameDialog>},
+    {S::NameEntry, {120, 70, 400, 340}, &make<CInputNameDialog>},
     {S::Exit, {130, 165, 380, 150}, &make<CExitDialog>},
     {S::Credits, {150, 65, 340, 350}, &make<CCreditsDialog>},
     {S::GameMode, {150, 75, 340, 330}, &make<CModeDialog>},

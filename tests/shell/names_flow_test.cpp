@@ -301,12 +301,14 @@ TEST_F(NamesFlow, AFullBoxRefusesMoreAndFlashesOnce) {
     Player player(*headless);
     std::string text;
     int fieldBrightness[3] = {};
-    // The field lies at (193, 220) in the frame; its middle row, summed.
+    // The field's middle row, summed.
+    const CDialogRect entry = dialogRect(CScreenId::NameEntry);
+    const int left = entry.x + kNameFieldX, middle = entry.y + kNameFieldY + 19;
     auto brightness = [&] {
       const std::vector<std::uint32_t>& f = headless->lastFrame();
       int sum = 0;
-      for (int x = 200; x < 440; ++x) {
-        const std::uint32_t p = f[static_cast<std::size_t>(239 * 640 + x)];
+      for (int x = left + 7; x < left + 247; ++x) {
+        const std::uint32_t p = f[static_cast<std::size_t>(middle * 640 + x)];
         sum += static_cast<int>((p >> 16 & 255) + (p >> 8 & 255) + (p & 255));
       }
       return sum;

@@ -50,6 +50,8 @@ std::set<int> usedIds() {
   for (int id = 119; id <= 147; ++id) ids.insert(id);
   // The mode choice, the paused board and the mode's name on the panel.
   for (int id = 152; id <= 171; ++id) ids.insert(id);
+  // The name entry's letter keys and the help page's two keys lines.
+  for (int id = 200; id <= 209; ++id) ids.insert(id);
   return ids;
 }
 
@@ -62,9 +64,9 @@ bool isKey(const Picture& p, int x, int y) {
 }
 
 TEST_F(BuiltArchive, HoldsExactlyTheIdsTheGameUses) {
-  ASSERT_EQ(pictures.size(), 172u);
+  ASSERT_EQ(pictures.size(), 210u);
   const std::set<int> used = usedIds();
-  for (int id = 0; id < 172; ++id) {
+  for (int id = 0; id < int(pictures.size()); ++id) {
     SCOPED_TRACE("id " + std::to_string(id));
     if (used.count(id)) {
       EXPECT_FALSE(at(id).empty()) << "a picture the game draws is missing";
@@ -264,7 +266,7 @@ TEST_F(BuiltArchive, FontStripsCutIntoGlyphsForEveryPrintableCharacter) {
 
 TEST_F(BuiltArchive, EveryEntryIsCompressedUnlessThatMakesItLarger) {
   int compressed = 0;
-  for (int id = 0; id < 172; ++id) {
+  for (int id = 0; id < int(pictures.size()); ++id) {
     const Picture& p = at(id);
     if (p.empty()) continue;
     SCOPED_TRACE("id " + std::to_string(id));
@@ -279,7 +281,7 @@ TEST_F(BuiltArchive, EveryEntryIsCompressedUnlessThatMakesItLarger) {
 
 TEST_F(BuiltArchive, ColourKeyedPicturesHaveNoKeyColouredFringe) {
   // A soft edge cut badly leaves pixels that are half key colour: pink-purple next to the hole.
-  for (int id = 0; id < 172; ++id) {
+  for (int id = 0; id < int(pictures.size()); ++id) {
     const Picture& p = at(id);
     if (p.empty() || p.bits != 24 || !p.transparent) continue;
     SCOPED_TRACE("id " + std::to_string(id));

@@ -156,18 +156,20 @@ bool buttonColours(const std::string& name, ButtonColours& c) {
   return true;
 }
 
-Picture drawButton(int w, int h, const ButtonColours& base, ButtonLook look,
-                   const std::string& label, const TextStyle& text, const TextStyle& offText,
-                   bool bulb, TextOverflow* overflow) {
-  Canvas c(w, h);
-  cairo_t* cr = c.cr();
+namespace {
+
+constexpr double kButtonShadeDepth = 4;
+
+// A button's body without its label: the shade that gives it thickness, the gradient, the gloss,
+// the hover's rim of light and the outline.
+void drawButtonBody(cairo_t* cr, int w, int h, const ButtonColours& base, ButtonLook look) {
   ButtonColours col = base;
   if (look == ButtonLook::Hover)
     col = {lighten(base.top, 0.25), lighten(base.bottom, 0.2), base.shade};
   if (look == ButtonLook::Disabled) buttonColours("grey", col);
   const double r = std::min(12.0, h / 2.0 - 1);
   const double lift = look == ButtonLook::Hover ? 1 : 0;  // the hover look rises a little
-  const double shadeDepth = 4;
+  const double shadeDepth = kButtonShadeDepth;
   // shade under the body gives it thickness
   roundedRect(cr, 1, 1, w - 2, h - 2, r);
   setColour(cr, col.shade);
@@ -187,6 +189,18 @@ Picture drawButton(int w, int h, const ButtonColours& base, ButtonLook look,
   }
   roundedRect(cr, 1, 1, w - 2, h - 2, r);
   strokeOutline(cr, 2);
+}
+
+}  // namespace
+
+Picture drawButton(int w, int h, const ButtonColours& base, ButtonLook look,
+                   const std::string& label, const TextStyle& text, const TextStyle& offText,
+                   bool bulb, TextOverflow* overflow) {
+  Canvas c(w, h);
+  cairo_t* cr = c.cr();
+  drawButtonBody(cr, w, h, base, look);
+  const double lift = look == ButtonLook::Hover ? 1 : 0;
+  const double shadeDepth = kButtonShadeDepth;
   const TextStyle& style = look == ButtonLook::Disabled ? offText : text;
   // The label keeps clear of the rounded outline (and of the bulb).
   double textX = 7, textW = w - 14;
@@ -197,6 +211,49 @@ Picture drawButton(int w, int h, const ButtonColours& base, ButtonLook look,
   }
   if (!drawTextBox(cr, style, label, textX, 1 - lift, textW, h - shadeDepth - 1, 1, overflow))
     return Picture{};
+  return keyedPicture(c);
+}
+
+Picture drawKeyCap(int w, int h, const ButtonColours& base, ButtonLook look, KeySymbol symbol,
+                   const TextStyle& text) {
+  Canvas c(w, h);
+  cairo_t* cr = c.cr();
+  drawButtonBody(cr, w, h, base, look);
+  const double lift = look == ButtonLook::Hover ? 1 : 0;
+  const double cx = w / 2.0, cy = (h - kButtonShadeDepth) / 2.0 + 0.5 - lift;
+  cairo_new_path(cr);
+  if (symbol == KeySymbol::Erase) {
+    // A tag pointing left with a cross in it, the usual sign of taking back a letter.
+    const double half = 7, left = cx - 13, tip = cx - 6, right = cx + 12;
+    cairo_move_to(cr, left, cy);
+    cairo_line_to(cr, tip, cy - half);
+    cairo_line_to(cr, right, cy - half);
+    cairo_line_to(cr, right, cy + half);
+    cairo_line_to(cr, tip, cy + half);
+    cairo_close_path(cr);
+    const double x0 = cx - 1, x1 = cx + 7, y0 = cy - 4, y1 = cy + 4;
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_move_to(cr, x1, y0);
+    cairo_line_to(cr, x0, y1);
+  } else if (symbol == KeySymbol::Space) {
+    // The open bracket under a line that stands for the blank.
+    const double half = 18, top = cy - 3, bottom = cy + 4;
+    cairo_move_to(cr, cx - half, top);
+    cairo_line_to(cr, cx - half, bottom);
+    cairo_line_to(cr, cx + half, bottom);
+    cairo_line_to(cr, cx + half, top);
+  }
+  if (symbol != KeySymbol::None) {
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    setColour(cr, text.rim);
+    cairo_set_line_width(cr, 2.2 + 2 * text.rimWidth);
+    cairo_stroke_preserve(cr);
+    setColour(cr, text.fill);
+    cairo_set_line_width(cr, 2.2);
+    cairo_stroke(cr);
+  }
   return keyedPicture(c);
 }
 
