@@ -27,7 +27,7 @@ constexpr CDialogEntry kDialogs[] = {
     {S::Options, {120, 27, 400, 426}, &make<COptionsDialog>},
     {S::Help, {20, 20, 600, 440}, &make<CHelpDialog>},
     {S::Records, {50, 5, 540, 470}, &make<CRecordsDialog>},
-    {S::NameEntry, {130, 160, 380, 170}, &make<CInputNameDialog>},
+    {S::NameEntry, {120, 70, 400, 340}, &make<CInputNameDialog>},
     {S::Notice, {90, 100, 460, 280}, &make<CNoticeDialog>},
     {S::Exit, {130, 165, 380, 150}, &make<CExitDialog>},
     {S::Credits, {150, 65, 340, 350}, &make<CCreditsDialog>},

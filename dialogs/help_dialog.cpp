@@ -2,6 +2,7 @@
 
 #include "dialogs/dialog_picture.h"
 #include "dialogs/shell_host.h"
+#include "toolkit/display/application.h"
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/screen.h"
 #include "toolkit/widgets/component.h"
@@ -25,6 +26,7 @@ CHelpDialog::CHelpDialog(const CDialogRect& rect, CShellHost& host)
       addCheckBox(kHelpDontShowX, kHelpDontShowY, CPicture::CheckBoxOff, CPicture::CheckBoxOffHover,
                   CPicture::CheckBoxOnHover, CPicture::CheckBoxOn, nullptr);
   labels_.push_back(makeDialogPicture(*this, 26, 24, CPicture::HelpHowToPlay));
+  keysLine_ = makeDialogPicture(*this, 26, 246, CPicture::HelpKeys);
   labels_.push_back(makeDialogPicture(*this, 308, 24, CPicture::HelpModes));
   labels_.push_back(makeDialogPicture(*this, kHelpDontShowX + 36, kHelpDontShowY + 2,
                                       CPicture::DontShowAgainCaption));
@@ -36,6 +38,9 @@ CHelpDialog::~CHelpDialog() = default;
 void CHelpDialog::show(VX_LayerI* layer) {
   CDialogBox::show(layer);
   dontShowBox_->setChecked(helpDontShowInitially(host_));
+  // The keys line names what the player last pressed keys with: the keyboard or a pad.
+  keysLine_->setObject(VXR_BITMAP, gameBitmap(VX_LastKeyFromController() ? CPicture::HelpPadButtons
+                                                                         : CPicture::HelpKeys));
   drawLayer_ = layer;
   animation_.restart();
 }

@@ -23,6 +23,8 @@ class CHelpDialog : public CDialogBox {
 
   CCheckBox* dontShowBox() const { return dontShowBox_; }
   const CHelpAnimation& animation() const { return animation_; }
+  // The line under the first column that names the keys or the pad's buttons.
+  VX_Component* keysLine() const { return keysLine_.get(); }
 
  private:
   CShellHost& host_;
@@ -30,4 +32,5 @@ class CHelpDialog : public CDialogBox {
   VX_LayerI* drawLayer_ = nullptr;
   CCheckBox* dontShowBox_ = nullptr;
   std::vector<std::unique_ptr<VX_Component>> labels_;
+  std::unique_ptr<VX_Component> keysLine_;
 };

@@ -1,19 +1,23 @@
 // The name entry: the player's name, asked for before the first game of a run when none is
-// stored and from the options.
+// stored and from the options. The name is typed on the keyboard or picked letter by letter from
+// a grid of keys with the arrows, a pad or the mouse.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "dialogs/input_name_grid.h"
 #include "store/settings.h"
 #include "ui/dialog_box.h"
 
 class CShellHost;
 class VX_Component;
 
-// Where the name field and the two buttons under it lie in the dialog.
-inline constexpr int kNameFieldX = 63, kNameFieldY = 60;
-inline constexpr int kNameOkX = 30, kNameCancelX = 200, kNameButtonY = 112;
+// Where the name field and the two buttons under the letter grid lie in the dialog.
+inline constexpr int kNameFieldX = 73, kNameFieldY = 54;
+inline constexpr int kNameOkX = CNameGrid::kOkX, kNameCancelX = CNameGrid::kCancelX,
+                     kNameButtonY = CNameGrid::kButtonY;
 
 class CInputNameDialog : public CDialogBox {
  public:
@@ -25,16 +29,25 @@ class CInputNameDialog : public CDialogBox {
   CEditBox* editBox() const { return editBox_; }
   CButton* okButton() const { return okButton_; }
   CButton* cancelButton() const { return cancelButton_; }
+  const CNameGrid& grid() const { return grid_; }
+  // The key drawn for each item of the grid's rows, row by row (OK and Cancel included).
+  CButton* key(int row, int column) const;
 
  private:
   void refreshOk();
-  void onKeyDown(unsigned code);
+  void onKeyDown(unsigned code, long data);
+  void press(const CGridItem& item);
+  void showPage();
+  void showCursor();
+  void hideCursor();
   void accept();
   std::string fieldText() const;
 
   CShellHost& host_;
+  CNameGrid grid_;
   CEditBox* editBox_ = nullptr;
   CButton* okButton_ = nullptr;
   CButton* cancelButton_ = nullptr;
+  std::vector<std::vector<CButton*>> keys_;  // by the grid's rows
   std::unique_ptr<VX_Component> picture_;
 };

@@ -5,8 +5,9 @@
 namespace platform {
 namespace {
 
-// Windows key message lParam: repeat count 1, bit 30 the previous key state, bit 31 release.
-constexpr std::int32_t kRepeatCount = 1;
+// Windows key message lParam: repeat count 1, bit 30 the previous key state, bit 31 release;
+// every key said here also carries the controller's bit.
+constexpr std::int32_t kRepeatCount = 1 | kKeyFromController;
 constexpr std::int32_t kWasDown = 1 << 30;
 constexpr std::int32_t kReleased = static_cast<std::int32_t>(0x80000000u);
 

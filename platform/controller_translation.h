@@ -1,7 +1,7 @@
 // Game controller events to the key messages the keyboard sends, so that nothing above the
 // platform knows about controllers: the d-pad and the left stick are the arrow keys, repeated
-// while held; A is Space, B Escape, Y the hint key H and Start the pause key P. Both backends
-// run their controller events through this one translator.
+// while held; A is Space, B Escape, Y the hint key H and Start the pause key P, each marked with
+// kKeyFromController. Both backends run their controller events through this one translator.
 #pragma once
 
 #include <SDL.h>

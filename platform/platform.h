@@ -38,6 +38,11 @@ enum class MessageType : std::uint8_t {
   RButtonUp,
 };
 
+// Bit 25 of a key message's lParam, which Windows leaves reserved: the key came from a game
+// controller, not a keyboard, so that a screen can name the pad's buttons or give them a meaning
+// of their own.
+inline constexpr std::int32_t kKeyFromController = 1 << 25;
+
 struct Message {
   MessageType type{};
   std::uint32_t wParam = 0;

@@ -91,6 +91,16 @@ void CButton::press() {
   action();
 }
 
+void CButton::setCaption(const char* text, CFontRole font) {
+  if (!label_) return;
+  label_->setFont(VXR_FONT, gameFont(font));
+  // From the top, a pixel down: the letters stand in the middle of the key's face, above the
+  // shade that gives it thickness.
+  label_->setValue(VXR_V_ALIGN, VX_ALIGN_TOP);
+  label_->setValue(VXR_MARGIN_Y, 1);
+  label_->setString(VXR_TEXT, text);
+}
+
 void CButton::setEnabled(bool enabled) {
   disabled_ = !enabled;
   showState();
@@ -261,6 +271,13 @@ void CEditBox::getText(char* buffer, int size) const {
   const std::size_t n = std::min(std::strlen(text), static_cast<std::size_t>(size - 1));
   std::memcpy(buffer, text, n);
   buffer[n] = '\0';
+}
+
+bool CEditBox::type(unsigned code) {
+  if (!edit_) return false;
+  const bool typed = edit_->typeCharacter(code);
+  resetBlink();
+  return typed;
 }
 
 void CEditBox::setMaxBytes(int maxBytes) {

@@ -59,6 +59,9 @@ class CButton : public CControl {
   void setImages(CPicture normalId, CPicture hoverId, CPicture disabledId);
   // What a click does, for the keyboard: the callback, when the button is enabled.
   void press();
+  // Writes a text over the button's images in a font of the game (the letters of a key of the
+  // letter grid); "" for none.
+  void setCaption(const char* text, CFontRole font);
   VX_Label* label() const { return label_.get(); }
 
  private:
@@ -168,6 +171,9 @@ class CEditBox : public CControl {
   void updateBlink(float elapsedMilliseconds);
   // Called on every key press so that a keystroke restarts the interval.
   void resetBlink() { blinkCountdown_ = kBlinkInterval; }
+  // Types a character (8 takes the last one back) as a key of the keyboard would, from the
+  // letter grid; false when the field refuses it.
+  bool type(unsigned code);
   VX_LineEdit* edit() const { return edit_.get(); }
 
  private:

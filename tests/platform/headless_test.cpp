@@ -416,7 +416,13 @@ TEST_F(HeadlessTest, PadButtonsArriveAsTheKeysTheyStandFor) {
     // Keys, not text: the name entry gets no character from a controller.
     expectMessages(got, {{MessageType::KeyDown, key}, {MessageType::KeyUp, key}});
     EXPECT_EQ(got[0].lParam & (1 << 30), 0);
+    for (const Message& m : got)
+      EXPECT_NE(m.lParam & platform::kKeyFromController, 0) << "marked as the pad's";
   }
+  // The keyboard's keys are not.
+  p_->pushKey(32, ' ');
+  for (const Message& m : drain(*p_))
+    EXPECT_EQ(m.lParam & platform::kKeyFromController, 0) << static_cast<int>(m.type);
   // Buttons the game has no use for say nothing.
   p_->pushPadButton(PadButton::X, true);
   p_->pushPadButton(PadButton::Back, true);
@@ -432,6 +438,7 @@ TEST_F(HeadlessTest, AHeldDirectionRepeatsUntilItGoesUpOrTheFocusGoes) {
   auto repeats = drain(*p_);
   expectMessages(repeats, {{MessageType::KeyDown, 39}});
   EXPECT_NE(repeats[0].lParam & (1 << 30), 0) << "a repeat says the key was down";
+  EXPECT_NE(repeats[0].lParam & platform::kKeyFromController, 0);
   // One repeat however late the next poll comes.
   p_->advanceClock(1000);
   expectMessages(drain(*p_), {{MessageType::KeyDown, 39}});

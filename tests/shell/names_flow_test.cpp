@@ -64,7 +64,7 @@ std::vector<std::uint8_t> asStored(const std::string& name) {
   return bytes;
 }
 
-// Checks that the frame shows these characters (Latin-1 codes) in the records' name font from
+// Checks that the frame shows these characters (code points) in the records' name font from
 // (x, y) on, glyph by glyph as the strip holds them: each glyph's opaque pixels where the glyph
 // before it, drawn over it, leaves them.
 void expectGlyphs(const std::vector<std::uint32_t>& frame, int x, int y,
@@ -77,8 +77,7 @@ void expectGlyphs(const std::vector<std::uint32_t>& frame, int x, int y,
   ASSERT_NE(colours, nullptr);
   int coveredTo = x + 1;  // the box's clip keeps the first column
   for (unsigned code : codes) {
-    const VX_BitmapFontI::Glyph& g =
-        font->fontBody()->glyph(VX_BitmapFontI::glyphIndex(static_cast<unsigned char>(code)));
+    const VX_BitmapFontI::Glyph& g = font->fontBody()->glyphFor(code);
     ASSERT_GT(g.width, 0) << "no glyph for " << code;
     int matched = 0, opaque = 0;
     for (int column = std::max(0, coveredTo - x); column < g.width; ++column) {
@@ -103,7 +102,7 @@ void expectGlyphs(const std::vector<std::uint32_t>& frame, int x, int y,
 struct NameCase {
   const char* name;  // the test's name
   std::string utf8;
-  std::vector<unsigned> latin1;
+  std::vector<unsigned> codes;  // the code points drawn
 };
 
 class TypedName : public NamesFlow, public ::testing::WithParamInterface<NameCase> {};
@@ -135,7 +134,7 @@ TEST_P(TypedName, IsStoredAsUtf8ShownInTheRecordsAndReadInTheNextRun) {
          ASSERT_EQ(currentScreen(), 3);
          listed = firstRecordName();
          std::vector<unsigned> marked = {0xBB, ' '};
-         marked.insert(marked.end(), c.latin1.begin(), c.latin1.end());
+         marked.insert(marked.end(), c.codes.begin(), c.codes.end());
          expectGlyphs(headless->lastFrame(), kFirstNameX, kFirstNameY, marked);
          shoot(std::string("records_") + c.name);
        }},
@@ -153,17 +152,25 @@ TEST_P(TypedName, IsStoredAsUtf8ShownInTheRecordsAndReadInTheNextRun) {
   EXPECT_EQ(readBack, c.utf8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, TypedName,
-                         ::testing::Values(NameCase{"Zoe", "Zo\xc3\xab", {'Z', 'o', 0xEB}},
-                                           NameCase{"Strasse",
-                                                    "Stra\xc3\x9f"
-                                                    "e",
-                                                    {'S', 't', 'r', 'a', 0xDF, 'e'}},
-                                           NameCase{"Nandu",
-                                                    "\xc3\x91"
-                                                    "and\xc3\xba",
-                                                    {0xD1, 'a', 'n', 'd', 0xFA}}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, TypedName,
+    ::testing::Values(NameCase{"Zoe", "Zo\xc3\xab", {'Z', 'o', 0xEB}},
+                      NameCase{"Strasse",
+                               "Stra\xc3\x9f"
+                               "e",
+                               {'S', 't', 'r', 'a', 0xDF, 'e'}},
+                      NameCase{"Nandu",
+                               "\xc3\x91"
+                               "and\xc3\xba",
+                               {0xD1, 'a', 'n', 'd', 0xFA}},
+                      // Latin Extended-A, beyond the byte glyphs.
+                      NameCase{"Lukasz", "\xc5\x81ukasz", {0x141, 'u', 'k', 'a', 's', 'z'}},
+                      NameCase{"Dvorak", "Dvo\xc5\x99\xc3\xa1k", {'D', 'v', 'o', 0x159, 0xE1, 'k'}},
+                      // Short enough for the records' name column with the new entry's mark.
+                      NameCase{"Gyor",
+                               "Gy\xc5\x91r \xc5\xa0\xc5\xa5\xc4\x9b",
+                               {'G', 'y', 0x151, 'r', ' ', 0x160, 0x165, 0x11B}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(NamesFlow, ANameStoredBeforeReadsAsItDidInTheBoxAndTheRecords) {
   noHelp();
@@ -304,12 +311,14 @@ TEST_F(NamesFlow, AFullBoxRefusesMoreAndFlashesOnce) {
     Player player(*headless);
     std::string text;
     int fieldBrightness[3] = {};
-    // The field lies at (193, 220) in the frame; its middle row, summed.
+    // The field's middle row, summed.
+    const CDialogRect entry = dialogRect(CScreenId::NameEntry);
+    const int left = entry.x + kNameFieldX, middle = entry.y + kNameFieldY + 19;
     auto brightness = [&] {
       const std::vector<std::uint32_t>& f = headless->lastFrame();
       int sum = 0;
-      for (int x = 200; x < 440; ++x) {
-        const std::uint32_t p = f[static_cast<std::size_t>(239 * 640 + x)];
+      for (int x = left + 7; x < left + 247; ++x) {
+        const std::uint32_t p = f[static_cast<std::size_t>(middle * 640 + x)];
         sum += static_cast<int>((p >> 16 & 255) + (p >> 8 & 255) + (p & 255));
       }
       return sum;

@@ -59,6 +59,8 @@ std::set<int> usedIds() {
        {17, 18, 19, 26, 27, 32, 33, 35, 38, 39, 41, 42, 63, 64, 73, 74, 82, 83, 87, 117, 148, 149})
     ids.insert(id);
   for (int id = 99; id <= 104; ++id) ids.insert(id);
+  // The name entry's letter keys and the help page's two keys lines.
+  for (int id = 200; id <= 209; ++id) ids.insert(id);
   return ids;
 }
 
@@ -71,9 +73,9 @@ bool isKey(const Picture& p, int x, int y) {
 }
 
 TEST_F(BuiltArchive, HoldsExactlyTheIdsTheGameUses) {
-  ASSERT_EQ(pictures.size(), 172u);
+  ASSERT_EQ(pictures.size(), 210u);
   const std::set<int> used = usedIds();
-  for (int id = 0; id < 172; ++id) {
+  for (int id = 0; id < int(pictures.size()); ++id) {
     SCOPED_TRACE("id " + std::to_string(id));
     if (used.count(id)) {
       EXPECT_FALSE(at(id).empty()) << "a picture the game draws is missing";
@@ -180,6 +182,51 @@ TEST_F(BuiltArchive, StatesOfOneControlShareOneSize) {
     }
 }
 
+// The strip's glyphs as the font cuts them from the top row (a marker before every glyph): the
+// x of each and its width.
+std::vector<std::pair<int, int>> cutGlyphs(const Picture& p) {
+  const std::uint8_t marker = p.pixels[0];
+  std::vector<std::pair<int, int>> glyphs;
+  for (int x = 0; x < p.width; ++x) {
+    if (p.pixels[std::size_t(x)] == marker)
+      glyphs.emplace_back(x + 1, 0);
+    else if (!glyphs.empty())
+      ++glyphs.back().second;
+  }
+  return glyphs;
+}
+
+int inkOf(const Picture& p, std::pair<int, int> glyph) {
+  int ink = 0;
+  for (int x = glyph.first; x < glyph.first + glyph.second; ++x)
+    for (int y = 1; y < p.height; ++y) ink += !isKey(p, x, y);
+  return ink;
+}
+
+TEST_F(BuiltArchive, NameStripsHoldLatinExtendedALettersAfterEmptyControlGlyphs) {
+  // Letters of Polish, Czech, Slovak, Hungarian and Croatian names, all of which Comic Neue
+  // draws; the long s it lacks stays empty rather than a box.
+  const std::u32string drawn =
+      U"\u0104\u0105\u0106\u0107\u010C\u010D\u010E\u010F\u0118\u0119"
+      U"\u011A\u011B\u0141\u0142\u0143\u0144\u0147\u0148\u0150\u0151"
+      U"\u0158\u0159\u015A\u015B\u0160\u0161\u0164\u0165\u016E\u016F"
+      U"\u0170\u0171\u0179\u017A\u017B\u017C\u017D\u017E\u0111\u0131"
+      U"\u015E\u015F\u0101\u0163";
+  for (int id : {113, 114}) {
+    SCOPED_TRACE("strip " + std::to_string(id));
+    const Picture& p = at(id);
+    const std::vector<std::pair<int, int>> glyphs = cutGlyphs(p);
+    ASSERT_EQ(glyphs.size(), 0x180u) << "256 byte glyphs, then U+0100 to U+017F";
+    for (int k = 224; k < 256; ++k)
+      EXPECT_EQ(glyphs[std::size_t(k)].second, 0) << "control " << k - 224;
+    for (char32_t c : drawn) {
+      SCOPED_TRACE("U+" + std::to_string(unsigned(c)));
+      EXPECT_GT(inkOf(p, glyphs[c]), 20);
+    }
+    EXPECT_EQ(glyphs[0x17F].second, 0) << "a letter the face lacks has no glyph";
+  }
+}
+
 TEST_F(BuiltArchive, FontStripsCutIntoGlyphsForEveryPrintableCharacter) {
   struct Case {
     const char* name;
@@ -195,15 +242,8 @@ TEST_F(BuiltArchive, FontStripsCutIntoGlyphsForEveryPrintableCharacter) {
     ASSERT_TRUE(p.transparent);
     EXPECT_LE(p.height, c.maxHeight);
     EXPECT_FALSE(p.palettes.empty());
-    // Cut the top row as the font does: a marker before every glyph.
     const std::uint8_t marker = p.pixels[0];
-    std::vector<std::pair<int, int>> glyphs;
-    for (int x = 0; x < p.width; ++x) {
-      if (p.pixels[std::size_t(x)] == marker)
-        glyphs.emplace_back(x + 1, 0);
-      else if (!glyphs.empty())
-        ++glyphs.back().second;
-    }
+    const std::vector<std::pair<int, int>> glyphs = cutGlyphs(p);
     ASSERT_GE(glyphs.size(), 95u) << "characters 32 to 126";
     for (int ch = 32; ch <= 126; ++ch) {
       SCOPED_TRACE(std::string("character '") + char(ch) + "'");
@@ -235,7 +275,7 @@ TEST_F(BuiltArchive, FontStripsCutIntoGlyphsForEveryPrintableCharacter) {
 
 TEST_F(BuiltArchive, EveryEntryIsCompressedUnlessThatMakesItLarger) {
   int compressed = 0;
-  for (int id = 0; id < 172; ++id) {
+  for (int id = 0; id < int(pictures.size()); ++id) {
     const Picture& p = at(id);
     if (p.empty()) continue;
     SCOPED_TRACE("id " + std::to_string(id));
@@ -250,7 +290,7 @@ TEST_F(BuiltArchive, EveryEntryIsCompressedUnlessThatMakesItLarger) {
 
 TEST_F(BuiltArchive, ColourKeyedPicturesHaveNoKeyColouredFringe) {
   // A soft edge cut badly leaves pixels that are half key colour: pink-purple next to the hole.
-  for (int id = 0; id < 172; ++id) {
+  for (int id = 0; id < int(pictures.size()); ++id) {
     const Picture& p = at(id);
     if (p.empty() || p.bits != 24 || !p.transparent) continue;
     SCOPED_TRACE("id " + std::to_string(id));

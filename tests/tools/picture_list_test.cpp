@@ -138,7 +138,7 @@ TEST(PictureList, NamesBecomeTheHeaderOfPictureIdsAndBadNamesAreRefused) {
   };
   const Case broken[] = {
       {"an id without a name", "name 49\n", "list:1: name needs ID NAME pairs"},
-      {"an id outside the archive", "name 172 Far\n", "no picture id 172"},
+      {"an id outside the archive", "name 210 Far\n", "no picture id 210"},
       {"not a number", "name x1 Odd\n", "no picture id x1"},
       {"a name in lower case", "name 3 corner\n", "\"corner\" is not a name"},
       {"a name with a dash", "name 3 Top-Left\n", "is not a name"},

@@ -283,6 +283,7 @@ std::int32_t _VX_ApplicationI::windowProc(platform::Window* window, platform::Me
       break;
     case T::ActivateApp: active_ = wParam ? 1 : 0; break;
     case T::KeyDown:
+      lastKeyFromController_ = (lParam & platform::kKeyFromController) != 0;
       if (target) target->keyDown(wParam, lParam);
       break;
     case T::KeyUp:
@@ -356,6 +357,11 @@ void VX_Application::setMessageFilter(VX_MessageFilter* filter) {
 }
 void VX_Application::setInputScreen(VX_ScreenI* screen) {
   if (auto* b = bodyOf<_VX_ApplicationI>(this)) b->setInputScreen(screen);
+}
+
+bool VX_LastKeyFromController() {
+  _VX_ApplicationI* application = _VX_ApplicationI::current();
+  return application && application->lastKeyFromController();
 }
 
 bool VX_GetApplicationMousePosition(int& x, int& y) {

@@ -54,5 +54,9 @@ class VX_Application : public VX_Object {
 // without an application.
 bool VX_GetApplicationMousePosition(int& x, int& y);
 
+// Whether the last key pressed came from a game controller (platform::kKeyFromController), so
+// that what names the keys can name the pad's buttons; false before any key.
+bool VX_LastKeyFromController();
+
 // The instance is the process's module handle where the platform has one; unused here.
 VX_Application createApplication(void* instance = nullptr);

@@ -58,6 +58,7 @@ class _VX_ApplicationI : public VX_Implementation {
 
   bool isActive() const { return active_ != 0; }
   int mouseX() const { return mouseX_; }
+  bool lastKeyFromController() const { return lastKeyFromController_; }
   int mouseY() const { return mouseY_; }
   platform::Window* lastWindow() const { return lastWindow_; }
 
@@ -82,6 +83,7 @@ class _VX_ApplicationI : public VX_Implementation {
   VX_ScreenI* inputScreen_ = nullptr;
   int destroying_ = 0;
   int mouseX_ = 0, mouseY_ = 0;
+  bool lastKeyFromController_ = false;
   int* mouseMirrorX_ = nullptr;
   int* mouseMirrorY_ = nullptr;
   std::int64_t lastCounter_ = 0;

@@ -38,14 +38,22 @@ VX_BitmapFontI::VX_BitmapFontI(VX_BitmapI* strip) : strip_(strip) {
   }
 }
 
+namespace {
+const VX_BitmapFontI::Glyph kNoGlyph;
+}  // namespace
+
+const VX_BitmapFontI::Glyph& VX_BitmapFontI::glyph(int k) const {
+  return k >= 0 && k < kGlyphs ? glyphs_[k] : kNoGlyph;
+}
+
 const VX_BitmapFontI::Glyph& VX_BitmapFontI::glyphFor(std::uint32_t code) const {
-  static const Glyph none;
-  return code <= 255 ? glyphs_[glyphIndex(static_cast<unsigned char>(code))] : none;
+  if (code < kByteGlyphs) return glyphs_[glyphIndex(static_cast<unsigned char>(code))];
+  return code < kGlyphs ? glyphs_[code] : kNoGlyph;
 }
 
 int VX_BitmapFontI::charWidth(int code) const {
-  if (code < 0 || code > 255) return 0;
-  return glyphs_[glyphIndex(static_cast<unsigned char>(code))].width;
+  if (code < 0) return 0;
+  return glyphFor(static_cast<std::uint32_t>(code)).width;
 }
 
 bool VX_BitmapFontI::canDraw(std::uint32_t code) const {

@@ -1,5 +1,7 @@
 // Bitmap fonts cut from a picture strip: a marker pixel in the top row before every glyph,
-// glyph k showing character 32 + k (the Latin-1 character of that code up to 255). Texts are
+// glyph k showing character 32 + k (the Latin-1 character of that code up to 255; glyphs 224
+// to 255 the controls 0 to 31), and from glyph 256 on the code point k (Latin Extended-A, to
+// U+017F), so a strip of Latin-1 alone draws exactly as it did. Texts are
 // UTF-8, read character by character through the one decoding of toolkit/core/utf8.h, and
 // lengths count bytes. Glyphs are drawn through the strip bitmap with a palette index, so one
 // strip serves several text colours.

@@ -15,7 +15,10 @@ class VX_BitmapFontI : public VX_FontI, public VX_SurfaceFont {
     std::int32_t x = 0;
     std::int32_t width = 0;
   };
-  static constexpr int kGlyphs = 256;
+  // Glyphs 0 to 255 stand for the bytes (glyphIndex); from 256 on glyph k shows the code point
+  // k, which takes the strip to the end of Latin Extended-A.
+  static constexpr int kByteGlyphs = 256;
+  static constexpr int kGlyphs = 0x180;
   // The underscore, which is also the text cursor.
   static constexpr int kCursorGlyph = 63;
 
@@ -23,9 +26,11 @@ class VX_BitmapFontI : public VX_FontI, public VX_SurfaceFont {
   explicit VX_BitmapFontI(VX_BitmapI* strip);
 
   static int glyphIndex(unsigned char code) { return (code + 224) & 0xFF; }
-  // The glyph of a code point: codes 0 to 255 have one each, any other code the empty glyph.
+  // The glyph of a code point: codes 0 to 255 have one each through glyphIndex, codes 256 to
+  // 383 the glyph of their own number, any other code the empty glyph.
   const Glyph& glyphFor(std::uint32_t code) const;
-  const Glyph& glyph(int k) const { return glyphs_[k & 0xFF]; }
+  // Glyph k of the strip; the empty glyph beyond the last.
+  const Glyph& glyph(int k) const;
   int height() const { return height_; }
   int spacing() const { return spacing_; }
   void setSpacing(int spacing) { spacing_ = spacing; }

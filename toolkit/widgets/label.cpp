@@ -234,6 +234,14 @@ bool VX_LineEdit::takeFullRefusal() {
   return true;
 }
 
+bool VX_LineEdit::typeCharacter(unsigned code) {
+  VX_LineEditI* b = bodyOf<VX_LineEditI>(this);
+  if (!b) return false;
+  const std::size_t before = b->text.length();
+  b->charInput(code, 0);
+  return code == 8 || b->text.length() != before;
+}
+
 void VX_LineEdit::setFlash(bool on) {
   if (VX_LineEditI* b = bodyOf<VX_LineEditI>(this)) b->flashing = on;
 }

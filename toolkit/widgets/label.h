@@ -23,6 +23,9 @@ class VX_LineEdit : public VX_Label {
   // True once after a character was refused because the text was full (the width, the length
   // or the bytes), so that the owner can show it.
   bool takeFullRefusal();
+  // Types a character as the keyboard would (8 takes the last character back); false when it is
+  // refused: a character the font cannot draw, or no room for it.
+  bool typeCharacter(unsigned code);
   // While set, the edit is drawn brightened.
   void setFlash(bool on);
   // The owner times the blink: each call shows or hides the cursor of a focused line edit.

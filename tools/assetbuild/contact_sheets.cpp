@@ -237,13 +237,24 @@ bool writeMockScreens(const std::vector<Picture>& p, const std::string& pngPath)
     blitPicture(s, p[30], ox + 164, oy + 370);
   });
   scene(5, [&](Canvas& s) {
-    const int ox = 130, oy = 160;
-    drawDialog(s, p, ox, oy, 380, 170);
-    blitPicture(s, p[81], ox + 90, oy + 20);
-    blitPicture(s, p[116], ox + 63, oy + 60);
-    stripText(s, p[113], -4, ox + 69, oy + 60, p[116].width - 12, p[116].height, "Chef Anna_", 1);
-    blitPicture(s, p[30], ox + 30, oy + 112);
-    blitPicture(s, p[24], ox + 200, oy + 112);
+    const int ox = 120, oy = 70;
+    drawDialog(s, p, ox, oy, 400, 340);
+    blitPicture(s, p[81], ox + 100, oy + 16);
+    blitPicture(s, p[116], ox + 73, oy + 54);
+    stripText(s, p[113], -4, ox + 79, oy + 54, p[116].width - 12, p[116].height, "Chef Anna_", 1);
+    // The letter grid: forty keys with the capitals' page, then page, space and erase.
+    const std::string capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-'.&";
+    for (int k = 0; k < 40; ++k) {
+      const int x = ox + 31 + 34 * (k % 10), y = oy + 100 + 34 * (k / 10);
+      blitPicture(s, p[k == 12 ? 201 : 200], x, y);
+      stripText(s, p[113], -4, x, y + 1, 32, 26, capitals.substr(std::size_t(k), 1), 1);
+    }
+    blitPicture(s, p[202], ox + 31, oy + 236);
+    stripText(s, p[113], -4, ox + 31, oy + 237, 64, 26, "abc", 1);
+    blitPicture(s, p[206], ox + 97, oy + 236);
+    blitPicture(s, p[204], ox + 305, oy + 236);
+    blitPicture(s, p[30], ox + 40, oy + 278);
+    blitPicture(s, p[24], ox + 208, oy + 278);
   });
   scene(6, [&](Canvas& s) {
     drawDialog(s, p, 130, 165, 380, 150);

@@ -156,18 +156,20 @@ bool buttonColours(const std::string& name, ButtonColours& c) {
   return true;
 }
 
-Picture drawButton(int w, int h, const ButtonColours& base, ButtonLook look,
-                   const std::string& label, const TextStyle& text, const TextStyle& offText,
-                   bool bulb, TextOverflow* overflow) {
-  Canvas c(w, h);
-  cairo_t* cr = c.cr();
+namespace {
+
+constexpr double kButtonShadeDepth = 4;
+
+// A button's body without its label: the shade that gives it thickness, the gradient, the gloss,
+// the hover's rim of light and the outline.
+void drawButtonBody(cairo_t* cr, int w, int h, const ButtonColours& base, ButtonLook look) {
   ButtonColours col = base;
   if (look == ButtonLook::Hover)
     col = {lighten(base.top, 0.25), lighten(base.bottom, 0.2), base.shade};
   if (look == ButtonLook::Disabled) buttonColours("grey", col);
   const double r = std::min(12.0, h / 2.0 - 1);
   const double lift = look == ButtonLook::Hover ? 1 : 0;  // the hover look rises a little
-  const double shadeDepth = 4;
+  const double shadeDepth = kButtonShadeDepth;
   // shade under the body gives it thickness
   roundedRect(cr, 1, 1, w - 2, h - 2, r);
   setColour(cr, col.shade);
@@ -187,6 +189,18 @@ Picture drawButton(int w, int h, const ButtonColours& base, ButtonLook look,
   }
   roundedRect(cr, 1, 1, w - 2, h - 2, r);
   strokeOutline(cr, 2);
+}
+
+}  // namespace
+
+Picture drawButton(int w, int h, const ButtonColours& base, ButtonLook look,
+                   const std::string& label, const TextStyle& text, const TextStyle& offText,
+                   bool bulb, TextOverflow* overflow) {
+  Canvas c(w, h);
+  cairo_t* cr = c.cr();
+  drawButtonBody(cr, w, h, base, look);
+  const double lift = look == ButtonLook::Hover ? 1 : 0;
+  const double shadeDepth = kButtonShadeDepth;
   const TextStyle& style = look == ButtonLook::Disabled ? offText : text;
   // The label keeps clear of the rounded outline (and of the bulb).
   double textX = 7, textW = w - 14;
@@ -197,6 +211,49 @@ Picture drawButton(int w, int h, const ButtonColours& base, ButtonLook look,
   }
   if (!drawTextBox(cr, style, label, textX, 1 - lift, textW, h - shadeDepth - 1, 1, overflow))
     return Picture{};
+  return keyedPicture(c);
+}
+
+Picture drawKeyCap(int w, int h, const ButtonColours& base, ButtonLook look, KeySymbol symbol,
+                   const TextStyle& text) {
+  Canvas c(w, h);
+  cairo_t* cr = c.cr();
+  drawButtonBody(cr, w, h, base, look);
+  const double lift = look == ButtonLook::Hover ? 1 : 0;
+  const double cx = w / 2.0, cy = (h - kButtonShadeDepth) / 2.0 + 0.5 - lift;
+  cairo_new_path(cr);
+  if (symbol == KeySymbol::Erase) {
+    // A tag pointing left with a cross in it, the usual sign of taking back a letter.
+    const double half = 7, left = cx - 13, tip = cx - 6, right = cx + 12;
+    cairo_move_to(cr, left, cy);
+    cairo_line_to(cr, tip, cy - half);
+    cairo_line_to(cr, right, cy - half);
+    cairo_line_to(cr, right, cy + half);
+    cairo_line_to(cr, tip, cy + half);
+    cairo_close_path(cr);
+    const double x0 = cx - 1, x1 = cx + 7, y0 = cy - 4, y1 = cy + 4;
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_move_to(cr, x1, y0);
+    cairo_line_to(cr, x0, y1);
+  } else if (symbol == KeySymbol::Space) {
+    // The open bracket under a line that stands for the blank.
+    const double half = 18, top = cy - 3, bottom = cy + 4;
+    cairo_move_to(cr, cx - half, top);
+    cairo_line_to(cr, cx - half, bottom);
+    cairo_line_to(cr, cx + half, bottom);
+    cairo_line_to(cr, cx + half, top);
+  }
+  if (symbol != KeySymbol::None) {
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    setColour(cr, text.rim);
+    cairo_set_line_width(cr, 2.2 + 2 * text.rimWidth);
+    cairo_stroke_preserve(cr);
+    setColour(cr, text.fill);
+    cairo_set_line_width(cr, 2.2);
+    cairo_stroke(cr);
+  }
   return keyedPicture(c);
 }
 
@@ -629,10 +686,22 @@ Picture drawHelpEat(const Sources& src, int frame) {
 
 namespace {
 
-// The characters of a font strip, glyph k showing character 32 + k: printable ASCII, then the
-// empty glyphs of DEL and the C1 controls, then the printable Latin-1 letters and signs.
-constexpr int kFirstStripCharacter = 32, kLastStripCharacter = 255;
-bool stripCharacterShown(int ch) { return ch <= 126 || ch >= 160; }
+// The characters of a font strip, glyph k showing character 32 + k up to 255: printable ASCII,
+// then the empty glyphs of DEL and the C1 controls, then the printable Latin-1 letters and signs.
+// Glyphs 224 to 255 stand for the controls 0 to 31 and stay empty; from 256 on glyph k shows
+// the character k, Latin Extended-A. The glyphs up to 255 keep their places whatever follows.
+constexpr int kStripGlyphs = 0x180;
+int stripCharacter(int glyph) {
+  if (glyph < 224) return glyph + 32;
+  return glyph < 256 ? -1 : glyph;
+}
+bool stripCharacterShown(int ch, const Font& font) {
+  if (ch < 0) return false;
+  if (ch <= 255) return ch <= 126 || ch >= 160;
+  // Beyond Latin-1 a character the face lacks stays an empty glyph: the game then refuses it
+  // in a name instead of drawing the face's empty box.
+  return font.hasGlyph(std::uint32_t(ch));
+}
 
 // The UTF-8 a character of the strip is drawn from; the soft hyphen shows as the hyphen it
 // becomes at a line's end, since a name has no line ends.
@@ -690,14 +759,18 @@ bool drawFontStrip(const Statement& s, const Sources& src, Picture& out, std::st
   cairo_font_extents(probe.cr(), &fe);
   const double baseline = std::round(1 + (height - 1 - (fe.ascent + fe.descent)) / 2 + fe.ascent);
   std::vector<int> widths;
-  int total = 1;
-  for (int ch = kFirstStripCharacter; ch <= kLastStripCharacter; ++ch) {
+  // The last Latin-1 glyph ends with a blank column, as it did when it ended the strip, so that
+  // its advance is what it always was.
+  constexpr int kLastLatin1Glyph = 223;
+  int total = 0;
+  for (int k = 0; k < kStripGlyphs; ++k) {
+    const int ch = stripCharacter(k);
     const int w =
-        stripCharacterShown(ch)
+        stripCharacterShown(ch, *style.font)
             ? int(std::lround(textWidth(probe.cr(), style, stripCharacterText(ch)))) + 2 * side
             : 0;
     widths.push_back(w);
-    total += w + 1;
+    total += w + 1 + (k == kLastLatin1Glyph ? 1 : 0);
   }
   constexpr int kRamp = 64;
   out = Picture{};
@@ -722,11 +795,16 @@ bool drawFontStrip(const Statement& s, const Sources& src, Picture& out, std::st
     out.palettes.push_back(pal);
   }
   int x = 0;
-  for (int ch = kFirstStripCharacter; ch <= kLastStripCharacter; ++ch) {
+  for (int k = 0; k < kStripGlyphs; ++k) {
     out.pixels[x] = 1;  // the marker before the glyph
     ++x;
-    const int w = widths[ch - kFirstStripCharacter];
-    if (w == 0) continue;
+    const int w = widths[std::size_t(k)];
+    const int ch = stripCharacter(k);
+    const int next = x + w + (k == kLastLatin1Glyph ? 1 : 0);
+    if (w == 0) {
+      x = next;
+      continue;
+    }
     Canvas g(w, height);
     drawTextLine(g.cr(), style, stripCharacterText(ch), side, baseline, 0);
     cairo_surface_flush(g.surface());
@@ -748,7 +826,7 @@ bool drawFontStrip(const Statement& s, const Sources& src, Picture& out, std::st
         out.pixels[std::size_t(yy) * total + x + xx] =
             std::uint8_t(2 + std::lround(t * (kRamp - 1)));
       }
-    x += w;
+    x = next;
   }
   return true;
 }

@@ -39,6 +39,11 @@ enum class ButtonLook { Normal, Hover, Disabled };
 Picture drawButton(int w, int h, const ButtonColours& base, ButtonLook look,
                    const std::string& label, const TextStyle& text, const TextStyle& offText,
                    bool bulb, TextOverflow* overflow = nullptr);
+// A key of the name entry's letter grid: a button's body, plain (the game writes the letter on
+// it) or with the sign of the erase or the space key in the button text's colours.
+enum class KeySymbol { None, Erase, Space };
+Picture drawKeyCap(int w, int h, const ButtonColours& base, ButtonLook look, KeySymbol symbol,
+                   const TextStyle& text);
 // Fills out[0] to out[8]: the four corners, the top, right, bottom and left edges, the card.
 void drawDialogFrame(std::vector<Picture>& out);
 Picture drawCheckBox(bool checked, bool hover);

@@ -191,6 +191,29 @@ bool buildPictures(const std::string& assetDir, PictureSet& out, std::string& er
         out.pictures[look] = drawButton(w, h, colours, how, s.words[7], *on, *off, bulb, &overflow);
         if (out.pictures[look].empty()) return fail(s, describe(naming, look, overflow));
       }
+    } else if (kind == "keycap") {
+      // keycap NORMAL HOVER WIDTH HEIGHT COLOUR [erase|space]
+      int hover = 0;
+      if (s.words.size() < 6 || s.words.size() > 7 || !validId(s.words[1], id) ||
+          !validId(s.words[2], hover))
+        return fail(s, "keycap needs NORMAL HOVER WIDTH HEIGHT COLOUR [erase|space]");
+      ButtonColours colours;
+      if (!buttonColours(s.words[5], colours))
+        return fail(s, "unknown button colour " + s.words[5]);
+      KeySymbol symbol = KeySymbol::None;
+      if (s.words.size() == 7) {
+        if (s.words[6] == "erase")
+          symbol = KeySymbol::Erase;
+        else if (s.words[6] == "space")
+          symbol = KeySymbol::Space;
+        else
+          return fail(s, "unknown key sign " + s.words[6]);
+      }
+      const TextStyle* on = findStyle(src, "button", e);
+      if (!on) return fail(s, e);
+      const int w = std::atoi(s.words[3].c_str()), h = std::atoi(s.words[4].c_str());
+      out.pictures[id] = drawKeyCap(w, h, colours, ButtonLook::Normal, symbol, *on);
+      out.pictures[hover] = drawKeyCap(w, h, colours, ButtonLook::Hover, symbol, *on);
     } else if (kind == "text") {
       // text ID WIDTH HEIGHT STYLE ALIGN "text" [wrap]
       const bool wrap = wrapsWords(s, 7);

@@ -9,7 +9,7 @@
 
 namespace mealgrid::assets {
 
-constexpr int kPictureCount = 172;
+constexpr int kPictureCount = 210;
 
 class Catalogue;
 

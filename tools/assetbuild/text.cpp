@@ -52,6 +52,10 @@ Font::~Font() {
   if (ftFace_) FT_Done_Face(static_cast<FT_Face>(ftFace_));
 }
 
+bool Font::hasGlyph(std::uint32_t code) const {
+  return ftFace_ && FT_Get_Char_Index(static_cast<FT_Face>(ftFace_), code) != 0;
+}
+
 double textWidth(cairo_t* cr, const TextStyle& s, const std::string& text) {
   useStyle(cr, s);
   cairo_text_extents_t ext;

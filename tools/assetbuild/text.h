@@ -19,6 +19,8 @@ class Font {
   Font& operator=(const Font&) = delete;
   bool ok() const { return face_ != nullptr; }
   cairo_font_face_t* face() const { return face_; }
+  // The face has a glyph of its own for the code point (else cairo would draw its empty box).
+  bool hasGlyph(std::uint32_t code) const;
 
  private:
   void* ftFace_ = nullptr;

@@ -414,6 +414,24 @@ TEST_F(ApplicationTest, InputReachesTheInputScreenElseTheWindowsScreen) {
   appBody->setInputScreen(nullptr);
 }
 
+TEST_F(ApplicationTest, TheLastKeySaysWhetherAControllerPressedIt) {
+  std::vector<bool> seen;
+  loop.then = [&](int call) {
+    seen.push_back(VX_LastKeyFromController());
+    if (call == 1) headless->pushPadButton(platform::PadButton::A, true);
+    // A release and the mouse leave it as it was; the next key press decides.
+    if (call == 2) {
+      headless->pushPadButton(platform::PadButton::A, false);
+      headless->pushMouseButton(true, true, 10, 10);
+    }
+    if (call == 3) headless->pushKey(39, 0);
+    if (call == 4) headless->pushPadButton(platform::PadButton::Down, true);
+    if (call == 5) app.quit();
+  };
+  app.run();
+  EXPECT_EQ(seen, (std::vector<bool>{false, true, true, false, true}));
+}
+
 class CountingFilter : public VX_MessageFilter {
  public:
   std::int32_t filter(platform::Window*, MessageType message, std::uint32_t,

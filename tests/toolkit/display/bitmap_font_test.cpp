@@ -36,6 +36,7 @@ VX_StaticImageI* stripImage(const std::vector<int>& widths) {
   table['B' - 32 + 20] = 0x00FF00;
   table['_' - 32 + 20] = 0x0000FF;
   table[(0xEB - 32) % 200 + 20] = 0xFFFF00;  // the e with diaeresis
+  table[0x141 % 200 + 20] = 0xFF00FF;        // the L with stroke, glyph 0x141
   dib->setColourTable(table);
   int x = 0;
   for (std::size_t k = 0; k <= widths.size(); ++k) {
@@ -52,14 +53,18 @@ VX_StaticImageI* stripImage(const std::vector<int>& widths) {
   return image;
 }
 
+// The game's strips: 256 glyphs for the bytes, then Latin Extended-A to U+017F, which the face
+// lacks.
 std::vector<int> gameWidths() {
-  std::vector<int> widths(256, 2);
+  std::vector<int> widths(0x180, 2);
   widths['A' - 32] = 10;
   widths['B' - 32] = 8;
   widths['_' - 32] = 6;
   widths[0xEB - 32] = 7;
   widths[224] = 3;  // character 0
   widths[255] = 4;  // character 31
+  widths[0x141] = 9;
+  widths[0x17F] = 0;
   return widths;
 }
 
@@ -97,6 +102,7 @@ class FontTest : public testing::TestWithParam<Format> {
     if (is(0x00FF00)) return 'B' - 32;
     if (is(0x0000FF)) return '_' - 32;
     if (is(0xFFFF00)) return 0xEB - 32;
+    if (is(0xFF00FF)) return 0x141;
     return -2;
   }
   // Columns [from, to) of row y show glyph k; the columns around them do not.
@@ -185,17 +191,22 @@ TEST_P(FontTest, MeasureAddsSpacingAfterEveryGlyph) {
       {"a byte that is no UTF-8 reads as its Latin-1 character", "A\xeb", 2, 8 + 5},
       {"a character with no glyph advances by the spacing", "\xe2\x82\xac", 3, -2},
       {"a length ending inside a character", "A\xc3\xab", 2, 8 + 0},
+      {"Latin Extended-A beyond the byte glyphs", "A\xc5\x81", 3, 8 + 7},
+      {"a code point past the strip", "\xc6\x80", 2, -2},
   };
   for (const auto& c : utf8) EXPECT_EQ(font_->measure(c.text, c.n), c.width) << c.name;
   EXPECT_TRUE(font_->canDraw('A'));
   EXPECT_TRUE(font_->canDraw(0xEB));
   EXPECT_FALSE(font_->canDraw(0x20AC));
+  EXPECT_TRUE(font_->canDraw(0x141));
+  EXPECT_FALSE(font_->canDraw(0x17F)) << "an empty glyph";
   EXPECT_FALSE(font_->canDraw(31));  // control characters never, whatever glyph 255 holds
   const char zero[] = {0};
   EXPECT_EQ(font_->measure(zero, 1), 1);  // character 0 is glyph 224
   EXPECT_EQ(font_->getCharWidth(0), 3);
   EXPECT_EQ(font_->getCharWidth(31), 4);
-  EXPECT_EQ(font_->getCharWidth(256), 0);
+  EXPECT_EQ(font_->getCharWidth(0x141), 9);
+  EXPECT_EQ(font_->getCharWidth(0x180), 0);
   EXPECT_EQ(font_->getCharWidth(-1), 0);
   EXPECT_EQ(font_->measure(VX_String("AB"), 2), 14);
 }
@@ -211,7 +222,16 @@ TEST_P(FontTest, WorkedExampleOverlapsByTheSpacing) {
   EXPECT_EQ(glyphAt(105, 50), -1);  // the glyphs' top row is transparent
 }
 
-TEST_P(FontTest, Utf8TextDrawsTheLatin1Glyphs) {
+TEST_P(FontTest, Utf8TextDrawsTheLatin1AndLatinExtendedAGlyphs) {
+  font_->drawClipped(target_.get(), 100, 50, VX_Rect{0, 0, 640, 480},
+                     "A\xc5\x81"
+                     "B",
+                     0, 0);
+  expectRun(100, 110, 55, 'A' - 32);
+  expectRun(110, 119, 55, 0x141);
+  expectRun(119, 127, 55, 'B' - 32);
+  EXPECT_EQ(glyphAt(127, 55), -1);
+
   for (const char* text : {"A\xc3\xab", "A\xeb"}) {
     SCOPED_TRACE(testing::PrintToString(std::string(text)));
     clear();
