@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One frame of the board's step and its drawing in the middle of a cascade (items eaten,
 // columns falling, sprites and particles in the air), against a copy of one 640 x 480 x 3
 // frame in the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame work of the display runtime, per display format, against a plain memcpy of one 640 x 480
 // frame in that format measured in the same run ("memcpy_frames" = cost / memcpy cost).
 // BM_SdlPresent measures the real present through the SDL backend; it needs a display

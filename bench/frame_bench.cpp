@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One whole frame at its heaviest: the left panel, 64 items in the air, 1500 particles, both
 // banners and a dialog with its controls over the darkened board, presented through the
 // headless platform. Reported as a multiple of one memcpy of the frame, measured in the same run.

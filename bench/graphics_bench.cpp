@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run-length codec throughput and archive loading, each reported against a baseline measured
 // in the same run: a memcpy of the same bytes, and a plain read of the same file.
 #include <benchmark/benchmark.h>

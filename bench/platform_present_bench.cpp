@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of showing a frame, per display format, against a plain copy of the same bytes.
 // The SDL present sleeps until the next refresh tick, so its CPU time is the figure that
 // counts (the real time includes the pacing). Without DISPLAY the dummy video driver is used.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What keeping progress costs: one save of the game in progress through the settings store (the
 // encoding, a new file written and synced, the rename, the folder synced), against the bare
 // write of the same bytes into a file without syncing, in the same folder. The folder is

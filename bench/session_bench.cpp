@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program on the headless platform: the time from start to the first presented frame,
 // and a ten-minute game played by a bot, with the process's peak memory after it.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The soak: the whole program on the headless platform for a long stretch of game time, played by
 // random clicks, drags, keys and focus changes in every mode, with the process's resident memory
 // sampled once a game minute. Built in the sanitizer trees (scripts/soak runs it there), so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of sound as a share of real time: mixing one second of audio with sixteen effects
 // and the music stream playing, and decoding one second of music. The baseline is a memcpy
 // of one second of output (176400 bytes). "share" is seconds of work per second of audio.

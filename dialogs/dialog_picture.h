@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fixed picture in a dialog: the dialogs' words are pictures of the bitmap table.
 #pragma once
 

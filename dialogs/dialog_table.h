@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog table: every dialog of the game with its slot, its place on the frame and the
 // function that makes it. The dialogs are made from it and the screen switch is filled from it,
 // so a dialog's rectangle is written here and nowhere else.

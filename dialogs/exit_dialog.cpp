@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/exit_dialog.h"
 
 #include "dialogs/dialog_picture.h"

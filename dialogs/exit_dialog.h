@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exit confirmation: leave (saving a game in progress) or go back.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help page shown before the first game of a run, with its animated pictures.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/help_page.h"
 
 #include "dialogs/main_menu_sequence.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help page's logic: its two-picture animation and its OK.
 #pragma once
 

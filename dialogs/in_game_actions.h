@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The actions of the three dialogs that interrupt play.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/in_game_dialogs.h"
 
 #include "dialogs/dialog_picture.h"

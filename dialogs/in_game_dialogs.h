@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs that interrupt play: the two game-over announcements and the restart confirmation.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name entry's logic: when OK may be pressed, and what accepting the name does.
 #pragma once
 

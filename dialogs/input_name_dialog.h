@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name entry: the player's name, asked for before the first game of a run when none is
 // stored and from the options. The name is typed on the keyboard or picked letter by letter from
 // a grid of keys with the arrows, a pad or the mouse.

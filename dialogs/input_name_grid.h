@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name entry's letter grid as plain logic: its pages of letters, where each key lies in the
 // dialog, and how the arrows (the keyboard's or a pad's) move between the keys.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu: continue, new game, options, records and exit. Its logic is in
 // main_menu_sequence.
 #pragma once

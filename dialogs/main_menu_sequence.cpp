@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/main_menu_sequence.h"
 
 #include "dialogs/shell_host.h"

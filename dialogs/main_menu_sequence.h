@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The new-game sequence of the main menu: before a new game starts it may ask for the restart
 // confirmation, the player name and the help page, each a dialog of its own that runs the
 // continuation when it is done. The state lives here, process-wide, so those dialogs reach it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choice of mode before a new game: Classic, Timed, Covered and Relaxed, each with a line
 // saying what it is, and Back to the main menu. The mode chosen last is the default button.
 #pragma once

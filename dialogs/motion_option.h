@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reduced-motion option of the options dialog: a stored value of its own ("Motion"), read
 // when the dialog opens from the menu and written, and applied to the play screen, on OK.
 #pragma once

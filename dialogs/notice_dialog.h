@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notices: what the game has to tell the player while it runs (a value it cannot read, a
 // save that failed, a page that did not open), each in the game's own frame over whatever is
 // shown, with a caption, its text broken to the box, the file or address on a line of its own,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines a notice's text is broken into to fit its box.
 #pragma once
 

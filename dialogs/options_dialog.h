@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options: the music and sound sliders, full screen, show help, smooth edges, reduced motion,
 // the name, the web pages. Its values and actions are in options_values and motion_option.
 #pragma once

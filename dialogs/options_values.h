@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog's values: slider positions and percentages, the previews and OK. The
 // sliders run from 0 to the track's width less the knob's 24 pixels.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records: a tab per mode with its twelve places, and one for the table of all modes; the
 // entry of the game just finished is highlighted once. Statistics opens the statistics page.
 #pragma once

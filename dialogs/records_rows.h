@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the records dialog lists: one row per place, best first, in alternating colour sets with
 // the entry of the game just finished in the highlight set, once. The table of all modes lists
 // its stored results; a mode's table lists its twelve places, a dash in those not yet taken.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tabs of the records and the statistics: one per mode, in the modes' order, then one for
 // all modes together. The two dialogs share the tab chosen, so that the statistics open on the
 // mode whose records were shown and the records come back on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the dialogs need from the program around them beyond the screen switch and the effects
 // of CShellLink: the game in the play screen, the display mode, the web pages, the music
 // volume and the stored values. The shell implements it over its process-wide objects; tests give a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics page, reached from the records: a tab per mode and one for all modes, the
 // nine numbers of the tab shown, OK back to the records and Reset, which asks first.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the statistics page shows for a tab (a mode, or all modes together), and the reset.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game-over summary, after the game-over banner and the items' flight: the mode, the score,
 // the level reached, the place in the mode's records and the mode's best, then Play again (the
 // default), Records and Menu (which Escape presses).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the game-over summary shows of the last finished game, and where its buttons lead.
 #pragma once
 

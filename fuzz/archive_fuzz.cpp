@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Archive directories and every record kind, read from untrusted bytes. Each loaded image is
 // written back out (walking every field the reader filled), made into a bitmap, drawn, and
 // cut into a font, as the game does with its pictures at start-up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows bitmap reader, then every pixel read through its colour conversion.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A language's overlay read from untrusted bytes and laid over a small archive: it is taken
 // whole or refused whole, and the pictures that stay are always the archive's own sizes.
 #include <cstddef>

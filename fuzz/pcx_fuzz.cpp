@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PCX reader and its conversion into a DIB holder.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved game's bytes from the settings store are outside input: any value must either be
 // refused or continue as a game that plays on without fault.
 #include <cstddef>

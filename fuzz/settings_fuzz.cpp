@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stored settings come from disk and may be anything: parse them as a value file, then use the
 // bytes as the records table the way loading does.
 #include <cstddef>

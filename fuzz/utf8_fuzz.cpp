@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UTF-8 decoder against a straightforward one: each call reads only the text it is given,
 // always moves on by one to four bytes, and on well-formed text finds exactly the characters a
 // plain reading of the standard's table finds. The other helpers stay inside the text too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a WAVE file: parse them, read the samples, and load them into the buffer
 // manager of a mixer that is pulled by hand, then mix them.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One cell of the 8 x 8 board: the item it holds, where the item rests and where it is now,
 // its vertical motion, and the hover and hint animations shown over it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the board asks of the program around it: the sizes it places items and banners by, and
 // the clock that seeds its generator. A narrow interface, so that the puzzle runs and is tested
 // with no window, no pictures and no toolkit; the play screen implements it over the pictures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a step of the board, or a game operation, reports to its owner: in the order it
 // happened, so that the owner can act in that order (a save before a game over clears it).
 #pragma once

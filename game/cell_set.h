@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A set of board cells ordered by row x 8 + col, ascending; each cell at most once.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game on the 8 x 8 board and the rules that drive it frame by frame: selecting and swapping,
 // finding and eating runs, the falling items, the moves left, hints, levels, the clock, game
 // over, and the record of a game to keep. Each step takes the elapsed time and returns what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board's effects: particles where items land and are eaten, the banners, the items thrown
 // off at the end of a game or level, the eaten items flying away, and the mascot. Their state
 // stays here because the rules and the generator's sequence depend on it; they are shown from

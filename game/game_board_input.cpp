@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board's input beyond the click: dragging an item onto a neighbour, and the keyboard's
 // cursor. Both end in onClick, so they follow the click's rules, sounds and refusals.
 #include <algorithm>

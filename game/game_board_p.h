@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the parts of the board's code share: timings, and the step of things thrown off the
 // board. Included only by game_board*.cpp.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board and the record of a game: taking a game in progress into a record and back, and
 // putting a board into a position at once.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's modes in the order the player meets them, each with the word its stored values are
 // named by. Everything kept or shown per mode (the records tables, the statistics, the tabs)
 // follows this list, so a new mode is one line here plus its pictures.

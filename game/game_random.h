@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's one random generator: 15-bit results (0 to 32767), seeded with the time in seconds
 // when a level is set up or a saved game is loaded. A choice among n is next() % n.
 #pragma once

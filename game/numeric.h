@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions from the board's floating-point motion to integers that stay defined for any
 // value: positions of things that fall off screen grow without bound over a long session.
 #pragma once

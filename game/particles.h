@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bursts of small squares: an emitter spreads its particles evenly over its lifetime, each
 // particle moves and fades until its life runs out.
 #pragma once

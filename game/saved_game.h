@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved game, the "Data" value of the settings store: 536 bytes, little-endian.
 //   0   64 x 8  cells in row-major order: 32-bit kind code (119 to 130, the item's kind plus
 //               119), 8-bit revealed flag, three bytes written as 0 and ignored when read

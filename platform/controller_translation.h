@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game controller events to the key messages the keyboard sends, so that nothing above the
 // platform knows about controllers: the d-pad and the left stick are the arrow keys, repeated
 // while held; A is Space, B Escape, Y the hint key H and Start the pause key P, each marked with

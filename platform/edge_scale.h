@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edge-directed upscale of the frame by 2 and 3 (the Scale2x and Scale3x rules): each pixel
 // becomes a block in which a corner takes the colour of the two neighbours that meet there when
 // they agree and the pixel is not inside a wider run of them, so that diagonal steps of one

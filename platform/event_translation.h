@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL events to the program's window messages. Both backends run every event through this one
 // translator: the SDL backend with the events SDL delivers, the headless one with events it
 // makes up from a test's script, so a test of the headless path tests the real mapping.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store over files: a key is a folder, a value is one file in the form of
 // value_file.h. The key "Software" is the user's configuration folder itself, so the program
 // key {"Software", "Quillfox Studios", "Mealgrid"} is ~/.config/Quillfox Studios/Mealgrid.

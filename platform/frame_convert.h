@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading back presented frames: any of the display formats to 0x00RRGGBB, and a picture file
 // of the result for a person to look at.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform layer: the only interface between the program and the operating system.
 // Two backends implement it: SDL2 for the real program and a headless one for tests.
 // Nothing outside platform/ includes an SDL header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process's signals: the ones that ask the program to end, and the file size limit.
 #include <signal.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The on-disk form of one settings value: a 20-byte header, then the value's bytes.
 //   0  magic "MGSV"
 //   4  format version (1)

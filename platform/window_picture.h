@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Showing the 640 x 480 frame in a window's own picture of 32-bit pixels: a change finder that
 // compares each frame with the one shown, the conversion of the changed tiles, and their scaling
 // into the letterboxed window. Both backends show frames through it, so what a test counts in

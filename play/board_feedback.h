@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the board says back to the player besides its own pictures: the points of every eaten
 // line rising from where it was eaten, a callout over the board for each cascade of a chain and
 // for a reshuffle, and the Timed clock's warning (the bar flashing and a tick once a second).

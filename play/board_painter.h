@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the board onto the play screen's top layer: the interface the board's view draws
 // through, and its implementation over a layer of a toolkit screen (pictures of the game's
 // bitmap table, blended particle squares, and the level and moves labels of the left panel,

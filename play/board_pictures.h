@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the board lies on the play screen and the pictures that show it: the pictures the
 // board's view draws with, and the screen's own places for them.
 #pragma once

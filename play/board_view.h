@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board drawn from the model after its step: the background, the bar, the level and moves
 // numbers, the cells with their covers and overlays, the hint's arrow, the swapping and dragged
 // items, the eaten items flying away, the banners, the particles, and what the board says back

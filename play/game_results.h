@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A finished game entered where it is kept: the table of all modes ("Records Info", as it has
 // always been written), the table of its own mode and the summary the dialogs show.
 #pragma once

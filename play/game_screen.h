@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play screen: the one screen the game window shows for the whole run. Layer 0 holds the
 // left panel (score, mascot, four buttons); the board's view draws into the top layer, and so
 // does the dialog shown over the game. Clicks that no widget takes go to the board.

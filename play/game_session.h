@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game session: the one owner of the board above the puzzle core. It steps the board and
 // acts on what the board reports: the sounds, the end of a game (the records tables with the
 // player's name, the game-over dialog, the saved game cleared), the fly-away's end (the game's

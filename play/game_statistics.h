@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics as the board's events tell them: what a session counts between two writes of
 // the stored "Statistics", by mode. Nothing here looks at the screen or the board's cells; the
 // board's reports and the session's own acts (a hint given, a frame of play) are all it sees.

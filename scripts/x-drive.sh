@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by scripts/measure-cpu, scripts/profile-play and scripts/compare: a private Xvfb,
 # the game started in it and driven with xdotool in frame coordinates, the wait for the loop's
 # resting rate, and the CPU of a process and its threads read from /proc.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line: options that choose something for this run only, and the ones
 // that answer at once (help, version) instead of starting the game.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/full_screen_key.h"
 
 #include "dialogs/options_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // F11 switches between full screen and a window wherever the input goes, before any screen
 // sees the key, and stores the choice as the options dialog does.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's pictures and fonts: the archive read into the image table, every image turned into
 // a bitmap, the mascot cut into its animation, and the three fonts cut from their strips.
 #pragma once

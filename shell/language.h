@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's language: chosen at start-up from the locale or the command line, it decides
 // which overlay of pictures lies over the English archive and which catalogue the messages
 // come from.

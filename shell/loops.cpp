@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/loops.h"
 
 #include "play/game_screen.h"

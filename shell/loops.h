@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three frame callbacks the main loop knows the game by, each over the play screen it is
 // handed (which must outlive it).
 #pragma once

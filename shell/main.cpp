@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry point: the command line, then the whole program on the SDL platform.
 #include "platform/platform.h"
 #include "shell/command_line.h"

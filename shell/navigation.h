@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen switch: the dialog table, which of play or one dialog is in front, and the music
 // that goes with the change. Also the display-mode switch and the web pages.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player is told about the stored values. The store reports every read and write; the
 // shell passes each outcome here, which says what needs saying in the player's language, once
 // per value and run, so that a player whose folder went read-only is not told the same thing

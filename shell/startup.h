@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program: start-up in a fixed order, the main loop, shutdown in a fixed order, and the
 // objects of the run, handed to what needs them.
 #pragma once

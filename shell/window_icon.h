@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window icon, read from the PNG picture beside the data.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings and records store: the options, the records table, the player name, the last
 // mode chosen, the saved game, the records of each mode and the statistics, each a binary value of
 // the program key Software / Quillfox Studios / Mealgrid. Nothing is cached: every operation opens

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's controls: push buttons, check boxes, sliders and one-line text fields made of
 // toolkit components. Each control keeps a pointer to itself in user data 2 of the component
 // the user clicks, so a screen's component callback can hand every event to its control.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base of every dialog: a screen of its own whose layer 0 holds a transparent root board at
 // the dialog's place in the frame, framed by ten pieces cut from images 0 to 8 and holding the
 // dialog's controls. Dialogs are made once and shown by the screen switch; the play screen draws

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/game_resources.h"
 
 #include "toolkit/display/bitmap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures, fonts and window the play screen and the dialogs draw with. Start-up fills the
 // record once every picture is a bitmap; tests fill it with small pictures of their own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the last finished game of the run came to, for the dialogs that show it: the summary
 // after the game-over banner and the records, which highlight its entry once. The session
 // writes it at game over; none before the first game of the run has ended.

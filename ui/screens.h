@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screens the shell can put in front: the play screen alone, or one dialog of the dialog
 // table over it. Each dialog's number is its slot in the table; the board (game/, beneath this
 // layer) still asks for a screen by that number, so the numbers stay as they are.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the play screen and the dialogs need from the shell: the screen switch with its dialog
 // table, the sound effects, and a word to the player about what could not be stored. The shell
 // installs its implementation at start-up; until then, and in tests that install none, nothing is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless backend as tests see it: scripted input, a clock the test advances,
 // the last presented frame and the mixed audio, all in memory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display the SDL backend runs on: whether there is a real one, and what happens when the
 // connection to it goes. Kept apart from the backend's body for the X11 headers' macros.
 #pragma once

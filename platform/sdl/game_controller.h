@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game controllers SDL knows, opened as they are plugged in and closed as they go; their
 // buttons and sticks become key messages through the controller translator.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's own message box, for what goes wrong before the game can draw its notices.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real backend: one SDL window, SDL's event queue, SDL audio.
 #pragma once
 

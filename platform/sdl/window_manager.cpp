@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kept apart: the X11 headers define macros (None, Status, Bool) that clash with other code.
 #include "platform/sdl/window_manager.h"
 

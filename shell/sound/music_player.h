@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music: one Ogg Vorbis track at a time, streamed by a worker thread through a looping
 // buffer of two halves. A track that ends runs on into its next track without a gap; a
 // switch ends the thread, which starts the next track's thread.

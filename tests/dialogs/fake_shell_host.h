@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A shell host that records what the dialogs ask of it, with a game that is only two flags,
 // over a settings folder of its own for each test.
 #pragma once

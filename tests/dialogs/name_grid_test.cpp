@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name entry's letter grid: its pages and the way the arrows move over its keys.
 #include <gtest/gtest.h>
 

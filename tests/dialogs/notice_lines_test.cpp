@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A notice's text broken into the lines of its box.
 #include "dialogs/notice_lines.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The built program loses its X server in the middle of a game: it must save the game and end
 # by itself, with status 0, instead of the X library ending it. A stored game is continued from
 # the main menu in a window under Xvfb, then the server is killed.

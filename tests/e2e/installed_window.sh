@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed game as a desktop sees it: installs the build into a temporary prefix, checks the
 # menu entry, the AppStream metadata, the icons and the manual pages with their validators, then
 # starts the installed program from / under Xvfb, with no data folder named in the environment,

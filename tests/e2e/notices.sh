@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The notices in a real X window, under Xvfb. A saved game is continued, the menu is opened over
 # it and the options' Web site button is pressed with an opener that reports failure: the game's
 # own notice must come up, with no process of the game's own behind it, and SIGTERM must end

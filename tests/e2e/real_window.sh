@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The built program in a real X window: under Xvfb with a fresh settings folder and SDL's disk
 # audio driver, driven by xdotool from the main menu through the mode choice, the name entry (a
 # name with a Latin-1 letter, which must be stored as UTF-8) and the help page into a game. The

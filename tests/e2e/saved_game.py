@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a saved game (the "Data" value) into a settings folder, so that Continue brings back a
 board whose one move is known: (3, 3) slides left into (3, 2) and makes a row of three. With
 "stuck" the board has no move left, so that the game ends as soon as it is continued.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The built program as a native Wayland client: weston runs nested in a private Xvfb (its X11
 # backend, drawing with pixman, since no graphics card is needed or present), and the game is
 # started with SDL_VIDEODRIVER=wayland and no DISPLAY, so that it cannot fall back to X11. Weston's

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the real-window scripts: a work folder removed on exit (kept with KEEP_E2E_FILES),
 # fail with the game's log, and a private Xvfb. The script sets game_pid when it starts the game;
 # game_kill_signal says how a game still running at exit is ended.

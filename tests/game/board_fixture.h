@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A board with no window, sound or toolkit: an environment that records what the board reports,
 // boards written as eight text rows and built through the board's own set-up, and a settings
 // folder of the test's own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bot plays every mode for many swaps with random frame times and checks the board's
 // invariants after every frame; and the same script always plays the same game.
 #include <gtest/gtest.h>

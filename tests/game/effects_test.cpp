@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Banners, flying sprites, particles, the cells' animations and the mascot.
 #include <gtest/gtest.h>
 

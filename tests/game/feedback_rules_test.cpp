@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the board reports for the player's feedback and what reduced motion changes: the eaten
 // lines with their centres and points, the hint's two cells, and particles that are never kept
 // while the game goes on exactly as with them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of moves and matches on boards written as eight text rows.
 #include "game/game_board.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Levels, the bar and the clock, completion, game over, the fly-away.
 #include <gtest/gtest.h>
 

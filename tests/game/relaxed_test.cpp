@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Relaxed, the mode without a clock or an end: a board without a move is dealt again, visibly,
 // into one with a move and no line, and a long game only ever goes on.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved game: its bytes, damaged values, and a board taken into a record and back.
 #include "game/saved_game.h"
 

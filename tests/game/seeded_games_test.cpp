@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole games played headless from fixed seeds with a fixed policy: the end of each must stay
 // exactly as recorded. The rules, the motion, the timing, every draw of the random generator
 // (particles and hints included), the scores and the saved bytes all feed into these lines, so

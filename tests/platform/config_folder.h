@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh settings folder for as long as the object lives: XDG_CONFIG_HOME points into a new
 // temporary folder, then goes back to what it was and the folder is removed. Tests of one
 // program run side by side, and what one stores must not reach another.

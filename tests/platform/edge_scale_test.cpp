@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edge-directed upscale: its rules on a small picture, and every vector kernel against the
 // plain loop on whole frames, on parts of rows, and on frames that differ in one pixel.
 #include "platform/edge_scale.h"

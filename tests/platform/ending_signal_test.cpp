@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stop signals that come in pairs while the game is being saved: the child plays a game whose
 // every save takes a while (a slow disk), saves it once more when it is asked to end, and must
 // end with that save complete, whatever the second signal says and however soon it comes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL backend without any display: SDL would fall back to its offscreen driver and the game
 // would run unseen; no window is made instead. Run in a child, whose environment is its own.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL backend on SDL's dummy video and audio drivers: no display is needed, but the real
 // window, renderer, texture upload, event queue and audio device code runs.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The change finder, the scaling kernels and the presenter that keeps a window's picture, each
 // against a plain implementation on random frames.
 #include "platform/window_picture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board drawn by the play screen into a real frame, read back pixel by pixel.
 #include <gtest/gtest.h>
 

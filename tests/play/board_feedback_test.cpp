@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the board says back to the player, through the session and the view: the eaten lines'
 // points rising where they were eaten, the chain called out cascade by cascade with its sounds,
 // the hint's arrow, the Timed warning with its tick (stopped at a dialog and while paused), and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board's view over a recording painter: what it draws of the board after a step, where,
 // and in which order.
 #include "play/board_view.h"

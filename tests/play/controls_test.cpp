@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Buttons, check boxes, sliders and edit boxes in a dialog shown over the play screen, driven
 // through the window procedure and read back from the drawn frame.
 #include "ui/controls.h"

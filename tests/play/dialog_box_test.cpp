@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog base: its frame of ten pieces, its adders, show, and its drawing over the game.
 #include "ui/dialog_box.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play screen on the headless platform, with small pictures made here in place of the real
 // art: every picture is a solid colour of its own (red = its index), so a pixel read back from
 // the frame tells which picture covers it. Overlays are hollow squares over a transparent

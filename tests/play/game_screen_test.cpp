@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play screen: its panel and buttons, the routing of clicks, the dialog drawn over it and
 // the paused look, on frames read back pixel by pixel.
 #include "play/game_screen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game session over the settings store: the saved game written and read back, what is
 // worth keeping, continuing without a valid value, and the end of a game with the records
 // table and the dialogs it opens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main loop composes less often while nothing moves; the board must not notice. A board
 // driven by the real loop falls through the same cascade to the same end whether every tick
 // was composed or the loop rested between the moves.

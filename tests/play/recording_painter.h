@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A painter that records what the board's view draws, with the sizes the real pictures have.
 #pragma once
 

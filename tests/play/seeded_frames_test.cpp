@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Games played on the play screen from a fixed seed, every frame drawn into the window: the
 // frames must stay exactly as recorded. Each phase hashes the frames it draws, so a picture that
 // moves by a pixel, changes by a shade or comes a frame early or late shows here.

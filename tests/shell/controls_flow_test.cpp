@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing without clicks, and playing with clicks the other way: the mode choice, dragging items,
 // the keyboard on the board and in the dialogs, a game controller, pausing and full screen, in
 // the running program on the headless platform.

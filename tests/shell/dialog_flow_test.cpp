@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name entry, the restart confirmation, the exit dialog and the help page's animation, as the
 // player uses them in the running program.
 #include "dialogs/help_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program with Relaxed and reduced motion: Relaxed chosen in the mode dialog deals a
 // board without a move again instead of ending, is saved as Relaxed and continued as Relaxed in
 // the next run; reduced motion ticked in the options is stored and reaches the play screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program as a player meets it, on the headless platform.
 #include <filesystem>
 

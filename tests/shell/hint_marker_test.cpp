@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hint marker as the player sees it in the running program with the built pictures.
 #include <algorithm>
 #include <vector>

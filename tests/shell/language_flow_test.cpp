@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program in another language on the headless platform: the overlay's pictures are the
 // ones drawn, and without a usable overlay the game is in English and says so once.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the language: from the locale variables as gettext reads them, from the command line,
 // and the messages that then come from the built catalogues.
 

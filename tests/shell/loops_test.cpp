@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three frame callbacks on the real main loop of the headless platform.
 #include "shell/loops.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu as the running program draws it: the game's title above its buttons, and a panel
 // behind it that shows no finished game's score, level or moves.
 

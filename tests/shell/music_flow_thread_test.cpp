@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which music plays as the player goes through the running program, with the sound on.
 #include <chrono>
 #include <thread>

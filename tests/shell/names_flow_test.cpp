@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Player names in the player's own letters, from the name box to the store and the records, as
 // the running program handles them.
 #include <cstring>

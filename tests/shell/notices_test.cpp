@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notices of a running game: shown in the game's frame over what is in front, answered by
 // the keyboard, the pointer or the gamepad, queued, copying an address, and never in the way of
 // a window close or a signal, which end the program with the game saved.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog driven through the running program.
 #include "dialogs/help_dialog.h"
 #include "dialogs/main_menu_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A language's overlay laid over the picture archive: the pictures it holds replace the
 // archive's of the same id, the others stay, and a damaged overlay changes nothing.
 

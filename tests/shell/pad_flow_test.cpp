@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A first game played with a game controller alone, as a player without keyboard or mouse plays
 // it: the menu, the mode, the name entry's letter grid, the help page naming the pad's buttons,
 // swaps on the board until the clock runs out, the game over and the records.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the whole program pushes to the window: nothing while the menu sits there, a hovered
 // button's tiles and no more, the whole window after an expose.
 #include "tests/shell/shell_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Progress is kept as it is made: the game in progress reaches the settings store when a level
 // completes, when the board comes to rest after a move (at most every 30 s), when the window loses
 // the focus, when the program is asked to end by a signal, and when an error ends it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a finished game gives back, through the whole program on the headless platform: the
 // summary after the game-over banner, the records of each mode and of all modes, the
 // statistics and their reset.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screensaver in the whole program on the headless platform: kept away only while a game is
 // being played, and let run on the menu, in a dialog, paused, without the focus and once the game
 // is over.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player is told about the stored values: each text as it reads, once per value and run.
 #include "shell/settings_notices.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program against settings values it cannot use: a pipe, a folder or a device in a
 // value's place, a value it may not read, a damaged value, a folder it cannot write, and a second
 // copy of the game on the same folder.

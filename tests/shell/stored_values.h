@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored values of the current platform (withStore's, or the running program's), for tests
 // to lay them out as earlier runs left them and to read what a run left.
 #pragma once

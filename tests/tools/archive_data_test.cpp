@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built picture archive, read back through the toolkit's reader: the ids the game uses,
 // the sizes its layout relies on, the font strips, compression and clean colour keys.
 

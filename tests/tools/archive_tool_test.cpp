@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mealgrid-images against a folder someone prepared: it writes only files of its own, never
 // through a link already there, and reads only regular files, naming any other it meets.
 #include <gtest/gtest.h>

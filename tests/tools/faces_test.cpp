@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture list's faces found by family and style, and refused when only another face is
 // installed.
 #include "tools/assetbuild/faces.h"

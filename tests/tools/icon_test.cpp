@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The icon document: the source picture nested in the framed tile, drawn at any size.
 
 #include <cairo.h>

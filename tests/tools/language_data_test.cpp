@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The languages' pictures: every picture with words is in every built overlay at the English
 // picture's size; a text too long for its picture is drawn smaller down to a floor, else the
 // build stops naming it; the help page's texts are wrapped and never drawn smaller; the compiled

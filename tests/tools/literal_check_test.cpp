@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check that every word the product shows or prints goes through gettext: a literal with
 // words handed to a message box, the terminal or a message's format fails it, naming the file,
 // the line and the words; translated messages, format-only strings, comments and the allowed

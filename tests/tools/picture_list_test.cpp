@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the picture list: words, quoted text, comments against colours, and blocks.
 
 #include <gtest/gtest.h>

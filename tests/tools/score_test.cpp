@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score reader and the synthesiser of the data builder: mistakes in a score are reported
 // with their line, repeats and chords expand as written, and a looping score joins its end to
 // its start.

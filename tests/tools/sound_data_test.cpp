@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built effects and music: formats the game's sound code reads, lengths, headroom and
 // balance, and a menu track that loops without a click.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handle/body plumbing every toolkit class shares. A handle (VX_Object) owns exactly one
 // body; the body (VX_Implementation) points back at its handle, or at none for a body that was
 // made without one. Handle operations forward to the body and do nothing without one.

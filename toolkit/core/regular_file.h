@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the files the toolkit and the game read (pictures, sounds, music, the icon) so that
 // no file can block or stop the program: a named pipe, a folder or a device where a file should
 // be is refused before it is read, and every error is a result.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-8 text as the toolkit reads and writes it. Bytes that do not form a well-formed sequence
 // each stand for one character of their own, the Latin-1 character of that byte, so text that is
 // not UTF-8 still reads one character per byte and nothing is ever skipped or read past its end.

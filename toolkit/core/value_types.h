@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Value types shared by every part of the toolkit that draws: pixel formats, rectangles, colours.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application: the root of the toolkit, owner of the main loop and of the window
 // procedure every toolkit window shares. One per process.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application body: the main loop, the window procedure and the input target.
 #pragma once
 

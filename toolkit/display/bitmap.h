@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawable pictures of a display device: static bitmaps made from images, animated bitmaps
 // (a sequence of frames), animations (an animated bitmap with a current frame) and the bitmap
 // table that turns an image table into bitmaps looked up by number.

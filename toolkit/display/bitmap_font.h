@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmap fonts cut from a picture strip: a marker pixel in the top row before every glyph,
 // glyph k showing character 32 + k (the Latin-1 character of that code up to 255; glyphs 224
 // to 255 the controls 0 to 31), and from glyph 256 on the code point k (Latin Extended-A, to

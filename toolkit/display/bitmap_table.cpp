@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/display/bitmap.h"
 #include "toolkit/display/bitmap_p.h"
 #include "toolkit/display/display_device.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyed copy kernels of blits: a plain one for every pixel size, sixteen bytes at a time for
 // 1-, 2- and 4-byte pixels, and for 3-byte pixels (the display format) vector kernels that pick
 // the widest instructions the processor has while it runs.

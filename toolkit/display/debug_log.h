@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two optional diagnostic logs of the display runtime. Nothing is written until a log is
 // opened; every line is flushed at once so that a crash loses nothing.
 #pragma once

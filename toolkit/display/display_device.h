@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display device (the connection to the screen, its window and visible surface) and the
 // toolkit windows that show screens.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bodies of the display device and its windows. Surfaces, bitmaps, screens and widgets
 // use them directly: colour mapping, the current window and its mixing surface.
 #pragma once

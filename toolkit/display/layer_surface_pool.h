@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layer surfaces of a window and the non-owning copies its screens take.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads and stores of native pixel values of 1 to 4 bytes, little-endian as the formats are.
 #pragma once
 

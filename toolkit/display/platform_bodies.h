@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three bodies bound to the platform: the application, the display device and its windows.
 // Their names begin with an underscore and a capital, which the language reserves; they keep it
 // because the underscore marks them apart from the portable bodies, and the debug logs print

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screens: pages of the user interface made of numbered layers, each with at most one root
 // component. A screen routes the window's input to the components of its layers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen needs of the components in its layers: the input entries it routes to them,
 // the hit test of its layer walks, and the calls it makes when it enters a window.
 // The widget bodies (VX_ComponentI and its kinds) implement it; screens never see more.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bodies of screens and layers. Components (the widget bodies) and the application reach
 // the screen through these.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing surfaces: rectangles of pixels in the display's native format, and the blit target
 // that surfaces, windows and the display device share. Surfaces are plain memory here, so
 // their memory is never lost; the recovery paths still follow the platform-neutral rules.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-pixel effects of a surface: shading, blended squares and the fallback text face.
 #include <algorithm>
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What components need from the layers below them: the screen's input services, the layer's
 // drawing surface, surface drawing, bitmaps and fonts. Components reach all of it through this
 // one interface, so that a test can stand in for the screen and record what is drawn. The

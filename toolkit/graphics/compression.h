@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compression methods for the pixel data of archive records, found by their id through a
 // registry that every method object joins on construction (the newest first).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copying pictures into pixel memory, converted to the memory's pixel format.
 #include <algorithm>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The holder of one picture's pixels: a device-independent bitmap with its 40-byte header,
 // its colour table (up to 8 bits per pixel) or channel masks, and zero-filled pixel memory of
 // |height| rows padded to 4 bytes, the bottom row first when the height is positive.

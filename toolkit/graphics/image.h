@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Device-independent pictures: static images, animated images made of frames, the image table
 // over an archive, and the loaders of single picture files.
 #pragma once

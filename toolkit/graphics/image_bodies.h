@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image bodies: a static image (one picture), an animated image (frames, usually
 // rectangles of one base picture), a frame, and the image table's body. Unlike the other bodies
 // they are an interface of their own: the display makes its bitmaps from them, and the archive

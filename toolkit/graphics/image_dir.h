@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image archive's directory: numbered entries, each pointing at a static or animated
 // image record in the same stream, loaded on first use and written back in index order.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A language's overlay file: a picture archive (image_dir.h) whose last record is followed by a
 // seal of eight bytes, "MGOV" and the CRC-32 of every byte before the seal, little-endian. The
 // asset builder writes the seal; the game reads an overlay only whole, unpadded and intact.

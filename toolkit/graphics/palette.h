@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Palettes: 256-entry colour tables (blue, green, red, 0 per entry, read as 0x00RRGGBB),
 // stored once per distinct table for the whole run, and the sets of palettes a picture carries.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An 8-bit picture drawn straight into surface memory through a table of 256 native pixel
 // values, so one copy of the indices shows in any palette. Rows are stored bottom row first.
 #pragma once

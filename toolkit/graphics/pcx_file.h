@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PCX reader: one plane of 8-bit indices with a 256-colour palette, or three 8-bit planes
 // (red, green, blue). Lines are run-length decoded top line first.
 #pragma once

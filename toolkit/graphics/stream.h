@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Seekable byte streams for the picture readers and writers: a file, or bytes in memory.
 // Positions are 32-bit, as the archive's offsets are. A short read fills the missing bytes
 // with 0, so a record cut short by the end of its input reads as zeros.

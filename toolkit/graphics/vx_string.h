@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's text: an owned, zero-terminated byte buffer with its size (the terminating
 // zero counted) and capacity. Bytes are single characters; there is no wide form.
 #pragma once

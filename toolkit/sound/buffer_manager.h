@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The buffer manager: every loaded sound in a stack of buffers that share its samples, so one
 // sound can play over itself. Every handle forwards to the manager of the process-wide engine
 // and does nothing without one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/sound/engine.h"
 
 #include "toolkit/sound/buffer_manager_p.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound engine: one per process, over the platform's audio device and our mixer.
 #pragma once
 

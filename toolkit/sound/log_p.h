@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Problems with sound files and devices go to standard error, once each where they happen;
 // the game goes on without the sound.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software mixer the sound engine plays through: sample buffers that duplicates share,
 // per-buffer attenuation, play once or looping, stop, status, position notifications, and
 // locking for writing. render() is the audio callback: it takes only the mixer's own lock,

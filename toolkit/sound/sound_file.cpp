@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/sound/sound_file.h"
 
 #include <algorithm>

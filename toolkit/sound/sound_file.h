@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A RIFF WAVE sound: its format and where its samples are, read by the buffer manager.
 #pragma once
 

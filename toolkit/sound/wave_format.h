@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The format record of a wave: the 16 bytes of a "fmt " chunk, then the extra byte count.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Components: the toolkit's widgets. A component is a handle over a body; trees of them live in
 // the layers of a screen. The game configures them through numbered resource keys, handed to
 // VX_CreateComponent as a list of key/value words ended by key 0, or set one at a time later.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The component body shared by every kind, and the primitive side of input dispatch.
 #pragma once
 

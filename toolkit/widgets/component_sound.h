@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How components play their key-bound sounds (keys 43 to 48). A component hands the sound
 // identifier to the installed player, by default the sound engine's buffer manager; identifier
 // 0, or no sound engine, plays nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/widgets/component_p.h"
 #include "toolkit/widgets/label.h"
 #include "toolkit/widgets/label_p.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Labels: a bitmap, a line of text, or both, over an optional background colour; the line edit
 // that edits its text; the label that stretches its bitmap over its whole rectangle.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Label, line edit and scaled label bodies.
 #pragma once
 

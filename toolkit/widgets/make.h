@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The factories for the code above the toolkit: the component a resource list makes, owned by
 // the caller. A component belongs to whoever holds it, never to its parent manager, so the
 // holder's member order decides when it goes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Manager bodies: the child list, the tree operations that run down it, the manager side of
 // input dispatch, and the bitmap-or-colour background four of the kinds draw.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manager kinds: components that hold other components.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scroll handle body: a knob dragged or paged along one axis, its position mapped to a value.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A component meant to hold a native child window of the operating system. The platform layer
 // offers no native child windows, so the component takes part in the tree (position, size,
 // input, events) but its native window is never made and it draws nothing.

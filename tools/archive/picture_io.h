@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures as plain pixels for the tools, and their way into and out of the toolkit's archive
 // classes: the builder and the archive tool write through the toolkit's writer and read through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A compiled gettext catalogue (.mo), the translations the builder draws a language's pictures
 // with. The picture list breaks lines with '|'; in the catalogues a line break is "\n".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture list in assets/pictures.txt: one statement a line, words split at blanks, "quoted
 // text" kept whole, '#' starting a comment outside quotes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/assetbuild/contact_sheets.h"
 
 #include <cairo.h>

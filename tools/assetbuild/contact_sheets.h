@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sheets of the pictures for a person to look at; none of them goes into the game's data.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pieces the builder draws by code rather than from SVG files: buttons, the dialog frame,
 // controls, board, overlays, the help animations and font strips, all in one palette.

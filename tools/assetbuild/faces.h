@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The typefaces the picture list names by family and style, found through fontconfig, so that
 // the list holds no path of one system's layout.

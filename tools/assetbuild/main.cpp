@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data builder: `assetbuild pictures [--font NAME=FILE]... ASSET-DIR RES-DIR [SHEET-DIR
 // [CODE=CATALOGUE.mo...]]` draws every picture into images.dat and the window icon, and contact
 // sheets for a person to look at (into SHEET-DIR, or beside the data); for each catalogue it

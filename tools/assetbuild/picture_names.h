@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names the game's code gives pictures: the list's "name ID NAME [ID NAME ...]" lines,
 // written out as the header of picture ids the game is built with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drawing surfaces for the builder and the conversions from a drawn surface to archive pictures.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small synthesiser that plays a score: instruments with envelopes, patterns of notes, a song.
 

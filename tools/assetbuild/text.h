@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text through FreeType faces drawn with cairo, and the look of each kind of text.
 

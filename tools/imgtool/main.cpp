@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mealgrid-images: look into and change the game's picture archive.
 //
 //   mealgrid-images list ARCHIVE

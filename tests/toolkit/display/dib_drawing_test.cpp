@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A DIB holder's pixels copied into a surface of every display format.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display formats that drawing tests run in, named so that each instance says which it is.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoder, and its portable path, against an oracle on random streams, valid and damaged.
 // The oracle is a byte-at-a-time decoder written from the packet format, not from either path,
 // so a fault in the blocks or the tails of the real decoder shows as a difference.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a language's overlay: only a sealed archive that ends after its last record is read,
 // and one that is too large or padded is refused before its bulk is read.
 #include "toolkit/graphics/overlay_file.h"

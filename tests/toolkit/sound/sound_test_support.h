@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the sound tests share: a headless platform with the sound engine on it, and measures of
 // pulled stereo samples.
 #pragma once

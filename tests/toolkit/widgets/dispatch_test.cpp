@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse and keyboard input travelling through a tree: captures, hover entries, sounds, events.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the screen, layers, surfaces, bitmaps and fonts under the widgets: it keeps a
 // screen's hover list, captures and focus as a screen does, routes mouse input to one root as
 // a screen's layer walk does, and records every drawing call as a line of text.

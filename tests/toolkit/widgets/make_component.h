@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Widgets made for a test and destroyed with it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Component trees on the toolkit's own screens and layers, drawing into a real mixing surface.
 #include <gtest/gtest.h>
 

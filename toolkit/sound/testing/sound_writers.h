@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writers of small sound files for tests and benchmarks.
 #pragma once
 
