@@ -238,7 +238,7 @@ bool VX_LineEdit::takeFullRefusal() {
 bool VX_LineEdit::typeCharacter(unsigned code) {
   VX_LineEditI* b = bodyOf<VX_LineEditI>(this);
   if (!b) return false;
-  const std::size_t before = b->text.length();
+  const auto before = b->text.length();
   b->charInput(code, 0);
   return code == 8 || b->text.length() != before;
 }
