@@ -26,6 +26,8 @@ inline constexpr CTabPictures kModeTabPictures[] = {
     {CPicture::TimedTab, CPicture::TimedTabHover, CPicture::TimedTabBehind, CPicture::TimedTag},
     {CPicture::CoveredTab, CPicture::CoveredTabHover, CPicture::CoveredTabBehind,
      CPicture::CoveredTag},
+    {CPicture::RelaxedTab, CPicture::RelaxedTabHover, CPicture::RelaxedTabBehind,
+     CPicture::RelaxedTag},
 };
 static_assert(std::size(kModeTabPictures) == kModeCount, "every mode has its tab");
 inline constexpr CTabPictures kAllModesTabPictures = {

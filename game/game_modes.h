@@ -19,8 +19,10 @@ inline constexpr std::array kModes = {
     CModeInfo{kClassic, "Classic"},
     CModeInfo{kTimed, "Timed"},
     CModeInfo{kCovered, "Covered"},
+    CModeInfo{kRelaxed, "Relaxed"},
 };
 inline constexpr int kModeCount = static_cast<int>(kModes.size());
+static_assert(kModeCount == kGameModes, "every mode of the board is in the list");
 
 // The modes are numbered 0 to kModeCount - 1 in the list's order.
 constexpr bool modesNumberedInOrder() {

@@ -60,6 +60,7 @@ std::set<int> usedIds() {
        {17, 18, 19, 26, 27, 32, 33, 35, 38, 39, 41, 42, 63, 64, 73, 74, 82, 83, 87, 117, 148, 149})
     ids.insert(id);
   for (int id = 99; id <= 104; ++id) ids.insert(id);
+  for (int id = 172; id <= 174; ++id) ids.insert(id);
   // The name entry's letter keys and the help page's two keys lines.
   for (int id = 200; id <= 209; ++id) ids.insert(id);
   return ids;
