@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A language's overlay read from untrusted bytes and laid over a small archive: it is taken
-// whole or refused whole, and the pictures that stay are always the archive's own sizes.
+// A language's overlay read from untrusted bytes, unpacked against a small archive and laid over
+// it: it is taken whole or refused whole, and the pictures that stay are always the archive's
+// own sizes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "toolkit/graphics/image.h"
 #include "toolkit/graphics/image_bodies.h"
 #include "toolkit/graphics/image_dir.h"
+#include "toolkit/graphics/overlay_file.h"
 #include "toolkit/graphics/stream.h"
 
 namespace {
@@ -34,14 +36,14 @@ std::unique_ptr<VX_ImageTable> baseTable() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::unique_ptr<VX_ImageTable> table = baseTable();
-  const std::vector<std::uint8_t> bytes(data, data + size);
-  const COverlayResult result = applyOverlay(*table, bytes);
+  std::vector<std::uint8_t> archive;
+  if (VX_DecodeOverlay(data, size, *table, archive) == VX_OverlayRead::Read)
+    (void)applyOverlay(*table, archive);
   const int sizes[4][2] = {{8, 4}, {8, 4}, {0, 0}, {5, 5}};
   for (int id = 0; id < 4; ++id) {
     VX_Image* image = table->getImage(id);
     const int width = image ? image->getWidth() : 0, height = image ? image->getHeight() : 0;
     if (width != sizes[id][0] || height != sizes[id][1]) std::abort();
   }
-  (void)result;
   return 0;
 }

@@ -8,6 +8,13 @@
 
 #include "platform/value_file.h"
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define MEALGRID_BGR_SHUFFLE 1
+#else
+#define MEALGRID_BGR_SHUFFLE 0
+#endif
+
 namespace platform {
 namespace {
 
@@ -87,6 +94,27 @@ std::vector<std::uint8_t> encodePng(const std::uint32_t* pixels, int width, int 
   return png;
 }
 
+#if MEALGRID_BGR_SHUFFLE
+// Four 3-byte pixels of a sixteen-byte load to four 0x00RRGGBB lanes with one byte shuffle; a
+// load reads sixteen bytes for twelve, so the loop stops while at least six pixels are left.
+// Returns the pixels converted.
+__attribute__((target("ssse3"))) int convertBgrRowSsse3(const std::uint8_t* row, int count,
+                                                        std::uint32_t* target) {
+  const __m128i widen = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  int x = 0;
+  for (; x + 6 <= count; x += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 3 * x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x), _mm_shuffle_epi8(v, widen));
+  }
+  return x;
+}
+
+bool hasByteShuffles() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+#endif
+
 }  // namespace
 
 bool effectiveMasks(const PixelFormat& format, std::uint32_t& red, std::uint32_t& green,
@@ -143,13 +171,18 @@ void RgbConverter::convertRow(const std::uint8_t* row, int count, std::uint32_t*
     case 2:
       for (int x = 0; x < count; ++x) target[x] = table_[row[2 * x] | row[2 * x + 1] << 8];
       return;
-    case 3:
-      for (int x = 0; x < count; ++x) {
+    case 3: {
+      int x = 0;
+#if MEALGRID_BGR_SHUFFLE
+      if (hasByteShuffles()) x = convertBgrRowSsse3(row, count, target);
+#endif
+      for (; x < count; ++x) {
         const std::uint8_t* p = row + 3 * x;
         target[x] =
             static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
       }
       return;
+    }
     case 4: {
       const Channel r(masks_[0]), g(masks_[1]), b(masks_[2]);
       for (int x = 0; x < count; ++x) {

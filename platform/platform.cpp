@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/headless/headless.h"
 #include "platform/sdl/sdl_platform.h"
@@ -15,7 +18,15 @@ bool theVerbose = false;
 
 std::unique_ptr<Platform> createPlatform(Backend backend) {
   switch (backend) {
-    case Backend::Sdl: return createSdlPlatform();
+    case Backend::Sdl:
+#if defined(__GLIBC__)
+      // Large buffers (surfaces, pictures, files read whole) each get a mapping of their own that
+      // goes back to the system when freed: by default glibc raises this threshold after the
+      // first such free and takes the later ones from the heap, where a buffer freed between
+      // others stays resident.
+      mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+      return createSdlPlatform();
     case Backend::Headless: return createHeadlessPlatform();
   }
   return nullptr;

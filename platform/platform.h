@@ -93,8 +93,9 @@ class Window {
   virtual bool setFullScreen(bool on) = 0;
   virtual bool isFullScreen() const = 0;
   // Shows one kFrameWidth x kFrameHeight frame. Paced to the display's refresh; only what
-  // differs from the frame shown before reaches the display. Without changes the whole frame
-  // is compared with the one shown; with them only the marked tiles are taken.
+  // differs from the frame shown before reaches the display. With changes only the marked tiles
+  // are taken; without them the whole frame is compared with the one shown, or taken whole
+  // when that one came with changes (no copy of it is kept then).
   void present(const void* pixels, int pitch, const PixelFormat& format) {
     present(pixels, pitch, format, nullptr);
   }

@@ -46,14 +46,18 @@ void tapFor(int i, int size, int frame, int& first, int& second, int& weight) {
 // goes to rowAt(y, k), where the block of the rectangle's first pixel begins. Rows past the
 // frame's top and bottom count as its end rows.
 template <class RowAt>
-void upscaleRect(const std::uint32_t* frame, const PixelRect& rect, int factor, RowAt rowAt,
+void upscaleRect(FrameRows& rows, const PixelRect& rect, int factor, RowAt rowAt,
                  EdgeKernel kernel = fastestEdgeKernel()) {
   std::uint32_t* out[3] = {};
-  const auto frameRow = [frame](int y) {
-    return frame + static_cast<std::size_t>(std::clamp(y, 0, kFrameHeight - 1)) * kFrameWidth;
+  // A block reads its pixel's neighbours on every side.
+  const int from = std::max(rect.x - 1, 0), to = std::min(rect.x + rect.w + 1, kFrameWidth);
+  const auto frameRow = [&](int y) {
+    return rows.row(std::clamp(y, 0, kFrameHeight - 1), from, to);
   };
   for (int y = rect.y; y < rect.y + rect.h; ++y) {
-    const EdgeRows source{frameRow(y - 1), frameRow(y), frameRow(y + 1), kFrameWidth};
+    const std::uint32_t* up = frameRow(y - 1);
+    const std::uint32_t* row = frameRow(y);
+    const EdgeRows source{up, row, frameRow(y + 1), kFrameWidth};
     for (int k = 0; k < factor; ++k) out[k] = rowAt(y, k);
     scaleEdgesWith(kernel, source, rect.x, rect.x + rect.w, factor, out);
   }
@@ -115,11 +119,22 @@ void ChangeFinder::compare(const void* pixels, int pitch, const PixelFormat& for
   const bool sameFormat =
       format.bitsPerPixel == format_.bitsPerPixel && format.redMask == format_.redMask &&
       format.greenMask == format_.greenMask && format.blueMask == format_.blueMask;
-  if (!remembered_ || !sameFormat || shown_.size() != rowBytes * kFrameHeight) {
+  const bool known = synced_ && sameFormat;
+  format_ = format;
+  synced_ = true;
+  if (changes) {
+    // The caller's word: the frame before is its own pixels outside the marked tiles, and a
+    // copy of it would only have to be kept up to date.
+    if (remembered_) std::vector<std::uint8_t>().swap(shown_);
+    remembered_ = false;
+    if (!known) {
+      changed.push_back({0, 0, kFrameWidth, kFrameHeight});
+      return;
+    }
+  } else if (!known || !remembered_ || shown_.size() != rowBytes * kFrameHeight) {
     shown_.resize(rowBytes * kFrameHeight);
     copyRows(shown_.data(), static_cast<std::ptrdiff_t>(rowBytes), pixels, pitch, rowBytes,
              kFrameHeight);
-    format_ = format;
     remembered_ = true;
     changed.push_back({0, 0, kFrameWidth, kFrameHeight});
     return;
@@ -143,28 +158,23 @@ void ChangeFinder::compare(const void* pixels, int pitch, const PixelFormat& for
   std::vector<std::size_t> open, nowOpen;
   for (int band = 0; band < kTileRows; ++band) {
     std::uint32_t dirty = 0;
-    for (int r = 0; r < kTileHeight; ++r) {
-      const int y = band * kTileHeight + r;
-      const std::uint8_t* now = source(y);
-      std::uint8_t* before = shown_.data() + static_cast<std::size_t>(y) * rowBytes;
-      if (changes) {
-        // The caller's word: only the marked tiles are remembered anew.
-        dirty = changes->bands[band] & ((1u << kTileColumns) - 1);
-        forEachRun(dirty, [&](int first, int end) {
-          const std::size_t at = static_cast<std::size_t>(first) * tileBytes;
-          std::memcpy(before + at, now + at, static_cast<std::size_t>(end - first) * tileBytes);
-        });
-        continue;
-      }
-      if (std::memcmp(now, before, rowBytes) == 0) continue;
-      // Only the tiles that differ, or may since they already did in this band, are copied.
-      for (int t = 0; t < kTileColumns; ++t) {
-        const std::size_t at = static_cast<std::size_t>(t) * tileBytes;
-        if ((dirty >> t & 1u) == 0) {
-          if (std::memcmp(now + at, before + at, tileBytes) == 0) continue;
-          dirty |= 1u << t;
+    if (changes) {
+      dirty = changes->bands[band] & ((1u << kTileColumns) - 1);
+    } else {
+      for (int r = 0; r < kTileHeight; ++r) {
+        const int y = band * kTileHeight + r;
+        const std::uint8_t* now = source(y);
+        std::uint8_t* before = shown_.data() + static_cast<std::size_t>(y) * rowBytes;
+        if (std::memcmp(now, before, rowBytes) == 0) continue;
+        // Only the tiles that differ, or may since they already did in this band, are copied.
+        for (int t = 0; t < kTileColumns; ++t) {
+          const std::size_t at = static_cast<std::size_t>(t) * tileBytes;
+          if ((dirty >> t & 1u) == 0) {
+            if (std::memcmp(now + at, before + at, tileBytes) == 0) continue;
+            dirty |= 1u << t;
+          }
+          std::memcpy(before + at, now + at, tileBytes);
         }
-        std::memcpy(before + at, now + at, tileBytes);
       }
     }
     nowOpen.clear();
@@ -184,6 +194,29 @@ void ChangeFinder::compare(const void* pixels, int pitch, const PixelFormat& for
     });
     open.swap(nowOpen);
   }
+}
+
+void FrameRows::convertFrom(const void* pixels, int pitch, const RgbConverter& converter) {
+  frame_ = nullptr;
+  pixels_ = static_cast<const std::uint8_t*>(pixels);
+  pitch_ = pitch;
+  converter_ = &converter;
+  bytes_ = bytesPerPixel(converter.format());
+  for (Slot& slot : slots_) slot = Slot{};
+  rows_.resize(static_cast<std::size_t>(kSlots) * kFrameWidth);
+}
+
+const std::uint32_t* FrameRows::row(int y, int from, int to) {
+  if (frame_) return frame_ + static_cast<std::size_t>(y) * kFrameWidth;
+  Slot& slot = slots_[y % kSlots];
+  std::uint32_t* out = rows_.data() + static_cast<std::size_t>(y % kSlots) * kFrameWidth;
+  if (slot.y != y || from < slot.from || to > slot.to) {
+    converter_->convertRow(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ +
+                               static_cast<std::ptrdiff_t>(from) * bytes_,
+                           to - from, out + from);
+    slot = {y, from, to};
+  }
+  return out;
 }
 
 void repeatPixelsPlain(const std::uint32_t* source, int count, int factor, std::uint32_t* target) {
@@ -363,6 +396,16 @@ void FrameScaler::prepare(int width, int height) {
 
 PixelRect FrameScaler::draw(const std::uint32_t* frame, const PixelRect& rect,
                             const WindowPixels& window) {
+  FrameRows rows(frame);
+  return draw(rows, rect, window);
+}
+
+bool FrameScaler::needsWholeFrame(const WindowPixels& window) {
+  prepare(window.width, window.height);
+  return edges_ == 0 && wholeScale(area_) == 0;
+}
+
+PixelRect FrameScaler::draw(FrameRows& rows, const PixelRect& rect, const WindowPixels& window) {
   prepare(window.width, window.height);
   const int factor = wholeScale(area_);
   if (edges_ != 0 && rect.w > 0 && rect.h > 0) {
@@ -372,20 +415,20 @@ PixelRect FrameScaler::draw(const std::uint32_t* frame, const PixelRect& rect,
     const int x1 = std::min(rect.x + rect.w + 1, kFrameWidth);
     const int y1 = std::min(rect.y + rect.h + 1, kFrameHeight);
     const PixelRect grown{x0, y0, x1 - x0, y1 - y0};
-    if (factor != 0) return drawEdges(frame, grown, window);
+    if (factor != 0) return drawEdges(rows, grown, window);
     const int e = edges_;
-    upscaleRect(frame, grown, e, [&](int y, int k) {
+    upscaleRect(rows, grown, e, [&](int y, int k) {
       return upscaled_.data() + static_cast<std::size_t>(e * y + k) * sourceWidth_ + e * grown.x;
     });
     return drawSmooth(upscaled_.data(), {e * grown.x, e * grown.y, e * grown.w, e * grown.h},
                       window);
   }
-  if (factor == 0) return drawSmooth(frame, rect, window);
+  if (factor == 0) return rows.frame() ? drawSmooth(rows.frame(), rect, window) : PixelRect{};
   const PixelRect out{area_.x + rect.x * factor, area_.y + rect.y * factor, rect.w * factor,
                       rect.h * factor};
   const std::size_t rowBytes = static_cast<std::size_t>(out.w) * 4;
   for (int y = 0; y < rect.h; ++y) {
-    const std::uint32_t* from = frame + static_cast<std::size_t>(rect.y + y) * kFrameWidth + rect.x;
+    const std::uint32_t* from = rows.row(rect.y + y, rect.x, rect.x + rect.w) + rect.x;
     std::uint32_t* first = window.row(out.y + y * factor) + out.x;
     repeatPixels(from, rect.w, factor, first);
     for (int k = 1; k < factor; ++k)
@@ -394,20 +437,20 @@ PixelRect FrameScaler::draw(const std::uint32_t* frame, const PixelRect& rect,
   return out;
 }
 
-PixelRect FrameScaler::drawEdges(const std::uint32_t* frame, const PixelRect& rect,
+PixelRect FrameScaler::drawEdges(FrameRows& rows, const PixelRect& rect,
                                  const WindowPixels& window) {
   const int whole = wholeScale(area_), e = edges_, repeat = whole / e;
   const PixelRect out{area_.x + rect.x * whole, area_.y + rect.y * whole, rect.w * whole,
                       rect.h * whole};
   if (repeat == 1) {
-    upscaleRect(frame, rect, e,
+    upscaleRect(rows, rect, e,
                 [&](int y, int k) { return window.row(area_.y + e * y + k) + out.x; });
     return out;
   }
   // Larger multiples: each frame row's block rows, then every block pixel repeated.
   const std::size_t rowBytes = static_cast<std::size_t>(out.w) * 4;
   for (int y = rect.y; y < rect.y + rect.h; ++y) {
-    upscaleRect(frame, {rect.x, y, rect.w, 1}, e, [&](int, int k) {
+    upscaleRect(rows, {rect.x, y, rect.w, 1}, e, [&](int, int k) {
       return upscaled_.data() + static_cast<std::size_t>(k) * e * kFrameWidth;
     });
     for (int k = 0; k < e; ++k) {
@@ -498,8 +541,9 @@ void drawWholePlain(const std::uint32_t* frame, const WindowPixels& window, bool
   const std::uint32_t* source = frame;
   if (edges != 0) {
     upscaled.resize(static_cast<std::size_t>(sourceWidth) * sourceHeight);
+    FrameRows rows(frame);
     upscaleRect(
-        frame, {0, 0, kFrameWidth, kFrameHeight}, edges,
+        rows, {0, 0, kFrameWidth, kFrameHeight}, edges,
         [&](int y, int k) {
           return upscaled.data() + static_cast<std::size_t>(edges * y + k) * sourceWidth;
         },
@@ -557,9 +601,9 @@ const std::vector<PixelRect>& FramePresenter::present(const void* pixels, int pi
   if (whole_) finder_.forget();
   finder_.compare(pixels, pitch, format, tiles_, changes);
   // The display's own format at a whole multiple goes from the frame to the window in one pass;
-  // other formats and smooth scaling go through the converted frame, which the smooth taps read
-  // around each tile. A change of either repaints everything, so the converted frame is whole
-  // whenever the smooth path needs it.
+  // other formats and smooth edges convert the rows they draw as they draw them, and the smooth
+  // step straight from the frame, which reads it anywhere, keeps the frame converted whole. A
+  // change between them repaints everything, so the converted frame is whole when it is used.
   if (scaler_.drawsFromSource(format, window)) {
     if (whole_) {
       FrameScaler::drawBorders(window);
@@ -572,24 +616,33 @@ const std::vector<PixelRect>& FramePresenter::present(const void* pixels, int pi
       pushed_.push_back(scaler_.drawFromSource(pixels, pitch, t, window));
     return pushed_;
   }
-  frame_.resize(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
-  const int bpp = bytesPerPixel(format);
-  for (const PixelRect& t : tiles_) {
-    for (int y = t.y; y < t.y + t.h; ++y)
-      converter_->convertRow(static_cast<const std::uint8_t*>(pixels) +
-                                 static_cast<std::ptrdiff_t>(y) * pitch +
-                                 static_cast<std::ptrdiff_t>(t.x) * bpp,
-                             t.w, frame_.data() + static_cast<std::size_t>(y) * kFrameWidth + t.x);
+  FrameRows converted;
+  FrameRows* source = &rows_;
+  if (scaler_.needsWholeFrame(window)) {
+    frame_.resize(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
+    const int bpp = bytesPerPixel(format);
+    for (const PixelRect& t : tiles_) {
+      for (int y = t.y; y < t.y + t.h; ++y)
+        converter_->convertRow(
+            static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch +
+                static_cast<std::ptrdiff_t>(t.x) * bpp,
+            t.w, frame_.data() + static_cast<std::size_t>(y) * kFrameWidth + t.x);
+    }
+    converted = FrameRows(frame_.data());
+    source = &converted;
+  } else {
+    if (!frame_.empty()) std::vector<std::uint32_t>().swap(frame_);
+    rows_.convertFrom(pixels, pitch, *converter_);
   }
   if (whole_) {
     FrameScaler::drawBorders(window);
-    scaler_.draw(frame_.data(), {0, 0, kFrameWidth, kFrameHeight}, window);
+    scaler_.draw(*source, {0, 0, kFrameWidth, kFrameHeight}, window);
     pushed_.push_back({0, 0, window.width, window.height});
     whole_ = false;
     return pushed_;
   }
   for (const PixelRect& t : tiles_) {
-    const PixelRect out = scaler_.draw(frame_.data(), t, window);
+    const PixelRect out = scaler_.draw(*source, t, window);
     if (out.w > 0 && out.h > 0) pushed_.push_back(out);
   }
   return pushed_;

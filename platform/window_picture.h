@@ -62,17 +62,21 @@ void initialWindowSize(int usableWidth, int usableHeight, int& width, int& heigh
 
 class ChangeFinder {
  public:
-  // Compares a frame with the last one and remembers it. The changed tiles, merged into
-  // rectangles of frame pixels, go to changed; all of the frame when none was remembered or
-  // the format differs. With the caller's changes the marked tiles are taken as changed
-  // without comparing, and the rest as the same.
+  // Compares a frame with the last one. The changed tiles, merged into rectangles of frame
+  // pixels, go to changed; all of the frame after forget, when the format differs, and when the
+  // last frame came with changes but this one without. With the caller's changes the marked
+  // tiles are taken as changed without comparing, and the rest as the same: the caller's own
+  // pixels are then the frame shown, so no copy of it is kept.
   void compare(const void* pixels, int pitch, const PixelFormat& format,
                std::vector<PixelRect>& changed, const FrameChanges* changes = nullptr);
-  void forget() { remembered_ = false; }
+  void forget() { synced_ = remembered_ = false; }
 
  private:
+  // The last frame, while frames come without changes.
   std::vector<std::uint8_t> shown_;
   PixelFormat format_;
+  // Whether the last frame was taken since forget, and whether shown_ holds it.
+  bool synced_ = false;
   bool remembered_ = false;
 };
 
@@ -86,7 +90,36 @@ void repeatPixelsPlain(const std::uint32_t* source, int count, int factor, std::
 void repeatBgrPixels(const std::uint8_t* source, int count, int factor, std::uint32_t* target);
 void repeatBgrPixelsPlain(const std::uint8_t* source, int count, int factor, std::uint32_t* target);
 
-// Scales rectangles of a converted frame (640 x 480, 0x00RRGGBB) into a window.
+// Rows of a frame as 0x00RRGGBB for the scaler: read from a converted frame, or converted from
+// the frame's own pixels as the scaler asks for them, so that no converted copy of the whole
+// frame is kept. The scaler asks for a rectangle's rows in order, each with the rows above and
+// below it, so each is converted once.
+class FrameRows {
+ public:
+  FrameRows() = default;
+  explicit FrameRows(const std::uint32_t* frame) : frame_(frame) {}
+  // Converts from pixels, which must stay as they are while rows are asked for.
+  void convertFrom(const void* pixels, int pitch, const RgbConverter& converter);
+  // The converted frame, when the rows are read from one.
+  const std::uint32_t* frame() const { return frame_; }
+  // Frame row y (0 to kFrameHeight - 1) as kFrameWidth pixels, at least columns from..to-1
+  // right. The row stays while no row a multiple of three rows away is asked for.
+  const std::uint32_t* row(int y, int from, int to);
+
+ private:
+  static constexpr int kSlots = 3;
+  struct Slot {
+    int y = -1, from = 0, to = 0;
+  };
+  const std::uint32_t* frame_ = nullptr;
+  const std::uint8_t* pixels_ = nullptr;
+  int pitch_ = 0, bytes_ = 0;
+  const RgbConverter* converter_ = nullptr;
+  Slot slots_[kSlots];
+  std::vector<std::uint32_t> rows_;
+};
+
+// Scales rectangles of a frame (640 x 480, 0x00RRGGBB) into a window.
 class FrameScaler {
  public:
   // With smooth edges (the default) the frame goes through the edge-directed upscale where the
@@ -96,6 +129,11 @@ class FrameScaler {
   bool smoothEdges() const { return smooth_; }
   // Draws what depends on the frame rectangle and returns the window rectangle it wrote.
   PixelRect draw(const std::uint32_t* frame, const PixelRect& rect, const WindowPixels& window);
+  // The same from rows, which must be read from a converted frame where needsWholeFrame says.
+  PixelRect draw(FrameRows& rows, const PixelRect& rect, const WindowPixels& window);
+  // Whether drawing into this window reads the frame at any place, not just the rows of the
+  // rectangles drawn and their neighbours: the smooth step straight from the frame.
+  bool needsWholeFrame(const WindowPixels& window);
   // Whether frames of this format reach this window straight from their own pixels (3-byte
   // pixels at a whole multiple), without the converted frame.
   bool drawsFromSource(const PixelFormat& format, const WindowPixels& window);
@@ -117,8 +155,7 @@ class FrameScaler {
   PixelRect drawSmooth(const std::uint32_t* source, const PixelRect& rect,
                        const WindowPixels& window);
   // The edge-directed upscale of a frame rectangle at a whole multiple.
-  PixelRect drawEdges(const std::uint32_t* frame, const PixelRect& rect,
-                      const WindowPixels& window);
+  PixelRect drawEdges(FrameRows& rows, const PixelRect& rect, const WindowPixels& window);
 
   bool smooth_ = true;
   int width_ = 0, height_ = 0;
@@ -158,7 +195,10 @@ class FramePresenter {
  private:
   ChangeFinder finder_;
   std::optional<RgbConverter> converter_;
+  // The converted frame, kept only for the smooth step straight from it; else the rows are
+  // converted as they are drawn.
   std::vector<std::uint32_t> frame_;
+  FrameRows rows_;
   FrameScaler scaler_;
   std::vector<PixelRect> tiles_;
   std::vector<PixelRect> pushed_;

@@ -7,7 +7,7 @@ cd "$root"
 # Debian packages the build, the data builder and the tests need.
 packages=(
   build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
-  libsdl2-dev libvorbis-dev libogg-dev xdg-utils
+  libsdl2-dev libvorbis-dev libogg-dev zlib1g-dev xdg-utils
   librsvg2-dev libcairo2-dev libfreetype-dev libfontconfig-dev fontconfig libpng-dev
   fonts-dejavu-core fonts-comic-neue
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -113,7 +113,7 @@ void layLanguageOver(VX_ImageTable& images) {
 
 COverlayResult applyOverlay(VX_ImageTable& table, const std::string& path) {
   std::vector<std::uint8_t> bytes;
-  const VX_OverlayRead read = VX_ReadOverlayFile(path, bytes);
+  const VX_OverlayRead read = VX_ReadOverlayFile(path, table, bytes);
   if (read != VX_OverlayRead::Read)
     return read == VX_OverlayRead::Missing ? COverlayResult::Missing : COverlayResult::Damaged;
   return applyOverlay(table, bytes);

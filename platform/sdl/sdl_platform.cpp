@@ -124,6 +124,7 @@ class SdlWindow : public Window {
       presentToSurface(pixels, pitch, format, changes);
     }
     if (statistics_) count(changedPresents_ != before);
+    framePresented();
   }
 
   void setSmoothEdges(bool on) override {
@@ -283,6 +284,7 @@ class SdlWindow : public Window {
   }
 
   void sizeChanged();
+  void framePresented();
 
   void readRefreshRate() {
     SDL_DisplayMode mode{};
@@ -520,17 +522,34 @@ class SdlPlatform : public Platform {
   bool pollMessage(Message& out) override {
     translator_.closeOnEndRequest(queue_);
     if (queue_.empty()) {
+      // The X connection is read once a frame: each SDL_PollEvent would ask the server's socket
+      // again, and the loop drains the queue until it is empty. Without a present for a while
+      // (a loop that neither composes nor waits) it is read again all the same.
+      const std::uint32_t now = SDL_GetTicks();
+      if (!pumped_ || now - lastPump_ >= kPumpAtLeastMs) {
+        SDL_PumpEvents();
+        pumped_ = true;
+        lastPump_ = now;
+      }
       SDL_Event event;
-      while (SDL_PollEvent(&event)) handle(event);
+      while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        handle(event);
       controllers_.repeat(queue_);
     }
     return take(out);
   }
 
+  // A frame went to the window: the next poll reads the X connection again.
+  void framePresented() { pumped_ = false; }
+
   bool waitMessage(Message& out, int timeoutMs) override {
     if (pollMessage(out)) return true;
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, std::max(timeoutMs, 0))) handle(event);
+    const bool woken = SDL_WaitEventTimeout(&event, std::max(timeoutMs, 0)) != 0;
+    // The wait has read the connection up to now.
+    pumped_ = true;
+    lastPump_ = SDL_GetTicks();
+    if (woken) handle(event);
     return pollMessage(out);
   }
 
@@ -674,7 +693,12 @@ class SdlPlatform : public Platform {
     return true;
   }
 
+  // The longest the connection goes unread while the program polls without presenting.
+  static constexpr std::uint32_t kPumpAtLeastMs = 4;
+
   EventTranslator translator_;
+  bool pumped_ = false;
+  std::uint32_t lastPump_ = 0;
   GameControllers controllers_;
   std::deque<Message> queue_;
   FileSettingsStore settings_;
@@ -705,6 +729,8 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::sizeChanged() { owner_.windowResized(window_); }
+
+void SdlWindow::framePresented() { owner_.framePresented(); }
 
 void SdlWindow::cursorPosition(int& x, int& y) const {
   int wx = 0, wy = 0;

@@ -211,16 +211,19 @@ TEST(ChangeFinder, ReportsExactlyTheChangedTilesInDisjointRectangles) {
   EXPECT_EQ(found, (std::vector<PixelRect>{{0, 0, kW, kH}}));
 }
 
-// With the caller's changes only the marked tiles count and are remembered: a later comparison
-// of its own finds nothing left over, and the changes of every kind above come out as marked.
-TEST(ChangeFinder, TakesTheCallersChangedTilesAndRemembersThem) {
+// With the caller's changes only the marked tiles count, unchanged or not, and the rest is
+// taken as it was: the caller's pixels are the frame before, and nothing of it is copied. A frame
+// after them without changes has nothing to be compared with and is taken whole; the one after
+// it is compared again.
+TEST(ChangeFinder, TakesTheCallersChangedTilesWithoutCopyingTheFrame) {
   std::mt19937 random(5);
   Frame frame(random);
   platform::ChangeFinder finder;
   std::vector<PixelRect> found;
+  const std::vector<PixelRect> whole{{0, 0, kW, kH}};
   platform::FrameChanges none;
   finder.compare(frame.bytes.data(), Frame::kPitch, frame.format, found, &none);
-  EXPECT_EQ(found, (std::vector<PixelRect>{{0, 0, kW, kH}}));  // nothing remembered yet: all
+  EXPECT_EQ(found, whole);  // nothing known yet: all
   for (const Change& change : changes()) {
     const Frame before = frame;
     for (auto [x, y] : change.pixels) frame.set(x, y, random() | 0x01000000);
@@ -228,11 +231,24 @@ TEST(ChangeFinder, TakesTheCallersChangedTilesAndRemembersThem) {
     for (auto [x, y] : change.pixels) marked.mark(x, y);
     finder.compare(frame.bytes.data(), Frame::kPitch, frame.format, found, &marked);
     EXPECT_EQ(tilesOf(found), changedTiles(before, frame)) << change.name;
-    finder.compare(frame.bytes.data(), Frame::kPitch, frame.format, found);
-    EXPECT_TRUE(found.empty()) << change.name;
   }
+  platform::FrameChanges untouched;
+  untouched.mark(100, 100);
+  finder.compare(frame.bytes.data(), Frame::kPitch, frame.format, found, &untouched);
+  EXPECT_EQ(found, (std::vector<PixelRect>{{96, 96, 32, 16}}));
+  finder.compare(frame.bytes.data(), Frame::kPitch, frame.format, found);
+  EXPECT_EQ(found, whole);
+  finder.compare(frame.bytes.data(), Frame::kPitch, frame.format, found);
+  EXPECT_TRUE(found.empty());
   finder.compare(frame.bytes.data(), Frame::kPitch, frame.format, found, &none);
   EXPECT_TRUE(found.empty());
+  // Another format, or a finder told to forget, takes all even with the caller's changes.
+  const std::vector<std::uint8_t> wide(static_cast<std::size_t>(kW) * 4 * kH);
+  finder.compare(wide.data(), kW * 4, {32, 0, 0, 0}, found, &none);
+  EXPECT_EQ(found, whole);
+  finder.forget();
+  finder.compare(wide.data(), kW * 4, {32, 0, 0, 0}, found, &none);
+  EXPECT_EQ(found, whole);
 }
 
 // After every change the picture equals the plain rendering of the new frame (nothing stale),
@@ -277,6 +293,56 @@ TEST(FramePresenter, KeepsTheWindowEqualToAPlainRenderingAndPushesEveryChange) {
         EXPECT_LT(r.area(), static_cast<long>(w) * h / 4)
             << change.name << ": far more than changed";
       }
+    }
+  }
+}
+
+// The caller's changes, as the visible surface hands them over, draw the window exactly as a
+// comparison of the frames does, in every way of scaling, the rows converted as they are drawn
+// or the frame converted whole; frames with and without changes may follow each other.
+TEST(FramePresenter, TheCallersChangesDrawWhatAComparisonDraws) {
+  struct Case {
+    int w, h, bits;
+    bool smooth;
+  };
+  // Repetition, the upscale (2x, 3x, repeated at 4x), the smooth step after it and straight from
+  // the frame, without smooth edges, in the display's format and one that is converted.
+  const Case cases[] = {{640, 480, 24, true},   {1280, 960, 24, true},  {1280, 960, 32, true},
+                        {1280, 960, 32, false}, {1920, 1440, 24, true}, {2560, 1920, 32, true},
+                        {1366, 768, 24, true},  {1000, 750, 32, true},  {1000, 750, 24, false}};
+  for (const auto& [w, h, bits, smooth] : cases) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", " + std::to_string(bits) +
+                 " bits" + (smooth ? "" : ", sharp"));
+    const platform::PixelFormat format{bits, 0, 0, 0};
+    const int bytes = platform::bytesPerPixel(format);
+    std::mt19937 random(static_cast<unsigned>(w + h));
+    Frame frame(random, true);
+    const auto pixelsOf = [&] {
+      std::vector<std::uint8_t> out(static_cast<std::size_t>(kW) * kH * bytes);
+      const auto rgb = frame.rgb();
+      for (std::size_t i = 0; i < rgb.size(); ++i)
+        std::memcpy(&out[i * bytes], &rgb[i], static_cast<std::size_t>(bytes));
+      return out;
+    };
+    Picture picture(w, h);
+    platform::FramePresenter presenter;
+    presenter.setSmoothEdges(smooth);
+    std::vector<std::uint8_t> pixels = pixelsOf();
+    platform::FrameChanges none;
+    presenter.present(pixels.data(), kW * bytes, format, picture.view, &none);
+    ASSERT_EQ(picture.pixels, plainPicture(frame, w, h, smooth));
+    int step = 0;
+    for (const Change& change : changes()) {
+      platform::FrameChanges marked;
+      for (auto [x, y] : change.pixels) {
+        frame.set(x, y, frame.colour(random));
+        marked.mark(x, y);
+      }
+      pixels = pixelsOf();
+      const bool withChanges = ++step % 3 != 0;
+      presenter.present(pixels.data(), kW * bytes, format, picture.view,
+                        withChanges ? &marked : nullptr);
+      ASSERT_EQ(picture.pixels, plainPicture(frame, w, h, smooth)) << change.name;
     }
   }
 }

@@ -13,6 +13,7 @@
 #include "toolkit/graphics/dib_section.h"
 #include "toolkit/graphics/image.h"
 #include "toolkit/graphics/image_bodies.h"
+#include "toolkit/graphics/overlay_file.h"
 #include "toolkit/graphics/stream.h"
 
 namespace {
@@ -24,11 +25,24 @@ struct CPixels {
   std::vector<std::uint32_t> rgb;
 };
 
+// A language's overlay (res/lang/CODE.dat) is read laid over the archive of the same folder.
 CPixels readPicture(const std::string& archivePath, int id) {
   CPixels out;
-  VX_FileStream file(archivePath, "rb");
+  std::filesystem::path path(archivePath);
+  const bool overlay = path.parent_path().filename() == "lang";
+  VX_FileStream file(
+      overlay ? (path.parent_path().parent_path() / "images.dat").string() : archivePath, "rb");
   if (!file.isOpen()) return out;
   std::unique_ptr<VX_ImageTable> table = createImageTable(&file);
+  std::vector<std::uint8_t> overlayArchive;
+  VX_MemoryStream overlayStream;
+  if (table && overlay) {
+    table->loadAll();
+    table->attachStream(nullptr);
+    if (VX_ReadOverlayFile(archivePath, *table, overlayArchive) != VX_OverlayRead::Read) return out;
+    overlayStream = VX_MemoryStream(overlayArchive.data(), overlayArchive.size());
+    table = createImageTable(&overlayStream);
+  }
   VX_Image* image = table ? table->getImage(id) : nullptr;
   const auto* body = image ? dynamic_cast<const VX_StaticImageI*>(image->imageBody()) : nullptr;
   if (body && body->dib() && body->dib()->hasBitmap()) {

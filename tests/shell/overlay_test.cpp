@@ -66,8 +66,22 @@ class Overlay : public ::testing::Test {
     table->loadAll();
     table->attachStream(nullptr);
   }
-  COverlayResult lay(const std::vector<std::uint8_t>& archive) {
-    const std::vector<std::uint8_t> bytes = VX_SealOverlay(archive);  // as the builder seals it
+  // An overlay file made by the encoder of the pictures (id, shade) over the base's.
+  COverlayResult lay(const std::vector<std::pair<int, std::uint8_t>>& pictures) {
+    std::vector<std::vector<std::uint8_t>> rows;
+    std::vector<VX_OverlayPicture> changed;
+    for (const auto& [id, shade] : pictures) {
+      const auto* body = dynamic_cast<const VX_StaticImageI*>(table->getImage(id)->imageBody());
+      const int w = body->getWidth(), h = body->getHeight();
+      rows.emplace_back(static_cast<std::size_t>(w) * h * 3, shade);
+      rows.emplace_back();
+      for (int y = 0; y < h; ++y)
+        rows.back().insert(rows.back().end(), body->dib()->row(y), body->dib()->row(y) + w * 3);
+      changed.push_back({id, w, h, 3, rows.back().data(), rows[rows.size() - 2].data()});
+    }
+    return layFile(VX_EncodeOverlay(changed));
+  }
+  COverlayResult layFile(const std::vector<std::uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return applyOverlay(*table, path);
@@ -88,9 +102,7 @@ class Overlay : public ::testing::Test {
 };
 
 TEST_F(Overlay, ReplacesTheEntriesItHoldsAndKeepsTheOthers) {
-  // Stored both packed and plain, as the builder chooses per picture.
-  ASSERT_EQ(lay(archive(4, {{1, plain(8, 4, 21)}, {3, plain(5, 5, 23, false)}})),
-            COverlayResult::Applied);
+  ASSERT_EQ(lay({{1, 21}, {3, 23}}), COverlayResult::Applied);
   EXPECT_EQ(shadeOf(*table, 0), 10);
   EXPECT_EQ(shadeOf(*table, 1), 21);
   EXPECT_EQ(shadeOf(*table, 2), -1);
@@ -125,12 +137,22 @@ TEST_F(Overlay, AMissingOrDamagedOverlayChangesNothing) {
       wrongKind[8 + 24] | wrongKind[8 + 24 + 1] << 8 | wrongKind[8 + 24 + 2] << 16;
   wrongKind[first] = 9;
   cases.push_back({"a record of another kind", wrongKind});
+  // The archive an overlay makes is checked again as it is laid over.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     loadBase();
-    EXPECT_EQ(lay(c.bytes), COverlayResult::Damaged);
+    EXPECT_EQ(applyOverlay(*table, c.bytes), COverlayResult::Damaged);
     expectUnchanged();
   }
+  // A file of the archive sealed as overlays were before they were packed, and an overlay made
+  // against other pictures.
+  loadBase();
+  EXPECT_EQ(layFile(VX_SealOverlay(good)), COverlayResult::Damaged);
+  expectUnchanged();
+  const std::vector<std::uint8_t> other(8 * 4 * 3, 99), mine(8 * 4 * 3, 21);
+  EXPECT_EQ(layFile(VX_EncodeOverlay({{1, 8, 4, 3, other.data(), mine.data()}})),
+            COverlayResult::Damaged);
+  expectUnchanged();
 }
 
 }  // namespace

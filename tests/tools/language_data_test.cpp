@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The languages' pictures: every picture with words is in every built overlay at the English
-// picture's size; a text too long for its picture is drawn smaller down to a floor, else the
-// build stops naming it; the help page's texts are wrapped and never drawn smaller; the compiled
-// catalogues read back.
+// The languages' pictures: every built overlay holds the pictures with words that differ from the
+// English ones, at the English picture's size; a text too long for its picture is drawn smaller
+// down to a floor, else the build stops naming it; the help page's texts are wrapped and never
+// drawn smaller; the compiled catalogues read back.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,13 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/graphics/image.h"
+#include "toolkit/graphics/overlay_file.h"
 #include "tools/archive/picture_io.h"
 #include "tools/assetbuild/catalogue.h"
 #include "tools/assetbuild/pictures.h"
 #include "tools/assetbuild/raster.h"
 #include "tools/assetbuild/text.h"
 
-using mealgrid::archive::EntryInfo;
 using mealgrid::archive::Picture;
 using namespace mealgrid::assets;
 
@@ -42,7 +43,7 @@ std::vector<std::string> catalogueCodes() {
   return codes;
 }
 
-TEST(LanguageData, EveryOverlayHoldsEveryWordedPictureAtTheEnglishSize) {
+TEST(LanguageData, EveryOverlayHoldsTheWordedPicturesThatDifferAtTheEnglishSize) {
   PictureSet english;
   std::string error;
   ASSERT_TRUE(buildPictures(MEALGRID_ASSET_DIR, english, error)) << error;
@@ -59,23 +60,37 @@ TEST(LanguageData, EveryOverlayHoldsEveryWordedPictureAtTheEnglishSize) {
     EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
   for (const std::string& code : codes) {
     SCOPED_TRACE(code);
-    std::vector<Picture> overlay;
-    std::vector<EntryInfo> info;
-    ASSERT_TRUE(mealgrid::archive::readArchive(built("res/lang/" + code + ".dat"), overlay, info));
-    EXPECT_EQ(overlay.size(), english.pictures.size());
-    std::set<int> held;
-    for (std::size_t id = 0; id < overlay.size(); ++id)
-      if (!overlay[id].empty()) held.insert(int(id));
-    EXPECT_EQ(held, worded);
+    // The overlay as the game reads it, laid over the built archive.
+    std::vector<Picture> overlay(english.pictures.size());
+    {
+      VX_FileStream file(built("res/images.dat"), "rb");
+      std::unique_ptr<VX_ImageTable> table = createImageTable(&file);
+      ASSERT_TRUE(table);
+      table->loadAll();
+      table->attachStream(nullptr);
+      std::vector<std::uint8_t> archive;
+      ASSERT_EQ(VX_ReadOverlayFile(built("res/lang/" + code + ".dat"), *table, archive),
+                VX_OverlayRead::Read);
+      VX_MemoryStream stream(archive.data(), archive.size());
+      VX_ImageDir dir(stream);
+      EXPECT_EQ(std::size_t(dir.count()), english.pictures.size());
+      for (int id = 0; id < dir.count() && std::size_t(id) < overlay.size(); ++id)
+        if (dir.entryAt(id) && dir.entryAt(id)->dataOffset() != 0)
+          mealgrid::archive::fromImage(dir.imageAt(id), overlay[std::size_t(id)]);
+      dir.attachStream(nullptr);
+    }
+    // It holds the worded pictures that differ from the English ones, and no other.
     int translated = 0;
-    for (int id : worded) {
-      if (std::size_t(id) >= overlay.size()) continue;
-      const Picture& mine = overlay[std::size_t(id)];
-      const Picture& base = english.pictures[std::size_t(id)];
+    for (std::size_t id = 0; id < overlay.size(); ++id) {
+      if (overlay[id].empty()) continue;
+      EXPECT_TRUE(worded.count(int(id))) << "id " << id;
+      const Picture& mine = overlay[id];
+      const Picture& base = english.pictures[id];
       EXPECT_EQ(mine.width, base.width) << "id " << id;
       EXPECT_EQ(mine.height, base.height) << "id " << id;
       EXPECT_EQ(mine.transparent, base.transparent) << "id " << id;
-      if (mine.pixels != base.pixels) ++translated;
+      EXPECT_NE(mine.pixels, base.pixels) << "id " << id << " is the English one";
+      ++translated;
     }
     // A few words ("OK", "Menu") may read the same; most do not.
     EXPECT_GT(translated, int(worded.size()) * 3 / 4);

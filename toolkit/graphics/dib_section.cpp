@@ -355,12 +355,24 @@ void DIB_Section::write(VX_Stream& stream, VX_Compression* compression) const {
   const std::size_t planeLength = raw / planes;
   stream.writeU32(planes);
   stream.writeU32(static_cast<std::uint32_t>(planeLength));
-  std::vector<std::uint8_t> plane(planeLength);
+  // Every plane in one pass over the pixels, then each packed.
+  std::vector<std::uint8_t> split(planeLength * planes);
+  if (planes == 3) {
+    std::uint8_t* const first = split.data();
+    for (std::size_t k = 0; k < planeLength; ++k) {
+      first[k] = buffer[3 * k];
+      first[planeLength + k] = buffer[3 * k + 1];
+      first[2 * planeLength + k] = buffer[3 * k + 2];
+    }
+  } else {
+    for (std::size_t k = 0; k < planeLength; ++k)
+      for (std::uint32_t p = 0; p < planes; ++p)
+        split[p * planeLength + k] = buffer[k * planes + p];
+  }
   for (std::uint32_t p = 0; p < planes; ++p) {
-    for (std::size_t k = 0; k < planeLength; ++k) plane[k] = buffer[p + k * planes];
+    const std::uint8_t* plane = split.data() + p * planeLength;
     std::int32_t used = 0;
-    auto packed =
-        compression->compress(plane.data(), static_cast<std::int32_t>(planeLength), &used);
+    auto packed = compression->compress(plane, static_cast<std::int32_t>(planeLength), &used);
     stream.writeI32(used);
     if (used > 0) stream.write(packed.get(), static_cast<std::size_t>(used));
   }

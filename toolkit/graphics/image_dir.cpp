@@ -160,11 +160,16 @@ int VX_ImageDir::writeArchive() {
 int writeArchiveFile(VX_ImageDir& dir, const std::string& path) {
   VX_FileStream file(path, "w+b");
   if (!file.isOpen()) return -1;
+  return writeArchiveTo(dir, file);
+}
+
+int writeArchiveTo(VX_ImageDir& dir, VX_Stream& stream) {
   // Entries not yet loaded point into the old stream: load them before switching.
   for (int i = 0; i < dir.count(); ++i) dir.imageAt(i);
   VX_Stream* const previous = dir.stream_;
   const std::uint32_t previousPosition = dir.position_;
-  dir.attachStream(&file);
+  stream.seek(0);
+  dir.attachStream(&stream);
   const int written = dir.writeArchive();
   dir.stream_ = previous;
   dir.position_ = previousPosition;

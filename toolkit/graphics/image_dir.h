@@ -80,7 +80,7 @@ class VX_ImageDir {
   int writeArchive();
 
  private:
-  friend int writeArchiveFile(VX_ImageDir& dir, const std::string& path);
+  friend int writeArchiveTo(VX_ImageDir& dir, VX_Stream& stream);
   VX_Stream* stream_ = nullptr;
   std::uint32_t position_ = 0;
   std::vector<std::unique_ptr<VX_DirectoryEntry>> entries_;
@@ -93,3 +93,5 @@ VX_ImageI* readImageRecord(VX_Stream& stream, VX_Compression* compression);
 // Writes the directory's images as a new archive file; the number of entries, or -1 when the
 // file cannot be created. The directory's stream is left as it was.
 int writeArchiveFile(VX_ImageDir& dir, const std::string& path);
+// The same into a stream, from its position 0.
+int writeArchiveTo(VX_ImageDir& dir, VX_Stream& stream);

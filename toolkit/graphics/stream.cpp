@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/graphics/stream.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstring>
@@ -40,6 +43,8 @@ bool VX_FileStream::open(const std::string& path, const char* mode) {
     if (std::strchr(mode, '+')) {
       ::close(fd);
       file_ = std::fopen(path.c_str(), mode);
+    } else if (readWhole(fd)) {
+      return true;
     } else {
       file_ = ::fdopen(fd, mode);
       if (!file_) ::close(fd);
@@ -54,6 +59,32 @@ bool VX_FileStream::open(const std::string& path, const char* mode) {
     std::fseek(file_, 0, SEEK_SET);
   }
   return file_ != nullptr;
+}
+
+bool VX_FileStream::readWhole(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) > kWholeBytes) return false;
+  // The file as long as it was when opened, in one call for a regular file.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      // Read through the C library from the start instead.
+      ::lseek(fd, 0, SEEK_SET);
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(got);
+  contents_ = std::move(bytes);
+  position_ = 0;
+  size_ = static_cast<std::uint32_t>(got);
+  whole_ = true;
+  return true;
 }
 
 bool VX_FileStream::adopt(int fd) {
@@ -75,10 +106,21 @@ bool VX_FileStream::adopt(int fd) {
 void VX_FileStream::close() {
   if (file_) std::fclose(file_);
   file_ = nullptr;
+  contents_ = {};
+  position_ = 0;
+  whole_ = false;
   size_ = 0;
 }
 
 std::size_t VX_FileStream::read(void* out, std::size_t n) {
+  if (whole_) {
+    std::size_t got = 0;
+    if (position_ < size_) got = std::min<std::size_t>(n, size_ - position_);
+    if (got) std::memcpy(out, contents_.data() + position_, got);
+    if (got < n) std::memset(static_cast<std::uint8_t*>(out) + got, 0, n - got);
+    position_ += static_cast<std::uint32_t>(got);
+    return got;
+  }
   std::size_t got = file_ ? std::fread(out, 1, n, file_) : 0;
   if (got < n) std::memset(static_cast<std::uint8_t*>(out) + got, 0, n - got);
   return got;
@@ -93,16 +135,21 @@ std::size_t VX_FileStream::write(const void* in, std::size_t n) {
 }
 
 bool VX_FileStream::seek(std::uint32_t position) {
+  if (whole_) {
+    position_ = position;
+    return true;
+  }
   return file_ && std::fseek(file_, static_cast<long>(position), SEEK_SET) == 0;
 }
 
 std::uint32_t VX_FileStream::tell() const {
+  if (whole_) return position_;
   if (!file_) return 0;
   const long pos = std::ftell(file_);
   return pos < 0 ? 0 : static_cast<std::uint32_t>(pos);
 }
 
-std::uint32_t VX_FileStream::size() const { return file_ ? size_ : 0; }
+std::uint32_t VX_FileStream::size() const { return isOpen() ? size_ : 0; }
 
 VX_MemoryStream::VX_MemoryStream(const std::uint8_t* data, std::size_t size)
     : view_(data), viewSize_(size), isView_(true) {}

@@ -39,7 +39,10 @@ class VX_Stream {
   void skip(std::uint64_t n);
 };
 
-// A file opened with a C library mode ("rb", "wb", "r+b"). Not copyable.
+// A file opened with a C library mode ("rb", "wb", "r+b"). Not copyable. A file opened for
+// reading only is read whole with its opening when it is at most kWholeBytes, and served from
+// memory: the archive readers seek to every record, which through the C library would cost a
+// system call or two each.
 class VX_FileStream : public VX_Stream {
  public:
   VX_FileStream() = default;
@@ -52,7 +55,10 @@ class VX_FileStream : public VX_Stream {
   // Reads from a descriptor open for reading, which the stream then owns (closed on failure).
   bool adopt(int fd);
   void close();
-  bool isOpen() const { return file_ != nullptr; }
+  bool isOpen() const { return file_ != nullptr || whole_; }
+
+  // The largest file read whole: the largest picture the readers take.
+  static constexpr std::uint64_t kWholeBytes = VX_Bound::kPicture;
 
   std::size_t read(void* out, std::size_t n) override;
   std::size_t write(const void* in, std::size_t n) override;
@@ -61,7 +67,15 @@ class VX_FileStream : public VX_Stream {
   std::uint32_t size() const override;
 
  private:
+  // Reads the descriptor to its end into contents_ (and closes it) when it fits kWholeBytes;
+  // false, the descriptor left open, for a larger file.
+  bool readWhole(int fd);
+
   std::FILE* file_ = nullptr;
+  // The file's bytes when read whole, and the position in them.
+  std::vector<std::uint8_t> contents_;
+  std::uint32_t position_ = 0;
+  bool whole_ = false;
   // Kept here: asking the file would move its position and drop its read buffer.
   std::uint32_t size_ = 0;
 };

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/graphics/image.h"
 #include "toolkit/graphics/overlay_file.h"
 #include "tools/archive/picture_io.h"
 #include "tools/assetbuild/catalogue.h"
@@ -42,8 +43,8 @@ int usage() {
   return 2;
 }
 
-// The pictures with words drawn in the catalogue's language, as the overlay archive
-// RES-DIR/lang/CODE.dat that holds only them, and sheets of them beside the English ones.
+// The pictures with words drawn in the catalogue's language, as the overlay RES-DIR/lang/CODE.dat
+// of what they differ in from the English ones, and sheets of them beside the English ones.
 int buildOverlay(const std::string& assetDir, const std::string& resDir,
                  const std::string& sheetDir, const PictureSet& english,
                  const std::string& language, const FaceFiles& faces) {
@@ -61,7 +62,9 @@ int buildOverlay(const std::string& assetDir, const std::string& resDir,
     std::fprintf(stderr, "assetbuild: %s: %s\n", code.c_str(), error.c_str());
     return 1;
   }
-  std::vector<mealgrid::archive::Picture> overlay(english.pictures.size());
+  // Only what differs from the English pictures goes into the overlay: the rows of each that are
+  // its own, with everything else taken from the English one.
+  std::vector<VX_OverlayPicture> changed;
   for (int id : english.worded) {
     const auto& mine = set.pictures[std::size_t(id)];
     const auto& base = english.pictures[std::size_t(id)];
@@ -71,18 +74,50 @@ int buildOverlay(const std::string& assetDir, const std::string& resDir,
                    code.c_str(), id, mine.width, mine.height, base.width, base.height);
       return 1;
     }
-    overlay[std::size_t(id)] = mine;
+    if (mine.bits != base.bits || mine.palettes != base.palettes ||
+        mine.transparent != base.transparent || mine.colourKey != base.colourKey ||
+        mine.transparentIndex != base.transparentIndex) {
+      std::fprintf(stderr,
+                   "assetbuild: %s: id %d differs from the English one in more than pixels\n",
+                   code.c_str(), id);
+      return 1;
+    }
+    if (mine.pixels == base.pixels) continue;
+    changed.push_back({id, mine.width, mine.height, mine.bytesPerPixel(), base.pixels.data(),
+                       mine.pixels.data()});
   }
   const std::string overlayPath = resDir + "/lang/" + code + ".dat";
-  if (!mealgrid::archive::writeArchive(overlay, overlayPath) || !VX_SealOverlayFile(overlayPath)) {
+  const std::vector<std::uint8_t> bytes = VX_EncodeOverlay(changed);
+  std::ofstream file(overlayPath, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  file.close();
+  if (bytes.empty() || !file) {
     std::fprintf(stderr, "assetbuild: cannot write %s\n", overlayPath.c_str());
     return 1;
   }
-  std::vector<mealgrid::archive::Picture> written, merged = english.pictures;
-  std::vector<mealgrid::archive::EntryInfo> info;
-  if (!mealgrid::archive::readArchive(overlayPath, written, info)) {
-    std::fprintf(stderr, "assetbuild: %s does not read back\n", overlayPath.c_str());
-    return 1;
+  // Read back as the game reads it, laid over the archive as written.
+  std::vector<mealgrid::archive::Picture> written(english.pictures.size()),
+      merged = english.pictures;
+  {
+    VX_FileStream archiveFile(resDir + "/images.dat", "rb");
+    std::unique_ptr<VX_ImageTable> table = createImageTable(&archiveFile);
+    if (table) {
+      table->loadAll();
+      table->attachStream(nullptr);
+    }
+    std::vector<std::uint8_t> archive;
+    std::string why;
+    if (!table || VX_ReadOverlayFile(overlayPath, *table, archive, &why) != VX_OverlayRead::Read) {
+      std::fprintf(stderr, "assetbuild: %s does not read back (%s)\n", overlayPath.c_str(),
+                   why.c_str());
+      return 1;
+    }
+    VX_MemoryStream stream(archive.data(), archive.size());
+    VX_ImageDir dir(stream);
+    for (int id = 0; id < dir.count() && std::size_t(id) < written.size(); ++id)
+      if (dir.entryAt(id) && dir.entryAt(id)->dataOffset() != 0)
+        mealgrid::archive::fromImage(dir.imageAt(id), written[std::size_t(id)]);
+    dir.attachStream(nullptr);
   }
   for (std::size_t id = 0; id < written.size() && id < merged.size(); ++id)
     if (!written[id].empty()) merged[id] = written[id];
