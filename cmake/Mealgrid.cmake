@@ -19,6 +19,11 @@ endif()
 if(MEALGRID_SANITIZE)
   add_compile_options(-fsanitize=${MEALGRID_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${MEALGRID_SANITIZE})
+  # GCC 12 at -O1 with the sanitizers takes the storage of a std::variant that is being moved
+  # (the board's events) for uninitialised; the same code builds clean without them.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(mealgrid_options INTERFACE -Wno-maybe-uninitialized)
+  endif()
 endif()
 
 # mealgrid_library(NAME DIR [EXCLUDE file...]): a static library of every .cpp in DIR.
