@@ -94,12 +94,13 @@ for _ in $(seq 200); do
 done
 [[ -n "$window" ]] || fail "no window titled \"Mealgrid v1.03\""
 
-# The main menu over the board is drawn from the installed pictures: many colours, not a blank.
+# The main menu over the board is drawn from the installed pictures: many colours, not a blank;
+# counted in place by %k (a picture of them, -unique-colors, is refused past 16K wide).
 colours=0
 for _ in $(seq 20); do
   sleep 0.25
   import -window "$window" "$work/menu.png"
-  colours=$(convert "$work/menu.png" -unique-colors -format '%w' info:)
+  colours=$(convert "$work/menu.png" -format '%k' info:)
   (( colours > 500 )) && break
 done
 if [[ -n "${SHOTS_DIR:-}" ]]; then mkdir -p "$SHOTS_DIR"; cp "$work/menu.png" "$SHOTS_DIR/installed_window_menu.png"; fi

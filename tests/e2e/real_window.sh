@@ -69,13 +69,15 @@ click() {
   xdotool click 1
   sleep 0.4
 }
-# Unique colours in a frame rectangle (left, top, width, height) of a picture of the window.
+# Unique colours in a frame rectangle (left, top, width, height) of a picture of the window;
+# %k counts them in place: -unique-colors would make a picture one pixel wide per colour, which
+# ImageMagick's width limit refuses past 16K colours, as a smoothed full-screen frame has.
 colours() {
   local x y w h
   read -r x y < <(to_window "$2" "$3")
   w=$(awk -v s="$scale" -v v="$4" 'BEGIN { printf "%d", v * s }')
   h=$(awk -v s="$scale" -v v="$5" 'BEGIN { printf "%d", v * s }')
-  convert "$1" -crop "${w}x${h}+${x}+${y}" +repage -unique-colors -format '%w' info:
+  convert "$1" -crop "${w}x${h}+${x}+${y}" +repage -format '%k' info:
 }
 
 # The board's right-most strip, which no dialog covers: empty before the game starts.
