@@ -116,7 +116,8 @@ game_pid=""
 (( status == 0 )) || fail "exit status $status"
 # A relocated tree: moved after installing, the program finds its catalogues and pictures beside
 # itself, not where the build meant to install them. LANGUAGE comes before LANG, as gettext has
-# it; a locale whose language has no catalogue (pt_BR) is English without a word of complaint.
+# it; a locale whose language has no catalogue (el_GR: there is no Greek one) is English without
+# a word of complaint.
 moved="$work/moved/somewhere/else"
 mkdir -p "$(dirname "$moved")"
 mv "$prefix" "$moved"
@@ -129,8 +130,8 @@ grep -q '^Utilisation.*mealgrid' "$work/fr.out" ||
 speak -u LANGUAGE LANG=de_DE.UTF-8 >"$work/de.out" 2>&1 || fail "LANG=de_DE: --help failed"
 grep -q '^Aufruf: mealgrid' "$work/de.out" ||
   fail "LANG=de_DE: the moved program's --help is not in German: $(head -2 "$work/de.out")"
-speak -u LANGUAGE LANG=pt_BR.UTF-8 >"$work/pt.out" 2>"$work/pt.err" || fail "LANG=pt_BR: --help failed"
-grep -q '^Usage: mealgrid' "$work/pt.out" && [[ ! -s "$work/pt.err" ]] ||
-  fail "LANG=pt_BR: not English without a message: $(head -2 "$work/pt.out") $(cat "$work/pt.err")"
-echo "moved to another folder: French by LANGUAGE, German by LANG, English for pt_BR"
+speak -u LANGUAGE LANG=el_GR.UTF-8 >"$work/el.out" 2>"$work/el.err" || fail "LANG=el_GR: --help failed"
+grep -q '^Usage: mealgrid' "$work/el.out" && [[ ! -s "$work/el.err" ]] ||
+  fail "LANG=el_GR: not English without a message: $(head -2 "$work/el.out") $(cat "$work/el.err")"
+echo "moved to another folder: French by LANGUAGE, German by LANG, English for el_GR"
 echo "PASS"
