@@ -49,8 +49,13 @@ for _ in $(seq 200); do
 done
 [[ -n "$window" ]] || fail "no window"
 sleep 1
-# The main menu's continue button, in the middle of the 640 x 480 window.
-xdotool mousemove --window "$window" 320 160 click 1
+# The main menu's Continue: the menu at (170, 70), its first button, 150 x 38, at (75, 110) in
+# it; the 640 x 480 frame is scaled into the window with its aspect kept.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+read -r wx wy < <(awk -v w="$WIDTH" -v h="$HEIGHT" -v p="$(centre_of 170 70 75 110 150 38)" 'BEGIN {
+  split(p, f, " "); s = w / 640; if (h / 480 < s) s = h / 480
+  printf "%d %d\n", (w - 640 * s) / 2 + f[1] * s, (h - 480 * s) / 2 + f[2] * s }')
+xdotool mousemove --window "$window" "$wx" "$wy" click 1
 sleep 1
 before=$(stat -c %Y.%N "$key/Data.value")
 

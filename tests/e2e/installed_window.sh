@@ -94,12 +94,13 @@ for _ in $(seq 200); do
 done
 [[ -n "$window" ]] || fail "no window titled \"Mealgrid v1.03\""
 
-# The main menu over the board is drawn from the installed pictures: many colours, not a blank.
+# The main menu over the board is drawn from the installed pictures: many colours, not a blank;
+# counted in place by %k (a picture of them, -unique-colors, is refused past 16K wide).
 colours=0
 for _ in $(seq 20); do
   sleep 0.25
   import -window "$window" "$work/menu.png"
-  colours=$(convert "$work/menu.png" -unique-colors -format '%w' info:)
+  colours=$(convert "$work/menu.png" -format '%k' info:)
   (( colours > 500 )) && break
 done
 if [[ -n "${SHOTS_DIR:-}" ]]; then mkdir -p "$SHOTS_DIR"; cp "$work/menu.png" "$SHOTS_DIR/installed_window_menu.png"; fi
@@ -115,7 +116,8 @@ game_pid=""
 (( status == 0 )) || fail "exit status $status"
 # A relocated tree: moved after installing, the program finds its catalogues and pictures beside
 # itself, not where the build meant to install them. LANGUAGE comes before LANG, as gettext has
-# it; a locale whose language has no catalogue (pt_BR) is English without a word of complaint.
+# it; a locale whose language has no catalogue (el_GR: there is no Greek one) is English without
+# a word of complaint.
 moved="$work/moved/somewhere/else"
 mkdir -p "$(dirname "$moved")"
 mv "$prefix" "$moved"
@@ -128,8 +130,8 @@ grep -q '^Utilisation.*mealgrid' "$work/fr.out" ||
 speak -u LANGUAGE LANG=de_DE.UTF-8 >"$work/de.out" 2>&1 || fail "LANG=de_DE: --help failed"
 grep -q '^Aufruf: mealgrid' "$work/de.out" ||
   fail "LANG=de_DE: the moved program's --help is not in German: $(head -2 "$work/de.out")"
-speak -u LANGUAGE LANG=pt_BR.UTF-8 >"$work/pt.out" 2>"$work/pt.err" || fail "LANG=pt_BR: --help failed"
-grep -q '^Usage: mealgrid' "$work/pt.out" && [[ ! -s "$work/pt.err" ]] ||
-  fail "LANG=pt_BR: not English without a message: $(head -2 "$work/pt.out") $(cat "$work/pt.err")"
-echo "moved to another folder: French by LANGUAGE, German by LANG, English for pt_BR"
+speak -u LANGUAGE LANG=el_GR.UTF-8 >"$work/el.out" 2>"$work/el.err" || fail "LANG=el_GR: --help failed"
+grep -q '^Usage: mealgrid' "$work/el.out" && [[ ! -s "$work/el.err" ]] ||
+  fail "LANG=el_GR: not English without a message: $(head -2 "$work/el.out") $(cat "$work/el.err")"
+echo "moved to another folder: French by LANGUAGE, German by LANG, English for el_GR"
 echo "PASS"

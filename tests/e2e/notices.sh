@@ -65,12 +65,15 @@ click() {
   xdotool click 1
   sleep 0.5
 }
-click 320 162  # the main menu's Continue
+# The main menu at (170, 70): its buttons, 150 x 38, at x 75 from y 110 on, 40 apart (Continue,
+# New game, Options, ...). The options at (120, 27): Web site, 152 x 38, at (40, 298) in them.
+menu_button() { centre_of 170 70 75 $((110 + 40 * $1)) 150 38; }
+click $(menu_button 0)  # the main menu's Continue
 sleep 0.5
 xdotool key --window "$window" Escape  # back to the menu, the game in progress
 sleep 0.5
-click 320 242  # Options
-click 236 326  # Web site: the opener fails
+click $(menu_button 2)  # Options
+click $(centre_of 120 27 40 298 152 38)  # Web site: the opener fails
 sleep 1
 import -window "$window" "$work/notice.png"
 if [[ -n "${SHOTS_DIR:-}" ]]; then cp "$work/notice.png" "$SHOTS_DIR/notice-real-window.png"; fi

@@ -69,21 +69,26 @@ click() {
   xdotool click 1
   sleep 0.4
 }
-# Unique colours in a frame rectangle (left, top, width, height) of a picture of the window.
+# Unique colours in a frame rectangle (left, top, width, height) of a picture of the window;
+# %k counts them in place: -unique-colors would make a picture one pixel wide per colour, which
+# ImageMagick's width limit refuses past 16K colours, as a smoothed full-screen frame has.
 colours() {
   local x y w h
   read -r x y < <(to_window "$2" "$3")
   w=$(awk -v s="$scale" -v v="$4" 'BEGIN { printf "%d", v * s }')
   h=$(awk -v s="$scale" -v v="$5" 'BEGIN { printf "%d", v * s }')
-  convert "$1" -crop "${w}x${h}+${x}+${y}" +repage -unique-colors -format '%w' info:
+  convert "$1" -crop "${w}x${h}+${x}+${y}" +repage -format '%k' info:
 }
 
 # The board's right-most strip, which no dialog covers: empty before the game starts.
 import -window "$window" "$work/menu.png"
 before=$(colours "$work/menu.png" 584 10 30 425)
 
-click 320 201               # the main menu's new game
-click 320 154               # the mode choice's Classic
+# The main menu at (170, 70): its buttons, 150 x 38, at x 75 from y 110 on, 40 apart (Continue,
+# New game, ...). The mode choice at (150, 40): Classic, 150 x 38, at (95, 60).
+menu_button() { centre_of 170 70 75 $((110 + 40 * $1)) 150 38; }
+click $(menu_button 1)      # the main menu's New game
+click $(centre_of 150 40 95 60 150 38)  # the mode choice's Classic
 sleep 0.5                   # the name entry is open
 xdotool type --delay 60 "Zo"
 # The e with diaeresis is on no key of the bare server's keymap: xdotool maps a spare key for it
@@ -99,7 +104,7 @@ name_file="$work/config/Quillfox Studios/Mealgrid/Player Name.value"
 [[ -f "$name_file" ]] || fail "no player name was stored"
 stored=$(od -An -tx1 -j20 -N5 "$name_file" | tr -d ' \n')
 [[ "$stored" == "5a6fc3ab00" ]] || fail "the name is stored as $stored, not as UTF-8 \"Zoë\""
-click 318 418               # the help page's OK
+click $(centre_of 20 20 424 382 150 38)  # the help page's OK: at (424, 382) in it, 150 x 38
 
 # The items drop in; a slow machine may take a while to show them.
 after=0
@@ -167,7 +172,7 @@ close_game() {
 continue_saved_game() {
   python3 "$here/saved_game.py" "$work/config"
   start_game
-  click 320 162             # the main menu's continue
+  click $(menu_button 0)    # the main menu's Continue
   sleep 0.5
 }
 changed() { [[ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" != 0 ]]; }
@@ -207,7 +212,7 @@ close_game
 # Play again at (99, 258) in it, 142 x 36.
 python3 "$here/saved_game.py" "$work/config" stuck
 start_game
-click 320 162
+click $(menu_button 0)
 sleep 1
 xdotool key --window "$window" Return
 sleep 4

@@ -55,8 +55,9 @@ xdotool windowfocus --sync "$output" 2>/dev/null || true
 xdotool mousemove --window "$output" 1000 10
 sleep 1
 
-# Unique colours in weston's output: its background only, then with the game's window on it.
-shot() { import -window "$output" "$work/$1.png"; convert "$work/$1.png" -unique-colors -format '%w' info:; }
+# Unique colours in weston's output: its background only, then with the game's window on it;
+# counted in place by %k (a picture of them, -unique-colors, is refused past 16K wide).
+shot() { import -window "$output" "$work/$1.png"; convert "$work/$1.png" -format '%k' info:; }
 background=$(shot background)
 
 mkdir -p "$work/config"

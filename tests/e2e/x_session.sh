@@ -34,3 +34,8 @@ start_xvfb() {
   for _ in $(seq 100); do [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break; sleep 0.05; done
   export DISPLAY="$display"
 }
+
+# centre_of DIALOG_X DIALOG_Y X Y WIDTH HEIGHT: the frame point at the middle of a button of
+# WIDTH x HEIGHT placed at (X, Y) in a dialog whose rectangle starts at (DIALOG_X, DIALOG_Y), as
+# dialogs/dialog_table.cpp and the dialog's own code place them.
+centre_of() { echo $(($1 + $3 + $5 / 2)) $(($2 + $4 + $6 / 2)); }
