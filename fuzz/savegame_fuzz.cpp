@@ -39,6 +39,13 @@ class CountingPainter : public CBoardPainter {
     if (x < 0 || y < 0 || x + side > 640 || y + side > 480) std::abort();
   }
   void drawLabelText(CBoardLabel, const char*) override {}
+  void drawText(const char*, int, int, float scale, float opacity, int) override {
+    if (!(scale > 0) || !(opacity >= 0)) std::abort();
+  }
+  // The layer's painter clips a tint to the frame; the view may ask for one near an edge.
+  void tintRect(int, int, int width, int height, std::uint32_t, float) override {
+    if (width < 0 || height < 0) std::abort();
+  }
   bool imageSize(CPicture image, int& width, int& height) const override {
     width = image == kBarPicture ? 432 : 54;
     height = 54;
