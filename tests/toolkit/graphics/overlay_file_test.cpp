@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -189,8 +190,8 @@ TEST_F(OverlayFile, APayloadThatDoesNotFitTheBaseIsRefused) {
     return p;
   };
   const std::uint32_t crc1 = VX_Crc32(base1_.data(), base1_.size());
-  Bytes secondRow = {0x02};  // row bits: row 1 only
-  secondRow.insert(secondRow.end(), mine1_.begin() + 27, mine1_.begin() + 54);
+  Bytes secondRow(mine1_.begin() + 26, mine1_.begin() + 54);
+  secondRow[0] = 0x02;  // row bits: row 1 only, then its 27 bytes
   const auto sealed = [](const Bytes& payload) {
     return overlayOf(payload, static_cast<std::uint32_t>(payload.size()));
   };
@@ -201,10 +202,9 @@ TEST_F(OverlayFile, APayloadThatDoesNotFitTheBaseIsRefused) {
             VX_OverlayRead::Read);
   EXPECT_EQ(rowsIn(archive, 1), mine1_);
 
-  Bytes cut = good;
-  cut.pop_back();
-  Bytes longer = good;
-  longer.push_back(0);
+  const Bytes cut(good.begin(), good.end() - 1);
+  Bytes longer(good.size() + 1, 0);
+  std::copy(good.begin(), good.end(), longer.begin());
   Bytes twice = good;
   twice[0] = 2;
   twice.insert(twice.end(), good.begin() + 4, good.end());  // id 1 again
