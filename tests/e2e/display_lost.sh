@@ -7,15 +7,8 @@
 # Usage: tests/e2e/display_lost.sh BUILD_DIR
 set -euo pipefail
 
-if [[ $# -ne 1 ]]; then
-  echo "usage: $0 BUILD_DIR" >&2
-  exit 2
-fi
-build=$(cd "$1" && pwd)
-program="$build/mealgrid"
-[[ -x "$program" ]] || { echo "no program at $program" >&2; exit 2; }
-
 source "$(dirname "$0")/x_session.sh"
+use_build_dir "$@"
 game_kill_signal=KILL
 
 # The stored values as the settings store writes them: a windowed game without the help page,

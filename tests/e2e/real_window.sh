@@ -14,17 +14,9 @@
 # Usage: tests/e2e/real_window.sh BUILD_DIR
 set -euo pipefail
 
-if [[ $# -ne 1 ]]; then
-  echo "usage: $0 BUILD_DIR" >&2
-  exit 2
-fi
-build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-program="$build/mealgrid"
-[[ -x "$program" ]] || { echo "no program at $program" >&2; exit 2; }
-[[ -f "$build/res/images.dat" ]] || { echo "no res/images.dat in $build" >&2; exit 2; }
-
-source "$(dirname "$0")/x_session.sh"
+source "$here/x_session.sh"
+use_build_dir "$@"
 
 start_xvfb 91
 

@@ -15,17 +15,9 @@
 # Usage: tests/e2e/wayland_window.sh BUILD_DIR
 set -euo pipefail
 
-if [[ $# -ne 1 ]]; then
-  echo "usage: $0 BUILD_DIR" >&2
-  exit 2
-fi
-build=$(cd "$1" && pwd)
-program="$build/mealgrid"
-[[ -x "$program" ]] || { echo "no program at $program" >&2; exit 2; }
-[[ -f "$build/res/images.dat" ]] || { echo "no res/images.dat in $build" >&2; exit 2; }
-command -v weston >/dev/null || { echo "weston is not installed" >&2; exit 2; }
-
 source "$(dirname "$0")/x_session.sh"
+use_build_dir "$@"
+command -v weston >/dev/null || { echo "weston is not installed" >&2; exit 2; }
 weston_pid=""
 stop_weston() {
   if [[ -n "$weston_pid" ]]; then kill "$weston_pid" 2>/dev/null || true; wait "$weston_pid" 2>/dev/null || true; fi

@@ -21,6 +21,19 @@ fail() {
   exit 1
 }
 
+# use_build_dir "$@": the script's one argument is a build folder holding the program and its
+# pictures; sets build and program, or ends with the usage and status 2.
+use_build_dir() {
+  if [[ $# -ne 1 ]]; then
+    echo "usage: $0 BUILD_DIR" >&2
+    exit 2
+  fi
+  build=$(cd "$1" && pwd)
+  program="$build/mealgrid"
+  [[ -x "$program" ]] || { echo "no program at $program" >&2; exit 2; }
+  [[ -f "$build/res/images.dat" ]] || { echo "no res/images.dat in $build" >&2; exit 2; }
+}
+
 # start_xvfb FIRST: an X server on the first free display number from FIRST on (each script
 # has a range of its own, so that scripts run side by side never race for one), as DISPLAY.
 start_xvfb() {
